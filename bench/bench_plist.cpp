@@ -1,0 +1,244 @@
+// Loading cost of a game data file: a ~1 MB XML property list read into a GEDictionary through
+// the host reader, side by side with libplist's XML reader on the same bytes. Besides time, each
+// reader's peak heap use during one parse is reported (counted by the allocation hooks below), and
+// the heap the finished result keeps.
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+#include <plist/plist.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "engine/base/GEDictionary.h"
+#include "engine/platform/GEPropertyList.h"
+#include "host/PropertyList.h"
+
+// Heap accounting: every allocation of the process goes through these wrappers around glibc's own
+// allocator. Counting happens only while a measurement is on, so timed runs pay almost nothing.
+extern "C" {
+void* __libc_malloc(size_t size);
+void* __libc_calloc(size_t count, size_t size);
+void* __libc_realloc(void* pointer, size_t size);
+void* __libc_memalign(size_t alignment, size_t size);
+void __libc_free(void* pointer);
+}
+
+namespace {
+
+bool g_counting = false;
+long long g_live = 0;
+long long g_peak = 0;
+
+void noteAllocated(void* pointer)
+{
+    if (g_counting && pointer) {
+        g_live += static_cast<long long>(malloc_usable_size(pointer));
+        if (g_live > g_peak)
+            g_peak = g_live;
+    }
+}
+
+void noteFreed(void* pointer)
+{
+    if (g_counting && pointer)
+        g_live -= static_cast<long long>(malloc_usable_size(pointer));
+}
+
+} // namespace
+
+extern "C" {
+
+void* malloc(size_t size)
+{
+    void* pointer = __libc_malloc(size);
+    noteAllocated(pointer);
+    return pointer;
+}
+
+void* calloc(size_t count, size_t size)
+{
+    void* pointer = __libc_calloc(count, size);
+    noteAllocated(pointer);
+    return pointer;
+}
+
+void* realloc(void* pointer, size_t size)
+{
+    noteFreed(pointer);
+    void* moved = __libc_realloc(pointer, size);
+    // A failed realloc keeps the old block.
+    noteAllocated(moved ? moved : (size ? pointer : nullptr));
+    return moved;
+}
+
+void* memalign(size_t alignment, size_t size)
+{
+    void* pointer = __libc_memalign(alignment, size);
+    noteAllocated(pointer);
+    return pointer;
+}
+
+void* aligned_alloc(size_t alignment, size_t size)
+{
+    return memalign(alignment, size);
+}
+
+int posix_memalign(void** out, size_t alignment, size_t size)
+{
+    void* pointer = memalign(alignment, size);
+    if (!pointer)
+        return 12; // ENOMEM
+    *out = pointer;
+    return 0;
+}
+
+void free(void* pointer)
+{
+    noteFreed(pointer);
+    __libc_free(pointer);
+}
+
+} // extern "C"
+
+namespace {
+
+// A data file shaped like the game's: a ROOT dictionary of model dictionaries, each with its class
+// name, id, attribute sub-dictionaries of strings, reals, integers and booleans, and arrays.
+const std::string& dataFile()
+{
+    static const std::string text = [] {
+        // Keep freed heap in the process: otherwise glibc hands the top of the heap back after each
+        // parse and the next one pays page faults for it, depending on where earlier blocks landed.
+        // Every reader below runs under the same allocator settings.
+        mallopt(M_TRIM_THRESHOLD, 1 << 30);
+        mallopt(M_MMAP_THRESHOLD, 64 << 20);
+        host::PlistNode models = host::PlistNode::dictionary();
+        std::string text;
+        for (int id = 1; text.size() < 1024 * 1024; id++) {
+            host::PlistNode model = host::PlistNode::dictionary();
+            const char* classes[] = {"RZModelSprite", "RZModelUnit", "RZModelLabel", "RZModelLevelSection"};
+            model.add("className", host::PlistNode::string(classes[id % 4]));
+            model.add("id", host::PlistNode::integer(id));
+            host::PlistNode attributes = host::PlistNode::dictionary();
+            auto attribute = [&attributes](const char* name, host::PlistNode value) {
+                host::PlistNode entry = host::PlistNode::dictionary();
+                entry.add("value", std::move(value));
+                attributes.add(name, std::move(entry));
+            };
+            char point[64];
+            std::snprintf(point, sizeof(point), "{%.3f,%.3f}", id * 1.25, id * -0.5);
+            attribute("Position", host::PlistNode::string(point));
+            attribute("Scale", host::PlistNode::real(1.0 + id % 7 * 0.125));
+            attribute("Rotation", host::PlistNode::real(id * 0.1));
+            attribute("Z Order", host::PlistNode::integer(id % 12 - 6));
+            attribute("Visible", host::PlistNode::boolean(id % 3 != 0));
+            attribute("Name", host::PlistNode::string("Object number " + std::to_string(id)));
+            model.add("attributes", std::move(attributes));
+            host::PlistNode children = host::PlistNode::array();
+            for (int child = 0; child < id % 4; child++)
+                children.append(host::PlistNode::string("RZModelSprite_ID" + std::to_string(id * 10 + child)));
+            model.add("children", std::move(children));
+            models.add(std::string(classes[id % 4]) + "_ID" + std::to_string(id), std::move(model));
+            if (id % 256 == 0) {
+                host::PlistNode root = host::PlistNode::dictionary();
+                root.add("ROOT", models);
+                text = host::propertyListText(root);
+            }
+        }
+        return text;
+    }();
+    return text;
+}
+
+struct HeapUse {
+    long long peak;
+    long long kept;
+};
+
+// Peak heap above the starting point during parse(), and what the result keeps until released.
+template <typename Parse, typename Release>
+HeapUse measureHeap(Parse parse, Release release)
+{
+    g_live = 0;
+    g_peak = 0;
+    g_counting = true;
+    auto result = parse();
+    long long kept = g_live;
+    release(result);
+    g_counting = false;
+    return {g_peak, kept};
+}
+
+void reportHeap(benchmark::State& state, const HeapUse& use, size_t fileSize)
+{
+    state.counters["file_bytes"] = static_cast<double>(fileSize);
+    state.counters["peak_bytes"] = static_cast<double>(use.peak);
+    state.counters["peak_per_file_byte"] = static_cast<double>(use.peak) / static_cast<double>(fileSize);
+    state.counters["kept_per_file_byte"] = static_cast<double>(use.kept) / static_cast<double>(fileSize);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fileSize));
+}
+
+void BM_ReadIntoGEDictionary(benchmark::State& state)
+{
+    const std::string& text = dataFile();
+    auto parse = [&text] { return ge::createGEDictionaryFromPropertyList(text.data(), text.size(), "bench"); };
+    auto release = [](ge::GEDictionary* dictionary) {
+        if (!dictionary)
+            std::abort();
+        dictionary->release();
+    };
+    HeapUse use = measureHeap(parse, release);
+    for (auto _ : state) {
+        ge::GEDictionary* dictionary = parse();
+        benchmark::DoNotOptimize(dictionary);
+        release(dictionary);
+    }
+    reportHeap(state, use, text.size());
+}
+BENCHMARK(BM_ReadIntoGEDictionary)->Unit(benchmark::kMillisecond);
+
+void BM_ReadIntoHostTree(benchmark::State& state)
+{
+    const std::string& text = dataFile();
+    auto parse = [&text] { return host::readPropertyListTree(text.data(), text.size(), "bench"); };
+    auto release = [](std::unique_ptr<host::PlistNode>& tree) {
+        if (!tree)
+            std::abort();
+        tree.reset();
+    };
+    HeapUse use = measureHeap(parse, release);
+    for (auto _ : state) {
+        auto tree = parse();
+        benchmark::DoNotOptimize(tree.get());
+        release(tree);
+    }
+    reportHeap(state, use, text.size());
+}
+BENCHMARK(BM_ReadIntoHostTree)->Unit(benchmark::kMillisecond);
+
+void BM_LibplistFromXml(benchmark::State& state)
+{
+    const std::string& text = dataFile();
+    auto parse = [&text] {
+        plist_t root = nullptr;
+        plist_from_xml(text.data(), static_cast<uint32_t>(text.size()), &root);
+        return root;
+    };
+    auto release = [](plist_t root) {
+        if (!root || plist_get_node_type(root) != PLIST_DICT)
+            std::abort();
+        plist_free(root);
+    };
+    HeapUse use = measureHeap(parse, release);
+    for (auto _ : state) {
+        plist_t root = parse();
+        benchmark::DoNotOptimize(root);
+        release(root);
+    }
+    reportHeap(state, use, text.size());
+}
+BENCHMARK(BM_LibplistFromXml)->Unit(benchmark::kMillisecond);
+
+} // namespace

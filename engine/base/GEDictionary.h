@@ -1,0 +1,97 @@
+#pragma once
+// The engine's hash dictionary, keyed either by strings or by integers (the first insertion
+// decides, for the dictionary's whole life). It retains what it holds and iterates in insertion
+// order; setting a key again moves it to the end of that order.
+#include <string>
+
+#include <uthash.h>
+
+#include "engine/base/GEObject.h"
+
+namespace ge {
+
+class GEArray;
+class GEString;
+
+class GEDictElement {
+public:
+    const char* getStrKey() const { return m_szKey; }
+    int getIntKey() const { return m_iKey; }
+    GEObject* getObject() const { return m_pObject; }
+    // The next entry in insertion order, or null after the last.
+    GEDictElement* next() const;
+
+private:
+    friend class GEDictionary;
+    GEDictElement(const char* key, size_t length, GEObject* object);
+    GEDictElement(int key, GEObject* object);
+    ~GEDictElement();
+
+    // The whole key text, NUL-terminated; "" for integer keys. Keys of any length are kept whole.
+    char* m_szKey;
+    size_t m_keyLength;
+    int m_iKey;
+    GEObject* m_pObject;
+
+public:
+    // The hash table's links (hash chain and insertion-order list).
+    UT_hash_handle hh;
+};
+
+class GEDictionary : public GEObject {
+public:
+    enum DictType { kGEDictUnknown = 0, kGEDictStr, kGEDictInt };
+
+    GEDictionary();
+    ~GEDictionary() override;
+
+    static GEDictionary* create();
+    // A dictionary read from a property-list file: owned by the caller (count 1), or null.
+    static GEDictionary* createWithContentsOfFileThreadSafe(const char* fileName);
+    // The same, autoreleased.
+    static GEDictionary* createWithContentsOfFile(const char* fileName);
+
+    unsigned int count() const;
+    DictType getType() const { return m_eDictType; }
+
+    GEObject* objectForKey(const std::string& key) const;
+    GEObject* objectForKey(int key) const;
+    // The key's object when it is a GEString; otherwise a new autoreleased empty string.
+    const GEString* valueForKey(const std::string& key) const;
+    const GEString* valueForKey(int key) const;
+
+    // Typed reads: null when the key is missing or holds an object of another class. Values read
+    // from files must be read this way.
+    GEDictionary* dictionaryForKey(const std::string& key) const;
+    GEArray* arrayForKey(const std::string& key) const;
+    GEString* stringForKey(const std::string& key) const;
+
+    void setObject(GEObject* object, const std::string& key);
+    void setObject(GEObject* object, int key);
+    // Appends an entry without looking for an existing one (the caller knows the key is new).
+    void setObjectUnSafe(GEObject* object, const std::string& key);
+    void setObjectUnSafe(GEObject* object, int key);
+
+    void removeObjectForKey(const std::string& key);
+    void removeObjectForKey(int key);
+    void removeObjectForElememt(GEDictElement* element);
+    void removeAllObjects();
+
+    // Keys in insertion order as new GEString or GEInteger objects; null when empty.
+    GEArray* allKeys() const;
+
+    GEDictElement* firstElement() const { return m_pElements; }
+
+    GEObject* copyWithZone(GEZone* zone) override;
+    void acceptVisitor(GEDataVisitor& visitor) override;
+
+private:
+    GEDictElement* findElement(const std::string& key) const;
+    GEDictElement* findElement(int key) const;
+    void addElement(GEDictElement* element);
+
+    GEDictElement* m_pElements;
+    DictType m_eDictType;
+};
+
+} // namespace ge

@@ -1,0 +1,369 @@
+#include "engine/base/GEFileUtils.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <new>
+#include <sys/stat.h>
+#include <typeinfo>
+
+#include <minizip/unzip.h>
+
+#include "engine/base/GEArray.h"
+#include "engine/base/GEDictionary.h"
+#include "engine/base/GEString.h"
+#include "engine/platform/GEFileUtilsIOS.h"
+#include "host/Folders.h"
+#include "host/Log.h"
+
+namespace ge {
+namespace {
+
+// Zip members are inflated into one buffer of their declared size: refuse absurd declarations
+// before allocating.
+constexpr uint64_t kMaxZipMemberSize = 256ull * 1024 * 1024;
+
+bool s_bPopupNotify = true;
+
+} // namespace
+
+GEFileUtils* GEFileUtils::s_sharedFileUtils = nullptr;
+
+GEFileUtils* GEFileUtils::sharedFileUtils()
+{
+    if (!s_sharedFileUtils) {
+        s_sharedFileUtils = new GEFileUtilsIOS();
+        s_sharedFileUtils->init();
+    }
+    return s_sharedFileUtils;
+}
+
+void GEFileUtils::purgeFileUtils()
+{
+    GE_SAFE_DELETE(s_sharedFileUtils);
+}
+
+GEFileUtils::GEFileUtils() : m_pFilenameLookupDict(nullptr)
+{
+}
+
+GEFileUtils::~GEFileUtils()
+{
+    GE_SAFE_RELEASE(m_pFilenameLookupDict);
+}
+
+bool GEFileUtils::init()
+{
+    m_searchPathArray.push_back(m_strDefaultResRootPath);
+    m_searchResolutionsOrderArray.push_back("");
+    return true;
+}
+
+long GEFileUtils::getClassTypeInfo()
+{
+    static const long id = [] {
+        unsigned long hash = 0;
+        for (const char* c = typeid(GEFileUtils).name(); *c; c++)
+            hash = (hash * 16777619ul) ^ static_cast<unsigned long>(std::toupper(static_cast<unsigned char>(*c)));
+        return static_cast<long>(hash);
+    }();
+    return id;
+}
+
+void GEFileUtils::purgeCachedEntries()
+{
+    m_fullPathCache.clear();
+}
+
+FILE* GEFileUtils::getFILE(const char* path, const char* mode)
+{
+    return std::fopen(path, mode);
+}
+
+unsigned char* GEFileUtils::getFileData(const char* fileName, const char* mode, unsigned long* size)
+{
+    unsigned long ignored = 0;
+    if (!size)
+        size = &ignored;
+    *size = 0;
+    if (!fileName || !mode)
+        return nullptr;
+    std::string path = fullPathForFilename(fileName);
+    // Only regular files: opening a folder succeeds and reading it fails, and opening a named
+    // pipe would block until a writer appears.
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0)
+        return nullptr; // a missing file is an answer, not an error
+    if (!S_ISREG(info.st_mode)) {
+        host::platformLog("GEFileUtils: cannot read '%s': not a regular file", path.c_str());
+        return nullptr;
+    }
+    FILE* file = getFILE(path.c_str(), mode);
+    if (!file) {
+        host::platformLog("GEFileUtils: cannot open '%s': %s", path.c_str(), std::strerror(errno));
+        return nullptr;
+    }
+    // The size comes from the open file itself, so it belongs to what is read.
+    unsigned char* buffer = nullptr;
+    if (::fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) {
+        host::platformLog("GEFileUtils: cannot read '%s': not a regular file", path.c_str());
+    } else {
+        size_t length = static_cast<size_t>(info.st_size);
+        buffer = new (std::nothrow) unsigned char[length];
+        if (!buffer) {
+            host::platformLog("GEFileUtils: cannot read '%s': no memory for %zu bytes", path.c_str(), length);
+        } else {
+            // A file that shrank since fstat gives what could be read.
+            *size = std::fread(buffer, 1, length, file);
+        }
+    }
+    std::fclose(file);
+    return buffer;
+}
+
+unsigned char* GEFileUtils::getFileDataFromZip(const char* zipFilePath, const char* fileName, unsigned long* size)
+{
+    unsigned long ignored = 0;
+    if (!size)
+        size = &ignored;
+    *size = 0;
+    if (!zipFilePath || !fileName || !*zipFilePath || !host::isRegularFile(zipFilePath))
+        return nullptr;
+    unzFile zip = unzOpen64(zipFilePath);
+    if (!zip) {
+        host::platformLog("GEFileUtils: '%s' is not a readable zip archive", zipFilePath);
+        return nullptr;
+    }
+    unsigned char* buffer = nullptr;
+    unsigned long length = 0;
+    const char* failure = nullptr;
+    unz_file_info64 info;
+    if (unzLocateFile(zip, fileName, 1) != UNZ_OK) {
+        // A member that is not there is an answer, not an error.
+    } else if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) {
+        failure = "its directory entry is damaged";
+    } else if (info.uncompressed_size > kMaxZipMemberSize) {
+        failure = "it is larger than the limit of 256 MiB";
+    } else if (unzOpenCurrentFile(zip) != UNZ_OK) {
+        failure = "it cannot be opened";
+    } else {
+        length = static_cast<unsigned long>(info.uncompressed_size);
+        buffer = new (std::nothrow) unsigned char[length];
+        unsigned long done = 0;
+        if (!buffer) {
+            failure = "no memory";
+        } else {
+            while (done < length) {
+                unsigned int chunk = static_cast<unsigned int>(std::min<unsigned long>(length - done, 1u << 30));
+                int got = unzReadCurrentFile(zip, buffer + done, chunk);
+                if (got <= 0)
+                    break;
+                done += static_cast<unsigned long>(got);
+            }
+            if (done != length)
+                failure = "its data is damaged or shorter than its declared size";
+        }
+        // Closing checks the CRC, but only once the whole member was read.
+        int closed = unzCloseCurrentFile(zip);
+        if (!failure && closed == UNZ_CRCERROR)
+            failure = "its CRC does not match";
+        else if (!failure && closed != UNZ_OK)
+            failure = "it cannot be closed";
+    }
+    unzClose(zip);
+    if (failure) {
+        host::platformLog("GEFileUtils: cannot read '%s' from '%s': %s", fileName, zipFilePath, failure);
+        delete[] buffer;
+        return nullptr;
+    }
+    if (buffer)
+        *size = length;
+    return buffer;
+}
+
+std::string GEFileUtils::getNewFilename(const char* fileName)
+{
+    std::string newFileName = fileName;
+    if (m_pFilenameLookupDict) {
+        GEString* mapped = m_pFilenameLookupDict->stringForKey(newFileName);
+        if (mapped && mapped->length() > 0)
+            newFileName = mapped->getCString();
+    }
+    return newFileName;
+}
+
+std::string GEFileUtils::getPathForFilename(const std::string& filename, const std::string& resolutionDirectory,
+                                            const std::string& searchPath)
+{
+    std::string file = filename;
+    std::string directoryPart;
+    size_t slash = filename.find_last_of('/');
+    if (slash != std::string::npos) {
+        directoryPart = filename.substr(0, slash + 1);
+        file = filename.substr(slash + 1);
+    }
+    return getFullPathForDirectoryAndFilename(searchPath + directoryPart + resolutionDirectory, file);
+}
+
+std::string GEFileUtils::getFullPathForDirectoryAndFilename(const std::string& directory, const std::string& filename)
+{
+    std::string path = directory + filename;
+    return isFileExist(path) ? path : std::string();
+}
+
+std::string GEFileUtils::fullPathForFilename(const char* fileName)
+{
+    if (!fileName)
+        return std::string();
+    std::string requested = fileName;
+    if (isAbsolutePath(requested))
+        return requested;
+    auto cached = m_fullPathCache.find(requested);
+    if (cached != m_fullPathCache.end())
+        return cached->second;
+    std::string newFileName = getNewFilename(fileName);
+    for (const std::string& searchPath : m_searchPathArray) {
+        for (const std::string& resolution : m_searchResolutionsOrderArray) {
+            std::string fullPath = getPathForFilename(newFileName, resolution, searchPath);
+            if (!fullPath.empty()) {
+                // Cached under the name as requested, so the lookup dictionary is consulted once.
+                m_fullPathCache.emplace(requested, fullPath);
+                return fullPath;
+            }
+        }
+    }
+    // Not found: the name itself, uncached, so a file that appears later is found.
+    return requested;
+}
+
+const char* GEFileUtils::fullPathFromRelativeFile(const char* fileName, const char* relativeFile)
+{
+    std::string relative = relativeFile ? relativeFile : "";
+    std::string path = relative.substr(0, relative.find_last_of('/') + 1) + getNewFilename(fileName ? fileName : "");
+    return GEString::create(path)->getCString();
+}
+
+void GEFileUtils::setFilenameLookupDictionary(GEDictionary* filenameLookupDict)
+{
+    GE_SAFE_RETAIN(filenameLookupDict);
+    GE_SAFE_RELEASE(m_pFilenameLookupDict);
+    m_pFilenameLookupDict = filenameLookupDict;
+}
+
+void GEFileUtils::loadFilenameLookupDictionaryFromFile(const char* fileName)
+{
+    if (!fileName)
+        return;
+    std::string fullPath = fullPathForFilename(fileName);
+    if (fullPath.empty())
+        return;
+    GEDictionary* dict = GEDictionary::createWithContentsOfFile(fullPath.c_str());
+    if (!dict)
+        return;
+    // A file from outside: every value is checked for its type before it is used.
+    GEDictionary* metadata = dict->dictionaryForKey("metadata");
+    GEString* version = metadata ? metadata->stringForKey("version") : nullptr;
+    int versionNumber = version ? version->intValue() : 0;
+    if (versionNumber != 1) {
+        host::platformLog("GEFileUtils: file-name lookup '%s' has version %d, not 1: ignored", fullPath.c_str(),
+                          versionNumber);
+        return;
+    }
+    GEObject* filenames = dict->objectForKey("filenames");
+    if (filenames && !geDynamicCast<GEDictionary>(filenames)) {
+        host::platformLog("GEFileUtils: file-name lookup '%s' has no dictionary under \"filenames\": ignored",
+                          fullPath.c_str());
+        return;
+    }
+    setFilenameLookupDictionary(geDynamicCast<GEDictionary>(filenames));
+}
+
+void GEFileUtils::setSearchResolutionsOrder(const std::vector<std::string>& searchResolutionsOrder)
+{
+    bool hasEmpty = false;
+    m_searchResolutionsOrderArray.clear();
+    for (std::string resolution : searchResolutionsOrder) {
+        if (resolution.empty())
+            hasEmpty = true;
+        else if (resolution.back() != '/')
+            resolution += '/';
+        m_searchResolutionsOrderArray.push_back(resolution);
+    }
+    if (!hasEmpty)
+        m_searchResolutionsOrderArray.push_back("");
+}
+
+void GEFileUtils::addSearchResolutionsOrder(const char* order)
+{
+    if (order)
+        m_searchResolutionsOrderArray.push_back(order);
+}
+
+const std::vector<std::string>& GEFileUtils::getSearchResolutionsOrder()
+{
+    return m_searchResolutionsOrderArray;
+}
+
+void GEFileUtils::setSearchPaths(const std::vector<std::string>& searchPaths)
+{
+    bool hasDefaultRoot = false;
+    m_searchPathArray.clear();
+    for (const std::string& entry : searchPaths) {
+        std::string path = isAbsolutePath(entry) ? entry : m_strDefaultResRootPath + entry;
+        if (!path.empty() && path.back() != '/')
+            path += '/';
+        if (path == m_strDefaultResRootPath)
+            hasDefaultRoot = true;
+        m_searchPathArray.push_back(path);
+    }
+    if (!hasDefaultRoot)
+        m_searchPathArray.push_back(m_strDefaultResRootPath);
+}
+
+const std::vector<std::string>& GEFileUtils::getSearchPaths()
+{
+    return m_searchPathArray;
+}
+
+bool GEFileUtils::isAbsolutePath(const std::string& path)
+{
+    return !path.empty() && path[0] == '/';
+}
+
+void GEFileUtils::setPopupNotify(bool notify)
+{
+    s_bPopupNotify = notify;
+}
+
+bool GEFileUtils::isPopupNotify()
+{
+    return s_bPopupNotify;
+}
+
+GEDictionary* GEFileUtils::createGEDictionaryWithContentsOfFile(const std::string&)
+{
+    return nullptr;
+}
+
+GEDictionary* GEFileUtils::createGEDictionaryWithContentsOfData(const char*, int)
+{
+    return nullptr;
+}
+
+bool GEFileUtils::writeToFile(GEDictionary*, const std::string&)
+{
+    return false;
+}
+
+GEArray* GEFileUtils::createGEArrayWithContentsOfFile(const std::string&)
+{
+    return nullptr;
+}
+
+GEArray* GEFileUtils::createGEArrayWithContentsOfData(const char*, int)
+{
+    return nullptr;
+}
+
+} // namespace ge

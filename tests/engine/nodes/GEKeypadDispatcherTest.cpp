@@ -1,0 +1,81 @@
+#include "engine/nodes/GEKeypadDispatcher.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/base/GEAutoreleasePool.h"
+#include "tests/support/TestSupport.h"
+
+using namespace ge;
+
+namespace {
+
+class KeyHandler : public GEObject, public GEKeypadDelegate {};
+
+// Not reference counted: a handler could not keep it alive.
+class PlainDelegate : public GEKeypadDelegate {};
+
+class KeypadDispatcherTest : public testing::Test {
+protected:
+    ~KeypadDispatcherTest() override { GEPoolManager::sharedPoolManager()->pop(); }
+};
+
+TEST_F(KeypadDispatcherTest, ADelegateAddedTwiceHasTwoHandlersAndOneRemoveTakesTheFirst)
+{
+    auto* dispatcher = new GEKeypadDispatcher();
+    auto* a = new KeyHandler();
+    auto* b = new KeyHandler();
+    dispatcher->addDelegate(a);
+    dispatcher->addDelegate(b);
+    dispatcher->addDelegate(a);
+    GEPoolManager::sharedPoolManager()->pop();
+    EXPECT_EQ(dispatcher->handlerCountForDelegate(a), 2u);
+    EXPECT_EQ(a->retainCount(), 3u);
+
+    dispatcher->removeDelegate(a);
+    ASSERT_EQ(dispatcher->getDelegates()->count(), 2u);
+    auto delegateAt = [&](unsigned int i) {
+        return static_cast<GEKeypadHandler*>(dispatcher->getDelegates()->objectAtIndex(i))->getDelegate();
+    };
+    EXPECT_EQ(delegateAt(0), static_cast<GEKeypadDelegate*>(b));
+    EXPECT_EQ(delegateAt(1), static_cast<GEKeypadDelegate*>(a));
+    EXPECT_EQ(a->retainCount(), 2u);
+
+    dispatcher->removeDelegate(a);
+    dispatcher->removeDelegate(a); // no handler left: nothing
+    EXPECT_EQ(a->retainCount(), 1u);
+    EXPECT_EQ(dispatcher->handlerCountForDelegate(a), 0u);
+
+    dispatcher->release(); // releases b's handler
+    EXPECT_EQ(b->retainCount(), 1u);
+    a->release();
+    b->release();
+}
+
+TEST_F(KeypadDispatcherTest, NullAndNonObjectDelegatesAreRefused)
+{
+    testsupport::LogCapture capture;
+    auto* dispatcher = new GEKeypadDispatcher();
+    PlainDelegate plain;
+    dispatcher->addDelegate(nullptr);
+    dispatcher->addDelegate(&plain);
+    dispatcher->removeDelegate(nullptr);
+    dispatcher->removeDelegate(&plain);
+    EXPECT_EQ(dispatcher->getDelegates()->count(), 0u);
+    EXPECT_EQ(GEKeypadHandler::handlerWithDelegate(&plain), nullptr);
+    EXPECT_NE(capture.err().find("GEKeypadHandler"), std::string::npos);
+    dispatcher->release();
+}
+
+TEST_F(KeypadDispatcherTest, DefaultKeyOperationsDoNothing)
+{
+    auto* handler = new KeyHandler();
+    GEKeypadDelegate* delegate = handler;
+    delegate->keyBackClicked();
+    delegate->keyMenuClicked();
+    delegate->onKeyDown(4);
+    delegate->onKeyUp(4);
+    EXPECT_EQ(handler->retainCount(), 1u);
+    handler->release();
+}
+
+} // namespace

@@ -1,0 +1,92 @@
+#include "tests/support/TestSupport.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace testsupport {
+
+TempDir::TempDir()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "quorvel-test-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error("mkdtemp failed");
+    m_path = pattern;
+}
+
+TempDir::~TempDir()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(m_path, ignored);
+}
+
+std::string TempDir::write(const std::string& relativePath, const std::string& contents) const
+{
+    std::filesystem::path full = m_path / relativePath;
+    std::filesystem::create_directories(full.parent_path());
+    std::ofstream out(full, std::ios::binary);
+    out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
+    return full.string();
+}
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    return buffer.str();
+}
+
+struct LogCapture::State {
+    mutable std::mutex mutex;
+    std::string out;
+    std::string err;
+    std::string all;
+};
+
+LogCapture::LogCapture() : m_state(new State)
+{
+    State* state = m_state;
+    m_previous = host::setLogSink([state](host::LogStream stream, const std::string& text) {
+        std::lock_guard<std::mutex> lock(state->mutex);
+        (stream == host::LogStream::out ? state->out : state->err) += text;
+        state->all += text;
+    });
+}
+
+LogCapture::~LogCapture()
+{
+    host::setLogSink(std::move(m_previous));
+    delete m_state;
+}
+
+std::string LogCapture::out() const
+{
+    std::lock_guard<std::mutex> lock(m_state->mutex);
+    return m_state->out;
+}
+
+std::string LogCapture::err() const
+{
+    std::lock_guard<std::mutex> lock(m_state->mutex);
+    return m_state->err;
+}
+
+std::string LogCapture::all() const
+{
+    std::lock_guard<std::mutex> lock(m_state->mutex);
+    return m_state->all;
+}
+
+void LogCapture::clear()
+{
+    std::lock_guard<std::mutex> lock(m_state->mutex);
+    m_state->out.clear();
+    m_state->err.clear();
+    m_state->all.clear();
+}
+
+} // namespace testsupport

@@ -1,0 +1,47 @@
+#pragma once
+// Helpers shared by the test programs: temporary folders and captured log output.
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "host/Log.h"
+
+namespace testsupport {
+
+// A fresh folder under the system's temporary folder, removed with everything in it on destruction.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::filesystem::path& path() const { return m_path; }
+    std::string str() const { return m_path.string(); }
+    // Writes a file below the folder (creating sub-folders) and returns its full path.
+    std::string write(const std::string& relativePath, const std::string& contents) const;
+
+private:
+    std::filesystem::path m_path;
+};
+
+std::string readFile(const std::string& path);
+
+// Captures everything written through the log sink while it lives.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    std::string out() const;
+    std::string err() const;
+    std::string all() const;
+    void clear();
+
+private:
+    struct State;
+    State* m_state;
+    host::LogSink m_previous;
+};
+
+} // namespace testsupport
