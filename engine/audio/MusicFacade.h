@@ -1,0 +1,126 @@
+#pragma once
+// Background music (and, unused by the game, simple effects) behind one facade in two layers:
+//  - Jukebox::MusicFacade, the engine side: a singleton whose operations are all virtual; it
+//    resolves file names to full paths and forwards every call to the platform side;
+//  - ge::MusicFacade, the platform side (one shared instance): music calls go to the sound
+//    manager, effect calls through a buffer manager to the sound engine.
+// Main thread only.
+#include <AL/al.h>
+
+#include <string>
+
+#include "engine/base/GEObject.h"
+
+namespace ge {
+
+class JBAudioManager;
+class JBBufferManager;
+class JBSoundEngine;
+class JBSoundSource;
+
+// Returned by playEffect when the file could not be loaded (nothing played).
+constexpr unsigned int kMusicFacadeNoSource = 0xFEEDFAB; // 267312043
+
+namespace Jukebox {
+
+class TypeInfo {
+public:
+    virtual unsigned int getClassTypeInfo() = 0;
+
+protected:
+    ~TypeInfo() = default;
+};
+
+class MusicFacade : public TypeInfo {
+public:
+    // The one facade, made on first use (null when it cannot be allocated; the next call tries
+    // again). Never destroyed.
+    static MusicFacade* sharedEngine();
+
+    // FNV-style hash of the type name "N7Jukebox11MusicFacadeE" in upper case.
+    unsigned int getClassTypeInfo() override;
+
+    virtual void preloadBackgroundMusic(const char* filePath);
+    virtual void playBackgroundMusic(const char* filePath, bool loop);
+    // The release-data flag is not used.
+    virtual void stopBackgroundMusic(bool releaseData);
+    virtual void pauseBackgroundMusic();
+    virtual void resumeBackgroundMusic();
+    virtual void rewindBackgroundMusic();
+    virtual bool willPlayBackgroundMusic();
+    virtual bool isBackgroundMusicPlaying();
+    virtual float getBackgroundMusicVolume();
+    virtual void setBackgroundMusicVolume(float volume);
+    virtual float getEffectsVolume();
+    virtual void setEffectsVolume(float volume);
+    virtual unsigned int playEffect(const char* filePath, bool loop);
+    // Plays once.
+    virtual unsigned int playEffect(const char* filePath);
+    // Plays once at pitch 1, pan 0 and gain 1, whatever it is given.
+    virtual unsigned int playEffect(const char* filePath, bool loop, float pitch, float pan, float gain);
+    virtual void pauseEffect(unsigned int soundId);
+    virtual void pauseAllEffects();
+    virtual void resumeEffect(unsigned int soundId);
+    virtual void resumeAllEffects();
+    virtual void stopEffect(unsigned int soundId);
+    virtual void stopAllEffects();
+    virtual void preloadEffect(const char* filePath);
+    virtual void unloadEffect(const char* filePath);
+
+protected:
+    MusicFacade() = default;
+    ~MusicFacade() = default;
+};
+
+} // namespace Jukebox
+
+// The platform side.
+class MusicFacade : public GEObject {
+public:
+    // Made on first use under the class lock; null when it cannot be made.
+    static MusicFacade* sharedEngine();
+    static void end();
+
+    MusicFacade();
+    ~MusicFacade() override;
+    bool init();
+
+    void preloadBackgroundMusic(const std::string& filePath);
+    void playBackgroundMusic(const std::string& filePath);
+    void playBackgroundMusic(const std::string& filePath, bool loop);
+    void stopBackgroundMusic();
+    void pauseBackgroundMusic();
+    void resumeBackgroundMusic();
+    void rewindBackgroundMusic();
+    bool isBackgroundMusicPlaying();
+    bool willPlayBackgroundMusic();
+
+    ALuint playEffect(const std::string& filePath, bool loop);
+    ALuint playEffect(const std::string& filePath, bool loop, float pitch, float pan, float gain);
+    void stopEffect(ALuint soundId);
+    void pauseEffect(ALuint soundId);
+    void resumeEffect(ALuint soundId);
+    void pauseAllEffects();
+    void resumeAllEffects();
+    void stopAllEffects();
+    void preloadEffect(const std::string& filePath);
+    void unloadEffect(const std::string& filePath);
+    // An autoreleased source locked out of group 0 with the file's sound, or null.
+    JBSoundSource* soundSourceForFile(const std::string& filePath);
+
+    float backgroundMusicVolume();
+    void setBackgroundMusicVolume(float volume);
+    float effectsVolume();
+    void setEffectsVolume(float volume);
+
+    bool mute() const { return mute_; }
+    void setMute(bool mute);
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+
+private:
+    bool mute_ = false;
+    bool enabled_ = true;
+};
+
+} // namespace ge
