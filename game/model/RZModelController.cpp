@@ -1,0 +1,338 @@
+#include "game/model/RZModelController.h"
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+
+#include "engine/base/GEArray.h"
+#include "engine/base/GEDictionary.h"
+#include "engine/base/GEFileUtils.h"
+#include "engine/base/GEString.h"
+#include "game/model/RZDataFileReader.h"
+#include "game/model/RZDataReading.h"
+#include "game/model/RZLog.h"
+#include "game/model/RZModel.h"
+#include "game/model/RZModelGeneralSettings.h"
+
+using namespace ge;
+
+namespace {
+
+RZModelController* s_sharedController = nullptr;
+// The process-wide model id counter: the last id handed out (or registered, when higher).
+uint32_t s_lastModelId = 0;
+
+const char* const kGeneralSettingsClassName = "RZModelGeneralSettings";
+
+std::string dataFileName(const char* folder, const std::string& className, int32_t number, const char* suffix)
+{
+    return std::string(folder) + "/" + className + "." + std::to_string(number) + suffix;
+}
+
+} // namespace
+
+RZModelController* RZModelController::shared()
+{
+    if (!s_sharedController) {
+        // Published only once complete: the settings model built by the constructor takes its
+        // id while no controller exists yet.
+        auto* controller = new RZModelController();
+        s_sharedController = controller;
+    }
+    return s_sharedController;
+}
+
+uint32_t RZModelController::nextId()
+{
+    // Skips 0 (the id of an entry without "id") and ids that registered models hold; the second
+    // can only happen once the counter has wrapped after a data id near the top of the range.
+    do {
+        ++s_lastModelId;
+    } while (s_lastModelId == 0 || (s_sharedController && s_sharedController->m_idMap.count(s_lastModelId) != 0));
+    return s_lastModelId;
+}
+
+RZModelController::RZModelController()
+    : m_pClassDictionary(new GEDictionary()),
+      m_nClassIndex(-1),
+      m_nFileNumber(0),
+      m_nPhase(0),
+      m_nProgress(0),
+      m_bDataFileIsFallback(false),
+      m_pLoadedModels(new GEArray()),
+      m_pDefaultSettings(nullptr)
+{
+    m_pLoadedModels->init();
+    for (const RZModelFactoryEntry& entry : rzModelFactoryTable()) {
+        if (entry.name && entry.create)
+            m_factories.push_back(Factory{entry.name, entry.create});
+    }
+    // std::string compares as unsigned bytes: the byte-wise order of the names.
+    std::sort(m_factories.begin(), m_factories.end(),
+              [](const Factory& a, const Factory& b) { return a.name < b.name; });
+    m_factories.erase(std::unique(m_factories.begin(), m_factories.end(),
+                                  [](const Factory& a, const Factory& b) { return a.name == b.name; }),
+                      m_factories.end());
+
+    m_pDefaultSettings = new RZModelGeneralSettings();
+    addModel(m_pDefaultSettings);
+}
+
+RZModelController::~RZModelController()
+{
+    GE_SAFE_RELEASE(m_pClassDictionary);
+    GE_SAFE_RELEASE(m_pLoadedModels);
+    GE_SAFE_RELEASE(m_pDefaultSettings);
+}
+
+const RZModelController::Factory* RZModelController::findFactory(const std::string& name) const
+{
+    auto it = std::lower_bound(m_factories.begin(), m_factories.end(), name,
+                               [](const Factory& factory, const std::string& key) { return factory.name < key; });
+    if (it == m_factories.end() || it->name != name)
+        return nullptr;
+    return &*it;
+}
+
+std::vector<std::string> RZModelController::registeredClassNames() const
+{
+    std::vector<std::string> names;
+    names.reserve(m_factories.size());
+    for (const Factory& factory : m_factories)
+        names.push_back(factory.name);
+    return names;
+}
+
+void RZModelController::registerModel(RZModel* model, unsigned int index, bool append, bool mapId)
+{
+    if (!model)
+        return;
+    const std::string& className = model->classNameText();
+    GEArray* models = m_pClassDictionary->arrayForKey(className);
+    if (!models) {
+        models = new GEArray();
+        models->init();
+        m_pClassDictionary->setObject(models, className);
+        models->release();
+    }
+    if (append || index >= models->count())
+        models->addObject(model);
+    else
+        models->insertObject(model, index);
+
+    if (!mapId)
+        return;
+    m_idMap[model->id()] = model;
+    if (model->id() > s_lastModelId)
+        s_lastModelId = model->id();
+}
+
+void RZModelController::addModel(RZModel* model)
+{
+    registerModel(model, 0, true, true);
+}
+
+void RZModelController::insertModel(unsigned int index, RZModel* model)
+{
+    registerModel(model, index, false, true);
+}
+
+int RZModelController::indexOfModel(RZModel* model) const
+{
+    if (!model)
+        return -1;
+    GEArray* models = m_pClassDictionary->arrayForKey(model->classNameText());
+    if (!models)
+        return -1;
+    unsigned int index = models->indexOfObject(model);
+    return index == GE_INVALID_INDEX ? -1 : static_cast<int>(index);
+}
+
+void RZModelController::removeModel(RZModel* model)
+{
+    if (!model)
+        return;
+    auto it = m_idMap.find(model->id());
+    // Only the model's own entry: another model registered later under the same id keeps it.
+    if (it != m_idMap.end() && it->second == model)
+        m_idMap.erase(it);
+    if (GEArray* models = m_pClassDictionary->arrayForKey(model->classNameText())) {
+        if (models->containsObject(model))
+            models->removeObject(model);
+    }
+}
+
+GEArray* RZModelController::getModelArray(const std::string& className) const
+{
+    return m_pClassDictionary->arrayForKey(className);
+}
+
+RZModel* RZModelController::getModel(uint32_t id) const
+{
+    auto it = m_idMap.find(id);
+    return it == m_idMap.end() ? nullptr : it->second;
+}
+
+RZModel* RZModelController::getModel(const std::string& className) const
+{
+    GEArray* models = getModelArray(className);
+    if (!models || models->count() == 0)
+        return nullptr;
+    return static_cast<RZModel*>(models->objectAtIndex(0));
+}
+
+bool RZModelController::loadDataForClass(const GEString* path, RZModelControllerDataType type)
+{
+    return path ? loadDataForClass(path->m_sString, type) : false;
+}
+
+bool RZModelController::loadDataForClass(const std::string& path, RZModelControllerDataType type)
+{
+    std::unique_ptr<RZDataFileReader> file = openDataFile(path, type, false);
+    if (!file)
+        return false;
+    if (!file->succeeded()) {
+        RZLog("[RZModelController] load data - fail");
+        return false;
+    }
+    readEntries(*file, type, UINT_MAX, false);
+    return true;
+}
+
+std::unique_ptr<RZDataFileReader> RZModelController::openDataFile(const std::string& path,
+                                                                  RZModelControllerDataType type, bool allowWorker)
+{
+    GEFileUtils* fileUtils = GEFileUtils::sharedFileUtils();
+    std::string fullPath = fileUtils->fullPathForFilename(path.c_str());
+    if (!fileUtils->isFileExist(fullPath))
+        return nullptr;
+    RZLog("[RZModelController] load data(%d) for class from file: %s", static_cast<int>(type), path.c_str());
+    return std::make_unique<RZDataFileReader>(fullPath, allowWorker);
+}
+
+void RZModelController::readEntries(RZDataFileReader& file, RZModelControllerDataType type, unsigned int count,
+                                    bool budgeted)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const auto budget = std::chrono::duration<double, std::milli>(kCallBudgetMilliseconds);
+    for (unsigned int done = 0; done < count; done++) {
+        if (budgeted && done >= kEntriesAlwaysPerCall && std::chrono::steady_clock::now() - start >= budget)
+            return;
+        GEDictionary* entry = file.nextEntry();
+        if (!entry)
+            return;
+        if (type == RZModelControllerDataTypeAttributes) {
+            const GEString* className = rzTextObjectForKey(entry, "className");
+            const Factory* factory = className ? findFactory(className->m_sString) : nullptr;
+            if (RZModel* model = factory ? factory->create() : nullptr) {
+                model->initWithDictionary(entry);
+                addModel(model);
+                // The controller keeps the creation reference: data models live on after clean().
+                m_pLoadedModels->addObject(model);
+                model->release();
+            }
+        } else {
+            // Connection ids are read as signed integers; the attributes pass reads the same
+            // text as unsigned, and both saturate the same way, so the two passes agree.
+            uint32_t id = static_cast<uint32_t>(rzIntForKey(entry, "id"));
+            if (RZModel* model = getModel(id))
+                model->initConnectionsWithDictionary(entry);
+        }
+        entry->release();
+    }
+}
+
+void RZModelController::clean()
+{
+    // A file still being read is dropped (waiting for its worker, if any).
+    m_pDataFile.reset();
+    m_nClassIndex = -1;
+    m_nFileNumber = 0;
+    m_nPhase = 0;
+    m_nProgress = 0;
+    m_pClassDictionary->removeAllObjects();
+    m_idMap.clear();
+}
+
+void RZModelController::releaseLoadedModels()
+{
+    m_pLoadedModels->removeAllObjects();
+}
+
+std::string RZModelController::queueFileName(const char* folder, bool fallback) const
+{
+    const std::string& className = m_factories[static_cast<size_t>(m_nClassIndex + 1)].name;
+    const char* suffix = fallback ? ".xml" : m_nPhase == 0 ? ".attributes.xml" : ".connections.xml";
+    return dataFileName(folder, className, m_nFileNumber, suffix);
+}
+
+int RZModelController::updateLoadingQueue(const char* folder)
+{
+    if (!folder)
+        folder = "";
+    const int32_t classCount = static_cast<int32_t>(m_factories.size());
+    if (m_nClassIndex >= 0 && classCount > 0) {
+        float finished = static_cast<float>(m_nClassIndex) / static_cast<float>(classCount) * 50.0f;
+        m_nProgress = static_cast<int32_t>(static_cast<float>(m_nPhase * 50) + finished);
+    }
+    if (m_pDataFile)
+        return continueDataFile(folder);
+
+    if (m_nClassIndex + 1 >= classCount) {
+        if (m_nPhase != 0)
+            return 1;
+        RZLog("LOADING CONNECTIONS ----------------------------------------------------------");
+        // Every model exists now. Without a settings file the runtime still finds settings: the
+        // shared defaults join the settings class. They stay out of the id map, whose ids belong
+        // to the data (the defaults' counter id may equal an id the data uses).
+        if (!getModel(kGeneralSettingsClassName))
+            registerModel(RZModelGeneralSettings::shared(), 0, true, false);
+        m_nClassIndex = -1;
+        m_nFileNumber = 0;
+        m_nPhase = 1;
+        return 0;
+    }
+
+    // The class's next file under its own name, else under the fallback name; when neither
+    // exists the class is finished.
+    const auto type = m_nPhase == 0 ? RZModelControllerDataTypeAttributes : RZModelControllerDataTypeConnections;
+    m_bDataFileIsFallback = false;
+    m_pDataFile = openDataFile(queueFileName(folder, false), type, true);
+    if (!m_pDataFile) {
+        m_bDataFileIsFallback = true;
+        m_pDataFile = openDataFile(queueFileName(folder, true), type, true);
+    }
+    if (!m_pDataFile) {
+        m_nClassIndex++;
+        m_nFileNumber = 0;
+        return 0;
+    }
+    return continueDataFile(folder);
+}
+
+int RZModelController::continueDataFile(const char* folder)
+{
+    if (!m_pDataFile->isRead())
+        return 0;
+    const auto type = m_nPhase == 0 ? RZModelControllerDataTypeAttributes : RZModelControllerDataTypeConnections;
+    if (!m_pDataFile->succeeded()) {
+        // An unreadable file counts as missing: its fallback is tried in the same call.
+        RZLog("[RZModelController] load data - fail");
+        m_pDataFile.reset();
+        if (!m_bDataFileIsFallback) {
+            m_bDataFileIsFallback = true;
+            m_pDataFile = openDataFile(queueFileName(folder, true), type, true);
+            if (m_pDataFile)
+                return continueDataFile(folder);
+        }
+        m_nClassIndex++;
+        m_nFileNumber = 0;
+        return 0;
+    }
+    readEntries(*m_pDataFile, type, kEntriesPerCall, true);
+    if (m_pDataFile->hasMoreEntries())
+        return 0;
+    m_pDataFile.reset();
+    m_nFileNumber++;
+    return 0;
+}

@@ -1,0 +1,142 @@
+#pragma once
+// Builds the game's models from the data files and keeps them: by class name (an array per
+// class, in registration order) and by id (one map). Owns the registry of model factories and
+// the loading queue that the loading screen advances one data file per frame.
+//
+// Data files are property lists whose "ROOT" array holds one entry per model, read in two
+// passes: "<folder>/<class>.<n>.attributes.xml" builds and reads the models, then
+// "<folder>/<class>.<n>.connections.xml" resolves their references by id; "<folder>/<class>.<n>.xml"
+// stands in for either. Classes load in byte-wise order of their names, files numbered from 0
+// until the first missing number.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/model/RZModelRegistry.h"
+
+namespace ge {
+class GEArray;
+class GEDictionary;
+class GEString;
+}
+
+class RZDataFileReader;
+class RZModel;
+
+enum RZModelControllerDataType : int32_t {
+    RZModelControllerDataTypeAttributes = 0,
+    RZModelControllerDataTypeConnections = 1,
+};
+
+class RZModelController {
+public:
+    // The process-wide controller. The first call builds it, registers the factories and adds
+    // one general-settings model with its defaults, so that settings exist before any file is read.
+    static RZModelController* shared();
+    // The next model id: the first model gets 1. Never hands out 0 or an id that a registered
+    // model holds (the counter also moves past every id registered, see addModel).
+    static uint32_t nextId();
+
+    virtual ~RZModelController();
+
+    // Appends the model to the array of its class and maps its id to it (replacing a model that
+    // had the id). Registering an id above the id counter moves the counter up to it, so that
+    // models made later never take an id the data uses.
+    void addModel(RZModel* model);
+    // The same, inserting at the index of the class array (appending when the index is past the end).
+    void insertModel(unsigned int index, RZModel* model);
+    // The model's index in its class array, or -1.
+    int indexOfModel(RZModel* model) const;
+    // Removes the model from its class array and drops the id map's entry for its id.
+    void removeModel(RZModel* model);
+
+    // The class array, or null when no model of the class is registered.
+    ge::GEArray* getModelArray(const std::string& className) const;
+    // The model registered under the id, or null.
+    RZModel* getModel(uint32_t id) const;
+    // The first model of the class, or null.
+    RZModel* getModel(const std::string& className) const;
+
+    // Loads one data file at once: true when it existed and was read. Attributes entries build a
+    // model with the factory of their "className" (entries without a known class are skipped);
+    // connections entries hand themselves to the model registered under their "id" (unknown ids
+    // are skipped).
+    bool loadDataForClass(const ge::GEString* path, RZModelControllerDataType type);
+    bool loadDataForClass(const std::string& path, RZModelControllerDataType type);
+
+    // The last computed loading progress, 0 to 98.
+    int fileLoadingProgress() const { return m_nProgress; }
+    // Restarts the queue and drops every registration. The models are not destroyed: the data
+    // models stay alive (see releaseLoadedModels), and the factory registry and id counter stay.
+    void clean();
+    // Advances the loading queue within one data file of the folder; 1 once the whole queue is
+    // finished (and on every later call until clean), else 0. A file of at most
+    // kEntriesAlwaysPerCall entries and RZDataFileReader::kSynchronousReadSize bytes is read in
+    // one call. A larger file is parsed on a worker thread while the calls return at once, and
+    // its entries are then read a slice per call, so that no call holds the frame for long.
+    int updateLoadingQueue(const char* folder);
+
+    // A call of the loading queue reads at most kEntriesPerCall entries of a data file, and stops
+    // early once kCallBudgetMilliseconds have passed, though never before kEntriesAlwaysPerCall
+    // entries (so that small files load in one call whatever the machine's speed).
+    static constexpr unsigned int kEntriesPerCall = 64;
+    static constexpr unsigned int kEntriesAlwaysPerCall = 16;
+    static constexpr double kCallBudgetMilliseconds = 4.0;
+
+    // The registry names in loading order.
+    std::vector<std::string> registeredClassNames() const;
+
+    // Models built from data files live until the process ends, because the runtime keeps plain
+    // pointers to them; the controller holds their creation reference. This drops those
+    // references, destroying every data model that nothing else retains: only for tools, tests
+    // and fuzzers that read many data sets in one process. Call clean() first.
+    void releaseLoadedModels();
+
+    // The general-settings model built with the controller: the defaults that the runtime falls
+    // back to when no settings were read.
+    RZModel* defaultSettingsModel() const { return m_pDefaultSettings; }
+
+private:
+    RZModelController();
+
+    struct Factory {
+        std::string name;
+        RZModelFactory create;
+    };
+
+    const Factory* findFactory(const std::string& name) const;
+    void registerModel(RZModel* model, unsigned int index, bool append, bool mapId);
+    // Starts reading the data file when it exists (logging its load line); null when it does not.
+    std::unique_ptr<RZDataFileReader> openDataFile(const std::string& path, RZModelControllerDataType type,
+                                                   bool allowWorker);
+    // Reads up to `count` entries of the file (stopping early as described at kEntriesPerCall
+    // when `budgeted`): builds their models, or resolves their connections.
+    void readEntries(RZDataFileReader& file, RZModelControllerDataType type, unsigned int count, bool budgeted);
+    // The queue's step within its open data file.
+    int continueDataFile(const char* folder);
+    // The name of the current class's current data file ("attributes"/"connections" or fallback).
+    std::string queueFileName(const char* folder, bool fallback) const;
+
+    // Class name -> GEArray of that class's registered models.
+    ge::GEDictionary* m_pClassDictionary;
+    // Sorted by byte-wise comparison of the names: the loading order.
+    std::vector<Factory> m_factories;
+    // Id -> the model last registered with it (not retained).
+    std::map<uint32_t, RZModel*> m_idMap;
+    // Index of the last class whose files are finished in the current phase; -1 before the first.
+    int32_t m_nClassIndex;
+    // Number of the next data file of the current class.
+    int32_t m_nFileNumber;
+    // 0: attributes files; 1: connections files.
+    int32_t m_nPhase;
+    int32_t m_nProgress;
+    // The data file the queue is reading, and whether it is the fallback name.
+    std::unique_ptr<RZDataFileReader> m_pDataFile;
+    bool m_bDataFileIsFallback;
+    // The creation reference of every model built from a data file.
+    ge::GEArray* m_pLoadedModels;
+    // The general-settings model made with the controller: the defaults the runtime falls back to.
+    RZModel* m_pDefaultSettings;
+};

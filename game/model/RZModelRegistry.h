@@ -1,0 +1,28 @@
+#pragma once
+// The table of model classes that data files can name, and of the shape models the Shape
+// attribute can make. Each model class adds its line to the tables in RZModelRegistry.cpp when
+// it is written; the loading code reads only these tables.
+#include <vector>
+
+class RZModel;
+
+// Builds a new model (count 1, not autoreleased) with the class's factory defaults.
+using RZModelFactory = RZModel* (*)();
+
+struct RZModelFactoryEntry {
+    // The registry name: the "className" of data-file entries and the stem of data-file names.
+    const char* name;
+    RZModelFactory create;
+};
+
+struct RZShapeFactoryEntry {
+    int shapeType;
+    RZModelFactory create;
+};
+
+// Every registered model class. The model controller orders them by byte-wise comparison of the
+// names; this list may be in any order but must not repeat a name.
+const std::vector<RZModelFactoryEntry>& rzModelFactoryTable();
+
+// The shape models by shape-type code.
+const std::vector<RZShapeFactoryEntry>& rzShapeFactoryTable();

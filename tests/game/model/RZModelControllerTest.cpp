@@ -1,0 +1,442 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/model/RZDataFileReader.h"
+#include "game/model/RZModel.h"
+#include "game/model/RZModelController.h"
+#include "game/model/RZModelGeneralSettings.h"
+#include "game/model/RZPAttributeReference.h"
+#include "tests/game/model/ModelTestSupport.h"
+
+using namespace ge;
+using modeltest::dataFile;
+using modeltest::parray;
+using modeltest::pdict;
+using modeltest::ptext;
+
+namespace {
+
+const char* const kSettings = "RZModelGeneralSettings";
+const std::string kConnectionsLine =
+    "[Quorvel] - LOADING CONNECTIONS ----------------------------------------------------------";
+
+host::PlistNode settingsEntry(const std::string& id)
+{
+    return pdict({{"className", ptext(kSettings)}, {"id", ptext(id)}});
+}
+
+std::vector<std::string> lines(const std::string& text)
+{
+    std::vector<std::string> result;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        result.push_back(line);
+    return result;
+}
+
+class RZModelControllerTest : public modeltest::ModelControllerFixture {
+protected:
+    // Runs the queue on the folder until it reports the end, one call per short "frame" (at most
+    // `limit` calls); returns the number of calls.
+    int runQueue(const std::string& folder, int limit = 100000)
+    {
+        for (int calls = 1; calls <= limit; calls++) {
+            int done = controller->updateLoadingQueue(folder.c_str());
+            GEPoolManager::sharedPoolManager()->pop();
+            if (done == 1)
+                return calls;
+            // Large files are parsed on a worker thread: leave it time, as a frame would.
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+        ADD_FAILURE() << "the queue did not finish";
+        return limit;
+    }
+
+    int classCount() const { return static_cast<int>(controller->registeredClassNames().size()); }
+
+    std::string loadLine(int type, const std::string& path) const
+    {
+        return "[Quorvel] - [RZModelController] load data(" + std::to_string(type) + ") for class from file: " + path;
+    }
+};
+
+TEST_F(RZModelControllerTest, RegistryHoldsTheWrittenModelClassesInByteOrder)
+{
+    std::vector<std::string> names = controller->registeredClassNames();
+    EXPECT_NE(std::find(names.begin(), names.end(), kSettings), names.end());
+    EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
+    EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end());
+}
+
+TEST_F(RZModelControllerTest, EmptyFolderProgressSequence)
+{
+    testsupport::LogCapture log;
+    const int n = classCount();
+    std::vector<int> progress;
+    std::vector<int> results;
+    for (int call = 0; call < 2 * n + 2; call++) {
+        results.push_back(controller->updateLoadingQueue(dataFolder().c_str()));
+        progress.push_back(controller->fileLoadingProgress());
+    }
+    // Each phase: one call per class, then one call that ends the phase. A class's call reports
+    // the classes finished before it: phase x 50 + finished / classes x 50, truncated.
+    std::vector<int> expected;
+    for (int phase = 0; phase < 2; phase++) {
+        int previous = phase == 0 ? 0 : expected.back();
+        expected.push_back(previous);
+        for (int finished = 0; finished < n; finished++)
+            expected.push_back(static_cast<int>(static_cast<float>(phase * 50) +
+                                                static_cast<float>(finished) / static_cast<float>(n) * 50.0f));
+    }
+    EXPECT_EQ(progress, expected);
+    std::vector<int> expectedResults(2 * n + 2, 0);
+    expectedResults.back() = 1;
+    EXPECT_EQ(results, expectedResults);
+    EXPECT_EQ(progress[0], 0);
+    EXPECT_EQ(progress[1], 0);
+    EXPECT_EQ(progress[n + 1], progress[n]);
+    EXPECT_LE(progress.back(), 98);
+    EXPECT_GE(progress.back(), 50);
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+
+    // Finished: every later call answers 1 until clean.
+    EXPECT_EQ(controller->updateLoadingQueue(dataFolder().c_str()), 1);
+    EXPECT_EQ(controller->updateLoadingQueue(dataFolder().c_str()), 1);
+    EXPECT_EQ(log.out(), kConnectionsLine + "\n");
+    controller->clean();
+    EXPECT_EQ(controller->fileLoadingProgress(), 0);
+    EXPECT_EQ(controller->updateLoadingQueue(dataFolder().c_str()), 0);
+}
+
+TEST_F(RZModelControllerTest, NumberingGapEndsAClassAndTheFallbackServesBothPasses)
+{
+    std::string attributes0 = writeData("RZModelGeneralSettings.0.attributes.xml", dataFile({settingsEntry("10")}));
+    std::string fallback1 = writeData("RZModelGeneralSettings.1.xml", dataFile({pdict({
+                                                                             {"className", ptext(kSettings)},
+                                                                             {"id", ptext("11")},
+                                                                             {"Icon", pdict({{"value", ptext("10")}})},
+                                                                         })}));
+    // File 2 is missing, so file 3 is never read.
+    writeData("RZModelGeneralSettings.3.attributes.xml", dataFile({settingsEntry("12")}));
+    std::string connections0 = writeData("RZModelGeneralSettings.0.connections.xml",
+                                         dataFile({pdict({{"id", ptext("10")}, {"Icon", pdict({{"value", ptext("99")}})}})}));
+
+    testsupport::LogCapture log;
+    int calls = runQueue(dataFolder());
+    // Two extra calls per phase: files 0 and 1 each take a call, and the missing file 2 ends the class.
+    EXPECT_EQ(calls, 2 * classCount() + 2 + 4);
+
+    const std::string mismatch = "[Quorvel] - [RZPAttributeSprite] - object type id mismatch";
+    EXPECT_EQ(lines(log.out()), (std::vector<std::string>{
+                                    loadLine(0, attributes0),
+                                    loadLine(0, fallback1),
+                                    kConnectionsLine,
+                                    loadLine(1, connections0),
+                                    mismatch, // id 99 names no model
+                                    loadLine(1, fallback1),
+                                    mismatch, // id 10 names a settings model, not a sprite container
+                                }));
+    EXPECT_NE(controller->getModel(10u), nullptr);
+    EXPECT_NE(controller->getModel(11u), nullptr);
+    EXPECT_EQ(controller->getModel(12u), nullptr);
+    ASSERT_NE(controller->getModelArray(kSettings), nullptr);
+    EXPECT_EQ(controller->getModelArray(kSettings)->count(), 2u);
+}
+
+TEST_F(RZModelControllerTest, AnUnreadableAttributesFileFallsBackToTheSharedName)
+{
+    std::string broken = dataFolder() + "/RZModelGeneralSettings.0.attributes.xml";
+    root.write("data/RZModelGeneralSettings.0.attributes.xml", "<plist><dict><key>ROOT</key>");
+    std::string fallback = writeData("RZModelGeneralSettings.0.xml", dataFile({settingsEntry("30")}));
+    testsupport::LogCapture log;
+    runQueue(dataFolder());
+    std::vector<std::string> out = lines(log.out());
+    ASSERT_GE(out.size(), 3u);
+    EXPECT_EQ(out[0], loadLine(0, broken));
+    EXPECT_EQ(out[1], "[Quorvel] - [RZModelController] load data - fail");
+    EXPECT_EQ(out[2], loadLine(0, fallback));
+    EXPECT_NE(controller->getModel(30u), nullptr);
+}
+
+TEST_F(RZModelControllerTest, LoadDataForClassResults)
+{
+    struct Case {
+        const char* name;
+        // Empty: no file at all.
+        std::string contents;
+        bool loaded;
+        bool logsFailure;
+    };
+    const std::string valid = host::propertyListText(dataFile({settingsEntry("1")}));
+    const Case cases[] = {
+        {"missing file", "", false, false},
+        {"malformed XML", "<plist version=\"1.0\"><dict>", false, true},
+        {"root is an array", host::propertyListText(parray({ptext("a")})), false, true},
+        {"no ROOT", host::propertyListText(pdict({{"Other", parray({})}})), true, false},
+        {"ROOT is a dictionary", host::propertyListText(pdict({{"ROOT", pdict({{"a", settingsEntry("1")}})}})), true, false},
+        {"valid", valid, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path = dataFolder() + "/case.xml";
+        std::remove(path.c_str());
+        if (!c.contents.empty())
+            root.write("data/case.xml", c.contents);
+        GEFileUtils::sharedFileUtils()->purgeCachedEntries();
+        testsupport::LogCapture log;
+        EXPECT_EQ(controller->loadDataForClass(path, RZModelControllerDataTypeAttributes), c.loaded);
+        EXPECT_EQ(log.out().find("load data - fail") != std::string::npos, c.logsFailure);
+        EXPECT_EQ(log.out().empty(), c.contents.empty());
+    }
+    // A folder under a data file's name is not a file.
+    host::createFolders(dataFolder() + "/folder.xml");
+    EXPECT_FALSE(controller->loadDataForClass(dataFolder() + "/folder.xml", RZModelControllerDataTypeAttributes));
+    EXPECT_FALSE(controller->loadDataForClass(static_cast<const GEString*>(nullptr), RZModelControllerDataTypeAttributes));
+}
+
+TEST_F(RZModelControllerTest, EntriesWithoutAKnownClassOrOfTheWrongTypeAreSkipped)
+{
+    std::string path = writeData("mixed.xml", dataFile({
+                                                  pdict({{"className", ptext("RZModelNoSuchClass")}, {"id", ptext("20")}}),
+                                                  pdict({{"id", ptext("21")}}),
+                                                  ptext("not an entry"),
+                                                  parray({settingsEntry("23")}),
+                                                  pdict({{"className", pdict({})}, {"id", ptext("24")}}),
+                                                  pdict({{"className", ptext("RZModelGeneralSettings ")}, {"id", ptext("25")}}),
+                                                  settingsEntry("22"),
+                                              }));
+    testsupport::LogCapture log;
+    ASSERT_TRUE(controller->loadDataForClass(path, RZModelControllerDataTypeAttributes));
+    for (uint32_t id : {20u, 21u, 23u, 24u, 25u})
+        EXPECT_EQ(controller->getModel(id), nullptr) << id;
+    ASSERT_NE(controller->getModel(22u), nullptr);
+    EXPECT_EQ(controller->getModelArray(kSettings)->count(), 1u);
+    EXPECT_EQ(controller->getModelArray("RZModelNoSuchClass"), nullptr);
+    EXPECT_EQ(controller->getModel(std::string("RZModelNoSuchClass")), nullptr);
+    // Only the load line: skipped entries are silent.
+    EXPECT_EQ(lines(log.out()).size(), 1u);
+}
+
+TEST_F(RZModelControllerTest, ConnectionsSkipUnknownIdsAndReadIdsAsSignedIntegers)
+{
+    std::string attributes = writeData("a.xml", dataFile({settingsEntry("-1"), settingsEntry("99999999999"), settingsEntry("7")}));
+    std::string connections = writeData(
+        "c.xml", dataFile({
+                     pdict({{"id", ptext("99")}, {"Icon", pdict({{"value", ptext("7")}})}}),
+                     pdict({{"id", ptext("-1")}, {"Icon", pdict({{"value", ptext("7")}})}}),
+                     pdict({{"id", ptext("99999999999")}, {"Icon", pdict({{"value", ptext("7")}})}}),
+                     pdict({{"id", pdict({})}, {"Icon", pdict({{"value", ptext("7")}})}}),
+                 }));
+    ASSERT_TRUE(controller->loadDataForClass(attributes, RZModelControllerDataTypeAttributes));
+    RZModel* negative = controller->getModel(4294967295u);
+    RZModel* huge = controller->getModel(2147483647u);
+    ASSERT_NE(negative, nullptr);
+    ASSERT_NE(huge, nullptr);
+
+    testsupport::LogCapture log;
+    ASSERT_TRUE(controller->loadDataForClass(connections, RZModelControllerDataTypeConnections));
+    // Both out-of-range ids found their models (each logs its icon's mismatch); ids 99 and the
+    // dictionary (read as 0) name no model and are skipped.
+    size_t mismatches = 0;
+    for (const std::string& line : lines(log.out()))
+        mismatches += line.find("object type id mismatch") != std::string::npos;
+    EXPECT_EQ(mismatches, 2u);
+    EXPECT_EQ(controller->getModel(99u), nullptr);
+    EXPECT_EQ(controller->getModel(0u), nullptr);
+}
+
+TEST_F(RZModelControllerTest, DuplicateIdsLeaveTheLaterModelInTheMap)
+{
+    std::string path = writeData("dup.xml", dataFile({
+                                                pdict({{"className", ptext(kSettings)}, {"id", ptext("5")}, {"scoreType", ptext("first")}}),
+                                                pdict({{"className", ptext(kSettings)}, {"id", ptext("5")}, {"scoreType", ptext("second")}}),
+                                            }));
+    ASSERT_TRUE(controller->loadDataForClass(path, RZModelControllerDataTypeAttributes));
+    auto* found = static_cast<RZModelGeneralSettings*>(controller->getModel(5u));
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->scoreType().m_sString, "second");
+    GEArray* models = controller->getModelArray(kSettings);
+    ASSERT_EQ(models->count(), 2u);
+    auto* first = static_cast<RZModel*>(models->objectAtIndex(0));
+    EXPECT_EQ(first->id(), 5u);
+    EXPECT_NE(first, found);
+    // Removing the earlier model keeps the later one's id entry.
+    controller->removeModel(first);
+    EXPECT_EQ(controller->getModel(5u), found);
+    EXPECT_EQ(controller->getModelArray(kSettings)->count(), 1u);
+}
+
+TEST_F(RZModelControllerTest, ModelsMadeAfterLoadingNeverTakeADataId)
+{
+    // The id counter is process-wide: run in a fresh process so that the ids are known.
+    std::string path = writeData("ids.xml", dataFile({settingsEntry("500")}));
+    std::string top = writeData("top.xml", dataFile({settingsEntry("-1"), settingsEntry("1"), settingsEntry("2")}));
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            RZModelController* fresh = RZModelController::shared();
+            fresh->clean();
+            bool right = fresh->loadDataForClass(path, RZModelControllerDataTypeAttributes);
+            RZModel* loaded = fresh->getModel(500u);
+            right = right && loaded && RZModelController::nextId() == 501;
+            // A data id at the top of the range: the counter wraps, skipping 0 and every
+            // registered id.
+            right = right && fresh->loadDataForClass(top, RZModelControllerDataTypeAttributes);
+            for (int i = 0; i < 3; i++) {
+                uint32_t id = RZModelController::nextId();
+                right = right && id != 0 && fresh->getModel(id) == nullptr;
+            }
+            right = right && fresh->getModel(500u) == loaded && fresh->getModel(1u)->id() == 1u;
+            // exit() skips the fixture's clean-up in this process.
+            std::filesystem::remove_all(root.path());
+            std::exit(right ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(RZModelControllerTest, WithoutASettingsFileTheSharedDefaultsStandIn)
+{
+    runQueue(dataFolder());
+    auto* settings = static_cast<RZModelGeneralSettings*>(controller->getModel(std::string(kSettings)));
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings, RZModelGeneralSettings::shared());
+    EXPECT_FLOAT_EQ(settings->gameSpeedMax(), 10.0f);
+    // The defaults stay out of the id map: their counter id may be a data id.
+    EXPECT_NE(controller->getModel(settings->id()), settings);
+
+    // With a settings file, the model read from it answers both lookups.
+    controller->clean();
+    writeData("RZModelGeneralSettings.0.attributes.xml",
+              dataFile({pdict({{"className", ptext(kSettings)}, {"id", ptext("3")}, {"gameSpeedMax", ptext("4")}})}));
+    runQueue(dataFolder());
+    auto* loaded = static_cast<RZModelGeneralSettings*>(controller->getModel(std::string(kSettings)));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded, RZModelGeneralSettings::shared());
+    EXPECT_EQ(loaded, controller->getModel(3u));
+    EXPECT_FLOAT_EQ(loaded->gameSpeedMax(), 4.0f);
+}
+
+TEST_F(RZModelControllerTest, RelativeFolderResolvesInTheResourceRoot)
+{
+    writeData("RZModelGeneralSettings.0.attributes.xml", dataFile({settingsEntry("40")}));
+    testsupport::LogCapture log;
+    runQueue("data");
+    ASSERT_FALSE(log.out().empty());
+    EXPECT_EQ(lines(log.out()).front(), loadLine(0, "data/RZModelGeneralSettings.0.attributes.xml"));
+    EXPECT_NE(controller->getModel(40u), nullptr);
+}
+
+// A settings data file of `count` entries with ids first, first + 1, ..., padded so that it is
+// read on the worker thread.
+host::PlistNode largeSettingsFile(int first, int count)
+{
+    host::PlistNode entries = host::PlistNode::array();
+    const std::string padding(400, 'x');
+    for (int i = 0; i < count; i++)
+        entries.append(pdict({{"className", ptext(kSettings)}, {"id", ptext(std::to_string(first + i))}, {"comments", ptext(padding)}}));
+    return pdict({{"ROOT", entries}});
+}
+
+TEST_F(RZModelControllerTest, LargeFilesAreReadASliceOfEntriesPerCall)
+{
+    const int count = 300;
+    std::string path = writeData("RZModelGeneralSettings.0.attributes.xml", largeSettingsFile(1000, count));
+    ASSERT_GT(std::filesystem::file_size(path), RZDataFileReader::kSynchronousReadSize);
+
+    unsigned int previous = 0;
+    int calls = 0;
+    for (; calls < 100000 && controller->updateLoadingQueue(dataFolder().c_str()) == 0; calls++) {
+        GEArray* models = controller->getModelArray(kSettings);
+        unsigned int now = models ? models->count() : 0;
+        EXPECT_LE(now - previous, RZModelController::kEntriesPerCall);
+        previous = now;
+        if (now < static_cast<unsigned int>(count))
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    GEArray* models = controller->getModelArray(kSettings);
+    ASSERT_NE(models, nullptr);
+    ASSERT_EQ(models->count(), static_cast<unsigned int>(count));
+    for (int i = 0; i < count; i++)
+        EXPECT_EQ(static_cast<RZModel*>(models->objectAtIndex(i))->id(), static_cast<uint32_t>(1000 + i));
+    // At least one call per slice of entries.
+    EXPECT_GE(calls, (count + 63) / 64);
+}
+
+TEST_F(RZModelControllerTest, CleanWhileALargeFileIsReadStartsOver)
+{
+    writeData("RZModelGeneralSettings.0.attributes.xml", largeSettingsFile(1, 200));
+    controller->updateLoadingQueue(dataFolder().c_str());
+    controller->clean();
+    runQueue(dataFolder());
+    ASSERT_NE(controller->getModelArray(kSettings), nullptr);
+    EXPECT_EQ(controller->getModelArray(kSettings)->count(), 200u);
+}
+
+TEST_F(RZModelControllerTest, AnUnreadableLargeFileFallsBackLikeASmallOne)
+{
+    std::string text = host::propertyListText(largeSettingsFile(1, 200));
+    std::string broken = root.write("data/RZModelGeneralSettings.0.attributes.xml", text.substr(0, text.size() - 20));
+    ASSERT_GT(std::filesystem::file_size(broken), RZDataFileReader::kSynchronousReadSize);
+    std::string fallback = writeData("RZModelGeneralSettings.0.xml", dataFile({settingsEntry("7")}));
+    testsupport::LogCapture log;
+    runQueue(dataFolder());
+    std::vector<std::string> out = lines(log.out());
+    ASSERT_GE(out.size(), 3u);
+    EXPECT_EQ(out[0], loadLine(0, broken));
+    EXPECT_EQ(out[1], "[Quorvel] - [RZModelController] load data - fail");
+    EXPECT_EQ(out[2], loadLine(0, fallback));
+    EXPECT_NE(controller->getModel(7u), nullptr);
+    EXPECT_EQ(controller->getModel(1u), nullptr);
+}
+
+TEST_F(RZModelControllerTest, RegistrationByClassAndIndex)
+{
+    auto* a = new RZModel("RZModelThing", "a");
+    auto* b = new RZModel("RZModelThing", "b");
+    auto* c = new RZModel("RZModelThing", "c");
+    EXPECT_EQ(controller->indexOfModel(a), -1);
+    controller->addModel(a);
+    controller->addModel(b);
+    controller->insertModel(0, c);
+    EXPECT_EQ(controller->indexOfModel(c), 0);
+    EXPECT_EQ(controller->indexOfModel(a), 1);
+    EXPECT_EQ(controller->getModel(std::string("RZModelThing")), c);
+    EXPECT_EQ(controller->getModel(b->id()), b);
+    controller->removeModel(c);
+    EXPECT_EQ(controller->indexOfModel(c), -1);
+    EXPECT_EQ(controller->getModel(c->id()), nullptr);
+    EXPECT_EQ(controller->getModel(std::string("RZModelThing")), a);
+    controller->clean();
+    EXPECT_EQ(controller->getModelArray("RZModelThing"), nullptr);
+    EXPECT_EQ(controller->getModel(a->id()), nullptr);
+    // clean drops the controller's references only.
+    EXPECT_EQ(a->retainCount(), 1u);
+    a->release();
+    b->release();
+    c->release();
+}
+
+TEST(RZModelControllerFirstUse, SharedBuildsOneSettingsModelWithId1)
+{
+    // A fresh process, so that no model exists before the controller.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            RZModelController* controller = RZModelController::shared();
+            GEArray* settings = controller->getModelArray("RZModelGeneralSettings");
+            bool right = settings && settings->count() == 1 && static_cast<RZModel*>(settings->objectAtIndex(0))->id() == 1 &&
+                         RZModelGeneralSettings::shared() == settings->objectAtIndex(0);
+            std::exit(right ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+} // namespace
