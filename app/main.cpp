@@ -1,6 +1,6 @@
 // The quorvel program. The game's start-up road (application shell, loading screen, screens) is
-// not built yet, so for now the program reads the resource folder's data files and reports what
-// it found, honestly saying what it cannot do yet.
+// not built yet, so for now the program reports what it finds in the resource folder's data files
+// and then runs the engine's demo scene in a window (or headless), honestly saying so.
 #include <algorithm>
 #include <clocale>
 #include <cstdio>
@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "app/DemoScene.h"
+#include "app/EngineRunLoop.h"
 #include "engine/base/GEArray.h"
 #include "engine/base/GEAutoreleasePool.h"
 #include "engine/base/GEDictionary.h"
@@ -157,8 +159,13 @@ int main(int argc, char** argv)
         host::setDocumentsFolder(options.dataDir);
 
     int status = reportDataFolder(host::resourceRoot());
-    std::printf("quorvel: the game cannot be played yet: its window, scenes and game loop are still being built.\n");
-    if (options.headless || options.frames >= 0 || !options.screenshot.empty())
-        std::printf("quorvel: --headless, --frames and --screenshot take effect once the game loop exists.\n");
-    return status;
+    std::printf("quorvel: the game's screens are not built yet: showing the engine's demo scene instead.\n");
+
+    app::RunOptions run;
+    run.headless = options.headless;
+    run.frames = options.frames;
+    run.screenshot = options.screenshot;
+    app::DemoApplication application;
+    int runStatus = app::runApplication(application, run);
+    return runStatus != 0 ? runStatus : status;
 }

@@ -21,9 +21,12 @@
 #include "engine/nodes/GENode.h"
 #include "engine/nodes/GENotificationCenter.h"
 #include "engine/nodes/GEScheduler.h"
+#include "engine/nodes/GETouchDispatcher.h"
+#include "engine/platform/GEAccelerometer.h"
 #include "engine/platform/GEApplication.h"
 #include "engine/platform/GEDirectorCaller.h"
 #include "engine/platform/GEDirectorView.h"
+#include "engine/platform/GEEGLViewProtocol.h"
 #include "host/Log.h"
 
 namespace ge {
@@ -130,7 +133,7 @@ GEDirector::GEDirector()
       m_fSecondsPerFrame(0.0f), m_pRunningScene(nullptr), m_pNextScene(nullptr), m_bSendCleanupToScene(false),
       m_pobScenesStack(nullptr), m_sLastUpdate{0, 0}, m_bLastUpdateValid(false), m_eProjection(kProjectionDefault),
       m_obWinSizeInPoints(), m_fContentScaleFactor(1.0f), m_obContentOffset(), m_pScheduler(nullptr),
-      m_pActionManager(nullptr), m_pKeypadDispatcher(nullptr)
+      m_pActionManager(nullptr), m_pTouchDispatcher(nullptr), m_pKeypadDispatcher(nullptr), m_pAccelerometer(nullptr)
 {
 }
 
@@ -144,7 +147,9 @@ GEDirector::~GEDirector()
     GE_SAFE_RELEASE_NULL(m_pobScenesStack);
     GE_SAFE_RELEASE_NULL(m_pScheduler);
     GE_SAFE_RELEASE_NULL(m_pActionManager);
+    GE_SAFE_RELEASE_NULL(m_pTouchDispatcher);
     GE_SAFE_RELEASE_NULL(m_pKeypadDispatcher);
+    GE_SAFE_DELETE(m_pAccelerometer);
     if (m_pobOpenGLView) {
         m_pobOpenGLView->end();
         delete m_pobOpenGLView;
@@ -183,7 +188,10 @@ bool GEDirector::init()
     m_pScheduler = new GEScheduler();
     m_pActionManager = new GEActionManager();
     m_pScheduler->scheduleUpdateForTarget(m_pActionManager, INT_MIN, false);
+    m_pTouchDispatcher = new GETouchDispatcher();
+    m_pTouchDispatcher->init();
     m_pKeypadDispatcher = new GEKeypadDispatcher();
+    m_pAccelerometer = new GEAccelerometer();
 
     GEPoolManager::sharedPoolManager()->push();
     return true;
@@ -372,6 +380,7 @@ void GEDirector::drawScene()
 void GEDirector::purgeDirector()
 {
     m_pScheduler->unscheduleAll();
+    m_pTouchDispatcher->removeAllDelegates();
 
     if (m_pRunningScene) {
         m_pRunningScene->onExitTransitionDidStart();
@@ -430,6 +439,11 @@ void GEDirector::setOpenGLView(GEDirectorView* view)
     m_obWinSizeInPoints = view->getDesignResolutionSize();
     createStatsLabel();
     setGLDefaultValues();
+
+    if (auto* touchView = dynamic_cast<GEEGLViewProtocol*>(view)) {
+        touchView->setTouchDelegate(m_pTouchDispatcher);
+        m_pTouchDispatcher->setDispatchEvents(true);
+    }
 }
 
 void GEDirector::setGLDefaultValues()
@@ -603,6 +617,26 @@ void GEDirector::setActionManager(GEActionManager* actionManager)
     GE_SAFE_RETAIN(actionManager);
     GE_SAFE_RELEASE(m_pActionManager);
     m_pActionManager = actionManager;
+}
+
+void GEDirector::setTouchDispatcher(GETouchDispatcher* touchDispatcher)
+{
+    if (touchDispatcher == m_pTouchDispatcher)
+        return;
+    GE_SAFE_RETAIN(touchDispatcher);
+    GE_SAFE_RELEASE(m_pTouchDispatcher);
+    m_pTouchDispatcher = touchDispatcher;
+    // The view must not keep handing touches to the dispatcher just released.
+    if (auto* touchView = dynamic_cast<GEEGLViewProtocol*>(m_pobOpenGLView))
+        touchView->setTouchDelegate(m_pTouchDispatcher);
+}
+
+void GEDirector::setAccelerometer(GEAccelerometer* accelerometer)
+{
+    if (accelerometer == m_pAccelerometer)
+        return;
+    delete m_pAccelerometer;
+    m_pAccelerometer = accelerometer;
 }
 
 void GEDirector::setKeypadDispatcher(GEKeypadDispatcher* keypadDispatcher)

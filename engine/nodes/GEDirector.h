@@ -1,8 +1,9 @@
 #pragma once
 // The director: the process-wide singleton that runs one scene at a time. It owns the scheduler,
-// the action manager and the keypad dispatcher, knows the GL view, the window size in points and
-// the projection, and measures the frame time. GEDisplayLinkDirector is the concrete director:
-// the frame clock (GEDirectorCaller) calls its mainLoop once per frame on the main thread.
+// the action manager, the touch dispatcher, the keypad dispatcher and the accelerometer, knows
+// the GL view, the window size in points and the projection, and measures the frame time.
+// GEDisplayLinkDirector is the concrete director: the frame clock (GEDirectorCaller) calls its
+// mainLoop once per frame on the main thread.
 //
 // One frame: frame time, scheduler step (unless paused), clear, pending scene switch, visit of
 // the running scene, swap, then the autorelease pool is drained.
@@ -17,12 +18,14 @@
 
 namespace ge {
 
+class GEAccelerometer;
 class GEActionManager;
 class GEArray;
 class GEDirectorView;
 class GEKeypadDispatcher;
 class GENode;
 class GEScheduler;
+class GETouchDispatcher;
 
 enum geDirectorProjection {
     kProjection2D = 0,
@@ -111,7 +114,8 @@ public:
     // is laid out.
     void drawScene();
 
-    // The GL view, owned by the director once set (a view set again is ignored).
+    // The GL view, owned by the director once set (a view set again is ignored). A GL view with
+    // touch input gets the touch dispatcher as its touch delegate.
     GEDirectorView* getOpenGLView() const { return m_pobOpenGLView; }
     void setOpenGLView(GEDirectorView* view);
 
@@ -145,8 +149,13 @@ public:
     void setScheduler(GEScheduler* scheduler);
     GEActionManager* getActionManager() const { return m_pActionManager; }
     void setActionManager(GEActionManager* actionManager);
+    GETouchDispatcher* getTouchDispatcher() const { return m_pTouchDispatcher; }
+    void setTouchDispatcher(GETouchDispatcher* touchDispatcher);
     GEKeypadDispatcher* getKeypadDispatcher() const { return m_pKeypadDispatcher; }
     void setKeypadDispatcher(GEKeypadDispatcher* keypadDispatcher);
+    // Owned: a new accelerometer replaces (deletes) the old one.
+    GEAccelerometer* getAccelerometer() const { return m_pAccelerometer; }
+    void setAccelerometer(GEAccelerometer* accelerometer);
 
 protected:
     void setDefaultValues();
@@ -182,7 +191,9 @@ protected:
     GEPoint m_obContentOffset;
     GEScheduler* m_pScheduler;
     GEActionManager* m_pActionManager;
+    GETouchDispatcher* m_pTouchDispatcher;
     GEKeypadDispatcher* m_pKeypadDispatcher;
+    GEAccelerometer* m_pAccelerometer;
 };
 
 class GEDisplayLinkDirector : public GEDirector {

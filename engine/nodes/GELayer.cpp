@@ -1,0 +1,231 @@
+#include "engine/nodes/GELayer.h"
+
+#include "engine/nodes/GEDirector.h"
+#include "engine/nodes/GENodeRGBA.h"
+#include "engine/nodes/GETouchDispatcher.h"
+
+namespace ge {
+
+namespace {
+
+template <typename Layer>
+Layer* createLayer()
+{
+    auto* layer = new Layer();
+    if (!layer->init()) {
+        layer->release();
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+} // namespace
+
+// --- GELayer ------------------------------------------------------------------------------------
+
+GELayer* GELayer::create()
+{
+    return createLayer<GELayer>();
+}
+
+GELayer::GELayer()
+    : m_bTouchEnabled(false), m_bAccelerometerEnabled(false), m_bKeypadEnabled(false), m_nTouchPriority(0),
+      m_eTouchMode(kTouchModeAllAtOnce)
+{
+    setAnchorPoint(GEPoint(0.5f, 0.5f));
+    ignoreAnchorPointForPosition(true);
+}
+
+GELayer::~GELayer() = default;
+
+bool GELayer::init()
+{
+    GEDirector* director = GEDirector::existingDirector();
+    if (!director || !GENode::init())
+        return false;
+    setContentSize(director->getWinSize());
+    // Cleared directly: nothing is registered yet.
+    m_bTouchEnabled = false;
+    m_bAccelerometerEnabled = false;
+    return true;
+}
+
+void GELayer::registerWithTouchDispatcher()
+{
+    GETouchDispatcher* dispatcher = GEDirector::sharedDirector()->getTouchDispatcher();
+    if (m_eTouchMode == kTouchModeOneByOne)
+        dispatcher->addTargetedDelegate(this, m_nTouchPriority, true);
+    else
+        dispatcher->addStandardDelegate(this, 0);
+}
+
+void GELayer::setTouchEnabled(bool enabled)
+{
+    if (m_bTouchEnabled == enabled)
+        return;
+    m_bTouchEnabled = enabled;
+    if (!m_bRunning)
+        return;
+    if (enabled)
+        registerWithTouchDispatcher();
+    else
+        GEDirector::sharedDirector()->getTouchDispatcher()->removeDelegate(this);
+}
+
+void GELayer::setTouchMode(geTouchesMode mode)
+{
+    if (m_eTouchMode == mode)
+        return;
+    m_eTouchMode = mode;
+    if (m_bTouchEnabled) {
+        setTouchEnabled(false);
+        setTouchEnabled(true);
+    }
+}
+
+void GELayer::setTouchPriority(int priority)
+{
+    if (m_nTouchPriority == priority)
+        return;
+    m_nTouchPriority = priority;
+    if (m_bTouchEnabled) {
+        setTouchEnabled(false);
+        setTouchEnabled(true);
+    }
+}
+
+void GELayer::setAccelerometerEnabled(bool enabled)
+{
+    if (m_bAccelerometerEnabled == enabled)
+        return;
+    m_bAccelerometerEnabled = enabled;
+    if (m_bRunning)
+        GEDirector::sharedDirector()->getAccelerometer()->setDelegate(enabled ? this : nullptr);
+}
+
+void GELayer::setAccelerometerInterval(double interval)
+{
+    if (m_bAccelerometerEnabled && m_bRunning)
+        GEDirector::sharedDirector()->getAccelerometer()->setAccelerometerInterval(interval);
+}
+
+void GELayer::setKeypadEnabled(bool enabled)
+{
+    if (m_bKeypadEnabled == enabled)
+        return;
+    m_bKeypadEnabled = enabled;
+    if (!m_bRunning)
+        return;
+    GEKeypadDispatcher* keypad = GEDirector::sharedDirector()->getKeypadDispatcher();
+    if (enabled)
+        keypad->addDelegate(this);
+    else
+        keypad->removeDelegate(this);
+}
+
+bool GELayer::geTouchBegan(GETouch*, GEEvent*)
+{
+    return true;
+}
+
+void GELayer::geTouchMoved(GETouch*, GEEvent*) {}
+void GELayer::geTouchEnded(GETouch*, GEEvent*) {}
+void GELayer::geTouchCancelled(GETouch*, GEEvent*) {}
+void GELayer::geTouchesBegan(GESet*, GEEvent*) {}
+void GELayer::geTouchesMoved(GESet*, GEEvent*) {}
+void GELayer::geTouchesEnded(GESet*, GEEvent*) {}
+void GELayer::geTouchesCancelled(GESet*, GEEvent*) {}
+void GELayer::didAccelerate(GEAcceleration*) {}
+void GELayer::keyBackClicked() {}
+void GELayer::keyMenuClicked() {}
+
+void GELayer::onEnter()
+{
+    GEDirector* director = GEDirector::sharedDirector();
+    // Before the children enter: a parent's handler goes in before those of its children.
+    if (m_bTouchEnabled)
+        registerWithTouchDispatcher();
+    GENode::onEnter();
+    if (m_bAccelerometerEnabled)
+        director->getAccelerometer()->setDelegate(this);
+    if (m_bKeypadEnabled)
+        director->getKeypadDispatcher()->addDelegate(this);
+}
+
+void GELayer::onEnterTransitionDidFinish()
+{
+    if (m_bAccelerometerEnabled)
+        GEDirector::sharedDirector()->getAccelerometer()->setDelegate(this);
+    GENode::onEnterTransitionDidFinish();
+}
+
+void GELayer::onExit()
+{
+    GEDirector* director = GEDirector::sharedDirector();
+    if (m_bTouchEnabled)
+        director->getTouchDispatcher()->removeDelegate(this);
+    if (m_bAccelerometerEnabled)
+        director->getAccelerometer()->setDelegate(nullptr);
+    if (m_bKeypadEnabled)
+        director->getKeypadDispatcher()->removeDelegate(this);
+    GENode::onExit();
+}
+
+// --- GELayerRGBA --------------------------------------------------------------------------------
+
+GELayerRGBA* GELayerRGBA::create()
+{
+    return createLayer<GELayerRGBA>();
+}
+
+GELayerRGBA::GELayerRGBA()
+    : m_displayedOpacity(255), m_realOpacity(255), m_displayedColor(geWHITE), m_realColor(geWHITE),
+      m_cascadeOpacityEnabled(false), m_cascadeColorEnabled(false)
+{
+}
+
+GELayerRGBA::~GELayerRGBA() = default;
+
+bool GELayerRGBA::init()
+{
+    if (!GELayer::init())
+        return false;
+    m_displayedOpacity = m_realOpacity = 255;
+    m_displayedColor = m_realColor = geWHITE;
+    setCascadeOpacityEnabled(false);
+    setCascadeColorEnabled(false);
+    return true;
+}
+
+void GELayerRGBA::setOpacity(unsigned char opacity)
+{
+    m_displayedOpacity = m_realOpacity = opacity;
+    if (m_cascadeOpacityEnabled)
+        updateDisplayedOpacity(geParentOpacityForCascade(getParent()));
+}
+
+void GELayerRGBA::updateDisplayedOpacity(unsigned char parentOpacity)
+{
+    m_displayedOpacity = geMultiplyChannel(parentOpacity, m_realOpacity);
+    if (m_cascadeOpacityEnabled)
+        geCascadeOpacityToChildren(this, m_displayedOpacity);
+}
+
+void GELayerRGBA::setColor(const _geColor3B& color)
+{
+    m_displayedColor = m_realColor = color;
+    if (m_cascadeColorEnabled)
+        updateDisplayedColor(geParentColorForCascade(getParent()));
+}
+
+void GELayerRGBA::updateDisplayedColor(const _geColor3B& parentColor)
+{
+    m_displayedColor.r = geMultiplyChannel(parentColor.r, m_realColor.r);
+    m_displayedColor.g = geMultiplyChannel(parentColor.g, m_realColor.g);
+    m_displayedColor.b = geMultiplyChannel(parentColor.b, m_realColor.b);
+    if (m_cascadeColorEnabled)
+        geCascadeColorToChildren(this, m_displayedColor);
+}
+
+} // namespace ge
