@@ -1,6 +1,7 @@
 // DEMO, TO BE REPLACED (see DemoScene.h): a coloured layer with a clickable button, drawn with a
 // private GL program because the engine's renderer does not exist yet.
 #include "app/DemoScene.h"
+#include "app/DemoSound.h"
 
 #include <GLES2/gl2.h>
 
@@ -158,6 +159,7 @@ public:
         s_clicks++;
         m_background->setColor(kBackgrounds[s_clicks % 4]);
         host::consoleLog("demo: button clicked (%d)\n", s_clicks);
+        playDemoBlip();
     }
 
 private:
@@ -181,17 +183,20 @@ bool DemoApplication::applicationDidFinishLaunching()
         return false;
     scene->addChild(layer);
     director->runWithScene(scene);
+    startDemoSound();
     return true;
 }
 
 void DemoApplication::applicationDidEnterBackground()
 {
     ge::GEDirector::sharedDirector()->stopAnimation();
+    pauseDemoSound();
 }
 
 void DemoApplication::applicationWillEnterForeground()
 {
     ge::GEDirector::sharedDirector()->startAnimation();
+    resumeDemoSound();
 }
 
 int DemoApplication::clickCount()

@@ -1,4 +1,5 @@
 #include "app/EngineRunLoop.h"
+#include "app/DemoSound.h"
 
 #include <GLES2/gl2.h>
 
@@ -157,7 +158,9 @@ int runApplication(ge::GEApplication& application, const RunOptions& options)
         }
     }
 
-    // The director goes first (its purge ends the engine-side view and stops the frame clock),
+    // The audio engines go first: their timers live in the director's scheduler.
+    endDemoSound();
+    // Then the director (its purge ends the engine-side view and stops the frame clock),
     // while the GL context of the view still exists.
     if (ge::GEDirector* director = ge::GEDirector::existingDirector()) {
         director->end();
