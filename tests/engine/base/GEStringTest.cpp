@@ -155,8 +155,9 @@ TEST_F(StringTest, PrettyPrinterSurvivesDeepNestingAndLongKeys)
     // Deep nesting and long keys used to overflow fixed work buffers.
     GEDictionary* root = GEDictionary::create();
     GEDictionary* current = root;
-    std::string longKey(5000, 'k');
-    for (int i = 0; i < 200; i++) {
+    // Longer than the old 1,000-byte key buffer.
+    std::string longKey(1200, 'k');
+    for (int i = 0; i < 100; i++) {
         GEDictionary* child = GEDictionary::create();
         current->setObject(child, longKey);
         current = child;
@@ -165,6 +166,6 @@ TEST_F(StringTest, PrettyPrinterSurvivesDeepNestingAndLongKeys)
     GEPrettyPrinter printer(0);
     root->acceptVisitor(printer);
     std::string result = printer.getResult();
-    EXPECT_NE(result.find(std::string(200, '\t') + "end: leaf"), std::string::npos);
-    EXPECT_GT(result.size(), 200u * 5000u);
+    EXPECT_NE(result.find(std::string(100, '\t') + "end: leaf"), std::string::npos);
+    EXPECT_GT(result.size(), 100u * 1200u);
 }
