@@ -1,0 +1,99 @@
+#pragma once
+// One GL texture with what the engine needs to draw from it: its storage size, pixel format,
+// the part that holds image content, whether its colours are premultiplied by alpha, and a
+// default program. Made from a decoded image (always 4-byte RGBA pixels), from raw pixels or
+// from a PVR file; the texture cache makes and keeps them.
+#include <cstddef>
+#include <vector>
+
+#include <GLES2/gl2.h>
+
+#include "engine/base/GEGeometry.h"
+#include "engine/base/GEObject.h"
+
+namespace ge {
+
+class GEGLProgram;
+class GEImage;
+
+enum GETexture2DPixelFormat : unsigned int {
+    kGETexture2DPixelFormat_RGBA8888 = 0,
+    kGETexture2DPixelFormat_RGB888 = 1,
+    kGETexture2DPixelFormat_RGB565 = 2,
+    kGETexture2DPixelFormat_A8 = 3,
+    kGETexture2DPixelFormat_I8 = 4,
+    kGETexture2DPixelFormat_AI88 = 5,
+    kGETexture2DPixelFormat_RGBA4444 = 6,
+    kGETexture2DPixelFormat_RGB5A1 = 7,
+    kGETexture2DPixelFormat_PVRTC4 = 8,
+    kGETexture2DPixelFormat_PVRTC2 = 9,
+    kGETexture2DPixelFormat_Default = kGETexture2DPixelFormat_RGBA8888,
+};
+
+class GETexture2D : public GEObject {
+public:
+    GETexture2D();
+    ~GETexture2D() override;
+
+    // Uploads raw pixels as level 0. False (logged, nothing kept) for a format that cannot be
+    // uploaded this way (the PVRTC formats, unknown numbers) or zero sizes.
+    bool initWithData(const void* data, GETexture2DPixelFormat pixelFormat, unsigned int pixelsWide,
+                      unsigned int pixelsHigh, const GESize& contentSize);
+    // False for a null or empty image or one larger than the GL maximum texture size.
+    bool initWithImage(GEImage* image);
+    bool initPremultipliedATextureWithImage(GEImage* image, unsigned int width, unsigned int height);
+    bool initWithPVRFile(const char* file);
+    // ETC textures are not supported here: always false.
+    bool initWithETCFile(const char* file);
+
+    virtual GETexture2DPixelFormat getPixelFormat() const { return m_ePixelFormat; }
+    virtual unsigned int getPixelsWide() const { return m_uPixelsWide; }
+    virtual unsigned int getPixelsHigh() const { return m_uPixelsHigh; }
+    virtual GLuint getName() const { return m_uName; }
+    virtual GLfloat getMaxS() const { return m_fMaxS; }
+    virtual void setMaxS(GLfloat maxS) { m_fMaxS = maxS; }
+    virtual GLfloat getMaxT() const { return m_fMaxT; }
+    virtual void setMaxT(GLfloat maxT) { m_fMaxT = maxT; }
+    // In points: the content size in pixels divided by the director's content scale factor.
+    virtual GESize getContentSize() const;
+    virtual GEGLProgram* getShaderProgram() const { return m_pShaderProgram; }
+    virtual void setShaderProgram(GEGLProgram* program);
+
+    const GESize& getContentSizeInPixels() const { return m_tContentSize; }
+    bool hasPremultipliedAlpha() const { return m_bHasPremultipliedAlpha; }
+    bool hasMipmaps() const { return m_bHasMipmaps; }
+
+    // The pixel format given to decoded images (they all have alpha).
+    static void setDefaultAlphaPixelFormat(GETexture2DPixelFormat format);
+    static GETexture2DPixelFormat defaultAlphaPixelFormat();
+    // Whether PVR textures count as premultiplied (the file's own flag is not used).
+    static void PVRImagesHavePremultipliedAlpha(bool haveAlphaPremultiplied);
+    static bool PVRImagesHavePremultipliedAlphaSetting();
+
+    // Bits per pixel of a format (0 for an unknown number).
+    static unsigned int bitsPerPixelForFormat(GETexture2DPixelFormat format);
+    // GL_UNPACK_ALIGNMENT for rows of that many bytes: 8, 4, 2 or 1.
+    static GLint unpackAlignmentForRowSize(size_t rowBytes);
+    // The format a decoded image becomes: the default alpha format when it has alpha, else
+    // RGB888 (8 or more bits per component) or RGB565.
+    static GETexture2DPixelFormat formatForImage(bool hasAlpha, int bitsPerComponent);
+    // Converts pixelCount 4-byte RGBA pixels to format into out (16-bit values in native byte
+    // order). False when the format keeps the pixels as they are (RGBA8888 and the formats
+    // that are never converted): the caller uploads the source unchanged.
+    static bool convertRGBA8888Pixels(const unsigned char* rgba, size_t pixelCount, GETexture2DPixelFormat format,
+                                      std::vector<unsigned char>& out);
+
+protected:
+    GETexture2DPixelFormat m_ePixelFormat;
+    unsigned int m_uPixelsWide;
+    unsigned int m_uPixelsHigh;
+    GLuint m_uName;
+    GLfloat m_fMaxS;
+    GLfloat m_fMaxT;
+    GESize m_tContentSize;
+    bool m_bHasPremultipliedAlpha;
+    bool m_bHasMipmaps;
+    GEGLProgram* m_pShaderProgram;
+};
+
+} // namespace ge

@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include "engine/base/GEFileUtils.h"
+#include "engine/render/GESprite.h"
+#include "engine/render/GESpriteFrame.h"
+#include "engine/render/GESpriteFrameCache.h"
+#include "engine/render/GETexture2D.h"
+#include "engine/render/GETextureCache.h"
+#include "tests/engine/render/RenderTestSupport.h"
+#include "tests/engine/render/SpriteSheetFiles.h"
+
+using ge::GESpriteFrame;
+using ge::GESpriteFrameCache;
+using rendertest::entry;
+using rendertest::spriteSheetXml;
+
+namespace {
+
+class SpriteFrameCacheTest : public rendertest::FakeGLRenderTest {
+protected:
+    void SetUp() override
+    {
+        FakeGLRenderTest::SetUp();
+        ge::GEFileUtils::sharedFileUtils()->setSearchPaths({dir.str()});
+        png("sheets/a.png");
+    }
+    void png(const std::string& relative)
+    {
+        std::filesystem::create_directories(std::filesystem::path(dir.str() + "/" + relative).parent_path());
+        rendertest::writePng(dir.str() + "/" + relative, rendertest::solidPixels(128, 128, {9, 9, 9, 255}), 128,
+                             128);
+    }
+    GESpriteFrameCache* cache() { return GESpriteFrameCache::sharedSpriteFrameCache(); }
+};
+
+TEST_F(SpriteFrameCacheTest, EveryFormatGivesTheSameFrame)
+{
+    struct Case {
+        int format;
+        std::string frame;
+    } cases[] = {
+        {0, entry("x", "2") + entry("y", "4") + entry("width", "30") + entry("height", "20") + entry("offsetX", "1") +
+                entry("offsetY", "-1") + entry("originalWidth", "-34") + entry("originalHeight", "24")},
+        {1, entry("frame", "{{2,4},{30,20}}") + entry("offset", "{1,-1}") + entry("sourceSize", "{34,24}")},
+        {2, entry("frame", "{{2,4},{30,20}}") + entry("offset", "{1,-1}") + entry("sourceSize", "{34,24}") +
+                "<key>rotated</key><false/>"},
+        {3, entry("spriteSize", "{30,20}") + entry("textureRect", "{{2,4},{99,99}}") + entry("spriteOffset", "{1,-1}") +
+                entry("spriteSourceSize", "{34,24}") + "<key>textureRotated</key><false/>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        std::string sheet = "sheets/format" + std::to_string(c.format) + ".plist";
+        dir.write(sheet, spriteSheetXml({{"f" + std::to_string(c.format), c.frame}}, c.format, "a.png"));
+        cache()->addSpriteFramesWithFile(sheet.c_str());
+        GESpriteFrame* frame = cache()->spriteFrameByName(("f" + std::to_string(c.format)).c_str());
+        ASSERT_NE(frame, nullptr);
+        EXPECT_TRUE(frame->getRectInPixels().equals(ge::GERect(2, 4, 30, 20)));
+        EXPECT_FALSE(frame->isRotated());
+        EXPECT_TRUE(frame->getOffsetInPixels().equals(ge::GEPoint(1, -1)));
+        EXPECT_TRUE(frame->getOriginalSizeInPixels().equals(ge::GESize(34, 24)));
+        EXPECT_EQ(frame->getTexture(), ge::GETextureCache::sharedTextureCache()->addImage("sheets/a.png"));
+    }
+}
+
+TEST_F(SpriteFrameCacheTest, RotatedFormatTwoFramePlacedInItsBox)
+{
+    dir.write("sheets/a.plist",
+              spriteSheetXml({{"r", entry("frame", "{{2,4},{30,20}}") + entry("offset", "{1,-1}") +
+                                        entry("sourceSize", "{34,24}") + "<key>rotated</key><true/>"}},
+                             2));
+    cache()->addSpriteFramesWithFile("sheets/a.plist");
+    GESpriteFrame* frame = cache()->spriteFrameByName("r");
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->isRotated());
+    ge::GESprite* sprite = ge::GESprite::createWithSpriteFrame(frame);
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_TRUE(sprite->getContentSize().equals(ge::GESize(34, 24)));
+    EXPECT_TRUE(sprite->getOffsetPosition().equals(ge::GEPoint(3, 1)));
+}
+
+TEST_F(SpriteFrameCacheTest, FormatThreeAliases)
+{
+    dir.write("sheets/a.plist",
+              spriteSheetXml({{"hero", entry("spriteSize", "{8,8}") + entry("textureRect", "{{0,0},{8,8}}") +
+                                           "<key>aliases</key><array><string>player</string><string>p1</string>"
+                                           "<dict/></array>"}},
+                             3));
+    cache()->addSpriteFramesWithFile("sheets/a.plist");
+    GESpriteFrame* hero = cache()->spriteFrameByName("hero");
+    ASSERT_NE(hero, nullptr);
+    EXPECT_EQ(cache()->spriteFrameByName("player"), hero);
+    EXPECT_EQ(cache()->spriteFrameByName("p1"), hero);
+    EXPECT_EQ(cache()->spriteFrameByName("nobody"), nullptr);
+
+}
+
+TEST_F(SpriteFrameCacheTest, SheetsLoadOnceAndFirstFramesWin)
+{
+    png("sheets/b.png");
+    dir.write("sheets/a.plist", spriteSheetXml({{"same", entry("frame", "{{0,0},{1,1}}")}}, 1));
+    dir.write("sheets/b.plist", spriteSheetXml({{"same", entry("frame", "{{5,5},{2,2}}")},
+                                                {"other", entry("frame", "{{1,1},{3,3}}")}},
+                                               1));
+    cache()->addSpriteFramesWithFile("sheets/a.plist");
+    GESpriteFrame* first = cache()->spriteFrameByName("same");
+    cache()->addSpriteFramesWithFile("sheets/a.plist");
+    cache()->addSpriteFramesWithFile("sheets/b.plist");
+    EXPECT_EQ(cache()->spriteFrameByName("same"), first);
+    EXPECT_TRUE(first->getRectInPixels().equals(ge::GERect(0, 0, 1, 1)));
+    EXPECT_NE(cache()->spriteFrameByName("other"), nullptr);
+    EXPECT_EQ(cache()->getFrameCount(), 2u);
+}
+
+TEST_F(SpriteFrameCacheTest, TexturePathNextToTheSheet)
+{
+    EXPECT_EQ(GESpriteFrameCache::defaultTexturePath("a/b.plist"), "a/b.png");
+    EXPECT_EQ(GESpriteFrameCache::defaultTexturePath("a.dir/b"), "a.dir/b.png");
+    EXPECT_EQ(GESpriteFrameCache::defaultTexturePath("b.x.plist"), "b.x.png");
+
+    png("sheets/c.png");
+    dir.write("sheets/named.plist", spriteSheetXml({{"n", entry("frame", "{{0,0},{1,1}}")}}, 1, "c.png"));
+    cache()->addSpriteFramesWithFile("sheets/named.plist");
+    ASSERT_NE(cache()->spriteFrameByName("n"), nullptr);
+    EXPECT_EQ(cache()->spriteFrameByName("n")->getTexture(),
+              ge::GETextureCache::sharedTextureCache()->addImage("sheets/c.png"));
+}
+
+TEST_F(SpriteFrameCacheTest, FailedLoadsAreNotRecordedAndCanBeRetried)
+{
+    testsupport::LogCapture log;
+    dir.write("sheets/late.plist", spriteSheetXml({{"l", entry("frame", "{{0,0},{1,1}}")}}, 1));
+    cache()->addSpriteFramesWithFile("sheets/late.plist");
+    EXPECT_FALSE(cache()->isLoaded("sheets/late.plist"));
+    EXPECT_EQ(cache()->spriteFrameByName("l"), nullptr);
+    png("sheets/late.png");
+    cache()->addSpriteFramesWithFile("sheets/late.plist");
+    EXPECT_TRUE(cache()->isLoaded("sheets/late.plist"));
+    EXPECT_NE(cache()->spriteFrameByName("l"), nullptr);
+
+    cache()->addSpriteFramesWithFile("sheets/missing.plist");
+    dir.write("sheets/broken.plist", "<plist><dict><key>frames</key>");
+    cache()->addSpriteFramesWithFile("sheets/broken.plist");
+    EXPECT_FALSE(cache()->isLoaded("sheets/broken.plist"));
+}
+
+TEST_F(SpriteFrameCacheTest, WrongTypesAndUnknownFormatsAddNothingHarmful)
+{
+    dir.write("sheets/a.plist",
+              spriteSheetXml({{"good", entry("frame", "{{1,2},{3,4}}")},
+                              {"typed", "<key>frame</key><dict/><key>offset</key><array/>"}},
+                             2));
+    cache()->addSpriteFramesWithFile("sheets/a.plist");
+    ASSERT_NE(cache()->spriteFrameByName("typed"), nullptr);
+    EXPECT_TRUE(cache()->spriteFrameByName("typed")->getRectInPixels().equals(ge::GERectZero));
+
+    testsupport::LogCapture log;
+    dir.write("sheets/a7.plist", spriteSheetXml({{"seven", entry("frame", "{{1,2},{3,4}}")}}, 7, "a.png"));
+    cache()->addSpriteFramesWithFile("sheets/a7.plist");
+    EXPECT_EQ(cache()->spriteFrameByName("seven"), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include "engine/base/GEFileUtils.h"
+#include "engine/render/GETexture2D.h"
+#include "engine/render/GETextureCache.h"
+#include "tests/engine/render/PVRTestFiles.h"
+#include "tests/engine/render/RenderTestSupport.h"
+
+using ge::GEImage;
+using ge::GETextureCache;
+using ge::GETextureLoader;
+
+namespace {
+
+TEST(TextureCacheLoader, ChosenByTheLowerCasedFileName)
+{
+    struct Case {
+        const char* path;
+        GETextureLoader loader;
+        GEImage::EImageFormat format;
+    } cases[] = {
+        {"/a/Data/Atlas.PNG", GETextureLoader::Image, GEImage::kFormatPng},
+        {"/a/b.jpg", GETextureLoader::Image, GEImage::kFormatJpg},
+        {"/a/b.JPEG", GETextureLoader::Image, GEImage::kFormatJpg},
+        {"/a/b.jpg.png", GETextureLoader::Image, GEImage::kFormatPng},
+        {"/a/b.tiff", GETextureLoader::Image, GEImage::kFormatTiff},
+        {"/a/b.webp", GETextureLoader::Image, GEImage::kFormatWebp},
+        {"/a/b.bin", GETextureLoader::Image, GEImage::kFormatUnknown},
+        {"/a/b.pvr", GETextureLoader::PVR, GEImage::kFormatUnknown},
+        {"/a/b.pvr.ccz", GETextureLoader::PVR, GEImage::kFormatUnknown},
+        {"/a/b.PVR.gz", GETextureLoader::PVR, GEImage::kFormatUnknown},
+        {"/a/b.pkm", GETextureLoader::ETC, GEImage::kFormatUnknown},
+        // Folder names never count: an install folder named like a PVR file changes nothing.
+        {"/opt/game.pvr/data/atlas.png", GETextureLoader::Image, GEImage::kFormatPng},
+        {"/opt/x.pkm/b.jpg", GETextureLoader::Image, GEImage::kFormatJpg},
+        {"relative.pvr.dir/pic.png", GETextureLoader::Image, GEImage::kFormatPng},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        GEImage::EImageFormat format = GEImage::kFormatRawData;
+        EXPECT_EQ(GETextureCache::loaderForPath(c.path, &format), c.loader);
+        EXPECT_EQ(format, c.format);
+    }
+}
+
+class TextureCacheTest : public rendertest::FakeGLRenderTest {
+protected:
+    void SetUp() override
+    {
+        FakeGLRenderTest::SetUp();
+        ge::GEFileUtils::sharedFileUtils()->setSearchPaths({dir.str()});
+        rendertest::writePng(dir.str() + "/a.png", rendertest::solidPixels(4, 2, {255, 0, 0, 255}), 4, 2);
+    }
+    GETextureCache* cache() { return GETextureCache::sharedTextureCache(); }
+};
+
+TEST_F(TextureCacheTest, OneTexturePerFullPath)
+{
+    ge::GETexture2D* relative = cache()->addImage("a.png");
+    ASSERT_NE(relative, nullptr);
+    EXPECT_EQ(cache()->addImage((dir.str() + "/a.png").c_str()), relative);
+    EXPECT_EQ(fake->count("TexImage2D"), 1);
+    EXPECT_EQ(relative->getPixelsWide(), 4u);
+    EXPECT_TRUE(relative->hasPremultipliedAlpha());
+    EXPECT_EQ(relative->retainCount(), 1u);
+
+    // Removed, the file is decoded again into a new texture.
+    relative->retain();
+    cache()->removeTextureForKey("a.png");
+    ge::GETexture2D* again = cache()->addImage("a.png");
+    EXPECT_NE(again, relative);
+    EXPECT_EQ(fake->count("TexImage2D"), 2);
+    relative->release();
+}
+
+TEST_F(TextureCacheTest, FailuresGiveNullAndLeaveTheCacheUnchanged)
+{
+    testsupport::LogCapture log;
+    rendertest::writeBytes(dir.str() + "/a.pkm", std::vector<unsigned char>(64, 1));
+    rendertest::writeBytes(dir.str() + "/junk.png", std::vector<unsigned char>(64, 1));
+    EXPECT_EQ(cache()->addImage("a.pkm"), nullptr);
+    EXPECT_EQ(cache()->addImage("junk.png"), nullptr);
+    EXPECT_EQ(cache()->addImage("missing.png"), nullptr);
+    EXPECT_EQ(cache()->addImage(""), nullptr);
+    EXPECT_EQ(cache()->addImage(nullptr), nullptr);
+    reportGPU(2, "");
+    EXPECT_EQ(cache()->addImage("a.png"), nullptr);
+    EXPECT_EQ(cache()->getTextureCount(), 0u);
+}
+
+TEST_F(TextureCacheTest, TextureWithoutGLNameIsNeverCached)
+{
+    fake->nextName = 0;
+    testsupport::LogCapture log;
+    EXPECT_EQ(cache()->addImage("a.png"), nullptr);
+    EXPECT_EQ(cache()->getTextureCount(), 0u);
+}
+
+TEST_F(TextureCacheTest, PVRImagesAreKeyedByThePathAsGiven)
+{
+    rendertest::writeBytes(dir.str() + "/b.pvr", rendertest::pvrV2(0x12, 2, 2, 16, 0, 16));
+    ge::GETexture2D* texture = cache()->addPVRImage("b.pvr");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(cache()->addPVRImage("b.pvr"), texture);
+    // addImage looks under the full path, where the relative key is not.
+    ge::GETexture2D* byFullPath = cache()->addImage("b.pvr");
+    EXPECT_NE(byFullPath, texture);
+    EXPECT_EQ(cache()->getTextureCount(), 2u);
+}
+
+TEST_F(TextureCacheTest, DecodedImagesWithAndWithoutKey)
+{
+    auto* image = new GEImage();
+    auto pixels = rendertest::solidPixels(2, 2, {0, 0, 255, 255});
+    ASSERT_TRUE(image->initWithImageData(pixels.data(), long(pixels.size()), GEImage::kFormatRawData, 2, 2));
+    ge::GETexture2D* keyed = cache()->addUIImage(image, "generated");
+    ASSERT_NE(keyed, nullptr);
+    EXPECT_EQ(cache()->addUIImage(image, "generated"), keyed);
+    ge::GETexture2D* owned = cache()->addUIImage(image, nullptr);
+    ASSERT_NE(owned, nullptr);
+    EXPECT_EQ(owned->retainCount(), 1u);
+    owned->release();
+    EXPECT_EQ(cache()->getTextureCount(), 1u);
+    image->release();
+}
+
+} // namespace

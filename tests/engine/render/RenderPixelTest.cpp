@@ -1,0 +1,235 @@
+// Pictures drawn by Mesa's llvmpipe into the offscreen framebuffer, checked pixel by pixel.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/base/GEFileUtils.h"
+#include "engine/math/kmGL.h"
+#include "engine/platform/GEImage.h"
+#include "engine/render/GEDrawingPrimitives.h"
+#include "engine/render/GEGLFunctions.h"
+#include "engine/render/GEGLStateCache.h"
+#include "engine/render/GESprite.h"
+#include "engine/render/GESpriteBatchNode.h"
+#include "engine/render/GESpriteFrame.h"
+#include "engine/render/GESpriteFrameCache.h"
+#include "engine/render/GETexture2D.h"
+#include "engine/render/GETextureCache.h"
+#include "tests/engine/render/RenderTestSupport.h"
+#include "tests/engine/render/SpriteSheetFiles.h"
+
+using ge::GEPoint;
+using ge::GERect;
+using ge::GESprite;
+using Pixel = std::array<unsigned char, 4>;
+
+namespace {
+
+::testing::AssertionResult near(const Pixel& actual, const Pixel& expected, int tolerance = 2, int channels = 4)
+{
+    for (int i = 0; i < channels; i++) {
+        if (std::abs(int(actual[i]) - int(expected[i])) > tolerance) {
+            return ::testing::AssertionFailure()
+                   << "pixel (" << int(actual[0]) << "," << int(actual[1]) << "," << int(actual[2]) << ","
+                   << int(actual[3]) << ") expected (" << int(expected[0]) << "," << int(expected[1]) << ","
+                   << int(expected[2]) << "," << int(expected[3]) << ")";
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// Blocks of colour: each entry paints a w x h block at (x, y) (rows from the top).
+struct Block {
+    int x, y, w, h;
+    Pixel colour;
+};
+
+std::vector<unsigned char> paint(int width, int height, std::initializer_list<Block> blocks)
+{
+    std::vector<unsigned char> pixels(size_t(width) * height * 4, 0);
+    for (const Block& b : blocks) {
+        for (int y = b.y; y < b.y + b.h; y++) {
+            for (int x = b.x; x < b.x + b.w; x++)
+                std::copy(b.colour.begin(), b.colour.end(), pixels.begin() + (long(y) * width + x) * 4);
+        }
+    }
+    return pixels;
+}
+
+constexpr Pixel kRed = {255, 0, 0, 255};
+constexpr Pixel kGreen = {0, 255, 0, 255};
+constexpr Pixel kBlue = {0, 0, 255, 255};
+constexpr Pixel kWhite = {255, 255, 255, 255};
+constexpr Pixel kClear = {0, 0, 0, 0};
+
+class RenderPixelTest : public rendertest::RealGLRenderTest {
+protected:
+    void SetUp() override
+    {
+        RealGLRenderTest::SetUp();
+        if (IsSkipped())
+            return;
+        ge::GEFileUtils::sharedFileUtils()->setSearchPaths({dir.str()});
+    }
+
+    ge::GETexture2D* pngTexture(const std::string& name, int width, int height, const std::vector<unsigned char>& px)
+    {
+        rendertest::writePng(dir.str() + "/" + name, px, width, height);
+        return ge::GETextureCache::sharedTextureCache()->addImage(name.c_str());
+    }
+
+    void clearTo(float r, float g, float b, float a)
+    {
+        ge::gl.ClearColor(r, g, b, a);
+        ge::gl.Clear(GL_COLOR_BUFFER_BIT);
+    }
+};
+
+TEST_F(RenderPixelTest, SpriteAloneShowsItsTextureUpright)
+{
+    auto* texture = pngTexture("quadrants.png", 8, 8,
+                               paint(8, 8, {{0, 0, 4, 4, kRed}, {4, 0, 4, 4, kGreen}, {0, 4, 4, 4, kBlue},
+                                            {4, 4, 4, 4, kWhite}}));
+    ASSERT_NE(texture, nullptr);
+    GESprite* sprite = GESprite::createWithTexture(texture);
+    sprite->setPosition(GEPoint(32, 32));
+    sprite->setScale(4);
+    beginFrame();
+    sprite->visit();
+    readBack();
+    EXPECT_TRUE(near(pixel(20, 44), kRed));
+    EXPECT_TRUE(near(pixel(44, 44), kGreen));
+    EXPECT_TRUE(near(pixel(20, 20), kBlue));
+    EXPECT_TRUE(near(pixel(44, 20), kWhite));
+    EXPECT_TRUE(near(pixel(5, 5), kClear));
+    EXPECT_TRUE(near(pixel(50, 32), kClear));
+    EXPECT_EQ(ge::gl.GetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(RenderPixelTest, BatchDrawsFramesUprightRotatedAndHiddenInOneCall)
+{
+    // Region "upright" (0,0)-(8,8): red top half, blue bottom half. Region "turned" (8,0)-(8,8)
+    // holds an image stored a quarter turn clockwise: its top (white) lies along the right edge.
+    ASSERT_NE(pngTexture("sheet.png", 16, 8,
+                         paint(16, 8, {{0, 0, 8, 4, kRed}, {0, 4, 8, 4, kBlue}, {8, 0, 4, 8, kGreen},
+                                       {12, 0, 4, 8, kWhite}})),
+              nullptr);
+    dir.write("sheet.plist",
+              rendertest::spriteSheetXml(
+                  {{"upright", rendertest::entry("frame", "{{0,0},{8,8}}") + rendertest::entry("sourceSize", "{8,8}")},
+                   {"turned", rendertest::entry("frame", "{{8,0},{8,8}}") + rendertest::entry("sourceSize", "{8,8}") +
+                                  "<key>rotated</key><true/>"}},
+                  2));
+    ge::GESpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("sheet.plist");
+    ge::GESpriteBatchNode* batch = ge::GESpriteBatchNode::create("sheet.png");
+    ASSERT_NE(batch, nullptr);
+    GESprite* upright = GESprite::createWithSpriteFrameName("upright");
+    GESprite* turned = GESprite::createWithSpriteFrameName("turned");
+    GESprite* hidden = GESprite::createWithSpriteFrameName("upright");
+    ASSERT_TRUE(upright && turned && hidden);
+    upright->setPosition(GEPoint(16, 48));
+    turned->setPosition(GEPoint(48, 48));
+    hidden->setPosition(GEPoint(16, 16));
+    for (GESprite* s : {upright, turned, hidden}) {
+        s->setScale(2);
+        batch->addChild(s);
+    }
+    hidden->setVisible(false);
+
+    beginFrame();
+    ge::g_uNumberOfDraws = 0;
+    batch->visit();
+    EXPECT_EQ(ge::g_uNumberOfDraws, 1u);
+    readBack();
+    EXPECT_TRUE(near(pixel(16, 52), kRed));
+    EXPECT_TRUE(near(pixel(16, 44), kBlue));
+    EXPECT_TRUE(near(pixel(48, 52), kWhite));
+    EXPECT_TRUE(near(pixel(48, 44), kGreen));
+    EXPECT_TRUE(near(pixel(16, 16), kClear));
+
+    // Moving one sprite reaches the picture at the next draw.
+    upright->setPosition(GEPoint(16, 16));
+    beginFrame();
+    batch->visit();
+    readBack();
+    EXPECT_TRUE(near(pixel(16, 20), kRed));
+    EXPECT_TRUE(near(pixel(16, 52), kClear));
+    EXPECT_TRUE(near(pixel(48, 52), kWhite));
+
+    // After the batch, a sprite alone still draws (client arrays need array object 0 back).
+    GESprite* alone = GESprite::createWithSpriteFrameName("upright");
+    alone->setPosition(GEPoint(48, 16));
+    alone->setScale(2);
+    alone->visit();
+    readBack();
+    EXPECT_TRUE(near(pixel(48, 20), kRed));
+    EXPECT_EQ(ge::gl.GetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(RenderPixelTest, PrimitivesFillAndStroke)
+{
+    beginFrame();
+    ge::geGLBlendFunc(GL_ONE, GL_ZERO);
+    ge::geDrawSolidRect(GEPoint(8, 8), GEPoint(24, 24), ge::_geColor4F{0, 1, 0, 1});
+    ge::geDrawColor4F(1, 0, 0, 1);
+    ge::geDrawLine(GEPoint(0, 40.5f), GEPoint(64, 40.5f));
+    GEPoint triangle[3] = {GEPoint(40, 4), GEPoint(60, 4), GEPoint(60, 24)};
+    ge::geDrawSolidPoly(triangle, 3, ge::_geColor4F{0, 0, 1, 1});
+    readBack();
+    EXPECT_TRUE(near(pixel(16, 16), kGreen));
+    EXPECT_TRUE(near(pixel(7, 16), kClear));
+    EXPECT_TRUE(near(pixel(30, 40), kRed));
+    EXPECT_TRUE(near(pixel(30, 42), kClear));
+    EXPECT_TRUE(near(pixel(56, 8), kBlue));
+    EXPECT_TRUE(near(pixel(44, 20), kClear));
+}
+
+TEST_F(RenderPixelTest, PremultipliedAndStraightTexturesBlendAlike)
+{
+    // Half-transparent red, once decoded from PNG (premultiplied) and once as raw straight data.
+    Pixel halfRed = {255, 0, 0, 128};
+    ge::GETexture2D* premultiplied = pngTexture("half.png", 4, 4, rendertest::solidPixels(4, 4, halfRed));
+    ASSERT_NE(premultiplied, nullptr);
+    ASSERT_TRUE(premultiplied->hasPremultipliedAlpha());
+    auto straightPixels = rendertest::solidPixels(4, 4, halfRed);
+    auto* image = new ge::GEImage();
+    ASSERT_TRUE(image->initWithImageData(straightPixels.data(), long(straightPixels.size()),
+                                         ge::GEImage::kFormatRawData, 4, 4));
+    auto* straight = new ge::GETexture2D();
+    ASSERT_TRUE(straight->initWithImage(image));
+    image->release();
+    ASSERT_FALSE(straight->hasPremultipliedAlpha());
+
+    struct Case {
+        const char* name;
+        ge::GETexture2D* texture;
+        unsigned char opacity;
+        bool forcePremultipliedPair;
+        Pixel expected; // colour over opaque black (alpha differs by pair and is not compared)
+    } cases[] = {
+        {"premultiplied", premultiplied, 255, false, {128, 0, 0, 255}},
+        {"straight", straight, 255, false, {128, 0, 0, 255}},
+        {"premultiplied at half opacity", premultiplied, 128, false, {64, 0, 0, 255}},
+        {"straight at half opacity", straight, 128, false, {64, 0, 0, 255}},
+        // Straight data drawn with the premultiplied pair adds full red: the pairs are not
+        // interchangeable.
+        {"straight with the wrong pair", straight, 255, true, {255, 0, 0, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GESprite* sprite = GESprite::createWithTexture(c.texture);
+        sprite->setPosition(GEPoint(32, 32));
+        sprite->setScale(8);
+        sprite->setOpacity(c.opacity);
+        if (c.forcePremultipliedPair)
+            sprite->setBlendFunc(ge::kGEBlendFuncPremultiplied);
+        beginFrame();
+        clearTo(0, 0, 0, 1);
+        sprite->visit();
+        readBack();
+        EXPECT_TRUE(near(pixel(32, 32), c.expected, 3, 3));
+    }
+    straight->release();
+}
+
+} // namespace
