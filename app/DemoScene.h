@@ -1,10 +1,9 @@
 #pragma once
 // DEMO, TO BE REPLACED: the scene the quorvel program shows until the game's own start-up road
 // (application delegate, loading screen, screens) exists. It proves the road from the window to
-// the draw call: a cleared, coloured layer, a button (a menu item made of two coloured quads)
-// that changes the layer's colour when clicked, and a turning square that shows frames advance.
-// Sprites and labels do not exist yet, so everything here is drawn with one tiny GL program of
-// its own (in DemoScene.cpp); when rendering lands this file goes.
+// the draw call: the sprite demo (sprites from a sheet, batched and alone, with actions), a
+// button (a menu item made of two coloured quads) that changes the colour of a title band and
+// plays a blip when clicked, a turning square, and a looping background tune.
 #include "engine/platform/GEApplication.h"
 
 namespace app {

@@ -13,6 +13,9 @@
 #include "engine/platform/EAGLView.h"
 #include "engine/platform/GEApplication.h"
 #include "engine/platform/GEDirectorCaller.h"
+#include "engine/render/GEGLStateCache.h"
+#include "engine/render/GERenderHooks.h"
+#include "engine/render/GEStatsLabels.h"
 #include "host/FrameClock.h"
 #include "host/GLSurface.h"
 #include "host/HostEvents.h"
@@ -79,6 +82,9 @@ bool handleLifeCycle(const host::HostEvent& event, ge::GEApplication& applicatio
 
 int runApplication(ge::GEApplication& application, const RunOptions& options)
 {
+    // The renderer's and the text caches' hooks must be in place before the director exists.
+    ge::geConnectRendererToDirector();
+    ge::geConnectTextToDirector();
     bool headless = options.headless;
     if (!headless && !options.windowWithoutDisplay && !host::windowSystemAvailable()) {
         std::printf("quorvel: no display here; running headless instead.\n");
@@ -94,6 +100,8 @@ int runApplication(ge::GEApplication& application, const RunOptions& options)
         std::printf("quorvel: no OpenGL ES surface could be made; nothing to show.\n");
         return 1;
     }
+    // A new GL context: nothing the state cache remembers from an earlier one holds.
+    ge::geGLResetStateCacheForNewContext();
     std::printf("quorvel: OpenGL ES vendor %s, renderer %s, version %s\n", glString(GL_VENDOR), glString(GL_RENDERER),
                 glString(GL_VERSION));
 
