@@ -2,6 +2,7 @@
 // and a turning square on top, drawn with the engine's drawing primitives.
 #include "app/DemoScene.h"
 #include "app/DemoSound.h"
+#include "app/LabelDemo.h"
 #include "app/SpriteDemo.h"
 
 #include "engine/nodes/GEDirector.h"
@@ -42,7 +43,7 @@ public:
     }
 };
 
-constexpr float kBandHeight = 48.0f;
+constexpr float kBandHeight = 20.0f;
 const ge::_geColor3B kBackgrounds[] = {{32, 48, 88}, {88, 40, 72}, {30, 84, 60}, {96, 72, 28}};
 
 class DemoLayer : public ge::GELayer {
@@ -126,6 +127,8 @@ bool DemoApplication::applicationDidFinishLaunching()
     DemoLayer* layer = DemoLayer::create();
     if (!scene || !layer)
         return false;
+    if (ge::GENode* labels = createLabelDemo(labelDemoFontPath()))
+        scene->addChild(labels, 5);
     scene->addChild(layer, 10);
     director->runWithScene(scene);
     startDemoSound();

@@ -15,6 +15,7 @@
 #include "engine/platform/GEDirectorCaller.h"
 #include "engine/render/GEGLStateCache.h"
 #include "engine/render/GERenderHooks.h"
+#include "engine/render/GEStatsLabels.h"
 #include "host/FrameClock.h"
 #include "host/GLSurface.h"
 #include "host/HostEvents.h"
@@ -81,8 +82,9 @@ bool handleLifeCycle(const host::HostEvent& event, ge::GEApplication& applicatio
 
 int runApplication(ge::GEApplication& application, const RunOptions& options)
 {
-    // The renderer's hooks must be in place before the director exists.
+    // The renderer's and the text caches' hooks must be in place before the director exists.
     ge::geConnectRendererToDirector();
+    ge::geConnectTextToDirector();
     bool headless = options.headless;
     if (!headless && !options.windowWithoutDisplay && !host::windowSystemAvailable()) {
         std::printf("quorvel: no display here; running headless instead.\n");
