@@ -5,50 +5,14 @@
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 
+#include "host/EGLSupport.h"
 #include "host/HostEvents.h"
 #include "host/Log.h"
 
 namespace host {
-namespace {
-
-bool hasExtension(const char* extensions, const char* name)
-{
-    if (!extensions)
-        return false;
-    size_t length = std::strlen(name);
-    for (const char* found = std::strstr(extensions, name); found; found = std::strstr(found + 1, name)) {
-        bool startsWord = found == extensions || found[-1] == ' ';
-        bool endsWord = found[length] == ' ' || found[length] == '\0';
-        if (startsWord && endsWord)
-            return true;
-    }
-    return false;
-}
-
-EGLDisplay openSurfacelessDisplay()
-{
-    const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
-    if (!hasExtension(clientExtensions, "EGL_MESA_platform_surfaceless")) {
-        platformLog("EGLSurfacelessContext: EGL has no surfaceless platform (EGL_MESA_platform_surfaceless)");
-        return EGL_NO_DISPLAY;
-    }
-    auto getPlatformDisplay =
-        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
-    if (!getPlatformDisplay) {
-        platformLog("EGLSurfacelessContext: eglGetPlatformDisplayEXT is missing");
-        return EGL_NO_DISPLAY;
-    }
-    EGLDisplay display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-    if (display == EGL_NO_DISPLAY)
-        platformLog("EGLSurfacelessContext: no surfaceless EGL display (0x%x)", unsigned(eglGetError()));
-    return display;
-}
-
-} // namespace
-
 std::unique_ptr<EGLSurfacelessContext> EGLSurfacelessContext::create()
 {
-    EGLDisplay display = openSurfacelessDisplay();
+    EGLDisplay display = openSurfacelessDisplay("EGLSurfacelessContext");
     if (display == EGL_NO_DISPLAY)
         return nullptr;
     EGLint major = 0;

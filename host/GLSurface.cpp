@@ -9,6 +9,7 @@
 
 #include "host/EGLSurfacelessContext.h"
 #include "host/HostEvents.h"
+#include "host/EGLSupport.h"
 #include "host/Log.h"
 #include "host/PngWriter.h"
 #include "host/SDLWindowContext.h"
@@ -38,20 +39,6 @@ void main()
     gl_FragColor = texture2D(u_texture, v_texCoord);
 }
 )";
-
-bool hasExtension(const char* extensions, const char* name)
-{
-    if (!extensions)
-        return false;
-    size_t length = std::strlen(name);
-    for (const char* found = std::strstr(extensions, name); found; found = std::strstr(found + 1, name)) {
-        bool startsWord = found == extensions || found[-1] == ' ';
-        bool endsWord = found[length] == ' ' || found[length] == '\0';
-        if (startsWord && endsWord)
-            return true;
-    }
-    return false;
-}
 
 // "OpenGL ES 3.2 Mesa ..." gives 3; anything unreadable counts as 2.
 int glesMajorVersion()

@@ -5,38 +5,17 @@
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 
+#include "host/EGLSupport.h"
 #include "host/Log.h"
 
 namespace host {
 namespace {
 
-bool hasExtension(const char* extensions, const char* name)
-{
-    if (!extensions)
-        return false;
-    size_t length = std::strlen(name);
-    for (const char* found = std::strstr(extensions, name); found; found = std::strstr(found + 1, name)) {
-        bool startsWord = found == extensions || found[-1] == ' ';
-        bool endsWord = found[length] == ' ' || found[length] == '\0';
-        if (startsWord && endsWord)
-            return true;
-    }
-    return false;
-}
-
 // Mesa's surfaceless platform needs no display server; without it, the default display.
 EGLDisplay openDisplay()
 {
-    const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
-    if (hasExtension(clientExtensions, "EGL_MESA_platform_surfaceless")) {
-        auto getPlatformDisplay =
-            reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
-        if (getPlatformDisplay) {
-            EGLDisplay display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-            if (display != EGL_NO_DISPLAY)
-                return display;
-        }
-    }
+    if (EGLDisplay display = openSurfacelessDisplay("HeadlessGLContext"))
+        return display;
     return eglGetDisplay(EGL_DEFAULT_DISPLAY);
 }
 

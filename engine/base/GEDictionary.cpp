@@ -157,13 +157,14 @@ void GEDictionary::setObjectUnSafe(GEObject* object, int key)
     addElement(new GEDictElement(key, object));
 }
 
-void GEDictionary::setObject(GEObject* object, const std::string& key)
+template <typename Key>
+void GEDictionary::setObjectForKey(GEObject* object, const Key& key, DictType keyType)
 {
     if (!object)
         return;
     if (m_eDictType == kGEDictUnknown)
-        m_eDictType = kGEDictStr;
-    if (m_eDictType != kGEDictStr)
+        m_eDictType = keyType;
+    if (m_eDictType != keyType)
         return;
     GEDictElement* element = findElement(key);
     if (!element) {
@@ -181,26 +182,14 @@ void GEDictionary::setObject(GEObject* object, const std::string& key)
     old->release();
 }
 
+void GEDictionary::setObject(GEObject* object, const std::string& key)
+{
+    setObjectForKey(object, key, kGEDictStr);
+}
+
 void GEDictionary::setObject(GEObject* object, int key)
 {
-    if (!object)
-        return;
-    if (m_eDictType == kGEDictUnknown)
-        m_eDictType = kGEDictInt;
-    if (m_eDictType != kGEDictInt)
-        return;
-    GEDictElement* element = findElement(key);
-    if (!element) {
-        setObjectUnSafe(object, key);
-        return;
-    }
-    if (element->m_pObject == object)
-        return;
-    GEObject* old = element->m_pObject;
-    old->retain();
-    removeObjectForElememt(element);
-    setObjectUnSafe(object, key);
-    old->release();
+    setObjectForKey(object, key, kGEDictInt);
 }
 
 void GEDictionary::removeObjectForKey(const std::string& key)

@@ -89,6 +89,8 @@ private:
     GEDictElement* findElement(const std::string& key) const;
     GEDictElement* findElement(int key) const;
     void addElement(GEDictElement* element);
+    template <typename Key>
+    void setObjectForKey(GEObject* object, const Key& key, DictType keyType);
 
     GEDictElement* m_pElements;
     DictType m_eDictType;
