@@ -144,8 +144,6 @@ private:
     unsigned int m_depthFormat = 0;
     bool m_preserveBackbuffer = false;
     GESize m_size;
-    // Buffers are never discarded after presenting: the surface keeps the last frame readable.
-    bool m_discardFramebufferSupported = false;
     bool m_multiSampling = false;
     unsigned int m_requestedSamples = 0;
 
