@@ -179,11 +179,7 @@ GELayerRGBA* GELayerRGBA::create()
     return createLayer<GELayerRGBA>();
 }
 
-GELayerRGBA::GELayerRGBA()
-    : m_displayedOpacity(255), m_realOpacity(255), m_displayedColor(geWHITE), m_realColor(geWHITE),
-      m_cascadeOpacityEnabled(false), m_cascadeColorEnabled(false)
-{
-}
+GELayerRGBA::GELayerRGBA() = default;
 
 GELayerRGBA::~GELayerRGBA() = default;
 
@@ -191,41 +187,8 @@ bool GELayerRGBA::init()
 {
     if (!GELayer::init())
         return false;
-    m_displayedOpacity = m_realOpacity = 255;
-    m_displayedColor = m_realColor = geWHITE;
-    setCascadeOpacityEnabled(false);
-    setCascadeColorEnabled(false);
+    resetColorAndOpacity();
     return true;
-}
-
-void GELayerRGBA::setOpacity(unsigned char opacity)
-{
-    m_displayedOpacity = m_realOpacity = opacity;
-    if (m_cascadeOpacityEnabled)
-        updateDisplayedOpacity(geParentOpacityForCascade(getParent()));
-}
-
-void GELayerRGBA::updateDisplayedOpacity(unsigned char parentOpacity)
-{
-    m_displayedOpacity = geMultiplyChannel(parentOpacity, m_realOpacity);
-    if (m_cascadeOpacityEnabled)
-        geCascadeOpacityToChildren(this, m_displayedOpacity);
-}
-
-void GELayerRGBA::setColor(const _geColor3B& color)
-{
-    m_displayedColor = m_realColor = color;
-    if (m_cascadeColorEnabled)
-        updateDisplayedColor(geParentColorForCascade(getParent()));
-}
-
-void GELayerRGBA::updateDisplayedColor(const _geColor3B& parentColor)
-{
-    m_displayedColor.r = geMultiplyChannel(parentColor.r, m_realColor.r);
-    m_displayedColor.g = geMultiplyChannel(parentColor.g, m_realColor.g);
-    m_displayedColor.b = geMultiplyChannel(parentColor.b, m_realColor.b);
-    if (m_cascadeColorEnabled)
-        geCascadeColorToChildren(this, m_displayedColor);
 }
 
 } // namespace ge

@@ -11,7 +11,7 @@
 // GELayerRGBA adds colour and opacity, cascading as for GENodeRGBA.
 #include "engine/nodes/GEKeypadDispatcher.h"
 #include "engine/nodes/GENode.h"
-#include "engine/nodes/GERGBAProtocol.h"
+#include "engine/nodes/GERGBANode.h"
 #include "engine/nodes/GETouchDelegateProtocol.h"
 #include "engine/platform/GEAccelerometer.h"
 
@@ -79,7 +79,7 @@ private:
     geTouchesMode m_eTouchMode;
 };
 
-class GELayerRGBA : public GELayer, public GERGBAProtocol {
+class GELayerRGBA : public GERGBANode<GELayer> {
 public:
     static GELayerRGBA* create();
 
@@ -88,31 +88,6 @@ public:
 
     // Both opacities 255, both colours white, no cascading.
     bool init() override;
-
-    unsigned char getOpacity() const override { return m_realOpacity; }
-    unsigned char getDisplayedOpacity() const override { return m_displayedOpacity; }
-    void setOpacity(unsigned char opacity) override;
-    void updateDisplayedOpacity(unsigned char parentOpacity) override;
-    bool isCascadeOpacityEnabled() const override { return m_cascadeOpacityEnabled; }
-    void setCascadeOpacityEnabled(bool enabled) override { m_cascadeOpacityEnabled = enabled; }
-
-    const _geColor3B& getColor() const override { return m_realColor; }
-    const _geColor3B& getDisplayedColor() const override { return m_displayedColor; }
-    void setColor(const _geColor3B& color) override;
-    void updateDisplayedColor(const _geColor3B& parentColor) override;
-    bool isCascadeColorEnabled() const override { return m_cascadeColorEnabled; }
-    void setCascadeColorEnabled(bool enabled) override { m_cascadeColorEnabled = enabled; }
-
-    void setOpacityModifyRGB(bool) override {}
-    bool isOpacityModifyRGB() const override { return false; }
-
-protected:
-    unsigned char m_displayedOpacity;
-    unsigned char m_realOpacity;
-    _geColor3B m_displayedColor;
-    _geColor3B m_realColor;
-    bool m_cascadeOpacityEnabled;
-    bool m_cascadeColorEnabled;
 };
 
 } // namespace ge

@@ -52,11 +52,7 @@ GENodeRGBA* GENodeRGBA::create()
     return node;
 }
 
-GENodeRGBA::GENodeRGBA()
-    : m_displayedOpacity(255), m_realOpacity(255), m_displayedColor(geWHITE), m_realColor(geWHITE),
-      m_cascadeColorEnabled(false), m_cascadeOpacityEnabled(false)
-{
-}
+GENodeRGBA::GENodeRGBA() = default;
 
 GENodeRGBA::~GENodeRGBA() = default;
 
@@ -64,40 +60,8 @@ bool GENodeRGBA::init()
 {
     if (!GENode::init())
         return false;
-    m_displayedOpacity = m_realOpacity = 255;
-    m_displayedColor = m_realColor = geWHITE;
-    m_cascadeOpacityEnabled = m_cascadeColorEnabled = false;
+    resetColorAndOpacity();
     return true;
-}
-
-void GENodeRGBA::setOpacity(unsigned char opacity)
-{
-    m_displayedOpacity = m_realOpacity = opacity;
-    if (m_cascadeOpacityEnabled)
-        updateDisplayedOpacity(geParentOpacityForCascade(getParent()));
-}
-
-void GENodeRGBA::updateDisplayedOpacity(unsigned char parentOpacity)
-{
-    m_displayedOpacity = geMultiplyChannel(parentOpacity, m_realOpacity);
-    if (m_cascadeOpacityEnabled)
-        geCascadeOpacityToChildren(this, m_displayedOpacity);
-}
-
-void GENodeRGBA::setColor(const _geColor3B& color)
-{
-    m_displayedColor = m_realColor = color;
-    if (m_cascadeColorEnabled)
-        updateDisplayedColor(geParentColorForCascade(getParent()));
-}
-
-void GENodeRGBA::updateDisplayedColor(const _geColor3B& parentColor)
-{
-    m_displayedColor.r = geMultiplyChannel(parentColor.r, m_realColor.r);
-    m_displayedColor.g = geMultiplyChannel(parentColor.g, m_realColor.g);
-    m_displayedColor.b = geMultiplyChannel(parentColor.b, m_realColor.b);
-    if (m_cascadeColorEnabled)
-        geCascadeColorToChildren(this, m_displayedColor);
 }
 
 } // namespace ge
