@@ -374,7 +374,7 @@ ge::GEDictionary* curveOf(int keys)
 void BM_FloatValue(benchmark::State& state)
 {
     const int keys = static_cast<int>(state.range(0));
-    RZPAttributeFloat attribute(nullptr, 0);
+    RZPAttributeFloat attribute(nullptr);
     ge::GEDictionary* subDictionary = ge::GEDictionary::create();
     subDictionary->setObject(ge::GEString::create("7"), "value");
     if (keys > 0)
@@ -399,7 +399,7 @@ BENCHMARK(BM_FloatValue)->Arg(0)->Arg(4)->Arg(16);
 void BM_PointValue(benchmark::State& state)
 {
     const int keys = static_cast<int>(state.range(0));
-    RZPAttributePoint attribute(nullptr, 0);
+    RZPAttributePoint attribute(nullptr);
     ge::GEDictionary* subDictionary = ge::GEDictionary::create();
     subDictionary->setObject(ge::GEString::create("{1,2}"), "value");
     if (keys > 0) {

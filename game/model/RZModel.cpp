@@ -4,7 +4,12 @@
 #include "engine/base/GEDictionary.h"
 #include "game/model/RZDataReading.h"
 #include "game/model/RZModelController.h"
+#include "game/model/RZPAttributeAction.h"
+#include "game/model/RZPAttributeFloat.h"
 #include "game/model/RZPAttributeGroup.h"
+#include "game/model/RZPAttributePoint.h"
+#include "game/model/RZPAttributeReference.h"
+#include "game/model/RZPAttributeShape.h"
 #include "game/model/RZPAttributeValues.h"
 
 using namespace ge;
@@ -18,9 +23,7 @@ RZModel::RZModel(const GEString& className, const GEString& name)
       m_bCleaningUp(false)
 {
     m_pAttributes->init();
-    m_pNameAttribute = static_cast<RZPAttributeString*>(
-        addAttribute("Name", RZPAttributeTypeString, 0, nullptr, 0, false));
-    m_pNameAttribute->setValue(name);
+    m_pNameAttribute = addStringAttribute("Name", name);
 }
 
 RZModel::~RZModel()
@@ -43,6 +46,125 @@ RZPAttribute* RZModel::addAttribute(const GEString& name, RZPAttributeType type,
     // The list holds the attribute from here on; it lives as long as the model.
     attribute->release();
     return attribute;
+}
+
+template <typename Attribute>
+Attribute* RZModel::addTypedAttribute(const GEString& name, RZPAttributeType type, const RZPAttributeOptions& options)
+{
+    RZPAttribute* attribute =
+        addAttribute(name, type, options.variated ? RZPAttributeValueTypeVariated : RZPAttributeValueTypePlain,
+                     options.group, options.direction, options.connectable);
+    if (options.hidden)
+        attribute->hide();
+    return static_cast<Attribute*>(attribute);
+}
+
+RZPAttributeFloat* RZModel::addFloatAttribute(const GEString& name, float defaultValue,
+                                              const RZPAttributeOptions& options)
+{
+    return addFloatAttribute(name, defaultValue, RZPFloatLimits{}, options);
+}
+
+RZPAttributeFloat* RZModel::addFloatAttribute(const GEString& name, float defaultValue, RZPFloatLimits limits,
+                                              const RZPAttributeOptions& options)
+{
+    auto* attribute = addTypedAttribute<RZPAttributeFloat>(name, RZPAttributeTypeFloat, options);
+    // Limits first: the default is clamped to them like any later value.
+    attribute->setMinValue(limits.min);
+    attribute->setMaxValue(limits.max);
+    attribute->setDefaultValue(defaultValue);
+    return attribute;
+}
+
+RZPAttributePoint* RZModel::addPointAttribute(const GEString& name, GEPoint defaultValue,
+                                              const RZPAttributeOptions& options)
+{
+    auto* attribute = addTypedAttribute<RZPAttributePoint>(name, RZPAttributeTypePoint, options);
+    attribute->setDefaultValue(defaultValue);
+    return attribute;
+}
+
+RZPAttributeBoolean* RZModel::addBooleanAttribute(const GEString& name, bool defaultValue,
+                                                  const RZPAttributeOptions& options)
+{
+    auto* attribute = addTypedAttribute<RZPAttributeBoolean>(name, RZPAttributeTypeBoolean, options);
+    attribute->setDefaultValue(defaultValue);
+    return attribute;
+}
+
+RZPAttributeString* RZModel::addStringAttribute(const GEString& name, const GEString& defaultValue,
+                                                const RZPAttributeOptions& options)
+{
+    auto* attribute = addTypedAttribute<RZPAttributeString>(name, RZPAttributeTypeString, options);
+    attribute->setValue(defaultValue);
+    return attribute;
+}
+
+RZPAttributeEnum* RZModel::addEnumAttribute(const GEString& name, std::initializer_list<RZPEnumItem> items,
+                                            const char* defaultKey, const RZPAttributeOptions& options)
+{
+    auto* attribute = addTypedAttribute<RZPAttributeEnum>(name, RZPAttributeTypeEnum, options);
+    for (const RZPEnumItem& item : items)
+        attribute->addItem(item.label, item.key);
+    if (defaultKey)
+        attribute->setStringValue(defaultKey);
+    return attribute;
+}
+
+RZPAttributeColor* RZModel::addColorAttribute(const GEString& name, _geColor4F defaultValue,
+                                              const RZPAttributeOptions& options)
+{
+    auto* attribute = addTypedAttribute<RZPAttributeColor>(name, RZPAttributeTypeColor, options);
+    attribute->setValue(defaultValue);
+    return attribute;
+}
+
+RZPAttributeKey* RZModel::addKeyAttribute(const GEString& name, int32_t defaultValue,
+                                          const RZPAttributeOptions& options)
+{
+    auto* attribute = addTypedAttribute<RZPAttributeKey>(name, RZPAttributeTypeKey, options);
+    attribute->setValue(defaultValue);
+    return attribute;
+}
+
+RZPAttributeGroup* RZModel::addGroupAttribute(const GEString& name, const RZPAttributeOptions& options)
+{
+    return addTypedAttribute<RZPAttributeGroup>(name, RZPAttributeTypeGroup, options);
+}
+
+RZPAttributeAction* RZModel::addActionAttribute(const GEString& name, const RZPAttributeOptions& options)
+{
+    return addTypedAttribute<RZPAttributeAction>(name, RZPAttributeTypeAction, options);
+}
+
+RZPAttributePath* RZModel::addPathAttribute(const GEString& name, const RZPAttributeOptions& options)
+{
+    return addTypedAttribute<RZPAttributePath>(name, RZPAttributeTypePath, options);
+}
+
+RZPAttributeShape* RZModel::addShapeAttribute(const GEString& name, const RZPAttributeOptions& options)
+{
+    return addTypedAttribute<RZPAttributeShape>(name, RZPAttributeTypeShape, options);
+}
+
+RZPAttributeSprite* RZModel::addSpriteAttribute(const GEString& name, const RZPAttributeOptions& options)
+{
+    return addTypedAttribute<RZPAttributeSprite>(name, RZPAttributeTypeSprite, options);
+}
+
+RZPAttributeAnimation* RZModel::addAnimationAttribute(const GEString& name, const RZPAttributeOptions& options)
+{
+    return addTypedAttribute<RZPAttributeAnimation>(name, RZPAttributeTypeAnimation, options);
+}
+
+RZPAttributeAsset* RZModel::addAssetAttribute(const GEString& name, const RZPAttributeOptions& options)
+{
+    return addTypedAttribute<RZPAttributeAsset>(name, RZPAttributeTypeAsset, options);
+}
+
+RZPAttributeSound* RZModel::addSoundAttribute(const GEString& name, const RZPAttributeOptions& options)
+{
+    return addTypedAttribute<RZPAttributeSound>(name, RZPAttributeTypeSound, options);
 }
 
 void RZModel::initWithDictionary(GEDictionary* dictionary)

@@ -3,10 +3,14 @@
 // the model registry know the class), an id, an ordered list of typed, named attributes and a
 // time at which the attributes' curves are evaluated. A model reads itself from one entry of an
 // attributes file and resolves its references from one entry of a connections file.
+#include <cfloat>
 #include <cstdint>
+#include <initializer_list>
 
+#include "engine/base/GEGeometry.h"
 #include "engine/base/GEObject.h"
 #include "engine/base/GEString.h"
+#include "engine/base/GETypes.h"
 #include "game/model/RZPAttribute.h"
 
 namespace ge {
@@ -14,8 +18,46 @@ class GEArray;
 class GEDictionary;
 }
 
+class RZPAttributeAction;
+class RZPAttributeAnimation;
+class RZPAttributeAsset;
+class RZPAttributeBoolean;
+class RZPAttributeColor;
+class RZPAttributeEnum;
+class RZPAttributeFloat;
 class RZPAttributeGroup;
+class RZPAttributeKey;
+class RZPAttributePath;
+class RZPAttributePoint;
+class RZPAttributeShape;
+class RZPAttributeSound;
+class RZPAttributeSprite;
 class RZPAttributeString;
+
+// How an attribute is declared besides its name and value. Written with designated initialisers
+// at the declaration: addFloatAttribute("Rotation", 0.0f, {.group = transform, .variated = true}).
+struct RZPAttributeOptions {
+    // The group attribute that also lists it (the model's list always does).
+    RZPAttributeGroup* group = nullptr;
+    // Created with value type Variated: the runtime uses its random variation.
+    bool variated = false;
+    RZPAttributeDirection direction = RZPAttributeDirectionIn;
+    bool connectable = false;
+    // Hidden from the authoring side (visible false).
+    bool hidden = false;
+};
+
+// The clamping range of a float attribute.
+struct RZPFloatLimits {
+    float min = -FLT_MAX;
+    float max = FLT_MAX;
+};
+
+// One choice of an enumeration: the label shown to an author and the key stored in the data.
+struct RZPEnumItem {
+    const char* label;
+    const char* key;
+};
 
 class RZModel : public ge::GEObject {
 public:
@@ -32,6 +74,36 @@ public:
     // attribute lives as long as the model.
     RZPAttribute* addAttribute(const ge::GEString& name, RZPAttributeType type, RZPAttributeValueType valueType,
                                RZPAttributeGroup* group, RZPAttributeDirection direction, bool connectable);
+
+    // The typed declarations every model class uses: each adds the attribute of its type with
+    // addAttribute, sets its default and returns it typed. The attribute lives as long as the model.
+    RZPAttributeFloat* addFloatAttribute(const ge::GEString& name, float defaultValue,
+                                         const RZPAttributeOptions& options = {});
+    RZPAttributeFloat* addFloatAttribute(const ge::GEString& name, float defaultValue, RZPFloatLimits limits,
+                                         const RZPAttributeOptions& options = {});
+    RZPAttributePoint* addPointAttribute(const ge::GEString& name, ge::GEPoint defaultValue,
+                                         const RZPAttributeOptions& options = {});
+    RZPAttributeBoolean* addBooleanAttribute(const ge::GEString& name, bool defaultValue,
+                                             const RZPAttributeOptions& options = {});
+    RZPAttributeString* addStringAttribute(const ge::GEString& name, const ge::GEString& defaultValue,
+                                           const RZPAttributeOptions& options = {});
+    // Offers the items in order; the selection is defaultKey when one is given, else the first
+    // item's key.
+    RZPAttributeEnum* addEnumAttribute(const ge::GEString& name, std::initializer_list<RZPEnumItem> items,
+                                       const char* defaultKey = nullptr, const RZPAttributeOptions& options = {});
+    RZPAttributeColor* addColorAttribute(const ge::GEString& name, ge::_geColor4F defaultValue,
+                                         const RZPAttributeOptions& options = {});
+    RZPAttributeKey* addKeyAttribute(const ge::GEString& name, int32_t defaultValue,
+                                     const RZPAttributeOptions& options = {});
+    RZPAttributeGroup* addGroupAttribute(const ge::GEString& name, const RZPAttributeOptions& options = {});
+    RZPAttributeAction* addActionAttribute(const ge::GEString& name, const RZPAttributeOptions& options = {});
+    RZPAttributePath* addPathAttribute(const ge::GEString& name, const RZPAttributeOptions& options = {});
+    RZPAttributeShape* addShapeAttribute(const ge::GEString& name, const RZPAttributeOptions& options = {});
+    // The reference attributes start empty; the connections pass resolves them.
+    RZPAttributeSprite* addSpriteAttribute(const ge::GEString& name, const RZPAttributeOptions& options = {});
+    RZPAttributeAnimation* addAnimationAttribute(const ge::GEString& name, const RZPAttributeOptions& options = {});
+    RZPAttributeAsset* addAssetAttribute(const ge::GEString& name, const RZPAttributeOptions& options = {});
+    RZPAttributeSound* addSoundAttribute(const ge::GEString& name, const RZPAttributeOptions& options = {});
 
     // Reads "id" (unsigned; missing reads 0) and hands every attribute, last to first, the
     // sub-dictionary stored under its name when the entry has one. Subclasses call it first.
@@ -77,6 +149,10 @@ protected:
     float m_fTime;
 
 private:
+    // addAttribute with the options, typed: the factory makes exactly this class for the code.
+    template <typename Attribute>
+    Attribute* addTypedAttribute(const ge::GEString& name, RZPAttributeType type, const RZPAttributeOptions& options);
+
     // Set while cleanup runs, so that references leading back to this model end there.
     bool m_bCleaningUp;
 };

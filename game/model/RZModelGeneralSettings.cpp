@@ -71,52 +71,34 @@ RZModelGeneralSettings::RZModelGeneralSettings()
 {
     m_pNameAttribute->hide();
 
-    auto addFloat = [this](const char* name, float defaultValue) {
-        auto* attribute = static_cast<RZPAttributeFloat*>(addAttribute(name, RZPAttributeTypeFloat, 0, nullptr, 0, false));
-        attribute->setDefaultValue(defaultValue);
-        return attribute;
-    };
-    auto addPoint = [this](const char* name, GEPoint defaultValue) {
-        auto* attribute = static_cast<RZPAttributePoint*>(addAttribute(name, RZPAttributeTypePoint, 0, nullptr, 0, false));
-        attribute->setDefaultValue(defaultValue);
-        return attribute;
-    };
-    auto addBoolean = [this](const char* name, bool defaultValue) {
-        auto* attribute =
-            static_cast<RZPAttributeBoolean*>(addAttribute(name, RZPAttributeTypeBoolean, 0, nullptr, 0, false));
-        attribute->setDefaultValue(defaultValue);
-        return attribute;
-    };
-
-    m_pIcon = static_cast<RZPAttributeSprite*>(addAttribute("Icon", RZPAttributeTypeSprite, 0, nullptr, 0, true));
+    m_pIcon = addSpriteAttribute("Icon", {.connectable = true});
     // The icon is drawn on its own, never packed into the sprite atlas.
     m_pIcon->setExcludeFromAtlas(true);
-    m_pGamePreset = static_cast<RZPAttributeString*>(addAttribute("Game Preset", RZPAttributeTypeString, 0, nullptr, 0, false));
-    m_pGamePreset->setValue("Defaulyea");
-    m_pFixedPosition = addBoolean("Fixed Position", false);
-    m_pFixedRotation = addBoolean("Fixed Rotation", false);
-    m_pForcedMovement = addBoolean("Forced Movement", true);
-    m_pMoveSpeed = addPoint("Move Speed", GEPoint(0.0f, 0.0f));
-    m_pJump = addPoint("Jump", GEPoint(0.0f, 5.0f));
-    m_pJumpTimeout = addFloat("Jump Timeout", 0.25f);
-    m_pJumpCounter = addFloat("Jump Counter", 0.0f);
-    m_pJumpGroundThreshold = addFloat("Jump Ground Threshold", 0.01f);
-    m_pJumpFromGround = addBoolean("Jump From Ground", false);
-    m_pLeftLeanForce = addFloat("Left Lean Force", 0.0f);
-    m_pRightLeanForce = addFloat("Right Lean Force", 0.0f);
-    m_pSimulationTimeScale = addFloat("Simulation Time Scale", 1.0f);
-    m_pFriction = addFloat("Friction", 0.0f);
-    m_pCharacterFriction = addPoint("Character Friction", GEPoint(0.8f, 1.0f));
-    m_pVelocityScale = addFloat("Velocity Scale", 1.0f);
-    m_pRotationScale = addFloat("Rotation Scale", 1.0f);
-    m_pGravity = addPoint("Gravity", GEPoint(0.0f, -50.0f));
-    m_pAutoImageDirection = addBoolean("Auto Image Direction", false);
-    m_pRestitution = addFloat("Restitution", 0.0f);
-    m_pScoreMultiplier = addFloat("Score Multiplier", 1.0f);
-    m_pPlatformFriction = addFloat("Platform Friction", 0.0f);
-    m_pBounceForce = addPoint("Bounce Force", GEPoint(0.0f, 0.0f));
-    m_pBackDeletionThreshold = addFloat("Back Deletion Threshold", 300.0f);
-    m_pSidesDeletionThreshold = addFloat("Sides Deletion Threshold", 550.0f);
+    m_pGamePreset = addStringAttribute("Game Preset", "Defaulyea");
+    m_pFixedPosition = addBooleanAttribute("Fixed Position", false);
+    m_pFixedRotation = addBooleanAttribute("Fixed Rotation", false);
+    m_pForcedMovement = addBooleanAttribute("Forced Movement", true);
+    m_pMoveSpeed = addPointAttribute("Move Speed", GEPoint(0.0f, 0.0f));
+    m_pJump = addPointAttribute("Jump", GEPoint(0.0f, 5.0f));
+    m_pJumpTimeout = addFloatAttribute("Jump Timeout", 0.25f);
+    m_pJumpCounter = addFloatAttribute("Jump Counter", 0.0f);
+    m_pJumpGroundThreshold = addFloatAttribute("Jump Ground Threshold", 0.01f);
+    m_pJumpFromGround = addBooleanAttribute("Jump From Ground", false);
+    m_pLeftLeanForce = addFloatAttribute("Left Lean Force", 0.0f);
+    m_pRightLeanForce = addFloatAttribute("Right Lean Force", 0.0f);
+    m_pSimulationTimeScale = addFloatAttribute("Simulation Time Scale", 1.0f);
+    m_pFriction = addFloatAttribute("Friction", 0.0f);
+    m_pCharacterFriction = addPointAttribute("Character Friction", GEPoint(0.8f, 1.0f));
+    m_pVelocityScale = addFloatAttribute("Velocity Scale", 1.0f);
+    m_pRotationScale = addFloatAttribute("Rotation Scale", 1.0f);
+    m_pGravity = addPointAttribute("Gravity", GEPoint(0.0f, -50.0f));
+    m_pAutoImageDirection = addBooleanAttribute("Auto Image Direction", false);
+    m_pRestitution = addFloatAttribute("Restitution", 0.0f);
+    m_pScoreMultiplier = addFloatAttribute("Score Multiplier", 1.0f);
+    m_pPlatformFriction = addFloatAttribute("Platform Friction", 0.0f);
+    m_pBounceForce = addPointAttribute("Bounce Force", GEPoint(0.0f, 0.0f));
+    m_pBackDeletionThreshold = addFloatAttribute("Back Deletion Threshold", 300.0f);
+    m_pSidesDeletionThreshold = addFloatAttribute("Sides Deletion Threshold", 550.0f);
 
     s_sharedSettings = this;
 }

@@ -28,7 +28,7 @@ RZPAttribute::RZPAttribute(GEObject* owner, RZPAttributeType type, RZPAttributeV
       m_pOwner(owner),
       m_bVisible(true),
       m_bAdvanced(true),
-      m_nDirection(0),
+      m_nDirection(RZPAttributeDirectionIn),
       m_nType(type),
       m_nValueType(valueType),
       m_bConnectable(true),

@@ -31,12 +31,18 @@ enum RZPAttributeType : int32_t {
     RZPAttributeTypeKey = 16,
 };
 
-// 0 or 1. A linked attribute with direction 0 mirrors its link source; the action attribute
-// follows links while their direction is 1.
-using RZPAttributeDirection = int32_t;
-// 1 on float and point attributes whose random variation the runtime uses, else 0; stored and
-// copied, never read.
-using RZPAttributeValueType = int32_t;
+// A linked attribute with direction In mirrors its link source; the action attribute follows
+// links while their direction is Out.
+enum RZPAttributeDirection : int32_t {
+    RZPAttributeDirectionIn = 0,
+    RZPAttributeDirectionOut = 1,
+};
+// Variated on float and point attributes whose random variation the runtime uses, else Plain;
+// stored and copied, never read.
+enum RZPAttributeValueType : int32_t {
+    RZPAttributeValueTypePlain = 0,
+    RZPAttributeValueTypeVariated = 1,
+};
 
 class RZModel;
 
@@ -106,7 +112,7 @@ protected:
     // [-1, 1): 2 r / 2^31 - 1. The random variations use it.
     static double randomFactor();
     // True when this attribute mirrors its link source (a source is set and the direction is 0).
-    bool isLinkedIn() const { return m_pLinkSource && m_nDirection == 0; }
+    bool isLinkedIn() const { return m_pLinkSource && m_nDirection == RZPAttributeDirectionIn; }
     // The model that owns this attribute, directly or through an owning attribute; null otherwise.
     RZModel* ownerModel() const;
 

@@ -31,7 +31,7 @@ void RZPAttributeAction::update(float)
     if (m_pCurve->value(owner ? owner->time() : 0.0f) <= 0.0f)
         return;
     RZPAttribute* reached = this;
-    while (reached->linkSource() && reached->direction() == 1)
+    while (reached->linkSource() && reached->direction() == RZPAttributeDirectionOut)
         reached = reached->linkSource();
     if (GEObject* target = reached->model())
         (target->*m_callback)();

@@ -10,7 +10,7 @@ using RZPAttributeActionCallback = void (ge::GEObject::*)();
 
 class RZPAttributeAction : public RZPAttribute {
 public:
-    RZPAttributeAction(ge::GEObject* owner, RZPAttributeValueType valueType);
+    RZPAttributeAction(ge::GEObject* owner, RZPAttributeValueType valueType = RZPAttributeValueTypePlain);
     ~RZPAttributeAction() override;
 
     // With a curve and a callback: when the curve at the owner model's time is above 0, follows
@@ -30,5 +30,5 @@ private:
 
 class RZPAttributePath : public RZPAttribute {
 public:
-    RZPAttributePath(ge::GEObject* owner, RZPAttributeValueType valueType);
+    RZPAttributePath(ge::GEObject* owner, RZPAttributeValueType valueType = RZPAttributeValueTypePlain);
 };

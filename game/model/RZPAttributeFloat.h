@@ -7,7 +7,7 @@ class RZAnimationCurve;
 
 class RZPAttributeFloat : public RZPAttribute {
 public:
-    RZPAttributeFloat(ge::GEObject* owner, RZPAttributeValueType valueType);
+    RZPAttributeFloat(ge::GEObject* owner, RZPAttributeValueType valueType = RZPAttributeValueTypePlain);
     ~RZPAttributeFloat() override;
 
     // Reads "animationCurve" (a new curve when present), then "value" (stored so that value(0)

@@ -9,7 +9,7 @@ class GEArray;
 
 class RZPAttributeGroup : public RZPAttribute {
 public:
-    RZPAttributeGroup(ge::GEObject* owner, RZPAttributeValueType valueType);
+    RZPAttributeGroup(ge::GEObject* owner, RZPAttributeValueType valueType = RZPAttributeValueTypePlain);
     ~RZPAttributeGroup() override;
 
     void update(float dt) override;

@@ -8,7 +8,7 @@ class RZAnimationCurve;
 
 class RZPAttributePoint : public RZPAttribute {
 public:
-    RZPAttributePoint(ge::GEObject* owner, RZPAttributeValueType valueType);
+    RZPAttributePoint(ge::GEObject* owner, RZPAttributeValueType valueType = RZPAttributeValueTypePlain);
     ~RZPAttributePoint() override;
 
     // Reads "value" (stored as read, not relative to the curves), "variableValue",

@@ -17,7 +17,7 @@ class RZModelSprite;
 
 class RZPAttributeSprite : public RZPAttribute {
 public:
-    RZPAttributeSprite(ge::GEObject* owner, RZPAttributeValueType valueType);
+    RZPAttributeSprite(ge::GEObject* owner, RZPAttributeValueType valueType = RZPAttributeValueTypePlain);
 
     // Resolves "value" to a sprite container; any other result logs
     // "[RZPAttributeSprite] - object type id mismatch" and leaves the reference null.
@@ -43,7 +43,7 @@ private:
 
 class RZPAttributeAnimation : public RZPAttribute {
 public:
-    RZPAttributeAnimation(ge::GEObject* owner, RZPAttributeValueType valueType);
+    RZPAttributeAnimation(ge::GEObject* owner, RZPAttributeValueType valueType = RZPAttributeValueTypePlain);
 
     void initConnectionsWithDictionary(ge::GEDictionary* dictionary) override;
     ge::GEDictionary* getConnectionDictionary() override;
@@ -68,7 +68,7 @@ private:
 
 class RZPAttributeAsset : public RZPAttribute {
 public:
-    RZPAttributeAsset(ge::GEObject* owner, RZPAttributeValueType valueType);
+    RZPAttributeAsset(ge::GEObject* owner, RZPAttributeValueType valueType = RZPAttributeValueTypePlain);
 
     // Resolves "value" to an asset model (any asset class).
     void initConnectionsWithDictionary(ge::GEDictionary* dictionary) override;
@@ -92,7 +92,7 @@ private:
 
 class RZPAttributeSound : public RZPAttribute {
 public:
-    RZPAttributeSound(ge::GEObject* owner, RZPAttributeValueType valueType);
+    RZPAttributeSound(ge::GEObject* owner, RZPAttributeValueType valueType = RZPAttributeValueTypePlain);
 
     void initConnectionsWithDictionary(ge::GEDictionary* dictionary) override;
     ge::GEDictionary* getConnectionDictionary() override;

@@ -10,7 +10,7 @@ using RZPShapeType = int32_t;
 
 class RZPAttributeShape : public RZPAttribute {
 public:
-    RZPAttributeShape(ge::GEObject* owner, RZPAttributeValueType valueType);
+    RZPAttributeShape(ge::GEObject* owner, RZPAttributeValueType valueType = RZPAttributeValueTypePlain);
     ~RZPAttributeShape() override;
 
     // "shapeType": missing or empty keeps the current shape and reads nothing else; otherwise a

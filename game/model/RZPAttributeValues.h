@@ -7,7 +7,7 @@
 
 class RZPAttributeBoolean : public RZPAttribute {
 public:
-    RZPAttributeBoolean(ge::GEObject* owner, RZPAttributeValueType valueType);
+    RZPAttributeBoolean(ge::GEObject* owner, RZPAttributeValueType valueType = RZPAttributeValueTypePlain);
 
     // "value" (boolean text; missing reads false). Reading does not notify.
     void initWithDictionary(ge::GEDictionary* dictionary) override;
@@ -27,7 +27,7 @@ private:
 
 class RZPAttributeString : public RZPAttribute {
 public:
-    RZPAttributeString(ge::GEObject* owner, RZPAttributeValueType valueType);
+    RZPAttributeString(ge::GEObject* owner, RZPAttributeValueType valueType = RZPAttributeValueTypePlain);
 
     // "value" (missing reads the empty text).
     void initWithDictionary(ge::GEDictionary* dictionary) override;
@@ -48,7 +48,7 @@ private:
 // compare the selection as text.
 class RZPAttributeEnum : public RZPAttribute {
 public:
-    RZPAttributeEnum(ge::GEObject* owner, RZPAttributeValueType valueType);
+    RZPAttributeEnum(ge::GEObject* owner, RZPAttributeValueType valueType = RZPAttributeValueTypePlain);
 
     // "selectedStringValue" (missing reads the empty text); notifies.
     void initWithDictionary(ge::GEDictionary* dictionary) override;
@@ -67,7 +67,7 @@ private:
 
 class RZPAttributeColor : public RZPAttribute {
 public:
-    RZPAttributeColor(ge::GEObject* owner, RZPAttributeValueType valueType);
+    RZPAttributeColor(ge::GEObject* owner, RZPAttributeValueType valueType = RZPAttributeValueTypePlain);
 
     // "r", "g", "b", "a" (each missing one reads 0, alpha included).
     void initWithDictionary(ge::GEDictionary* dictionary) override;
@@ -83,7 +83,7 @@ private:
 
 class RZPAttributeKey : public RZPAttribute {
 public:
-    RZPAttributeKey(ge::GEObject* owner, RZPAttributeValueType valueType);
+    RZPAttributeKey(ge::GEObject* owner, RZPAttributeValueType valueType = RZPAttributeValueTypePlain);
 
     // "value" (integer; missing reads 0, not -1).
     void initWithDictionary(ge::GEDictionary* dictionary) override;

@@ -6,6 +6,8 @@
 #include "game/model/RZModel.h"
 #include "game/model/RZModelController.h"
 #include "game/model/RZPAttributeFloat.h"
+#include "game/model/RZPAttributeGroup.h"
+#include "game/model/RZPAttributeReference.h"
 #include "game/model/RZPAttributeValues.h"
 #include "tests/game/model/ModelTestSupport.h"
 
@@ -22,7 +24,7 @@ std::vector<std::string> g_readOrder;
 class RecordingAttribute : public RZPAttribute {
 public:
     RecordingAttribute(GEObject* owner, const char* name, const char* tag)
-        : RZPAttribute(owner, RZPAttributeTypeString, 0), m_tag(tag)
+        : RZPAttribute(owner, RZPAttributeTypeString, RZPAttributeValueTypePlain), m_tag(tag)
     {
         setName(name);
     }
@@ -50,8 +52,7 @@ public:
     explicit TestModel(const char* className = "RZModelTest", const char* name = "Default")
         : RZModel(className, name)
     {
-        speed = static_cast<RZPAttributeFloat*>(addAttribute("Speed", RZPAttributeTypeFloat, 0, nullptr, 0, false));
-        speed->setDefaultValue(2.0f);
+        speed = addFloatAttribute("Speed", 2.0f);
     }
     // Appends a recording attribute (test only: the factory makes only the listed types).
     void addRecording(const char* name, const char* tag)
@@ -95,15 +96,48 @@ TEST_F(RZModelTest, AddAttributeWithAnUnknownTypeAddsNothing)
     unsigned int count = model.attributes()->count();
     for (int code : {3, 4, 17, -5}) {
         SCOPED_TRACE(code);
-        EXPECT_EQ(model.addAttribute("X", static_cast<RZPAttributeType>(code), 0, nullptr, 0, true), nullptr);
+        EXPECT_EQ(model.addAttribute("X", static_cast<RZPAttributeType>(code), RZPAttributeValueTypePlain, nullptr,
+                                        RZPAttributeDirectionIn, true), nullptr);
         EXPECT_EQ(model.attributes()->count(), count);
     }
-    RZPAttribute* added = model.addAttribute("Policy", RZPAttributeTypeEnum, 0, nullptr, 1, true);
+    RZPAttribute* added = model.addAttribute("Policy", RZPAttributeTypeEnum, RZPAttributeValueTypePlain, nullptr,
+                                               RZPAttributeDirectionOut, true);
     ASSERT_NE(added, nullptr);
-    EXPECT_EQ(added->direction(), 1);
+    EXPECT_EQ(added->direction(), RZPAttributeDirectionOut);
     EXPECT_TRUE(added->isConnectable());
     EXPECT_EQ(added->model(), &model);
     EXPECT_EQ(model.attributes()->lastObject(), added);
+}
+
+TEST_F(RZModelTest, TypedDeclarationsSetDefaultsLimitsAndOptions)
+{
+    TestModel model;
+    RZPAttributeGroup* transform = model.addGroupAttribute("Transform");
+    // The limits apply before the default: a default outside them is clamped.
+    RZPAttributeFloat* width = model.addFloatAttribute("Width", 10000.0f, {.min = 128.0f, .max = 4096.0f},
+                                                       {.group = transform, .variated = true});
+    EXPECT_EQ(width->value(0), 4096.0f);
+    EXPECT_EQ(width->minValue(), 128.0f);
+    EXPECT_EQ(width->valueType(), RZPAttributeValueTypeVariated);
+    EXPECT_EQ(transform->children()->lastObject(), width);
+    EXPECT_EQ(model.attributes()->lastObject(), width);
+
+    // An enumeration selects its first item unless the declaration names another key.
+    RZPAttributeEnum* first = model.addEnumAttribute("First", {{"None", "kNone"}, {"Some", "kSome"}});
+    RZPAttributeEnum* chosen =
+        model.addEnumAttribute("Chosen", {{"None", "kNone"}, {"Some", "kSome"}}, "kSome", {.hidden = true});
+    EXPECT_EQ(first->stringValueText(), "kNone");
+    EXPECT_EQ(chosen->stringValueText(), "kSome");
+    EXPECT_FALSE(chosen->isVisible());
+    EXPECT_TRUE(first->isVisible());
+
+    RZPAttributeSprite* icon = model.addSpriteAttribute("Icon", {.direction = RZPAttributeDirectionOut,
+                                                                 .connectable = true});
+    EXPECT_EQ(icon->type(), RZPAttributeTypeSprite);
+    EXPECT_EQ(icon->direction(), RZPAttributeDirectionOut);
+    EXPECT_TRUE(icon->isConnectable());
+    EXPECT_EQ(icon->valueType(), RZPAttributeValueTypePlain);
+    EXPECT_FALSE(model.addBooleanAttribute("Flag", true)->isConnectable());
 }
 
 TEST_F(RZModelTest, ReadsTheId)

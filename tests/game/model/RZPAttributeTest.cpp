@@ -42,20 +42,13 @@ class ProbeModel : public RZModel {
 public:
     ProbeModel() : RZModel("RZModelProbe", "Probe")
     {
-        speed = static_cast<RZPAttributeFloat*>(addAttribute("Speed", RZPAttributeTypeFloat, 1, nullptr, 0, false));
-        speed->setDefaultValue(1.5f);
-        offset = static_cast<RZPAttributePoint*>(addAttribute("Offset", RZPAttributeTypePoint, 1, nullptr, 0, false));
-        offset->setDefaultValue(GEPoint(3, 4));
-        enabled = static_cast<RZPAttributeBoolean*>(addAttribute("Enabled", RZPAttributeTypeBoolean, 0, nullptr, 0, false));
-        enabled->setDefaultValue(true);
-        title = static_cast<RZPAttributeString*>(addAttribute("Title", RZPAttributeTypeString, 0, nullptr, 0, false));
-        title->setValue("Untitled");
-        policy = static_cast<RZPAttributeEnum*>(addAttribute("Policy", RZPAttributeTypeEnum, 0, nullptr, 0, false));
-        policy->addItem("No ads", "kNoAds");
-        policy->addItem("AdMob", "kAdMob");
-        tint = static_cast<RZPAttributeColor*>(addAttribute("Tint", RZPAttributeTypeColor, 0, nullptr, 0, false));
-        tint->setValue(_geColor4F{1, 1, 1, 1});
-        key = static_cast<RZPAttributeKey*>(addAttribute("Key", RZPAttributeTypeKey, 0, nullptr, 0, false));
+        speed = addFloatAttribute("Speed", 1.5f, {.variated = true});
+        offset = addPointAttribute("Offset", GEPoint(3, 4), {.variated = true});
+        enabled = addBooleanAttribute("Enabled", true);
+        title = addStringAttribute("Title", "Untitled");
+        policy = addEnumAttribute("Policy", {{"No ads", "kNoAds"}, {"AdMob", "kAdMob"}});
+        tint = addColorAttribute("Tint", _geColor4F{1, 1, 1, 1});
+        key = addKeyAttribute("Key", -1);
     }
 
     RZPAttributeFloat* speed;
@@ -182,7 +175,7 @@ TEST_F(RZPAttributeTest, VisibleFlag)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.visible ? "present" : "missing");
-        RZPAttributeFloat attribute(nullptr, 0);
+        RZPAttributeFloat attribute(nullptr);
         attribute.setDefaultValue(5.0f);
         GEDictionary* subDictionary = dict({});
         if (c.visible)
@@ -203,13 +196,13 @@ TEST_F(RZPAttributeTest, FloatClampsToItsLimitsOnReadAndSet)
     const Case cases[] = {{"10000", 4096}, {"50", 128}, {"300", 300}, {"-1e39", 128}, {"", 128}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        RZPAttributeFloat width(nullptr, 0);
+        RZPAttributeFloat width(nullptr);
         width.setMinValue(128);
         width.setMaxValue(4096);
         width.initWithDictionary(dict({{"value", text(c.text)}}));
         EXPECT_EQ(width.value(0), c.expected);
     }
-    RZPAttributeFloat width(nullptr, 0);
+    RZPAttributeFloat width(nullptr);
     width.setMinValue(128);
     width.setMaxValue(4096);
     // The default itself is not clamped until set.
@@ -223,13 +216,13 @@ TEST_F(RZPAttributeTest, FloatClampsToItsLimitsOnReadAndSet)
 
 TEST_F(RZPAttributeTest, FloatCurveIsAddedToTheStoredValue)
 {
-    RZPAttributeFloat plain(nullptr, 0);
+    RZPAttributeFloat plain(nullptr);
     plain.initWithDictionary(dict({{"value", text("7")}}));
     EXPECT_EQ(plain.value(0), 7.0f);
     EXPECT_EQ(plain.value(5), 7.0f);
 
     // The curve is 2 at time 0 and 5 at time 1; "value" is what value(0) gives back.
-    RZPAttributeFloat curved(nullptr, 0);
+    RZPAttributeFloat curved(nullptr);
     curved.initWithDictionary(dict({{"value", text("7")}, {"animationCurve", lineCurve(2, 5)}}));
     ASSERT_NE(curved.curve(), nullptr);
     EXPECT_FLOAT_EQ(curved.value(0), 7.0f);
@@ -241,7 +234,7 @@ TEST_F(RZPAttributeTest, FloatCurveIsAddedToTheStoredValue)
     EXPECT_FLOAT_EQ(curved.value(0), 17.0f);
 
     // A curve key holding something other than a dictionary reads as missing: no curve.
-    RZPAttributeFloat notACurve(nullptr, 0);
+    RZPAttributeFloat notACurve(nullptr);
     notACurve.initWithDictionary(dict({{"value", text("7")}, {"animationCurve", text("{0,2}")}}));
     EXPECT_EQ(notACurve.curve(), nullptr);
     EXPECT_EQ(notACurve.value(1), 7.0f);
@@ -256,7 +249,7 @@ TEST_F(RZPAttributeTest, FloatIntValueTruncatesAndSaturates)
     const Case cases[] = {{2.9f, 2}, {-2.9f, -2}, {3e9f, INT_MAX}, {-3e9f, INT_MIN}, {FLT_MAX, INT_MAX}, {-FLT_MAX, INT_MIN}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
-        RZPAttributeFloat attribute(nullptr, 0);
+        RZPAttributeFloat attribute(nullptr);
         attribute.setValue(c.value, 0);
         EXPECT_EQ(attribute.intValue(0), c.expected);
     }
@@ -264,7 +257,7 @@ TEST_F(RZPAttributeTest, FloatIntValueTruncatesAndSaturates)
 
 TEST_F(RZPAttributeTest, PointStoresValueAsReadAndAddsItsCurves)
 {
-    RZPAttributePoint point(nullptr, 0);
+    RZPAttributePoint point(nullptr);
     point.initWithDictionary(dict({{"value", text("{1,2}")}, {"animationCurveX", lineCurve(3, 4)}}));
     ASSERT_NE(point.curveX(), nullptr);
     EXPECT_EQ(point.curveY(), nullptr);
@@ -279,7 +272,7 @@ TEST_F(RZPAttributeTest, PointStoresValueAsReadAndAddsItsCurves)
 
 TEST_F(RZPAttributeTest, RandomVariationFollowsTheProcessGenerator)
 {
-    RZPAttributeFloat number(nullptr, 1);
+    RZPAttributeFloat number(nullptr, RZPAttributeValueTypeVariated);
     number.initWithDictionary(dict({{"value", text("10")}, {"variableValue", text("2")}}));
     std::srand(1234);
     std::vector<int> draws;
@@ -299,7 +292,7 @@ TEST_F(RZPAttributeTest, RandomVariationFollowsTheProcessGenerator)
     EXPECT_TRUE(below && above);
 
     // A point draws x before y.
-    RZPAttributePoint point(nullptr, 1);
+    RZPAttributePoint point(nullptr, RZPAttributeValueTypeVariated);
     point.initWithDictionary(dict({{"value", text("{0,0}")}, {"variableValue", text("{1,100}")}}));
     std::srand(99);
     int first = std::rand();
@@ -314,7 +307,7 @@ TEST_F(RZPAttributeTest, CreateAttributeMakesTheClassOfEachTypeCode)
 {
     for (int code = -1; code <= 17; code++) {
         SCOPED_TRACE(code);
-        RZPAttribute* attribute = RZPAttribute::createAttribute(nullptr, static_cast<RZPAttributeType>(code), 0);
+        RZPAttribute* attribute = RZPAttribute::createAttribute(nullptr, static_cast<RZPAttributeType>(code), RZPAttributeValueTypePlain);
         bool expected = code >= 0 && code <= 16 && code != 3 && code != 4;
         ASSERT_EQ(attribute != nullptr, expected);
         if (!attribute)
@@ -384,8 +377,8 @@ TEST_F(RZPAttributeTest, MergeContainersCopiesEveryEntry)
 
 TEST_F(RZPAttributeTest, LinkedAttributeMirrorsItsSourceAndRefusesCycles)
 {
-    RZPAttributeFloat source(nullptr, 0);
-    RZPAttributeFloat mirror(nullptr, 0);
+    RZPAttributeFloat source(nullptr);
+    RZPAttributeFloat mirror(nullptr);
     source.setValue(4, 0);
     ASSERT_TRUE(mirror.setLinkSource(&source));
     EXPECT_EQ(mirror.value(0), 4.0f);
@@ -401,7 +394,7 @@ TEST_F(RZPAttributeTest, LinkedAttributeMirrorsItsSourceAndRefusesCycles)
     EXPECT_FALSE(source.setLinkSource(&source));
     EXPECT_EQ(source.linkSource(), nullptr);
     // match copies the link source, but not one that would close a loop.
-    RZPAttributeFloat other(nullptr, 0);
+    RZPAttributeFloat other(nullptr);
     other.setLinkSource(&mirror);
     source.match(&other);
     EXPECT_EQ(source.linkSource(), nullptr);
@@ -418,7 +411,7 @@ TEST_F(RZPAttributeTest, ReferencesResolveByIdAndCheckTheClass)
         controller->addModel(model);
     auto idText = [](RZModel* model) { return text(std::to_string(model->id())); };
 
-    RZPAttributeSound soundReference(nullptr, 0);
+    RZPAttributeSound soundReference(nullptr);
     soundReference.initConnectionsWithDictionary(dict({{"value", idText(sound)}}));
     EXPECT_EQ(soundReference.referencedModel(), sound);
     // A missing or empty id leaves the reference as it was.
@@ -432,13 +425,13 @@ TEST_F(RZPAttributeTest, ReferencesResolveByIdAndCheckTheClass)
     EXPECT_EQ(soundReference.referencedModel(), nullptr);
     EXPECT_EQ(soundReference.getConnectionDictionary()->count(), 0u);
 
-    RZPAttributeAsset asset(nullptr, 0);
+    RZPAttributeAsset asset(nullptr);
     asset.initConnectionsWithDictionary(dict({{"value", idText(obstacle)}}));
     EXPECT_EQ(asset.referencedModel(), obstacle);
     asset.initConnectionsWithDictionary(dict({{"value", idText(placed)}}));
     EXPECT_EQ(asset.referencedModel(), nullptr);
 
-    RZPAttributeAnimation animationReference(nullptr, 0);
+    RZPAttributeAnimation animationReference(nullptr);
     animationReference.initConnectionsWithDictionary(dict({{"value", idText(animation)}}));
     EXPECT_EQ(animationReference.referencedModel(), animation);
     EXPECT_EQ(animationReference.spriteValue(), nullptr);
@@ -447,7 +440,7 @@ TEST_F(RZPAttributeTest, ReferencesResolveByIdAndCheckTheClass)
 
     // The sprite reference logs its mismatch.
     testsupport::LogCapture log;
-    RZPAttributeSprite sprite(nullptr, 0);
+    RZPAttributeSprite sprite(nullptr);
     sprite.initConnectionsWithDictionary(dict({{"value", idText(sound)}}));
     EXPECT_EQ(sprite.referencedModel(), nullptr);
     EXPECT_EQ(log.out(), "[Quorvel] - [RZPAttributeSprite] - object type id mismatch\n");
@@ -458,7 +451,7 @@ TEST_F(RZPAttributeTest, ReferencesResolveByIdAndCheckTheClass)
 
 TEST_F(RZPAttributeTest, EnumSelectsTheFirstOfferedItem)
 {
-    RZPAttributeEnum policy(nullptr, 0);
+    RZPAttributeEnum policy(nullptr);
     EXPECT_EQ(policy.stringValueText(), "");
     policy.addItem("No ads", "kNoAds");
     policy.addItem("AdMob", "kAdMob");
@@ -481,7 +474,7 @@ TEST_F(RZPAttributeTest, ShapeKeepsItsShapeWithoutAShapeType)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);
-        RZPAttributeShape shape(nullptr, 0);
+        RZPAttributeShape shape(nullptr);
         shape.initWithDictionary(c.subDictionary);
         EXPECT_EQ(shape.shapeType(), c.expected);
         EXPECT_EQ(shape.shapeModel(), nullptr);
@@ -491,8 +484,8 @@ TEST_F(RZPAttributeTest, ShapeKeepsItsShapeWithoutAShapeType)
 
 TEST_F(RZPAttributeTest, GroupReadsNothingAndForwardsVisibility)
 {
-    RZPAttributeGroup group(nullptr, 0);
-    RZPAttributeFloat child(nullptr, 0);
+    RZPAttributeGroup group(nullptr);
+    RZPAttributeFloat child(nullptr);
     group.addAttribute(&child);
     group.addAttribute(&group);
     EXPECT_EQ(group.children()->count(), 1u);
@@ -515,7 +508,7 @@ public:
 TEST_F(RZPAttributeTest, ActionFiresWhileItsCurveIsPositiveAtTheOwnersTime)
 {
     auto* owner = make<ActionOwner>();
-    auto* action = static_cast<RZPAttributeAction*>(owner->addAttribute("Go", RZPAttributeTypeAction, 0, nullptr, 0, false));
+    auto* action = owner->addActionAttribute("Go");
     auto* curve = new RZAnimationCurve();
     curve->addKey({0, 0, -1, -1});
     curve->addKey({1, 1, 1, 1});
