@@ -14,7 +14,7 @@
 #include "engine/base/GEDictionary.h"
 #include "game/model/RZModel.h"
 #include "game/model/RZModelController.h"
-#include "game/model/RZModelGeneralSettings.h"
+#include "game/model/settings/RZModelGeneralSettings.h"
 #include "host/Log.h"
 
 namespace {

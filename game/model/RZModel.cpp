@@ -4,13 +4,13 @@
 #include "engine/base/GEDictionary.h"
 #include "game/model/RZDataReading.h"
 #include "game/model/RZModelController.h"
-#include "game/model/RZPAttributeAction.h"
-#include "game/model/RZPAttributeFloat.h"
-#include "game/model/RZPAttributeGroup.h"
-#include "game/model/RZPAttributePoint.h"
-#include "game/model/RZPAttributeReference.h"
-#include "game/model/RZPAttributeShape.h"
-#include "game/model/RZPAttributeValues.h"
+#include "game/model/attributes/RZPAttributeAction.h"
+#include "game/model/attributes/RZPAttributeFloat.h"
+#include "game/model/attributes/RZPAttributeGroup.h"
+#include "game/model/attributes/RZPAttributePoint.h"
+#include "game/model/attributes/RZPAttributeReference.h"
+#include "game/model/attributes/RZPAttributeShape.h"
+#include "game/model/attributes/RZPAttributeValues.h"
 
 using namespace ge;
 

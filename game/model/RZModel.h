@@ -11,7 +11,7 @@
 #include "engine/base/GEObject.h"
 #include "engine/base/GEString.h"
 #include "engine/base/GETypes.h"
-#include "game/model/RZPAttribute.h"
+#include "game/model/attributes/RZPAttribute.h"
 
 namespace ge {
 class GEArray;

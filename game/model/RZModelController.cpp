@@ -12,7 +12,7 @@
 #include "game/model/RZDataReading.h"
 #include "game/model/RZLog.h"
 #include "game/model/RZModel.h"
-#include "game/model/RZModelGeneralSettings.h"
+#include "game/model/settings/RZModelGeneralSettings.h"
 
 using namespace ge;
 

@@ -1,6 +1,6 @@
 #include "game/model/RZModelRegistry.h"
 
-#include "game/model/RZModelGeneralSettings.h"
+#include "game/model/settings/RZModelGeneralSettings.h"
 
 const std::vector<RZModelFactoryEntry>& rzModelFactoryTable()
 {

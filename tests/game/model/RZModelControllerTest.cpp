@@ -12,8 +12,8 @@
 #include "game/model/RZDataFileReader.h"
 #include "game/model/RZModel.h"
 #include "game/model/RZModelController.h"
-#include "game/model/RZModelGeneralSettings.h"
-#include "game/model/RZPAttributeReference.h"
+#include "game/model/settings/RZModelGeneralSettings.h"
+#include "game/model/attributes/RZPAttributeReference.h"
 #include "tests/game/model/ModelTestSupport.h"
 
 using namespace ge;

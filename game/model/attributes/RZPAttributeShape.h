@@ -1,7 +1,7 @@
 #pragma once
 // A collision shape owned by the attribute: a polygon or circle model made from "shapeType" and
 // read from the same sub-dictionary. Shape models are not registered with the model controller.
-#include "game/model/RZPAttribute.h"
+#include "game/model/attributes/RZPAttribute.h"
 
 class RZModelPolygon;
 

@@ -1,7 +1,7 @@
 #pragma once
 // A group of attributes for the authoring side. Its children stay in the model's own list as
 // well, so each reads its own sub-dictionary at model level; the group itself reads nothing.
-#include "game/model/RZPAttribute.h"
+#include "game/model/attributes/RZPAttribute.h"
 
 namespace ge {
 class GEArray;

@@ -1,7 +1,7 @@
 #pragma once
 // A float value with limits, a default, a random variation and an optional animation curve.
 // The stored value is kept relative to the curve: value(t) = stored value + curve(t).
-#include "game/model/RZPAttribute.h"
+#include "game/model/attributes/RZPAttribute.h"
 
 class RZAnimationCurve;
 

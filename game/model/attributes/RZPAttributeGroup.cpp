@@ -1,4 +1,4 @@
-#include "game/model/RZPAttributeGroup.h"
+#include "game/model/attributes/RZPAttributeGroup.h"
 
 #include "engine/base/GEArray.h"
 

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "game/model/RZModelController.h"
-#include "game/model/RZModelGeneralSettings.h"
-#include "game/model/RZPAttributeReference.h"
-#include "game/model/RZPAttributeValues.h"
+#include "game/model/settings/RZModelGeneralSettings.h"
+#include "game/model/attributes/RZPAttributeReference.h"
+#include "game/model/attributes/RZPAttributeValues.h"
 #include "tests/game/model/ModelTestSupport.h"
 
 using namespace ge;

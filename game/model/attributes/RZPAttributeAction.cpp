@@ -1,6 +1,6 @@
-#include "game/model/RZPAttributeAction.h"
+#include "game/model/attributes/RZPAttributeAction.h"
 
-#include "game/model/RZAnimationCurve.h"
+#include "game/model/attributes/RZAnimationCurve.h"
 #include "game/model/RZModel.h"
 
 using namespace ge;

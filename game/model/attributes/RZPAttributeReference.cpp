@@ -1,4 +1,4 @@
-#include "game/model/RZPAttributeReference.h"
+#include "game/model/attributes/RZPAttributeReference.h"
 
 #include "engine/base/GEDictionary.h"
 #include "game/model/RZDataReading.h"

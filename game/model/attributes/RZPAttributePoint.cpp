@@ -1,7 +1,7 @@
-#include "game/model/RZPAttributePoint.h"
+#include "game/model/attributes/RZPAttributePoint.h"
 
 #include "engine/base/GEDictionary.h"
-#include "game/model/RZAnimationCurve.h"
+#include "game/model/attributes/RZAnimationCurve.h"
 #include "game/model/RZDataReading.h"
 #include "game/model/RZLog.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "game/model/RZAnimationCurve.h"
+#include "game/model/attributes/RZAnimationCurve.h"
 #include "tests/game/model/ModelTestSupport.h"
 
 using namespace ge;

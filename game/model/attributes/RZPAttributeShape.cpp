@@ -1,4 +1,4 @@
-#include "game/model/RZPAttributeShape.h"
+#include "game/model/attributes/RZPAttributeShape.h"
 
 #include "engine/base/GEDictionary.h"
 #include "game/model/RZDataReading.h"

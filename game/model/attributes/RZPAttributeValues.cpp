@@ -1,4 +1,4 @@
-#include "game/model/RZPAttributeValues.h"
+#include "game/model/attributes/RZPAttributeValues.h"
 
 #include "engine/base/GEDictionary.h"
 #include "game/model/RZDataReading.h"

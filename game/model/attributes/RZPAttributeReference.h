@@ -7,7 +7,7 @@
 //
 // The typed value() accessors name classes that live in their own headers; a caller includes
 // the referenced class's header to use them.
-#include "game/model/RZPAttribute.h"
+#include "game/model/attributes/RZPAttribute.h"
 
 class RZModelSpriteContainer;
 class RZModelAnimation;

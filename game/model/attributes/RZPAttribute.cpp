@@ -1,4 +1,4 @@
-#include "game/model/RZPAttribute.h"
+#include "game/model/attributes/RZPAttribute.h"
 
 #include <cstdlib>
 #include <typeinfo>
@@ -6,13 +6,13 @@
 #include "engine/base/GEDictionary.h"
 #include "game/model/RZDataReading.h"
 #include "game/model/RZModel.h"
-#include "game/model/RZPAttributeAction.h"
-#include "game/model/RZPAttributeFloat.h"
-#include "game/model/RZPAttributeGroup.h"
-#include "game/model/RZPAttributePoint.h"
-#include "game/model/RZPAttributeReference.h"
-#include "game/model/RZPAttributeShape.h"
-#include "game/model/RZPAttributeValues.h"
+#include "game/model/attributes/RZPAttributeAction.h"
+#include "game/model/attributes/RZPAttributeFloat.h"
+#include "game/model/attributes/RZPAttributeGroup.h"
+#include "game/model/attributes/RZPAttributePoint.h"
+#include "game/model/attributes/RZPAttributeReference.h"
+#include "game/model/attributes/RZPAttributeShape.h"
+#include "game/model/attributes/RZPAttributeValues.h"
 
 using namespace ge;
 

@@ -1,7 +1,7 @@
 #pragma once
 // The Action and Path attributes. No model reads either from data; an action holds a curve and a
 // callback that its update fires while the curve is above 0 at the owner model's time.
-#include "game/model/RZPAttribute.h"
+#include "game/model/attributes/RZPAttribute.h"
 
 class RZAnimationCurve;
 

@@ -3,7 +3,7 @@
 // present sub-dictionary; a key missing there reads as the type's zero (false, the empty text,
 // 0), not as the default.
 #include "engine/base/GETypes.h"
-#include "game/model/RZPAttribute.h"
+#include "game/model/attributes/RZPAttribute.h"
 
 class RZPAttributeBoolean : public RZPAttribute {
 public:

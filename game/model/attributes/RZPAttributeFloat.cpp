@@ -1,9 +1,9 @@
-#include "game/model/RZPAttributeFloat.h"
+#include "game/model/attributes/RZPAttributeFloat.h"
 
 #include <cfloat>
 
 #include "engine/base/GEDictionary.h"
-#include "game/model/RZAnimationCurve.h"
+#include "game/model/attributes/RZAnimationCurve.h"
 #include "game/model/RZDataReading.h"
 #include "game/model/RZLog.h"
 

@@ -1,4 +1,4 @@
-#include "game/model/RZAnimationCurve.h"
+#include "game/model/attributes/RZAnimationCurve.h"
 
 #include "engine/base/GEArray.h"
 #include "engine/base/GEDictionary.h"

@@ -2,7 +2,7 @@
 // A point value with a default, a random variation and optional curves for x and y:
 // value(t) = stored value + (curve x(t), curve y(t)).
 #include "engine/base/GEGeometry.h"
-#include "game/model/RZPAttribute.h"
+#include "game/model/attributes/RZPAttribute.h"
 
 class RZAnimationCurve;
 

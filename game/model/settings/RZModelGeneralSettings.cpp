@@ -1,14 +1,14 @@
-#include "game/model/RZModelGeneralSettings.h"
+#include "game/model/settings/RZModelGeneralSettings.h"
 
 #include <cmath>
 
 #include "engine/base/GEDictionary.h"
 #include "game/model/RZDataReading.h"
 #include "game/model/RZModelController.h"
-#include "game/model/RZPAttributeFloat.h"
-#include "game/model/RZPAttributePoint.h"
-#include "game/model/RZPAttributeReference.h"
-#include "game/model/RZPAttributeValues.h"
+#include "game/model/attributes/RZPAttributeFloat.h"
+#include "game/model/attributes/RZPAttributePoint.h"
+#include "game/model/attributes/RZPAttributeReference.h"
+#include "game/model/attributes/RZPAttributeValues.h"
 
 using namespace ge;
 

@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "game/model/RZAnimationCurve.h"
+#include "game/model/attributes/RZAnimationCurve.h"
 #include "game/model/RZModel.h"
-#include "game/model/RZPAttributeAction.h"
-#include "game/model/RZPAttributeFloat.h"
-#include "game/model/RZPAttributeGroup.h"
-#include "game/model/RZPAttributePoint.h"
-#include "game/model/RZPAttributeReference.h"
-#include "game/model/RZPAttributeShape.h"
-#include "game/model/RZPAttributeValues.h"
+#include "game/model/attributes/RZPAttributeAction.h"
+#include "game/model/attributes/RZPAttributeFloat.h"
+#include "game/model/attributes/RZPAttributeGroup.h"
+#include "game/model/attributes/RZPAttributePoint.h"
+#include "game/model/attributes/RZPAttributeReference.h"
+#include "game/model/attributes/RZPAttributeShape.h"
+#include "game/model/attributes/RZPAttributeValues.h"
 #include "tests/game/model/ModelTestSupport.h"
 
 using namespace ge;
