@@ -1,6 +1,8 @@
 #include "game/model/RZModelRegistry.h"
 
 #include "game/model/settings/RZModelGeneralSettings.h"
+#include "game/model/shapes/RZModelCircle.h"
+#include "game/model/shapes/RZModelPolygon.h"
 
 const std::vector<RZModelFactoryEntry>& rzModelFactoryTable()
 {
@@ -15,6 +17,9 @@ const std::vector<RZModelFactoryEntry>& rzModelFactoryTable()
 const std::vector<RZShapeFactoryEntry>& rzShapeFactoryTable()
 {
     // 1: polygon, 2: circle.
-    static const std::vector<RZShapeFactoryEntry> table = {};
+    static const std::vector<RZShapeFactoryEntry> table = {
+        {1, []() -> RZModel* { return new RZModelPolygon("RZModelPolygon", ""); }},
+        {2, []() -> RZModel* { return new RZModelCircle(); }},
+    };
     return table;
 }

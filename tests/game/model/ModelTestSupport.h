@@ -4,18 +4,41 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <ostream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/base/GEArray.h"
 #include "engine/base/GEAutoreleasePool.h"
 #include "engine/base/GEDictionary.h"
 #include "engine/base/GEFileUtils.h"
+#include "engine/base/GEGeometry.h"
 #include "engine/base/GEString.h"
 #include "game/model/RZModelController.h"
 #include "host/Folders.h"
 #include "host/PropertyList.h"
 #include "tests/support/TestSupport.h"
+
+// Exact comparison and printing of geometry values in expectations.
+namespace ge {
+inline bool operator==(const GEPoint& a, const GEPoint& b)
+{
+    return a.x == b.x && a.y == b.y;
+}
+inline bool operator==(const GESize& a, const GESize& b)
+{
+    return a.width == b.width && a.height == b.height;
+}
+inline void PrintTo(const GEPoint& point, std::ostream* out)
+{
+    *out << "(" << point.x << ", " << point.y << ")";
+}
+inline void PrintTo(const GESize& size, std::ostream* out)
+{
+    *out << size.width << " x " << size.height;
+}
+} // namespace ge
 
 namespace modeltest {
 
@@ -83,11 +106,23 @@ protected:
 
     void TearDown() override
     {
+        for (ge::GEObject* model : m_made)
+            model->release();
+        m_made.clear();
         controller->clean();
         controller->releaseLoadedModels();
         ge::GEPoolManager::sharedPoolManager()->pop();
         ge::GEFileUtils::purgeFileUtils();
         host::setResourceRoot("");
+    }
+
+    // A model (or other object) made by the test with new; released when the test ends.
+    template <typename Model, typename... Args>
+    Model* make(Args&&... args)
+    {
+        auto* model = new Model(std::forward<Args>(args)...);
+        m_made.push_back(model);
+        return model;
     }
 
     // The absolute data folder below the resource root.
@@ -104,6 +139,9 @@ protected:
 
     testsupport::TempDir root;
     RZModelController* controller = nullptr;
+
+private:
+    std::vector<ge::GEObject*> m_made;
 };
 
 } // namespace modeltest

@@ -90,27 +90,7 @@ std::string describe(ProbeModel& model, const std::string& attribute)
     return buffer;
 }
 
-class RZPAttributeTest : public modeltest::ModelControllerFixture {
-protected:
-    // Models made by a test; released at the end of the test.
-    template <typename Model, typename... Args>
-    Model* make(Args... args)
-    {
-        auto* model = new Model(args...);
-        m_models.push_back(model);
-        return model;
-    }
-
-    void TearDown() override
-    {
-        for (RZModel* model : m_models)
-            model->release();
-        ModelControllerFixture::TearDown();
-    }
-
-private:
-    std::vector<RZModel*> m_models;
-};
+class RZPAttributeTest : public modeltest::ModelControllerFixture {};
 
 TEST_F(RZPAttributeTest, MissingSubDictionaryKeepsTheDefaultAndMissingKeysReadTheZero)
 {
