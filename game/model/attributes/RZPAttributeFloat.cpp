@@ -98,12 +98,16 @@ GEDictionary* RZPAttributeFloat::getDictionary()
     GEDictionary* dictionary = RZPAttribute::getDictionary();
     if (!dictionary)
         return nullptr;
-    if (m_fValue != m_fDefaultValue)
-        dictionary->setObject(GEString::createWithFormat("%f", m_fValue), "value");
     if (m_fVariableValue != 0.0f)
         dictionary->setObject(GEString::createWithFormat("%f", m_fVariableValue), "variableValue");
     if (m_pCurve)
         dictionary->setObject(m_pCurve->getDictionary(), "animationCurve");
+    // The value as a reader takes it: the stored value plus the curve at time 0. A sub-dictionary
+    // that is written at all always holds it, because a present sub-dictionary without "value"
+    // reads as 0, not as the default.
+    const float written = value(0.0f);
+    if (written != m_fDefaultValue || dictionary->count() > 0)
+        dictionary->setObject(GEString::createWithFormat("%f", written), "value");
     return dictionary;
 }
 

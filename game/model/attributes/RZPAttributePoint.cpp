@@ -88,8 +88,6 @@ GEDictionary* RZPAttributePoint::getDictionary()
     GEDictionary* dictionary = RZPAttribute::getDictionary();
     if (!dictionary)
         return nullptr;
-    if (m_value.x != m_defaultValue.x || m_value.y != m_defaultValue.y)
-        dictionary->setObject(GEString::createWithFormat("{%.3f,%.3f}", m_value.x, m_value.y), "value");
     if (m_variableValue.x != 0.0f || m_variableValue.y != 0.0f)
         dictionary->setObject(GEString::createWithFormat("{%.3f,%.3f}", m_variableValue.x, m_variableValue.y),
                               "variableValue");
@@ -97,6 +95,10 @@ GEDictionary* RZPAttributePoint::getDictionary()
         dictionary->setObject(m_pCurveX->getDictionary(), "animationCurveX");
     if (m_pCurveY)
         dictionary->setObject(m_pCurveY->getDictionary(), "animationCurveY");
+    // A sub-dictionary that is written at all always holds "value": without it a reader takes
+    // (0, 0), not the default.
+    if (m_value.x != m_defaultValue.x || m_value.y != m_defaultValue.y || dictionary->count() > 0)
+        dictionary->setObject(GEString::createWithFormat("{%.3f,%.3f}", m_value.x, m_value.y), "value");
     return dictionary;
 }
 

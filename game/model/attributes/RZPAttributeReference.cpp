@@ -5,6 +5,10 @@
 #include "game/model/RZLog.h"
 #include "game/model/RZModel.h"
 #include "game/model/RZModelController.h"
+#include "game/model/media/RZModelAnimation.h"
+#include "game/model/media/RZModelSound.h"
+#include "game/model/media/RZModelSpriteContainer.h"
+#include "game/model/objects/RZModelAsset.h"
 
 using namespace ge;
 
@@ -59,10 +63,9 @@ void RZPAttributeSprite::initConnectionsWithDictionary(GEDictionary* dictionary)
     ReferenceLookup lookup = lookUpSignedId(dictionary);
     if (!lookup.present)
         return;
-    if (lookup.model && lookup.model->isKindOf("RZModelSpriteContainer")) {
-        m_pValue = lookup.model;
-        // TODO: hand the flag to the container (setExcludeFromAtlas(m_bExcludeFromAtlas)) once
-        // the sprite container class is written; until then no container can be referenced.
+    if (auto* container = geDynamicCast<RZModelSpriteContainer>(lookup.model)) {
+        m_pValue = container;
+        container->setExcludeFromAtlas(m_bExcludeFromAtlas);
     } else {
         m_pValue = nullptr;
         RZLog("[RZPAttributeSprite] - object type id mismatch");
@@ -101,7 +104,7 @@ void RZPAttributeAnimation::initConnectionsWithDictionary(GEDictionary* dictiona
     ReferenceLookup lookup = lookUpSignedId(dictionary);
     if (!lookup.present)
         return;
-    m_pValue = lookup.model && lookup.model->isKindOf("RZModelAnimation") ? lookup.model : nullptr;
+    m_pValue = geDynamicCast<RZModelAnimation>(lookup.model);
 }
 
 GEDictionary* RZPAttributeAnimation::getConnectionDictionary()
@@ -132,19 +135,12 @@ RZPAttributeAsset::RZPAttributeAsset(GEObject* owner, RZPAttributeValueType valu
 {
 }
 
-bool RZPAttributeAsset::isAssetClassName(const std::string& className)
-{
-    // The asset model classes: every class made on the asset base.
-    return className == "RZModelAsset" || className == "RZModelAssetCharacter" ||
-           className == "RZModelAssetObstacle" || className == "RZModelAssetPowerup";
-}
-
 void RZPAttributeAsset::initConnectionsWithDictionary(GEDictionary* dictionary)
 {
     ReferenceLookup lookup = lookUpSignedId(dictionary);
     if (!lookup.present)
         return;
-    m_pValue = lookup.model && isAssetClassName(lookup.model->classNameText()) ? lookup.model : nullptr;
+    m_pValue = geDynamicCast<RZModelAsset>(lookup.model);
 }
 
 GEDictionary* RZPAttributeAsset::getConnectionDictionary()
@@ -179,7 +175,7 @@ void RZPAttributeSound::initConnectionsWithDictionary(GEDictionary* dictionary)
     ReferenceLookup lookup = lookUpUnsignedId(dictionary);
     if (!lookup.present)
         return;
-    m_pValue = lookup.model && lookup.model->isKindOf("RZModelSound") ? lookup.model : nullptr;
+    m_pValue = geDynamicCast<RZModelSound>(lookup.model);
 }
 
 GEDictionary* RZPAttributeSound::getConnectionDictionary()

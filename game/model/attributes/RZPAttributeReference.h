@@ -13,7 +13,6 @@ class RZModelSpriteContainer;
 class RZModelAnimation;
 class RZModelAsset;
 class RZModelSound;
-class RZModelSprite;
 
 class RZPAttributeSprite : public RZPAttribute {
 public:
@@ -59,11 +58,11 @@ public:
     // (attributeDidUpdated) and notifies.
     void setValue(RZModel* animation);
     // The sprite slot; nothing fills it, so it is always null.
-    RZModelSprite* spriteValue() const { return m_pSprite; }
+    RZModelSpriteContainer* spriteValue() const { return m_pSprite; }
 
 private:
     RZModel* m_pValue;
-    RZModelSprite* m_pSprite;
+    RZModelSpriteContainer* m_pSprite;
 };
 
 class RZPAttributeAsset : public RZPAttribute {
@@ -82,9 +81,6 @@ public:
     }
     RZModel* referencedModel() const { return m_pValue; }
     void setValue(RZModel* asset);
-
-    // True for the class names of the asset models.
-    static bool isAssetClassName(const std::string& className);
 
 private:
     RZModel* m_pValue;

@@ -33,7 +33,8 @@ void RZPAttributeBoolean::setDefaultValue(bool value)
 GEDictionary* RZPAttributeBoolean::getDictionary()
 {
     GEDictionary* dictionary = RZPAttribute::getDictionary();
-    if (dictionary && m_bValue != m_bDefaultValue)
+    // A hidden attribute's sub-dictionary holds "value" as well: without it a reader takes false.
+    if (dictionary && (m_bValue != m_bDefaultValue || dictionary->count() > 0))
         dictionary->setObject(GEString::createWithFormat("%d", m_bValue ? 1 : 0), "value");
     return dictionary;
 }

@@ -67,7 +67,11 @@ RZModelGeneralSettings::RZModelGeneralSettings()
       m_fGameSpeedMax(10.0f),
       m_fGameSpeedCurrent(0.0f),
       m_fGameSpeedIncrease(0.1f),
-      m_pPlatformSpecificValues(new GEDictionary())
+      m_pPlatformSpecificValues(new GEDictionary()),
+      m_fBackDeletionThreshold(300.0f),
+      m_fSidesDeletionThreshold(550.0f),
+      m_pGameplaySnapshot(new GEDictionary()),
+      m_nGameplayOverrides(0)
 {
     m_pNameAttribute->hide();
 
@@ -108,6 +112,7 @@ RZModelGeneralSettings::~RZModelGeneralSettings()
     if (s_sharedSettings == this)
         s_sharedSettings = nullptr;
     GE_SAFE_RELEASE(m_pPlatformSpecificValues);
+    GE_SAFE_RELEASE(m_pGameplaySnapshot);
 }
 
 RZModelGeneralSettings* RZModelGeneralSettings::shared()
@@ -173,6 +178,33 @@ void RZModelGeneralSettings::initWithDictionary(GEDictionary* dictionary)
     readKeyCode(dictionary, "rotateRightKey", m_nRotateRightKey);
     readKeyCode(dictionary, "shootKey", m_nShootKey);
     readKeyCode(dictionary, "jumpKey", m_nJumpKey);
+
+    m_fBackDeletionThreshold.store(m_pBackDeletionThreshold->value(0.0f), std::memory_order_relaxed);
+    m_fSidesDeletionThreshold.store(m_pSidesDeletionThreshold->value(0.0f), std::memory_order_relaxed);
+}
+
+void RZModelGeneralSettings::setBackDeletionThreshold(float threshold)
+{
+    m_pBackDeletionThreshold->setValue(threshold, 0.0f);
+    m_fBackDeletionThreshold.store(m_pBackDeletionThreshold->value(0.0f), std::memory_order_relaxed);
+}
+
+void RZModelGeneralSettings::setSidesDeletionThreshold(float threshold)
+{
+    m_pSidesDeletionThreshold->setValue(threshold, 0.0f);
+    m_fSidesDeletionThreshold.store(m_pSidesDeletionThreshold->value(0.0f), std::memory_order_relaxed);
+}
+
+bool RZModelGeneralSettings::beginGameplayOverride()
+{
+    return ++m_nGameplayOverrides == 1;
+}
+
+bool RZModelGeneralSettings::endGameplayOverride()
+{
+    if (m_nGameplayOverrides == 0)
+        return false;
+    return --m_nGameplayOverrides == 0;
 }
 
 GEDictionary* RZModelGeneralSettings::getDictionary()
@@ -277,5 +309,3 @@ float RZModelGeneralSettings::platformFriction() const { return m_pPlatformFrict
 void RZModelGeneralSettings::setPlatformFriction(float friction) { m_pPlatformFriction->setValue(friction, 0.0f); }
 GEPoint RZModelGeneralSettings::bounceForce() const { return m_pBounceForce->value(0.0f); }
 void RZModelGeneralSettings::setBounceForce(const GEPoint& force) { m_pBounceForce->setValue(force, 0.0f); }
-float RZModelGeneralSettings::backDeletionThreshold() const { return m_pBackDeletionThreshold->value(0.0f); }
-float RZModelGeneralSettings::sidesDeletionThreshold() const { return m_pSidesDeletionThreshold->value(0.0f); }

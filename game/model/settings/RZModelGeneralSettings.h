@@ -123,8 +123,23 @@ public:
     void setPlatformFriction(float friction);
     ge::GEPoint bounceForce() const;
     void setBounceForce(const ge::GEPoint& force);
-    float backDeletionThreshold() const;
-    float sidesDeletionThreshold() const;
+    // Read by the game-field camera's worker thread: kept in atomics that follow the attributes
+    // (read with the entry, or set here), so the worker never reads an attribute the main thread
+    // writes.
+    float backDeletionThreshold() const { return m_fBackDeletionThreshold.load(std::memory_order_relaxed); }
+    void setBackDeletionThreshold(float threshold);
+    float sidesDeletionThreshold() const { return m_fSidesDeletionThreshold.load(std::memory_order_relaxed); }
+    void setSidesDeletionThreshold(float threshold);
+
+    // The values that active Gameplay power-ups replaced (RZModelAssetPowerup): kept once for
+    // overlapping activations. beginGameplayOverride counts an activation and answers true for
+    // the first, whose caller stores the values in the snapshot; endGameplayOverride counts one
+    // down and answers true when the last one ended, whose caller puts the values back. An end
+    // without a begin answers false.
+    bool beginGameplayOverride();
+    bool endGameplayOverride();
+    int gameplayOverrideCount() const { return m_nGameplayOverrides; }
+    ge::GEDictionary* gameplaySnapshot() const { return m_pGameplaySnapshot; }
 
 private:
     void setOrientation(int32_t orientation);
@@ -185,4 +200,10 @@ private:
     RZPAttributePoint* m_pBounceForce;
     RZPAttributeFloat* m_pBackDeletionThreshold;
     RZPAttributeFloat* m_pSidesDeletionThreshold;
+    std::atomic<float> m_fBackDeletionThreshold;
+    std::atomic<float> m_fSidesDeletionThreshold;
+
+    // Retained; never null.
+    ge::GEDictionary* m_pGameplaySnapshot;
+    int m_nGameplayOverrides;
 };

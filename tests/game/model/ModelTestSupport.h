@@ -125,6 +125,16 @@ protected:
         return model;
     }
 
+    // The same with a data id read from an entry ({"id": id}), so that id texts can name it
+    // whatever ids earlier tests handed out.
+    template <typename Model, typename... Args>
+    Model* makeWithId(uint32_t id, Args&&... args)
+    {
+        Model* model = make<Model>(std::forward<Args>(args)...);
+        model->initWithDictionary(dict({{"id", text(std::to_string(id))}}));
+        return model;
+    }
+
     // The absolute data folder below the resource root.
     std::string dataFolder() const { return root.str() + "/data"; }
 

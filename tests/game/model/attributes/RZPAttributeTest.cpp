@@ -9,6 +9,12 @@
 
 #include "game/model/attributes/RZAnimationCurve.h"
 #include "game/model/RZModel.h"
+#include "game/model/actors/RZModelAssetObstacle.h"
+#include "game/model/actors/RZModelObjectAssetUnit.h"
+#include "game/model/media/RZModelAnimation.h"
+#include "game/model/media/RZModelSound.h"
+#include "game/model/media/RZModelSprite.h"
+#include "game/model/media/RZModelSpriteContainer.h"
 #include "game/model/attributes/RZPAttributeAction.h"
 #include "game/model/attributes/RZPAttributeFloat.h"
 #include "game/model/attributes/RZPAttributeGroup.h"
@@ -60,11 +66,6 @@ public:
     RZPAttributeKey* key;
 };
 
-// A model of a given class name and data id, standing for the classes that references point at.
-class NamedModel : public RZModel {
-public:
-    NamedModel(const char* className, uint32_t id) : RZModel(className, "") { m_uId = id; }
-};
 
 // The attribute's value as a canonical text, for tables.
 std::string describe(ProbeModel& model, const std::string& attribute)
@@ -344,6 +345,31 @@ TEST_F(RZPAttributeTest, WritesOnlyWhatDiffersFromTheDefaults)
     EXPECT_EQ(model->getDictionary()->objectForKey("Enabled"), nullptr);
 }
 
+// Whatever an attribute writes, a reader of the written sub-dictionary gets the same value: a
+// present sub-dictionary without "value" would read as 0, so one that is written at all holds it.
+TEST_F(RZPAttributeTest, WrittenSubDictionariesReadBackTheSameValues)
+{
+    auto* model = make<ProbeModel>();
+    model->speed->hide();                        // default 1.5, only "visible" to write
+    model->offset->setVariableValue(GEPoint(1, 1)); // default (3, 4) with a variation
+    model->enabled->hide();                      // default true
+    auto* curved = make<ProbeModel>();
+    curved->speed->initWithDictionary(dict({{"value", text("7")}, {"animationCurve", lineCurve(2, 5)}}));
+    ASSERT_EQ(curved->speed->value(0), 7.0f);
+
+    for (ProbeModel* written : {model, curved}) {
+        auto* read = make<ProbeModel>();
+        read->initWithDictionary(written->getDictionary());
+        for (const char* name : {"Speed", "Offset", "Enabled", "Title", "Policy", "Tint", "Key"}) {
+            SCOPED_TRACE(name);
+            EXPECT_EQ(describe(*read, name), describe(*written, name));
+        }
+        EXPECT_EQ(read->speed->value(1), written->speed->value(1));
+        EXPECT_EQ(read->offset->variableValue().x, written->offset->variableValue().x);
+        EXPECT_EQ(read->speed->isVisible(), written->speed->isVisible());
+    }
+}
+
 TEST_F(RZPAttributeTest, MergeContainersCopiesEveryEntry)
 {
     GEDictionary* target = dict({{"a", text("1")}, {"b", text("2")}});
@@ -382,12 +408,15 @@ TEST_F(RZPAttributeTest, LinkedAttributeMirrorsItsSourceAndRefusesCycles)
 
 TEST_F(RZPAttributeTest, ReferencesResolveByIdAndCheckTheClass)
 {
-    auto* sound = make<NamedModel>("RZModelSound", 101u);
-    auto* obstacle = make<NamedModel>("RZModelAssetObstacle", 102u);
-    auto* placed = make<NamedModel>("RZModelObjectAsset", 103u);
-    auto* animation = make<NamedModel>("RZModelAnimation", 104u);
+    auto* sound = makeWithId<RZModelSound>(101);
+    auto* obstacle = makeWithId<RZModelAssetObstacle>(102);
+    auto* placed = makeWithId<RZModelObjectAssetUnit>(103);
+    auto* animation = makeWithId<RZModelAnimation>(104);
+    auto* container = makeWithId<RZModelSpriteContainer>(105);
+    auto* member = makeWithId<RZModelSprite>(106);
     for (RZModel* model : {static_cast<RZModel*>(sound), static_cast<RZModel*>(obstacle),
-                           static_cast<RZModel*>(placed), static_cast<RZModel*>(animation)})
+                           static_cast<RZModel*>(placed), static_cast<RZModel*>(animation),
+                           static_cast<RZModel*>(container), static_cast<RZModel*>(member)})
         controller->addModel(model);
     auto idText = [](RZModel* model) { return text(std::to_string(model->id())); };
 
@@ -427,6 +456,15 @@ TEST_F(RZPAttributeTest, ReferencesResolveByIdAndCheckTheClass)
     log.clear();
     sprite.initConnectionsWithDictionary(dict({{"value", text("")}}));
     EXPECT_EQ(log.out(), "");
+
+    // A resolved container takes the attribute's exclude-from-atlas flag, and hands it to its
+    // members.
+    container->initConnectionsWithDictionary(dict({{"sprites", array({idText(member)})}}));
+    sprite.setExcludeFromAtlas(true);
+    sprite.initConnectionsWithDictionary(dict({{"value", idText(container)}}));
+    EXPECT_EQ(sprite.value(), container);
+    EXPECT_TRUE(container->isExcludedFromAtlas());
+    EXPECT_TRUE(member->isExcludedFromAtlas());
 }
 
 TEST_F(RZPAttributeTest, EnumSelectsTheFirstOfferedItem)
