@@ -1,0 +1,40 @@
+#pragma once
+// The game's engine application: the one instance of the engine application class for the whole
+// process. It owns the start-up road of the runtime (random seed, short-sound engine, GL view,
+// design resolution and policy, the loading screen, the low-performance decision) and the end of
+// loading (scheduledLoading), which the loading screen drives one data file per frame until the
+// model controller reports that every file is loaded; then it finishes the settings, services, ads
+// and sprite atlases and shows the first real screen, once. It also reacts to the application
+// going to the background and coming back.
+#include "engine/platform/GEApplication.h"
+
+class RZPAppDelegate : public ge::GEApplication {
+public:
+    // The design resolution the GL view gets (the general settings' own is 1156 wide or high).
+    static constexpr float kDesignLongSide = 1136.0f;
+    static constexpr float kDesignShortSide = 640.0f;
+    // Starting the loading screen for longer than this turns low-performance mode on.
+    static constexpr float kLowPerformanceLoadingTime = 0.4f;
+
+    RZPAppDelegate();
+    ~RZPAppDelegate() override;
+
+    // The start-up road; true.
+    bool applicationDidFinishLaunching() override;
+    // Pauses a running game field, saves, stops the animation, pauses music and sounds.
+    void applicationDidEnterBackground() override;
+    // Loads the progress, restarts the animation and, unless muted, music and sounds.
+    void applicationWillEnterForeground() override;
+
+    // True; nothing else.
+    virtual bool initInstance();
+    // One loading step; when the queue is complete, the end of loading (once).
+    void scheduledLoading();
+
+    // The resolution policy for a screen adjustment: 0 -> 1 (cover), 2 -> 4 (fixed width), else 3.
+    static int resolutionPolicyForScreenAdjustment(int screenAdjustment);
+
+private:
+    // The end of loading has run; later steps do nothing.
+    bool m_bLoadingFinished;
+};

@@ -1,0 +1,127 @@
+#pragma once
+// The node that carries the level: every runtime object of a physics screen is its child and is
+// held in its object list; moving the camera node scrolls the level. Each frame the camera applies
+// the deletion marks of the last worker pass, updates its objects, removes those in state 7,
+// scrolls itself by the game speed along the gameplay angle, keeps the focus point (the
+// characters' average position) inside the object frame, applies the frame's edge rules (follow,
+// push the characters back, or kill them) and records how far it moved. A worker thread tests,
+// while the main thread draws, which objects have left the deletion frame behind or beside the
+// screen.
+//
+// Worker rules: the worker reads only the objects' snapshots (RZPObject::takeThreadedSnapshot,
+// taken for every object at the end of update, before the pass is requested) and the pass
+// parameters copied with the request; it records verdicts with RZPObject::requestDeletion. The
+// main thread waits for the pass to end (waitForPass) before it changes the object list, an
+// object or the camera: every operation below that does so waits first. Destruction stops, wakes
+// and joins the worker before the objects are released.
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "engine/base/GEGeometry.h"
+#include "engine/nodes/GENode.h"
+
+namespace ge {
+class GESpriteBatchNode;
+}
+class b2World;
+class RZModelGeneralSettings;
+class RZPObject;
+
+class RZPGameFieldCamera : public ge::GENode {
+public:
+    // Objects are added to the camera at this z unless they go into the batch node.
+    static constexpr int kObjectZOrder = 10000;
+
+    // Constructs, runs init, autoreleases and records the camera as the shared one; null when init
+    // fails.
+    static RZPGameFieldCamera* create();
+    // The camera made last, or null.
+    static RZPGameFieldCamera* shared();
+
+    RZPGameFieldCamera();
+    // Logs "[RZPGameFieldCamera] destroying camera", stops and joins the worker, releases the objects.
+    ~RZPGameFieldCamera() override;
+
+    bool init() override;
+    // Does nothing.
+    void initPhysics(b2World* world);
+    // The object frame from the window size; delta move and focus point (0, 0).
+    void reset();
+    // A batch node for the first atlas's texture when the data has atlases.
+    void initBatchNodeMode();
+    bool isBatchNodeMode() const { return m_bBatchNodeMode; }
+    ge::GESpriteBatchNode* batchNode() const { return m_pBatchNode; }
+
+    // The per-frame camera step (always called with 1/60): objects, scroll, focus, edges, pass.
+    void update(float dt) override;
+    // Applies the last pass's marks, updates the objects and removes the ones in state 7.
+    void updateObjects(float dt);
+    // The worker's loop.
+    void updateObjectsThreaded();
+    // The deletion test of one object, on its snapshot (marks it when it lies beyond the frame).
+    void checkForDeletion(RZPObject* object);
+
+    // Appends (retains) the object; adds it as a child at kObjectZOrder unless it is a batch-node
+    // object.
+    void addObject(RZPObject* object);
+    // A copy of the object list.
+    std::vector<RZPObject*> objects() const;
+    // Releases every object, removes each as a child, empties the list.
+    void removeAllObjects();
+    // In batch-node mode a sprite goes into the batch node; other nodes are added normally.
+    void addChild(ge::GENode* child, int zOrder) override;
+    using ge::GENode::addChild;
+    // Every child but the batch node.
+    void removeAllChildren() override;
+    // Ignores (0, 0).
+    void setFocusPoint(const ge::GEPoint& point);
+    ge::GEPoint deltaMove() const { return m_obDeltaMove; }
+    float followFactor() const { return m_fFollowFactor; }
+    void setFollowFactor(float factor) { m_fFollowFactor = factor; }
+    const ge::GERect& objectFrame() const { return m_obObjectFrame; }
+
+    // Main thread: blocks until the worker has finished the pass last requested (returns at once
+    // when none is running).
+    void waitForPass();
+
+private:
+    // The worker's entry.
+    static void updateHelper(RZPGameFieldCamera* camera);
+    // Main thread: snapshots, parameters, then the request and the signal.
+    void requestPass();
+
+    // What the deletion test reads besides the snapshots; copied with each request.
+    struct PassParameters {
+        ge::GESize windowSize;
+        ge::GEPoint cameraPosition;
+        float gameplayAngle = 0.0f;
+        float backDeletionThreshold = 0.0f;
+        float sidesDeletionThreshold = 0.0f;
+    };
+
+    float m_fFollowFactor;
+    // Retained.
+    std::vector<RZPObject*> m_objects;
+    ge::GEPoint m_obFocusPoint;
+    ge::GERect m_obObjectFrame;
+    ge::GEPoint m_obDeltaMove;
+    RZModelGeneralSettings* m_pGeneralSettings;
+    // Retained; also a child.
+    ge::GESpriteBatchNode* m_pBatchNode;
+    bool m_bBatchNodeMode;
+    bool m_bThreaded;
+    // Both under m_mutex.
+    bool m_bPassRequested;
+    bool m_bPassFinished;
+    std::mutex m_mutex;
+    std::condition_variable m_condition;
+    std::thread m_worker;
+    // Under m_mutex.
+    bool m_bRunning;
+    // Written by the main thread before a request, read by the worker during the pass.
+    PassParameters m_passParameters;
+    // The objects of the pass: a copy made with the request, so the worker never reads m_objects.
+    std::vector<RZPObject*> m_passObjects;
+};

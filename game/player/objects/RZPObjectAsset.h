@@ -1,0 +1,212 @@
+#pragma once
+// The runtime object made from a placed model object (RZModelObjectAsset and its subclasses): it
+// takes its placement from the model, owns the physics body made from the asset's collision shape,
+// wakes up and falls asleep by distance, moves by a fixed velocity or by physics, applies damage
+// between objects that touch, tells subscribers about collisions and deletion, and carries the
+// spawning settings that units use. The static factory create() turns any placed model into the
+// right runtime class.
+//
+// The physics scene makes objects through create(), adds them to the camera, gives them the
+// camera node, initialises their physics in its world and updates them once with 0; the world's
+// contact callbacks reach both objects of each contact.
+//
+// Conventions:
+//  - Physics units: game/physics/RZPhysicsUnits.h (20 points a metre, rotation <-> angle).
+//  - Bodies are never created, destroyed or changed in type while the world steps (inside a
+//    contact callback Box2D is locked and asserts). Code that makes an object during a contact
+//    (spawners, power-ups, animation objects) hands the physics set-up to the scene:
+//    RZPScreenScene::initObjectPhysics runs initPhysics at once when the world is unlocked and
+//    right after the step otherwise. initPhysics itself refuses (with a log line) a locked world.
+//  - Shapes from data are checked (rzSetPolygon / rzSetCircle of game/physics/RZBox2D.h) before a
+//    fixture is made; a shape Box2D would assert on gives no fixture and a log line.
+//  - Event subscribers hold an identity pointer and a typed callback; components subscribe with
+//    themselves as the identity and unsubscribe in their destructors.
+//  - The model is retained: models made at run time (the selected character's placed model, the
+//    bullet unit) live as long as the objects made from them.
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/base/GEGeometry.h"
+#include "game/player/objects/RZPObject.h"
+
+namespace ge {
+class GEObject;
+}
+class RZModelGeneralSettings;
+class RZModelObject;
+class RZModelObjectAsset;
+
+// The events an asset raises to its subscribers.
+enum RZPObjectAssetEventType : int32_t {
+    // The object entered state 7.
+    RZPObjectAssetEventDeletion = 0,
+    // A contact began on the object (its beginContact ran).
+    RZPObjectAssetEventCollision = 1,
+};
+
+// "Collision Type": 0 no collision (the fixture is a sensor), 1 character collision.
+enum RZPObjectAssetCollisionType : int32_t {
+    RZPObjectAssetCollisionNone = 0,
+    RZPObjectAssetCollisionCharacter = 1,
+};
+
+// "Destroy Type".
+enum RZPObjectAssetDestroyType : int32_t {
+    RZPObjectAssetDestroyNone = 0,
+    // Destroys characters (and units that destroy enemies).
+    RZPObjectAssetDestroyCharacters = 1,
+    // Destroys units that destroy characters.
+    RZPObjectAssetDestroyEnemies = 2,
+    // Destroys characters and units.
+    RZPObjectAssetDestroyAll = 3,
+};
+
+// "Wake Up".
+enum RZPObjectAssetWakeUpType : int32_t {
+    RZPObjectAssetWakeUpNone = 0,
+    RZPObjectAssetWakeUpByDistance = 1,
+    RZPObjectAssetWakeUpByCollision = 2,
+};
+
+// "Sleep".
+enum RZPObjectAssetSleepType : int32_t {
+    RZPObjectAssetSleepNone = 0,
+    RZPObjectAssetSleepByDistance = 1,
+};
+
+// "Object Type" of units.
+enum RZPObjectAssetType : int32_t {
+    RZPObjectAssetTypeOther = 0,
+    RZPObjectAssetTypePlatform = 1,
+    RZPObjectAssetTypeEnemy = 2,
+    RZPObjectAssetTypeDecoration = 3,
+};
+
+// One subscription: the callback is called with the object that raised the event. The target is
+// only the subscription's identity (unsubscribeOnEvent removes by it); it is not retained.
+struct RZPObjectAssetEventSubscriber {
+    RZPObjectAssetEventType type;
+    const void* target;
+    std::function<void(RZPObject*)> callback;
+};
+
+class RZPObjectAsset : public RZPObject {
+public:
+    // The factory: by the model's exact class name an RZPObjectAssetUnit, RZPObjectAssetCharacter
+    // (with the player's selected character; added to the input controller), RZPObjectAssetPowerup
+    // (after its appearance chance), light, trail, flag, path, teleport or gatekeeper; an
+    // "RZModelObjectInstance" makes its reference model's object placed as the instance.
+    // Autoreleased, or null for a model that makes no object.
+    static RZPObjectAsset* create(RZModelObject* model);
+
+    // Placement from the model (variated position, rotation and scale); everything else at rest.
+    explicit RZPObjectAsset(RZModelObjectAsset* model);
+    // Destroys the body in its world and frees the subscriber records.
+    ~RZPObjectAsset() override;
+
+    // Makes one runtime component per component model of the asset, each given this object as
+    // parent. Run by create() right after construction (not from the constructor), so that the
+    // components see the finished object of its final class.
+    void buildComponents();
+
+    // RZPObject.
+    void update(float dt) override;
+    // The node and every child node take the visibility.
+    void setVisible(bool visible) override;
+    // Leaving 0 stops the idle sound; 7 reaches every RZPObject child and then the deletion
+    // subscribers.
+    void setState(RZPObjectState state) override;
+
+    // New virtual operations, in this order.
+    virtual void setHidden(bool hidden);
+    virtual void setOpacity(float opacity);
+    // A static body from the node's placement and the model's collision shape (checked before
+    // Box2D sees it); none for a zero scale, a bad shape or a locked world.
+    virtual void initPhysics(b2World* world);
+    // Calls the collision subscribers.
+    virtual void beginContact(RZPObjectAsset* other, b2Contact* contact);
+    virtual void endContact(RZPObjectAsset* other, b2Contact* contact);
+    virtual void preSolve(RZPObjectAsset* other, b2Contact* contact, const b2Manifold* oldManifold);
+    // Fixed movement: the linear velocity becomes v x |linear velocity|.
+    virtual void setMoveVector(const ge::GEPoint& vector);
+    virtual void spawnObject();
+    // 1000 points.
+    virtual float wakeUpDistance();
+    // 0.
+    virtual float sleepDistance();
+    virtual void updateContentRect();
+    virtual RZModelObjectAsset* model();
+    virtual bool isCollisionTestPassed();
+
+    // Spawning (units).
+    void setSpawnEnabled(bool enabled);
+    bool isSpawnEnabled() const { return m_bSpawnEnabled; }
+    void resetSpawnCounter() { m_fSpawnTimer = 0.0f; }
+
+    int32_t collisionType() const { return m_nCollisionType; }
+    int32_t destroyType() const { return m_nDestroyType; }
+    int32_t assetType() const { return m_nAssetType; }
+    bool isMovementTypeLinear() const { return m_bFixedMovement; }
+    bool isLinked() const { return m_bLinked; }
+    void setLinked(bool linked) { m_bLinked = linked; }
+    uint32_t parentLevelSectionId() const { return m_uParentLevelSectionId; }
+    void setParentLevelSectionId(uint32_t id) { m_uParentLevelSectionId = id; }
+    bool isKilled() const { return m_bKilled; }
+    void setKilled(bool killed) { m_bKilled = killed; }
+    RZModelGeneralSettings* generalSettings() const { return m_pGeneralSettings; }
+
+    // Fixed movement stores the velocity; otherwise it goes to the body (woken when not zero; a
+    // static body is left alone).
+    void setLinearVelocity(const ge::GEPoint& velocity);
+    void setAngularVelocity(float velocity);
+    ge::GEPoint linearVelocity() const { return m_obLinearVelocity; }
+    float angularVelocity() const { return m_fAngularVelocity; }
+
+    void subscribeOnEvent(RZPObjectAssetEventType type, const void* target, std::function<void(RZPObject*)> callback);
+    template <typename Target>
+    void subscribeOnEvent(RZPObjectAssetEventType type, Target* target, void (Target::*callback)(RZPObject*))
+    {
+        subscribeOnEvent(type, target, [target, callback](RZPObject* object) { (target->*callback)(object); });
+    }
+    // Removes the first record of that target.
+    void unsubscribeOnEvent(const void* target);
+
+    // a damages b by a's destroy type (see the rules in the source).
+    static void performDestroyCollision(RZPObjectAsset* a, RZPObjectAsset* b);
+    // Signed distance along the gameplay direction from the characters' average position; positive
+    // ahead of the characters.
+    float distance();
+    // The same from the centre of the screen, with the object's world position.
+    float distanceToCamera();
+    // Starts, fades and stops the looping idle sound by the distance to the camera.
+    void updateIdleSound();
+
+protected:
+    // Calls every subscriber of the event type with this object, in order, on a copy of the list.
+    void notifySubscribers(RZPObjectAssetEventType type);
+
+    int32_t m_nIdleSoundChannel;
+    RZModelGeneralSettings* m_pGeneralSettings;
+    int32_t m_nCollisionType;
+    int32_t m_nDestroyType;
+    int32_t m_nWakeUpType;
+    int32_t m_nSleepType;
+    float m_fAngularVelocity;
+    ge::GEPoint m_obLinearVelocity;
+    bool m_bFixedMovement;
+    bool m_bAsleep;
+    float m_fTravelled;
+    bool m_bLinked;
+    bool m_bSpawnEnabled;
+    float m_fSpawnTimer;
+    bool m_bResetTimerOnEnable;
+    float m_fSpawnDistance;
+    uint32_t m_uParentLevelSectionId;
+    int32_t m_nAssetType;
+    // Retained.
+    RZModelObjectAsset* m_pModel;
+    bool m_bKilled;
+    bool m_bDistanceBasedSpawning;
+    std::vector<RZPObjectAssetEventSubscriber> m_subscribers;
+};

@@ -1,0 +1,31 @@
+#pragma once
+// A label model's bitmap-font text on a screen or in a level, bound to a value of the player's
+// progress (score, best score, coins, coins of the run, best coins of a run) or to the loading
+// progress; its placement and opacity follow the model's animated attributes over time. Type 0x40:
+// the camera never deletes it. The label is the child with tag 123.
+#include "engine/base/GEString.h"
+#include "game/player/objects/RZPObject.h"
+
+class RZModelObjectLabel;
+
+class RZPObjectText : public RZPObject {
+public:
+    static constexpr int kLabelTag = 123;
+
+    // Null for a null model; otherwise a text bound to the model's "Action" key. Autoreleased.
+    static RZPObjectText* create(RZModelObjectLabel* model);
+
+    explicit RZPObjectText(RZModelObjectLabel* model);
+    ~RZPObjectText() override;
+
+    // Time, placement from the model at that time, and the bound value's text.
+    void update(float dt) override;
+    virtual RZModelObjectLabel* model();
+
+    const ge::GEString& binding() const { return m_sBinding; }
+
+private:
+    ge::GEString m_sBinding;
+    float m_fTime;
+    RZModelObjectLabel* m_pLabelModel;
+};

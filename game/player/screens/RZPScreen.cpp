@@ -1,0 +1,621 @@
+#include "game/player/screens/RZPScreen.h"
+
+#include <algorithm>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/GEArray.h"
+#include "engine/nodes/GEDirector.h"
+#include "engine/nodes/GEMenu.h"
+#include "engine/nodes/GEScene.h"
+#include "engine/render/GELabelBMFont.h"
+#include "engine/render/GESprite.h"
+#include "game/model/RZLog.h"
+#include "game/model/RZModelController.h"
+#include "game/model/actors/RZModelAssetPowerup.h"
+#include "game/model/interface/RZModelObjectAccelerometer.h"
+#include "game/model/interface/RZModelObjectButton.h"
+#include "game/model/interface/RZModelObjectButtonFacebook.h"
+#include "game/model/interface/RZModelObjectButtonPowerup.h"
+#include "game/model/interface/RZModelObjectButtonPurchase.h"
+#include "game/model/interface/RZModelObjectCharacterSelector.h"
+#include "game/model/interface/RZModelObjectImage.h"
+#include "game/model/interface/RZModelObjectLabel.h"
+#include "game/model/interface/RZModelObjectManipulator.h"
+#include "game/model/interface/RZModelScreen.h"
+#include "game/model/media/RZModelSound.h"
+#include "game/model/media/RZModelSpriteContainer.h"
+#include "game/model/media/RZSpriteUtils.h"
+#include "game/player/RZPSettingsController.h"
+#include "game/player/objects/interface/RZPObjectAccelerometer.h"
+#include "game/player/objects/interface/RZPObjectButton.h"
+#include "game/player/objects/interface/RZPObjectButtonFacebook.h"
+#include "game/player/objects/interface/RZPObjectButtonJoystick.h"
+#include "game/player/objects/interface/RZPObjectButtonPowerup.h"
+#include "game/player/objects/interface/RZPObjectButtonPurchase.h"
+#include "game/player/objects/interface/RZPObjectCharacterSelector.h"
+#include "game/player/objects/interface/RZPObjectImage.h"
+#include "game/player/objects/interface/RZPObjectText.h"
+#include "game/player/screens/RZPScreenCoinShop.h"
+#include "game/player/screens/RZPScreenScene.h"
+#include "game/services/RZAdController.h"
+#include "game/services/RZServices.h"
+
+using namespace ge;
+
+namespace {
+
+constexpr int kBackKeyCode = 4;
+constexpr int kCoinShopZOrder = 10000;
+
+// A sprite of the container tinted by the colour; the container hands out a sprite the caller
+// owns once, which the autorelease here turns into a plain autoreleased sprite.
+GESprite* containerSprite(RZModelSpriteContainer* container, const _geColor3B* tint)
+{
+    GESprite* sprite = container->getSprite(1.0f);
+    if (!sprite)
+        return nullptr;
+    sprite->autorelease();
+    if (tint)
+        sprite->setColor(*tint);
+    return sprite;
+}
+
+std::string screenName(const RZModelScreen* model)
+{
+    return model ? model->name().m_sString : std::string();
+}
+
+} // namespace
+
+RZPScreen::RZPScreen()
+    : m_pScreenModel(nullptr), m_pUiLayer(nullptr), m_fUiHideTimer(0.0f), m_fUiHidden(0.0f),
+      m_pSoundOnButton(nullptr), m_pSoundOffButton(nullptr)
+{
+}
+
+RZPScreen::~RZPScreen()
+{
+    RZLog("[RZPScreen] - dealloc ");
+    for (auto& entry : m_nodeMap)
+        entry.second->release();
+    m_nodeMap.clear();
+    GE_SAFE_RELEASE(m_pUiLayer);
+    GE_SAFE_RELEASE(m_pScreenModel);
+}
+
+bool RZPScreen::load(const std::string& name)
+{
+    m_fUiHideTimer = 0.0f;
+    m_fUiHidden = 0.0f;
+
+    RZModelController* controller = RZModelController::shared();
+    RZModelScreen* model = nullptr;
+    if (GEArray* screens = controller->getModelArray("RZModelScreen")) {
+        for (unsigned int i = 0; i < screens->count() && !model; i++) {
+            auto* candidate = geDynamicCast<RZModelScreen>(screens->objectAtIndex(i));
+            if (candidate && candidate->name().m_sString == name)
+                model = candidate;
+        }
+    }
+    if (!model) {
+        // A screen the data does not have: an empty model under the name, so that later lookups
+        // find the same one.
+        model = new RZModelScreen();
+        model->setName(name);
+        controller->addModel(model);
+        model->autorelease();
+    }
+    // Retained: a model made here lives only in the controller's registration, which a clean drops.
+    GE_SAFE_RETAIN(model);
+    GE_SAFE_RELEASE(m_pScreenModel);
+    m_pScreenModel = model;
+
+    GEArray* children = model->children();
+    if (!children || children->count() == 0)
+        return false;
+
+    if (!m_pUiLayer) {
+        m_pUiLayer = GENode::create();
+        m_pUiLayer->retain();
+        addChild(m_pUiLayer, kUiLayerZOrder);
+    }
+
+    for (unsigned int i = 0; i < children->count(); i++) {
+        auto* child = geDynamicCast<RZModelObject>(children->objectAtIndex(i));
+        if (!child)
+            continue;
+        if (GENode* node = makeChildNode(child))
+            addToNodeMap(child, node);
+    }
+    return true;
+}
+
+GENode* RZPScreen::makeChildNode(RZModelObject* model)
+{
+    if (model->isKindOf("RZModelObjectButton") || model->isKindOf("RZModelObjectButtonPowerup") ||
+        model->isKindOf("RZModelObjectButtonPurchase") || model->isKindOf("RZModelObjectButtonFacebook"))
+        return makeButton(model);
+
+    GENode* node = nullptr;
+    if (model->isKindOf("RZModelObjectImage"))
+        node = RZPObjectImage::create(geDynamicCast<RZModelObjectImage>(model));
+    else if (model->isKindOf("RZModelObjectManipulator"))
+        node = RZPObjectButtonJoystick::create(model);
+    else if (model->isKindOf("RZModelObjectAccelerometer"))
+        node = RZPObjectAccelerometer::create(model);
+    else if (model->isKindOf("RZModelObjectCharacterSelector"))
+        node = RZPObjectCharacterSelector::create(geDynamicCast<RZModelObjectCharacterSelector>(model));
+    else if (model->isKindOf("RZModelObjectLabel"))
+        node = RZPObjectText::create(geDynamicCast<RZModelObjectLabel>(model));
+    if (node)
+        m_pUiLayer->addChild(node, model->zDepth());
+    return node;
+}
+
+GENode* RZPScreen::makeButton(RZModelObject* object)
+{
+    auto* model = geDynamicCast<RZModelObjectButton>(object);
+    if (!model)
+        return nullptr;
+    GEMenu* menu = GEMenu::create(model->isBlockingTouch());
+    if (!menu)
+        return nullptr;
+    menu->setAnchorPoint(GEPoint(0.0f, 0.0f));
+    menu->setPosition(GEPoint(0.0f, 0.0f));
+    menu->setTag(kButtonMenuTag);
+
+    GENode* normal = nullptr;
+    GENode* selected = nullptr;
+    GENode* disabled = nullptr;
+    if (RZModelSpriteContainer* container = model->sprite()) {
+        const _geColor3B selectedTint{128, 128, 128};
+        const _geColor3B disabledTint{60, 60, 60};
+        normal = containerSprite(container, nullptr);
+        selected = containerSprite(container, &selectedTint);
+        disabled = containerSprite(container, &disabledTint);
+    }
+    if (!normal) {
+        normal = RZSpriteUtils::solidColorSprite(GESize(100.0f, 100.0f), _geColor4B{0, 0, 0, 0});
+        selected = nullptr;
+        disabled = nullptr;
+    }
+
+    RZPObjectButton* button = nullptr;
+    if (model->isKindOf("RZModelObjectButtonPowerup")) {
+        auto* powerupButton = RZPObjectButtonPowerup::create(normal, selected, disabled);
+        if (powerupButton) {
+            powerupButton->setTarget(this, object_selector(RZPScreen::powerupButtonAction));
+            powerupButton->setModel(geDynamicCast<RZModelObjectButtonPowerup>(model));
+        }
+        button = powerupButton;
+    } else if (model->isKindOf("RZModelObjectButtonPurchase")) {
+        auto* purchaseButton = RZPObjectButtonPurchase::create(normal, selected, disabled);
+        if (purchaseButton) {
+            purchaseButton->setTarget(this, object_selector(RZPScreen::purchaseButtonAction));
+            purchaseButton->setModel(geDynamicCast<RZModelObjectButtonPurchase>(model));
+        }
+        button = purchaseButton;
+    } else if (model->isKindOf("RZModelObjectButtonFacebook")) {
+        auto* facebookButton = RZPObjectButtonFacebook::create(normal, selected, disabled);
+        if (facebookButton)
+            facebookButton->setModel(geDynamicCast<RZModelObjectButtonFacebook>(model));
+        button = facebookButton;
+    } else {
+        button = RZPObjectButton::create(normal, selected, disabled);
+    }
+    if (!button)
+        return nullptr;
+
+    button->setPosition(model->isStickToEdge() ? model->autoAlignedPosition(0.0f) : model->position(0.0f));
+    button->setRotation(model->rotation(0.0f));
+    GEPoint scale = model->scale(0.0f);
+    button->setScaleX(scale.x);
+    button->setScaleY(scale.y);
+    button->setUserObject(model);
+    button->setAutohide(model->autohide());
+    menu->addChild(button, 0);
+    m_pUiLayer->addChild(menu, model->zDepth());
+    return button;
+}
+
+void RZPScreen::addToNodeMap(RZModelObject* model, GENode* node)
+{
+    node->retain();
+    m_nodeMap.emplace_back(model, node);
+}
+
+bool RZPScreen::init()
+{
+    if (!GELayer::init())
+        return false;
+    bindButton("kCoinShopButton", object_selector(RZPScreen::coinShopAction));
+    bindButton("kGameServices", object_selector(RZPScreen::gameServicesButtonAction));
+    bindSoundButtons(object_selector(RZPScreen::soundOffAction), object_selector(RZPScreen::soundOnAction));
+    showAds();
+    return true;
+}
+
+void RZPScreen::update(float dt)
+{
+    if (m_pScreenModel) {
+        // On a copy: a node's update may delete objects of the screen (deleteObject).
+        std::vector<GENode*> nodes;
+        nodes.reserve(m_nodeMap.size());
+        for (auto& entry : m_nodeMap) {
+            entry.second->retain();
+            nodes.push_back(entry.second);
+        }
+        for (GENode* node : nodes) {
+            node->update(dt);
+            node->release();
+        }
+    }
+    if (m_fUiHideTimer > 0.0f) {
+        m_fUiHideTimer -= dt;
+    } else if (m_fUiHidden != 0.0f) {
+        m_fUiHidden = 0.0f;
+        setUiLayerVisible(true);
+    }
+}
+
+RZPObjectButton* RZPScreen::getButton(const std::string& actionKey)
+{
+    if (!m_pUiLayer || !m_pUiLayer->getChildren())
+        return nullptr;
+    GEArray* layerChildren = m_pUiLayer->getChildren();
+    for (unsigned int i = 0; i < layerChildren->count(); i++) {
+        auto* menu = static_cast<GENode*>(layerChildren->objectAtIndex(i));
+        if (menu->getTag() != kButtonMenuTag || menu->getChildrenCount() == 0)
+            continue;
+        GEArray* items = menu->getChildren();
+        for (unsigned int j = 0; j < items->count(); j++) {
+            auto* item = geDynamicCast<RZPObjectButton>(items->objectAtIndex(j));
+            if (!item)
+                continue;
+            auto* model = geDynamicCast<RZModelObjectButton>(item->getUserObject());
+            if (model && model->action().m_sString == actionKey)
+                return item;
+        }
+    }
+    return nullptr;
+}
+
+bool RZPScreen::bindButton(const std::string& actionKey, ObjectFunction action)
+{
+    RZPObjectButton* button = getButton(actionKey);
+    if (!button)
+        return false;
+    button->setTarget(this, action);
+    return true;
+}
+
+bool RZPScreen::bindControlButton(const std::string& actionKey, GEObject* listener, ObjectFunction pressed,
+                                  ObjectFunction released)
+{
+    RZPObjectButton* button = getButton(actionKey);
+    if (!button)
+        return false;
+    button->setTarget(listener, pressed, released);
+    return true;
+}
+
+void RZPScreen::bindSoundButtons(ObjectFunction soundOff, ObjectFunction soundOn)
+{
+    m_pSoundOffButton = getButton("kSoundOff");
+    m_pSoundOnButton = getButton("kSoundOn");
+    if (m_pSoundOffButton)
+        m_pSoundOffButton->setTarget(this, soundOff);
+    if (m_pSoundOnButton)
+        m_pSoundOnButton->setTarget(this, soundOn);
+    showSoundButtons();
+}
+
+void RZPScreen::showSoundButtons()
+{
+    bool muted = RZPSettingsController::shared()->isMuteSound();
+    if (m_pSoundOffButton)
+        m_pSoundOffButton->setVisible(!muted);
+    if (m_pSoundOnButton)
+        m_pSoundOnButton->setVisible(muted);
+}
+
+RZPScreen* RZPScreen::getRunningScreen()
+{
+    GEDirector* director = GEDirector::existingDirector();
+    GENode* scene = director ? director->getRunningScene() : nullptr;
+    if (!scene || scene->getChildrenCount() == 0)
+        return nullptr;
+    return geDynamicCast<RZPScreen>(scene->getChildren()->objectAtIndex(0));
+}
+
+void RZPScreen::switchToScene(GEScene* scene)
+{
+    if (!scene)
+        return;
+    unscheduleAllSelectors();
+    hideAds();
+    GEDirector::sharedDirector()->replaceScene(scene);
+}
+
+void RZPScreen::addChildScreen(RZPScreen* screen)
+{
+    if (!screen)
+        return;
+    if (!screen->isBannerWillShow())
+        hideAds();
+    if (m_pScreenModel && m_pScreenModel->isAutohideUi())
+        setUiLayerVisible(false);
+    addChild(screen, screen->getZOrder(), screen->getTag());
+}
+
+void RZPScreen::showAds()
+{
+    if (!m_pScreenModel || RZPSettingsController::shared()->removeAds())
+        return;
+    const std::string banner = m_pScreenModel->adNetworkBanner().m_sString;
+    const std::string interstitial = m_pScreenModel->adNetworkFullscreen().m_sString;
+    RZLog("[%s] banner: %s interstitial: %s", screenName(m_pScreenModel).c_str(), banner.c_str(),
+          interstitial.c_str());
+
+    m_pScreenModel->bannerVisitCounter++;
+    if (m_pScreenModel->bannerVisitCounter >= static_cast<int32_t>(m_pScreenModel->adBannerFrequency())) {
+        m_pScreenModel->bannerVisitCounter = 0;
+        RZAdController::shared()->showBanner(banner.c_str());
+    }
+
+    m_pScreenModel->interstitialVisitCounter++;
+    if (m_pScreenModel->interstitialVisitCounter >=
+        static_cast<int32_t>(m_pScreenModel->adFullscreenFrequency())) {
+        if (interstitial != "kNoAds") {
+            setUiLayerVisible(false);
+            m_fUiHideTimer = kInterstitialUiHideTime;
+            m_fUiHidden = 1.0f;
+        }
+        m_pScreenModel->interstitialVisitCounter = 0;
+        RZAdController::shared()->showInterstitial(interstitial.c_str());
+    }
+}
+
+void RZPScreen::hideAds()
+{
+    RZLog("[%s] hide ads", screenName(m_pScreenModel).c_str());
+    RZAdController::shared()->hideBanner();
+    RZAdController::shared()->hideInterstitial();
+}
+
+bool RZPScreen::isBannerWillShow()
+{
+    return m_pScreenModel && m_pScreenModel->isBannerWillShow();
+}
+
+void RZPScreen::playBackgroundMusic()
+{
+    if (!m_pScreenModel)
+        return;
+    if (RZModelSound* music = m_pScreenModel->backgroundMusic())
+        music->playAsBackground(m_pScreenModel->loopMusic());
+}
+
+void RZPScreen::stopBackgroundMusic()
+{
+    if (!m_pScreenModel)
+        return;
+    if (RZModelSound* music = m_pScreenModel->backgroundMusic())
+        music->stop(-1);
+}
+
+void RZPScreen::setUiLayerVisible(bool visible)
+{
+    if (m_pUiLayer)
+        m_pUiLayer->setVisible(visible);
+}
+
+RZPScreenScene* RZPScreen::parentScreenScene()
+{
+    return m_pParent ? geDynamicCast<RZPScreenScene>(m_pParent) : nullptr;
+}
+
+void RZPScreen::onBackToParentScreen()
+{
+    stopBackgroundMusic();
+    hideAds();
+}
+
+void RZPScreen::defaultBackActionHandler(GEObject*)
+{
+    stopBackgroundMusic();
+    hideAds();
+    if (RZPScreenScene* scene = parentScreenScene()) {
+        scene->onBackFromChildScreen();
+    } else if (auto* screen = m_pParent ? geDynamicCast<RZPScreen>(m_pParent) : nullptr) {
+        screen->setUiLayerVisible(true);
+        screen->showAds();
+    }
+    // Last: leaving the parent may free this screen.
+    removeFromParentAndCleanup(true);
+}
+
+void RZPScreen::onKeyUp(int keyCode)
+{
+    if (keyCode != kBackKeyCode)
+        return;
+    RZLog("[RZPScreen] KeyBack Clicked");
+    keyBackClicked();
+}
+
+void RZPScreen::soundOffAction(GEObject*)
+{
+    RZPSettingsController::shared()->setMuteSound(true);
+    stopBackgroundMusic();
+    experimental::AudioEngine::stopAll();
+    if (m_pSoundOffButton)
+        m_pSoundOffButton->setVisible(false);
+    if (m_pSoundOnButton)
+        m_pSoundOnButton->setVisible(true);
+}
+
+void RZPScreen::soundOnAction(GEObject*)
+{
+    experimental::AudioEngine::lazyInit();
+    RZPSettingsController::shared()->setMuteSound(false);
+    if (m_pSoundOffButton)
+        m_pSoundOffButton->setVisible(true);
+    if (m_pSoundOnButton)
+        m_pSoundOnButton->setVisible(false);
+
+    // This screen's music, else the parent scene screen's, else the main menu's.
+    RZModelScreen* source = m_pScreenModel;
+    if (!source || !source->backgroundMusic()) {
+        RZPScreenScene* parent = parentScreenScene();
+        source = parent ? parent->screenModel() : nullptr;
+    }
+    if (!source || !source->backgroundMusic()) {
+        source = nullptr;
+        if (GEArray* screens = RZModelController::shared()->getModelArray("RZModelScreen")) {
+            for (unsigned int i = 0; i < screens->count() && !source; i++) {
+                auto* candidate = geDynamicCast<RZModelScreen>(screens->objectAtIndex(i));
+                if (candidate && candidate->name().m_sString == "RZPScreenMainMenu")
+                    source = candidate;
+            }
+        }
+    }
+    if (source && source->backgroundMusic())
+        source->backgroundMusic()->playAsBackground(source->loopMusic());
+}
+
+void RZPScreen::coinShopAction(GEObject*)
+{
+    RZLog("[RZPScreen] Coin Chop Action");
+    auto* shop = new RZPScreenCoinShop();
+    if (shop->init()) {
+        shop->setZOrder(kCoinShopZOrder);
+        addChildScreen(shop);
+    }
+    shop->release();
+}
+
+void RZPScreen::gameServicesButtonAction(GEObject*)
+{
+    RZServices::shared()->showLeaderboard();
+}
+
+void RZPScreen::activatePowerup(RZModelAssetPowerup* powerup, bool)
+{
+    if (!powerup || powerup->powerupType().m_sString != "kPowerupCoin")
+        return;
+    RZPSettingsController* settings = RZPSettingsController::shared();
+    settings->coins += powerup->reward();
+    settings->save();
+}
+
+void RZPScreen::powerupButtonAction(GEObject* sender)
+{
+    auto* button = sender ? geDynamicCast<RZPObjectButtonPowerup>(sender) : nullptr;
+    if (!button)
+        return;
+    auto* scene = geDynamicCast<RZPScreenScene>(getRunningScreen());
+    RZModelObjectButtonPowerup* model = button->model();
+    if (scene && model) {
+        RZModelAssetPowerup* powerup = button->powerupAsset();
+        RZPSettingsController* settings = RZPSettingsController::shared();
+        if (model->isUnlimitedUse()) {
+            scene->activatePowerup(powerup, model->isAboveCharacter());
+        } else if (settings->powerupInventoryAmount(powerup) > 0) {
+            scene->activatePowerup(powerup, model->isAboveCharacter());
+            settings->setPowerupInventoryAmount(powerup, settings->powerupInventoryAmount(powerup) - 1);
+        }
+    }
+    button->powerupDidActivated();
+}
+
+void RZPScreen::purchaseButtonAction(GEObject* sender)
+{
+    auto* button = sender ? geDynamicCast<RZPObjectButtonPurchase>(sender) : nullptr;
+    if (!button || !button->model())
+        return;
+    if (button->model()->isRewardedVideo()) {
+        RZAdController::shared()->setTarget(button, void_selector(RZPObjectButtonPurchase::didPurchase));
+        RZAdController::shared()->showRewardedVideo();
+    } else {
+        button->didPurchase();
+    }
+}
+
+void RZPScreen::deleteObject(RZModelObject* model)
+{
+    if (!model)
+        return;
+    for (auto it = m_nodeMap.begin(); it != m_nodeMap.end(); ++it) {
+        if (it->first->id() != model->id())
+            continue;
+        GENode* node = it->second;
+        m_nodeMap.erase(it);
+        node->removeFromParent();
+        node->release();
+        return;
+    }
+}
+
+void RZPScreen::reset()
+{
+    for (auto& entry : m_nodeMap) {
+        if (!entry.first->isKindOf("RZModelObjectImage"))
+            continue;
+        if (auto* image = geDynamicCast<RZPObjectImage>(entry.second))
+            image->reset();
+    }
+}
+
+void RZPScreen::removeAds()
+{
+    hideAds();
+    if (m_pUiLayer && m_pUiLayer->getChildren()) {
+        GEArray* layerChildren = m_pUiLayer->getChildren();
+        for (unsigned int i = 0; i < layerChildren->count(); i++) {
+            auto* menu = static_cast<GENode*>(layerChildren->objectAtIndex(i));
+            if (menu->getTag() != kButtonMenuTag || !menu->getChildren())
+                continue;
+            GEArray* items = menu->getChildren();
+            for (unsigned int j = 0; j < items->count(); j++) {
+                auto* item = static_cast<GENode*>(items->objectAtIndex(j));
+                auto* model = geDynamicCast<RZModelObjectButtonPurchase>(item->getUserObject());
+                if (model && model->actionType().m_sString == "kPurchaseRemoveAds")
+                    item->setVisible(false);
+            }
+        }
+    }
+    // The overlays open over this screen lose their ad buttons too.
+    if (GEArray* children = getChildren()) {
+        std::vector<RZPScreen*> screens;
+        for (unsigned int i = 0; i < children->count(); i++)
+            if (auto* screen = geDynamicCast<RZPScreen>(children->objectAtIndex(i)))
+                screens.push_back(screen);
+        for (RZPScreen* screen : screens)
+            screen->removeAds();
+    }
+}
+
+void RZPScreen::addCustomVectors()
+{
+    if (!m_pScreenModel || !m_pScreenModel->children())
+        return;
+    GEArray* children = m_pScreenModel->children();
+    for (unsigned int i = 0; i < children->count(); i++) {
+        auto* model = geDynamicCast<RZModelObjectLabel>(children->objectAtIndex(i));
+        if (!model || !model->isKindOf("RZModelObjectLabel") || model->action().m_sString != "kCustomVector")
+            continue;
+        // The model's label belongs to the caller (count 1).
+        if (GELabelBMFont* label = model->getLabel()) {
+            addChild(label, kUiLayerZOrder);
+            label->release();
+        }
+    }
+}
+
+GENode* RZPScreen::nodeForModel(const RZModelObject* model) const
+{
+    for (const auto& entry : m_nodeMap)
+        if (entry.first == model)
+            return entry.second;
+    return nullptr;
+}

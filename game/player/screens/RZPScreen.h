@@ -1,0 +1,132 @@
+#pragma once
+// The base of every screen: the loading screen, the main menu, the game field, the end scene and
+// the overlays (pause, game over, information, coin shop). A screen is a layer built from a named
+// screen model: each child model becomes a node (a button alone in its own menu, an image, a
+// joystick, an accelerometer control, a character selector or a text) inside the screen's UI
+// layer. The base binds the buttons every screen shares (coin shop, game services, sound off and
+// on), runs the screen's ad policy (banners and interstitials every Nth showing, counted in the
+// screen model), plays the screen's music, opens child screens over itself and handles going back
+// from them.
+//
+// Buttons are bound by their model's action key: bindButton for screen actions (the activate
+// target), bindControlButton for pressed/released pairs. A key that no button has is skipped.
+// Main thread only.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/base/GEString.h"
+#include "engine/nodes/GELayer.h"
+#include "engine/nodes/GESelector.h"
+
+namespace ge {
+class GEScene;
+}
+class RZModelAssetPowerup;
+class RZModelObject;
+class RZModelScreen;
+class RZPObjectButton;
+class RZPScreenScene;
+
+class RZPScreen : public ge::GELayer {
+public:
+    // The tag of the menu that holds each button alone.
+    static constexpr int kButtonMenuTag = 100;
+    // The UI layer's z order in the screen (the custom-vector labels go there too).
+    static constexpr int kUiLayerZOrder = 2000;
+    // Tags of the overlay screens.
+    static constexpr int kGameOverTag = 77;
+    static constexpr int kPauseTag = 78;
+    static constexpr int kInfoTag = 13456;
+    // Seconds the UI layer stays hidden for an interstitial.
+    static constexpr float kInterstitialUiHideTime = 0.5f;
+
+    RZPScreen();
+    // Logs "[RZPScreen] - dealloc " and empties the node map.
+    ~RZPScreen() override;
+
+    // Builds the children of the screen model of that name (a missing model is made, named and
+    // registered); false when the model has no children.
+    bool load(const std::string& name);
+    // Layer init, shared buttons, ad policy.
+    bool init() override;
+    // Updates the mapped nodes; shows the UI layer again after an interstitial.
+    void update(float dt) override;
+
+    // The first button (in UI-layer order) whose model's action key is the key, or null.
+    RZPObjectButton* getButton(const std::string& actionKey);
+    // The running scene's first child when it is a screen, else null.
+    static RZPScreen* getRunningScreen();
+    // Leaves this screen for the scene (nothing for null): unschedules, hides ads, replaces.
+    void switchToScene(ge::GEScene* scene);
+    // Opens an overlay screen over this one (as a child at the z order it was given).
+    void addChildScreen(RZPScreen* screen);
+    void hideAds();
+    bool isBannerWillShow();
+    void playBackgroundMusic();
+    void stopBackgroundMusic();
+    void setUiLayerVisible(bool visible);
+    // The custom-vector labels of the model, added to the screen at kUiLayerZOrder.
+    void addCustomVectors();
+
+    // GEKeypadDelegate: key code 4 logs and runs keyBackClicked.
+    void onKeyUp(int keyCode) override;
+
+    // New virtual operations, in this order.
+    virtual void reset();
+    virtual void removeAds();
+    // Removes the node made for the model (matched by id) from its parent and the node map.
+    virtual void deleteObject(RZModelObject* model);
+    virtual void showAds();
+    // The parent node when it is a scene screen, else null.
+    virtual RZPScreenScene* parentScreenScene();
+    virtual void onBackToParentScreen();
+    // The back action of an overlay: music and ads off, the parent resumes, this screen leaves.
+    virtual void defaultBackActionHandler(ge::GEObject* sender = nullptr);
+    // Coins for a "kPowerupCoin" power-up (saved); other types do nothing here.
+    virtual void activatePowerup(RZModelAssetPowerup* powerup, bool aboveCharacter);
+    virtual void coinShopAction(ge::GEObject* sender);
+    virtual void gameServicesButtonAction(ge::GEObject* sender);
+
+    // Button actions of every screen.
+    void soundOffAction(ge::GEObject* sender);
+    void soundOnAction(ge::GEObject* sender);
+    void powerupButtonAction(ge::GEObject* sender);
+    void purchaseButtonAction(ge::GEObject* sender);
+
+    RZModelScreen* screenModel() const { return m_pScreenModel; }
+    ge::GENode* uiLayer() const { return m_pUiLayer; }
+    // The node made for a child model, or null.
+    ge::GENode* nodeForModel(const RZModelObject* model) const;
+    const std::vector<std::pair<RZModelObject*, ge::GENode*>>& nodeMap() const { return m_nodeMap; }
+    float uiHideTimer() const { return m_fUiHideTimer; }
+    bool isUiHidden() const { return m_fUiHidden != 0.0f; }
+
+protected:
+    // Binds the button of the key to a screen action of this screen; false when there is none.
+    bool bindButton(const std::string& actionKey, ge::ObjectFunction action);
+    // Binds the button of the key to a listener's pressed and released callbacks.
+    bool bindControlButton(const std::string& actionKey, ge::GEObject* listener, ge::ObjectFunction pressed,
+                           ge::ObjectFunction released);
+    // Keeps the sound buttons and shows the one that applies (the off button while sound is on).
+    void bindSoundButtons(ge::ObjectFunction soundOff, ge::ObjectFunction soundOn);
+    void showSoundButtons();
+
+    // Not owned: models live as long as the data.
+    RZModelScreen* m_pScreenModel;
+    // Child model -> its node (retained), in the order the children were built.
+    std::vector<std::pair<RZModelObject*, ge::GENode*>> m_nodeMap;
+    ge::GENode* m_pUiLayer;
+    float m_fUiHideTimer;
+    // 0 or 1.
+    float m_fUiHidden;
+    // Children of their menus in the UI layer.
+    RZPObjectButton* m_pSoundOnButton;
+    RZPObjectButton* m_pSoundOffButton;
+
+private:
+    // Makes the node of one child model (null for classes that make none).
+    ge::GENode* makeChildNode(RZModelObject* model);
+    ge::GENode* makeButton(RZModelObject* model);
+    void addToNodeMap(RZModelObject* model, ge::GENode* node);
+};

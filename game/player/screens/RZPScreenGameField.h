@@ -1,0 +1,119 @@
+#pragma once
+// The playing screen. On top of the physics scene it binds the control buttons to the input
+// controller, points the camera at the characters, raises and lowers the game speed, counts the
+// run's distance, adds level sections ahead of the camera (chosen at random among those allowed at
+// the current distance, with play cooldowns), ends the run when every character is dead, and
+// manages its two overlays, pause (tag 78) and game over (tag 77). It also starts runs, restores
+// and stores checkpoints, and carries out the power-up effects that act on the whole field.
+//
+// The UI timers advance twice per frame during play (the screen update runs in its own update and
+// again in the scene update); physics and camera take a fixed 1/60 s while flash, shake and the
+// countdown to game over take the frame's real time.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/base/GEGeometry.h"
+#include "game/player/screens/RZPScreenScene.h"
+
+namespace ge {
+class GEArray;
+class GEScene;
+}
+class RZModelLevelSection;
+class RZPInputController;
+class RZPObjectAssetPowerup;
+class RZPObjectAssetTeleport;
+
+class RZPScreenGameField : public RZPScreenScene {
+public:
+    // Distance travelled at the start of a run.
+    static constexpr float kTravelledAtStart = 1400.0f;
+    // Seconds between the death of the last character and game over.
+    static constexpr float kAllDeadCountdown = 1.0f;
+    // Per-frame speed decrease after every character died.
+    static constexpr float kSlowDown = 0.1f;
+    // Overlays are added at this z.
+    static constexpr int kOverlayZOrder = 3000;
+
+    // A new scene holding a new game field (tag -1); null when no field can be made (every
+    // screen's scene() answers null on failure, never an empty scene).
+    static ge::GEScene* scene();
+    // Constructs and runs init; autoreleased, or null.
+    static RZPScreenGameField* create();
+    // The live game field, or null.
+    static RZPScreenGameField* shared();
+
+    RZPScreenGameField();
+    // Logs "RZPScreenGameField - dealloc", destroys the input controller, clears shared, stops the music.
+    ~RZPScreenGameField() override;
+
+    // GENode and GELayer.
+    void update(float dt) override;
+    bool init() override;
+    // A new run every time the field enters the scene.
+    void onEnter() override;
+    void setTouchEnabled(bool enabled) override;
+    void keyBackClicked() override;
+    // Keys 19-23 begin the moves and the jump.
+    void onKeyDown(int keyCode) override;
+    void onKeyUp(int keyCode) override;
+    // RZPScreen.
+    void reset() override;
+    void removeAds() override;
+    void deleteObject(RZModelObject* model) override;
+    // Gives the power-up to every character.
+    void activatePowerup(RZModelAssetPowerup* powerup, bool aboveCharacter) override;
+    void coinShopAction(ge::GEObject* sender) override;
+    // RZPScreenScene.
+    // Camera, speed, distance, sections, background layers, magnet.
+    void updateCameraObjects(float dt) override;
+    void onBackFromChildScreen() override;
+
+    // True ends the run (score, best values, power-ups off, game-over overlay); false leaves it.
+    void setGameOverMode(bool gameOver);
+    // A random eligible section for the distance (respecting cooldowns while others remain).
+    RZModelLevelSection* getLevelSectionByDistance(float distance);
+    std::vector<unsigned int> levelSectionIndicesByDistance(float distance, bool respectCooldown);
+    void levelSectionCooldownUpdate();
+    void pauseButtonAction(ge::GEObject* sender);
+    void restartButtonAction(ge::GEObject* sender);
+    void scheduleGameRestart();
+    void endGameAction();
+
+    // A fresh run: camera, queues, sections, checkpoint restore, speed, refills, backgrounds.
+    void resetGameplay();
+    // Stores a checkpoint at the point and section (the zero point and 0: none) and saves.
+    void setPowerupCheckPoint(const ge::GEPoint& point, uint32_t sectionId);
+    void setPowerupNextCheckPoint();
+    void setPowerupMagnetMode(bool magnet);
+    void setPowerupKillAllEnemy();
+    void resetPowerups();
+    // The first active power-up (type exactly 4, state 1) of the type other than the excluded one.
+    RZPObjectAssetPowerup* activePowerup(const std::string& powerupType, RZPObject* excluded);
+    // The teleports (type exactly 0x100) of the group, in object-list order.
+    std::vector<RZPObjectAssetTeleport*> teleportList(float groupId);
+    // Schedules a copy of the asset's model under the parent, placed at the parent (the model is
+    // left as it is).
+    void cloneObject(RZPObjectAsset* asset, ge::GENode* parent);
+
+    bool isPaused() const { return m_bPaused; }
+    bool isGameOver() const { return m_bGameOver; }
+    bool isMagnet() const { return m_bMagnet; }
+    float travelled() const { return m_fTravelled; }
+    float queuedEnd() const { return m_fQueuedEnd; }
+    float allDeadCountdown() const { return m_fAllDeadCountdown; }
+
+private:
+    RZPInputController* m_pInputController;
+    // Retained RZModelLevelSection models, in the model controller's order.
+    ge::GEArray* m_pLevelSections;
+    float m_fQueuedEnd;
+    bool m_bPaused;
+    bool m_bGameOver;
+    float m_fTravelled;
+    bool m_bMagnet;
+    bool m_bRestartRequested;
+    float m_fSlowDown;
+    float m_fAllDeadCountdown;
+};

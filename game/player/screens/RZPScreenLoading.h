@@ -1,0 +1,42 @@
+#pragma once
+// The first scene the director runs: the launch image scaled to cover the screen and a thin
+// progress bar. Each draw runs the screen update and, from the tenth draw on, one loading step of
+// the application (one data file per frame), which finally replaces this scene with the main menu.
+// The launch image is chosen by the view's long side in pixels.
+#include <cstdint>
+
+#include "game/player/screens/RZPScreen.h"
+
+namespace ge {
+class GEScene;
+}
+
+class RZPScreenLoading : public RZPScreen {
+public:
+    // Loading steps start on this draw.
+    static constexpr int32_t kFirstLoadingDraw = 10;
+
+    // A new scene with the loading screen (tag -1), or null when the screen cannot be made.
+    static ge::GEScene* scene();
+    // Constructs with the counter at 0 and runs init; autoreleased, or null.
+    static RZPScreenLoading* create();
+    // The launch image for a long side in pixels ("Default-568h@2x.png" for unknown sizes).
+    static const char* launchImageForLongSide(int longSide);
+
+    RZPScreenLoading();
+    ~RZPScreenLoading() override;
+
+    // "RZPScreenStart" model, base init, launch image.
+    bool init() override;
+    // Counter, screen update, loading step from the tenth draw.
+    void draw() override;
+    // The node visit, then the progress bar.
+    void visit() override;
+    // The 400 x 4 bar at (design width / 2, 50), filled to the fraction (0 to 1).
+    void drawProgressBar(float progress);
+
+    int32_t drawCounter() const { return m_nDrawCounter; }
+
+private:
+    int32_t m_nDrawCounter;
+};

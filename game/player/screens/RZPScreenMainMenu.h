@@ -1,0 +1,43 @@
+#pragma once
+// The main menu: a scene screen with the menu's background level section playing behind its
+// buttons (start, start from the checkpoint, information, share, exit). Its music starts on the
+// first update. While the information overlay is open, start, checkpoint, game services and
+// power-up actions are ignored.
+#include "game/player/screens/RZPScreenScene.h"
+
+namespace ge {
+class GEScene;
+}
+
+class RZPScreenMainMenu : public RZPScreenScene {
+public:
+    // A new scene with the menu (tag -1), or null when the menu cannot be made.
+    static ge::GEScene* scene();
+    static RZPScreenMainMenu* create();
+    // The live main menu, or null.
+    static RZPScreenMainMenu* shared();
+
+    RZPScreenMainMenu();
+    ~RZPScreenMainMenu() override;
+
+    void update(float dt) override;
+    // Model, scene init, key handler, bindings, background section built before the first frame.
+    bool init() override;
+    // Logs "[RZPScreenMainMenu] keyBackClicked", saves and ends the director.
+    void keyBackClicked() override;
+    // The base's policy, then the UI comes back at the next update.
+    void showAds() override;
+    // Only "kPowerupRestartCheckpoint" (switches to a game field keeping the checkpoint).
+    void activatePowerup(RZModelAssetPowerup* powerup, bool aboveCharacter) override;
+    void gameServicesButtonAction(ge::GEObject* sender) override;
+    void onBackFromChildScreen() override;
+    virtual void shareButtonAction(ge::GEObject* sender);
+
+    void startButtonAction(ge::GEObject* sender);
+    void startCheckpointButtonAction(ge::GEObject* sender);
+    void infoButtonAction(ge::GEObject* sender);
+    void exitButtonAction(ge::GEObject* sender);
+
+private:
+    bool m_bMusicPending;
+};

@@ -1,0 +1,269 @@
+#include "game/services/RZAdController.h"
+
+#include <cstring>
+#include <utility>
+
+#include "engine/base/GEArray.h"
+#include "game/model/RZLog.h"
+#include "game/model/RZModelController.h"
+#include "game/model/interface/RZModelScreen.h"
+#include "game/player/RZPSettingsController.h"
+#include "game/services/RZAdObject.h"
+#include "game/services/RZServices.h"
+
+using namespace ge;
+
+namespace {
+
+RZAdController* s_sharedAdController = nullptr;
+
+RZAdController::AdapterLookup& adapterLookup()
+{
+    static RZAdController::AdapterLookup lookup;
+    return lookup;
+}
+
+bool sameKey(const char* key, const char* expected)
+{
+    return key && std::strcmp(key, expected) == 0;
+}
+
+// The adapter class of a network key: for banners and for interstitials.
+struct NetworkAdapters {
+    const char* key;
+    const char* banner;
+    const char* interstitial;
+};
+
+constexpr NetworkAdapters kNetworks[] = {
+    {"kAdMob", "RZAdAdMob", "RZAdAdMob"},
+    {"kiAd", "RZAdIAd", "RZAdIAd"},
+    {"kChartboost", nullptr, "RZAdChartboost"},
+    {"kVungle", "RZAdVungle", "RZAdVungle"},
+    {"kRevMob", "RZAdRevMob", "RZAdRevMob"},
+    {"kPlayhaven", nullptr, "RZAdUpsight"},
+    {"kAppLovin", "RZAdAppLovin", "RZAdAppLovin"},
+    {"kLeadBolt", "RZAdLeadBolt", "RZAdLeadBolt"},
+    {"kMoPub", "RZAdMoPub", "RZAdMoPub"},
+    {"kFacebook", "RZAdFacebook", "RZAdFacebook"},
+    {"kHeyzap", "RZAdHeyzap", "RZAdHeyzap"},
+};
+
+const NetworkAdapters* findNetwork(const char* key)
+{
+    for (const NetworkAdapters& network : kNetworks)
+        if (sameKey(key, network.key))
+            return &network;
+    return nullptr;
+}
+
+// Which keys of a screen start an adapter, in the order the adapters are started.
+enum class StartedBy { Interstitial, Banner, Either };
+
+struct NetworkStart {
+    const char* key;
+    StartedBy by;
+    const char* adapter;
+};
+
+constexpr NetworkStart kStartOrder[] = {
+    {"kChartboost", StartedBy::Interstitial, "RZAdChartboost"},
+    {"kVungle", StartedBy::Interstitial, "RZAdVungle"},
+    {"kAdMob", StartedBy::Either, "RZAdAdMob"},
+    {"kiAd", StartedBy::Either, "RZAdIAd"},
+    {"kRevMob", StartedBy::Either, "RZAdRevMob"},
+    {"kFacebook", StartedBy::Either, "RZAdFacebook"},
+    {"kPlayhaven", StartedBy::Interstitial, "RZAdUpsight"},
+    {"kAppLovin", StartedBy::Either, "RZAdAppLovin"},
+    {"kLeadBolt", StartedBy::Interstitial, "RZAdLeadBolt"},
+    {"kMoPub", StartedBy::Interstitial, "RZAdMoPub"},
+};
+
+} // namespace
+
+RZAdController* RZAdController::shared()
+{
+    if (!s_sharedAdController)
+        s_sharedAdController = new RZAdController();
+    return s_sharedAdController;
+}
+
+void RZAdController::setAdapterLookup(AdapterLookup lookup)
+{
+    adapterLookup() = std::move(lookup);
+}
+
+RZAdObject* RZAdController::adapter(const std::string& adapterName)
+{
+    const AdapterLookup& lookup = adapterLookup();
+    return lookup ? lookup(adapterName) : nullptr;
+}
+
+void RZAdController::purgeShared()
+{
+    delete s_sharedAdController;
+    s_sharedAdController = nullptr;
+    adapterLookup() = nullptr;
+}
+
+RZAdController::RZAdController()
+    : m_pCurrentBanner(nullptr), m_pCurrentInterstitial(nullptr), m_pRewarded(nullptr)
+{
+}
+
+void RZAdController::initAdNetworks()
+{
+    RZLog("[RZAdController] init Ad Networks");
+    GEArray* screens = RZModelController::shared()->getModelArray("RZModelScreen");
+    if (!screens || screens->count() == 0 || RZPSettingsController::shared()->removeAds())
+        return;
+    for (unsigned int i = 0; i < screens->count(); i++) {
+        auto* screen = geDynamicCast<RZModelScreen>(screens->objectAtIndex(i));
+        if (!screen)
+            continue;
+        const std::string interstitial = screen->adNetworkFullscreen().m_sString;
+        const std::string banner = screen->adNetworkBanner().m_sString;
+        for (const NetworkStart& start : kStartOrder) {
+            bool named = (start.by != StartedBy::Banner && interstitial == start.key) ||
+                         (start.by != StartedBy::Interstitial && banner == start.key);
+            if (!named)
+                continue;
+            if (RZAdObject* object = adapter(start.adapter))
+                object->initAdNetork();
+        }
+    }
+    m_pRewarded = adapter("RZAdHeyzap");
+    if (m_pRewarded)
+        m_pRewarded->initAdNetork();
+}
+
+void RZAdController::showBanner(const char* networkKey)
+{
+    if (m_pCurrentBanner && m_pCurrentBanner->bannerRequested) {
+        RZLog("[RZAdController] banner already visible");
+        return;
+    }
+    RZLog("[RZAdController] show banner for %s", networkKey ? networkKey : "");
+    m_pCurrentBanner = bannerObject(networkKey);
+    if (m_pCurrentBanner)
+        m_pCurrentBanner->showBanner();
+}
+
+void RZAdController::hideBanner()
+{
+    if (m_pCurrentBanner)
+        m_pCurrentBanner->hideBanner();
+}
+
+bool RZAdController::isBannerVisible()
+{
+    return m_pCurrentBanner && m_pCurrentBanner->isBannerVisisble();
+}
+
+void RZAdController::showInterstitial(const char* networkKey)
+{
+    RZLog("[RZAdController] show interstitial for %s", networkKey ? networkKey : "");
+    if (m_pCurrentInterstitial)
+        m_pCurrentInterstitial->hideInterstitial();
+    m_pCurrentInterstitial = intesrtitialObject(networkKey);
+    if (m_pCurrentInterstitial)
+        m_pCurrentInterstitial->showInterstitial();
+}
+
+void RZAdController::hideInterstitial()
+{
+    if (m_pCurrentInterstitial)
+        m_pCurrentInterstitial->hideInterstitial();
+}
+
+void RZAdController::showRewardedVideo()
+{
+    if (!m_pRewarded)
+        m_pRewarded = adapter("RZAdHeyzap");
+    if (m_pRewarded)
+        m_pRewarded->showRewardedVideo();
+}
+
+bool RZAdController::isRewardedVideoAvialable()
+{
+    return m_pRewarded && m_pRewarded->isRewardedVideoAvialable();
+}
+
+void RZAdController::setTarget(GEObject* target, VoidFunction callback)
+{
+    m_target = VoidSelector(target, callback);
+}
+
+void RZAdController::clearTarget(GEObject* target)
+{
+    if (target && m_target.target == target)
+        m_target = VoidSelector();
+}
+
+void RZAdController::rewardedVideoDidEnd()
+{
+    if (m_target)
+        m_target();
+}
+
+void RZAdController::bannerDidFail(const char* networkKey)
+{
+    RZLog("[RZAdController] banner did fail for %s", networkKey ? networkKey : "");
+    const char* backup = bannerBackup(networkKey);
+    RZLog("[RZAdController] banner loading backup %s", backup);
+    if (RZAdObject* backupObject = bannerObject(backup))
+        backupObject->initBanner();
+    if (m_pCurrentBanner && m_pCurrentBanner->bannerRequested) {
+        RZLog("[RZAdController] banner show backup %s", backup);
+        m_pCurrentBanner->hideBanner();
+        showBanner(backup);
+    }
+}
+
+void RZAdController::interstitialDidFail(const char* networkKey)
+{
+    RZLog("[RZAdController] interstitial did fail for %s", networkKey ? networkKey : "");
+    const char* backup = interstitialBackup(networkKey);
+    RZLog("[RZAdController] interstitial loading backup %s", backup);
+    if (RZAdObject* backupObject = intesrtitialObject(backup))
+        backupObject->initInterstitial();
+    if (m_pCurrentInterstitial && m_pCurrentInterstitial->interstitialRequested) {
+        RZLog("[RZAdController] show interstitial for %s", backup);
+        m_pCurrentInterstitial->hideInterstitial();
+        m_pCurrentInterstitial = intesrtitialObject(backup);
+        if (m_pCurrentInterstitial)
+            m_pCurrentInterstitial->showInterstitial();
+    }
+}
+
+RZAdObject* RZAdController::bannerObject(const char* networkKey)
+{
+    const NetworkAdapters* network = findNetwork(networkKey);
+    return network && network->banner ? adapter(network->banner) : nullptr;
+}
+
+RZAdObject* RZAdController::intesrtitialObject(const char* networkKey)
+{
+    if (sameKey(networkKey, "kCustom")) {
+        RZServices::shared()->showCustomFullScreenAd();
+        return nullptr;
+    }
+    const NetworkAdapters* network = findNetwork(networkKey);
+    return network && network->interstitial ? adapter(network->interstitial) : nullptr;
+}
+
+const char* RZAdController::bannerBackup(const char* networkKey)
+{
+    if (sameKey(networkKey, "kiAd") || sameKey(networkKey, "kFacebook"))
+        return "kAdMob";
+    return "NULL";
+}
+
+const char* RZAdController::interstitialBackup(const char* networkKey)
+{
+    if (sameKey(networkKey, "kiAd"))
+        return "kFacebook";
+    if (sameKey(networkKey, "kFacebook"))
+        return "kAdMob";
+    return "NULL";
+}
