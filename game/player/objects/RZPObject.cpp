@@ -26,13 +26,17 @@ void RZPObject::update(float dt)
 {
     for (RZComponent* component : m_components)
         component->update(dt);
-    // By index over the current count: a child added during the pass is updated in the same pass,
-    // and a child that removes itself (or another) never makes the walk read past the end.
-    for (unsigned int i = 0; m_pChildren && i < m_pChildren->count(); i++) {
+    // By index over the current count: a child added during the pass is updated in the same pass.
+    // A child that leaves during its own update does not make the walk skip the sibling that moves
+    // into its place.
+    for (unsigned int i = 0; m_pChildren && i < m_pChildren->count();) {
         GEObject* child = m_pChildren->objectAtIndex(i);
         child->retain();
         child->update(dt);
+        const bool left = !m_pChildren || !m_pChildren->containsObject(child);
         child->release();
+        if (!left)
+            i++;
     }
 }
 

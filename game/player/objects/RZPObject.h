@@ -85,7 +85,8 @@ public:
     ~RZPObject() override;
 
     // Components' update, then every child's update (by index over the current child count, so a
-    // child added during the pass is updated in the same pass).
+    // child added during the pass is updated in the same pass, and one that leaves during its own
+    // update does not make its next sibling miss the pass).
     void update(float dt) override;
 
     // Called on the camera's worker thread; does nothing (no class overrides it).
