@@ -62,3 +62,9 @@ void RZPObjectAssetLight::initPhysics(b2World* world)
 
 // TODO(runtime): polygon vertices and circle tangent points.
 void RZPObjectAssetLight::updateObjectVertices(const std::vector<b2Fixture*>&) {}
+
+// TODO(runtime): decreasing angle, NaN-safe.
+bool RZPObjectAssetLight::compareVertexDirection(const b2Vec2&, const b2Vec2&)
+{
+    return false;
+}

@@ -59,6 +59,9 @@ public:
 
     // Adds the corners of the fixtures' shapes, pushed slightly outwards.
     void updateObjectVertices(const std::vector<b2Fixture*>& fixtures);
+    // The fan's order: decreasing angle atan2(y, x). A strict weak order also for NaN coordinates
+    // (they sort last), so that sorting never reads out of range.
+    static bool compareVertexDirection(const b2Vec2& a, const b2Vec2& b);
 
     int fanVertexCount() const { return m_nFanVertexCount; }
     const b2Vec2* fanVertices() const { return m_fanVertices; }
