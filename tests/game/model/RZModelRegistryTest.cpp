@@ -53,13 +53,18 @@ protected:
         return models;
     }
 
-    // The canonical texts of each model's two written dictionaries.
+    // The canonical texts of each model's two written dictionaries. A collision shape writes the
+    // counter id of its unregistered shape model, which carries no meaning (and, once the process
+    // has handed out ids beyond the int range, does not read back): it is left out.
     static std::map<uint32_t, std::string> written(const std::map<uint32_t, RZModel*>& models)
     {
         std::map<uint32_t, std::string> texts;
-        for (const auto& [id, model] : models)
-            texts[id] = modeltest::describe(model->getDictionary()) + "\n" +
-                        modeltest::describe(model->getConnectionsDictionary());
+        for (const auto& [id, model] : models) {
+            GEDictionary* attributes = model->getDictionary();
+            if (GEDictionary* shape = attributes->dictionaryForKey("Collision Shape"))
+                shape->removeObjectForKey("id");
+            texts[id] = modeltest::describe(attributes) + "\n" + modeltest::describe(model->getConnectionsDictionary());
+        }
         return texts;
     }
 
