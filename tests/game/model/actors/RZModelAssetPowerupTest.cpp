@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 
 #include "game/model/actors/RZModelAssetPowerup.h"
 #include "game/model/actors/RZModelObjectAssetPowerup.h"
@@ -180,6 +182,42 @@ TEST_F(RZModelAssetPowerupTest, RestoreWithoutSaveAndWithoutSettingsChangesNothi
     gameplay->restoreSettings();
     EXPECT_EQ(gameplay->activeSettingsCount(), 0);
     EXPECT_FLOAT_EQ(settings->gameSpeedMin(), 7.0f);
+}
+
+// The game-field camera's worker reads the gameplay angle and the deletion thresholds while
+// power-ups change the settings on the main thread (ThreadSanitizer checks this test).
+TEST_F(RZModelAssetPowerupTest, WorkerReadsTheGameplayValuesWhilePowerupsChangeThem)
+{
+    std::atomic<bool> done{false};
+    std::atomic<int> reads{0};
+    std::thread worker([&] {
+        while (!done.load()) {
+            volatile float angle = settings->gameplayAngleDirection();
+            volatile float back = settings->backDeletionThreshold();
+            volatile float sides = settings->sidesDeletionThreshold();
+            volatile float direction = settings->gameplayDirection().x;
+            (void)angle;
+            (void)back;
+            (void)sides;
+            (void)direction;
+            reads.fetch_add(1);
+        }
+    });
+    auto* turning = make<RZModelAssetPowerup>();
+    turning->initWithDictionary(dict({{"Game Direction", dict({{"value", text("90")}})}}));
+    for (int i = 0; i < 200; i++) {
+        turning->saveSettings();
+        turning->applySettings();
+        settings->setBackDeletionThreshold(static_cast<float>(300 + i));
+        settings->setSidesDeletionThreshold(static_cast<float>(550 + i));
+        turning->restoreSettings();
+    }
+    while (reads.load() == 0)
+        std::this_thread::yield();
+    done.store(true);
+    worker.join();
+    EXPECT_EQ(settings->gameplayAngleDirection(), 0.0f);
+    EXPECT_EQ(settings->backDeletionThreshold(), 499.0f);
 }
 
 TEST_F(RZModelAssetPowerupTest, CoinEditGivesADefaultReward)
