@@ -4,6 +4,14 @@
 
 using namespace ge;
 
+RZPAnimationObject* RZPAnimationObject::create(RZModelAnimation* animation, GENode* parentNode, bool batch)
+{
+    auto* object = new RZPAnimationObject(animation, parentNode, batch);
+    object->init();
+    object->autorelease();
+    return object;
+}
+
 // TODO(runtime): sprites (batched into the camera when asked and possible) and unit sub-objects.
 RZPAnimationObject::RZPAnimationObject(RZModelAnimation* animation, GENode*, bool)
     : m_fTime(0.0f), m_pAnimation(animation), m_pCamera(nullptr), m_bBatchMode(false)

@@ -27,6 +27,9 @@ class RZPObject;
 
 class RZPAnimationObject : public ge::GENode {
 public:
+    // A new animation object, initialised and autoreleased.
+    static RZPAnimationObject* create(RZModelAnimation* animation, ge::GENode* parentNode, bool batch);
+
     // Builds the sprites and sub-objects of the animation (which may be null).
     RZPAnimationObject(RZModelAnimation* animation, ge::GENode* parentNode, bool batch);
     // Takes every sprite out of its parent (batched sprites leave the camera's batch node).

@@ -3,7 +3,7 @@
 #include "engine/base/GEArray.h"
 #include "game/player/RZPContactListener.h"
 #include "game/player/RZPGameFieldCamera.h"
-#include "game/player/objects/RZPObject.h"
+#include "game/player/objects/RZPObjectAsset.h"
 
 using namespace ge;
 
@@ -16,7 +16,7 @@ RZPScreenScene::RZPScreenScene()
 // TODO(runtime): log; input controller, then camera, then world; release queues and layers.
 RZPScreenScene::~RZPScreenScene()
 {
-    for (RZPObject* object : m_deferredPhysics)
+    for (RZPObjectAsset* object : m_deferredPhysics)
         object->release();
     GE_SAFE_RELEASE(m_pBackgroundLayers);
 }
@@ -91,7 +91,7 @@ void RZPScreenScene::cameraFlash(float seconds)
 }
 
 // TODO(runtime): now, or after the step.
-void RZPScreenScene::initObjectPhysics(RZPObject*) {}
+void RZPScreenScene::initObjectPhysics(RZPObjectAsset*) {}
 
 float RZPScreenScene::placedStartDistance(uint32_t sectionId) const
 {

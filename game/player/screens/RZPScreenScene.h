@@ -92,7 +92,7 @@ public:
     void cameraFlash(float seconds);
 
     // initPhysics with the scene's world now, or right after the step while the world is locked.
-    void initObjectPhysics(RZPObject* object);
+    void initObjectPhysics(RZPObjectAsset* object);
     // The distance at which addLevelSection last placed the section (0 when never placed).
     float placedStartDistance(uint32_t sectionId) const;
     void setPlacedStartDistance(uint32_t sectionId, float distance);
@@ -125,7 +125,7 @@ private:
     std::unique_ptr<RZPContactListener> m_pContactListener;
     std::unique_ptr<RZPDestructionListener> m_pDestructionListener;
     // Objects whose initPhysics waits for the end of the step (retained).
-    std::vector<RZPObject*> m_deferredPhysics;
+    std::vector<RZPObjectAsset*> m_deferredPhysics;
     // Section id -> the distance at which it was last placed.
     std::map<uint32_t, float> m_placedStartDistances;
 };
