@@ -39,11 +39,13 @@ float length(const GEPoint& point)
     return std::sqrt(point.x * point.x + point.y * point.y);
 }
 
-RZModelLevelSection* sectionModel(int32_t id)
+// The level-section model of the id (the store keeps it as a signed integer: same bits); null for
+// 0, an unknown id or a model of another kind.
+RZModelLevelSection* sectionModel(uint32_t id)
 {
-    if (id <= 0)
+    if (id == 0)
         return nullptr;
-    return geDynamicCast<RZModelLevelSection>(RZModelController::shared()->getModel(static_cast<uint32_t>(id)));
+    return geDynamicCast<RZModelLevelSection>(RZModelController::shared()->getModel(id));
 }
 
 // The section's first placed checkpoint power-up model, or null.
@@ -157,7 +159,7 @@ void RZPScreenGameField::restoreCheckpoint()
     }
     drainCreationQueue();
 
-    RZModelLevelSection* checkpointSection = sectionModel(settings->checkpointLevelId);
+    RZModelLevelSection* checkpointSection = sectionModel(static_cast<uint32_t>(settings->checkpointLevelId));
     if (checkpointSection && !checkpointSection->isInitSection()) {
         addLevelSection(checkpointSection, levelPosition);
         m_fQueuedEnd = levelPosition + checkpointSection->width();
@@ -178,8 +180,7 @@ void RZPScreenGameField::setPowerupCheckPoint(const GEPoint& point, uint32_t sec
 {
     // The start of the placement that holds the checkpoint itself: the section may have been
     // placed again further on since.
-    const float levelPosition =
-        sectionModel(static_cast<int32_t>(sectionId)) ? placedStartDistanceAt(sectionId, point) : 0.0f;
+    const float levelPosition = sectionModel(sectionId) ? placedStartDistanceAt(sectionId, point) : 0.0f;
     const GEPoint start = RZPInputController::shared()->charactersAverageInitialPosition();
     const GEPoint direction = m_pGeneralSettings->gameplayDirection();
     const GEPoint along = RZSpriteUtils::projectPointOnLine(GEPointZero, direction * 1.0e8f, point - start);

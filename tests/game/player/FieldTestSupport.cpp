@@ -30,6 +30,17 @@ void put(GEDictionary* entry, const std::string& key, const std::string& value)
     entry->setObject(GEString::create(value), key);
 }
 
+// A free id below 2^31: data files hold such ids, and some readers take them as signed numbers,
+// whatever earlier tests of the process did to the id counter.
+uint32_t freeSmallId()
+{
+    RZModelController* controller = RZModelController::shared();
+    static uint32_t next = 1000;
+    while (controller->getModel(next))
+        next++;
+    return next++;
+}
+
 } // namespace
 
 RZModelGeneralSettings* registerGeneralSettings(const FieldSettings& values)
@@ -40,7 +51,7 @@ RZModelGeneralSettings* registerGeneralSettings(const FieldSettings& values)
     auto* settings = new RZModelGeneralSettings();
     settings->autorelease();
     GEDictionary* entry = GEDictionary::create();
-    put(entry, "id", std::to_string(settings->id()));
+    put(entry, "id", std::to_string(freeSmallId()));
     put(entry, "orientation", "landscape");
     char rect[128];
     std::snprintf(rect, sizeof(rect), "{{%f,%f},{%f,%f}}", values.objectFrame.origin.x, values.objectFrame.origin.y,
@@ -66,11 +77,13 @@ RZModelLevelSection* registerSection(float width, unsigned int children, float s
 {
     auto* section = new RZModelLevelSection("Section");
     section->autorelease();
+    giveSmallId(section);
     playertest::setFloat(section, "Width", width);
     playertest::setFloat(section, "Start Distance", start);
     playertest::setFloat(section, "End Distance", end);
     for (unsigned int i = 0; i < children; i++) {
         auto* child = new RZModelObjectAsset("RZModelObjectAsset");
+        giveSmallId(child);
         child->setPosition(GEPoint(10.0f * static_cast<float>(i), 0.0f));
         RZModelController::shared()->addModel(child);
         section->children()->addObject(child);
@@ -78,6 +91,13 @@ RZModelLevelSection* registerSection(float width, unsigned int children, float s
     }
     RZModelController::shared()->addModel(section);
     return section;
+}
+
+void giveSmallId(RZModel* model)
+{
+    GEDictionary* entry = GEDictionary::create();
+    put(entry, "id", std::to_string(freeSmallId()));
+    model->initWithDictionary(entry);
 }
 
 TestObject* TestObject::make(uint32_t type, const GEPoint& position, RZPObjectState state)

@@ -16,6 +16,7 @@
 #include "game/player/objects/RZPObject.h"
 #include "game/player/objects/RZPObjectAsset.h"
 
+class RZModel;
 class RZModelGeneralSettings;
 class RZModelLevelSection;
 class RZModelObjectAsset;
@@ -45,6 +46,9 @@ RZModelGeneralSettings* registerGeneralSettings(const FieldSettings& settings);
 // A registered level section with the width, the distance window and `children` placed asset
 // models (plain "RZModelObjectAsset" objects at x = 10 i), in the controller's order.
 RZModelLevelSection* registerSection(float width, unsigned int children, float start = 0.0f, float end = -1.0f);
+
+// Gives the (not yet registered) model a free id below 2^31, as data files have them.
+void giveSmallId(RZModel* model);
 
 // A level object of the tests: a 100 x 100 content rectangle around its position, drawn by
 // itself (a child of the camera) unless `batched`, and a record of the thread that last set its
