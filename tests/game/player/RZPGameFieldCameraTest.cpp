@@ -196,12 +196,14 @@ TEST_F(RZPGameFieldCameraTest, ObjectsBehindOrBesideTheDeletionFrameAreRemovedOn
         {"downwards: beside on the right", unit, RZPObjectStateRest, {1000.0f, 320.0f}, 90.0f, {0, 0}, true},
         {"downwards: within the right", unit, RZPObjectStateRest, {980.0f, 320.0f}, 90.0f, {0, 0}, false},
     };
+    GEPoolManager* pools = GEPoolManager::sharedPoolManager();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FieldSettings values;
         values.gameplayAngle = c.angle;
         values.backDeletionThreshold = 100.0f;
         values.sidesDeletionThreshold = 50.0f;
+        pools->push();
         makeCamera(values);
         camera->setPosition(c.cameraPosition);
         // The focus at the screen's centre: the camera stays where it is.
@@ -238,6 +240,9 @@ TEST_F(RZPGameFieldCameraTest, ObjectsBehindOrBesideTheDeletionFrameAreRemovedOn
         GE_SAFE_RELEASE_NULL(camera);
         EXPECT_FALSE(destroyed); // the pool still holds it
         EXPECT_TRUE(weak);
+        pools->pop();
+        EXPECT_TRUE(destroyed);
+        EXPECT_FALSE(weak);
     }
 }
 
@@ -272,6 +277,51 @@ TEST_F(RZPGameFieldCameraTest, UpdatesObjectsAddedDuringTheWalkAndRemovesThoseTh
     EXPECT_EQ(spawner->getParent(), nullptr);
     EXPECT_EQ(spawner->retainCount(), 1u);
     camera->update(kStep);
+}
+
+TEST_F(RZPGameFieldCameraTest, TheMainThreadChangesObjectsWhileThePassRuns)
+{
+    // While the worker tests the last snapshots, the main thread moves the objects, changes their
+    // states, adds new ones and draws: none of it may race with the pass (ThreadSanitizer runs
+    // this test), and the verdicts still follow the snapshots.
+    FieldSettings values;
+    values.speedMin = 6.0f;
+    values.backDeletionThreshold = 100.0f;
+    values.sidesDeletionThreshold = 50.0f;
+    makeCamera(values);
+    GEPoolManager* pools = GEPoolManager::sharedPoolManager();
+    std::vector<RZPWeakRef<TestObject>> behind;
+    std::vector<RZPWeakRef<TestObject>> ahead;
+    for (int frame = 0; frame < 240; frame++) {
+        pools->push();
+        const GEPoint position = camera->getPosition();
+        camera->setFocusPoint(GEPoint(kCentreX - position.x, kCentreY - position.y));
+        camera->update(kStep);
+        // The pass now runs: add objects behind and ahead of the screen, and move some.
+        TestObject* gone = TestObject::make(RZPObjectTypeUnit, GEPoint(-position.x - 400.0f, 320.0f));
+        TestObject* kept = TestObject::make(RZPObjectTypeUnit, GEPoint(-position.x + 3000.0f, 320.0f));
+        camera->addObject(gone);
+        camera->addObject(kept);
+        gone->setCameraNode(camera);
+        kept->setCameraNode(camera);
+        behind.emplace_back(gone);
+        ahead.emplace_back(kept);
+        for (RZPObject* object : camera->objectList()) {
+            object->setPosition(object->getPosition() + GEPoint(0.5f, 0.0f));
+            object->setType(object->type());
+        }
+        camera->visit();
+        pools->pop();
+    }
+    camera->update(kStep);
+    camera->update(kStep);
+    for (const auto& object : behind)
+        EXPECT_FALSE(object);
+    // Those still ahead of the back edge live on: the camera moved 6 a frame, each 3000 ahead.
+    size_t living = 0;
+    for (const auto& object : ahead)
+        living += object ? 1 : 0;
+    EXPECT_GT(living, 200u);
 }
 
 TEST_F(RZPGameFieldCameraTest, DestructionStopsTheWorkerAndReleasesTheObjects)
