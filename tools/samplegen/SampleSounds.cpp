@@ -137,16 +137,19 @@ AudioClip runTheme()
 
 AudioClip victoryTheme()
 {
-    // 132 beats a minute, six bars: a bright fanfare that loops.
+    // 120 beats a minute, ten bars: a bright fanfare, then its answer. C, F, G, C.
     Song song;
-    song.beatsPerMinute = 132;
-    song.beats = 24;
-    song.lines.push_back({"C4+E4+G4:4 F4+A4+C5:4 G4+B4+D5:4 C4+E4+G4:4 F4+A4+C5:2 G4+B4+D5:2 C4+E4+G4:4",
+    song.beatsPerMinute = 120;
+    song.beats = 40;
+    song.lines.push_back({"C4+E4+G4:4 F4+A4+C5:4 G4+B4+D5:4 C4+E4+G4:4 F4+A4+C5:2 G4+B4+D5:2 "
+                          "A3+C4+E4:4 F4+A4+C5:4 G4+B4+D5:4 C4+E4+G4:2 G4+B4+D5:2 C4+E4+G4:4",
                           voice(Wave::saw, Envelope{0.05, 0.3, 0.5, 0.3}, 0.1f, 0, 1800), 1.0f, -0.2f, 0.95});
-    song.lines.push_back({"C2 G2 C3 G2 F2 C3 F3 C3 G2 D3 G3 D3 C2 G2 C3 G2 F2 C3 G2 D3 C3 G2 C2:2",
+    song.lines.push_back({"C2 G2 C3 G2 F2 C3 F3 C3 G2 D3 G3 D3 C2 G2 C3 G2 F2 C3 G2 D3 "
+                          "A1 E2 A2 E2 F2 C3 F3 C3 G2 D3 G3 D3 C2 G2 G2 D3 C2 G2 C3:2",
                           voice(Wave::triangle, pluck(0.3, 0.06), 0.5f), 1.0f, 0.0f, 0.85});
     song.lines.push_back({"G5:0.5 G5:0.5 G5:0.5 C6:2.5 A5:0.5 A5:0.5 A5:0.5 F6:2.5 D6:0.5 E6:0.5 F6:0.5 G6:2.5 "
-                          "E6 C6 G5 C6 A5 C6 B5 D6 C6:3 r",
+                          "E6 C6 G5 C6 A5 C6 B5 D6 "
+                          "C6:1.5 B5:0.5 A5:2 C6:1.5 D6:0.5 F6:2 G6 F6 E6 D6 E6 D6 C6 B5 C6:3 r",
                           voice(Wave::square, Envelope{0.01, 0.1, 0.65, 0.1}, 0.22f, 0.18), 1.0f, 0.2f, 0.9});
     song.drums.push_back({"x.h.s.hhx.hks.ho", 2, 0.7f});
     return renderSong(song);

@@ -66,7 +66,7 @@ std::string shapeFault(const ShapeValue& shape, Vec2 scale)
         area += cross(a, b);
         float turn = cross(b - a, c - b);
         if (std::fabs(turn) < 1e-3f)
-            return "corners " + std::to_string((i + 1) % n) + " is collinear with its neighbours";
+            return "corner " + std::to_string((i + 1) % n) + " is collinear with its neighbours";
         if (sign == 0)
             sign = turn;
         else if ((turn > 0) != (sign > 0))
