@@ -61,7 +61,7 @@ void spikes(Canvas& c);
 void coin(Canvas& c, int frame, int count);
 void gem(Canvas& c, int frame, int count);
 
-enum class Item { magnet, shield, rocket, bomb, checkpoint, warp, rewind, feather, trophy, ghost, poison, heart };
+enum class Item { magnet, shield, rocket, bomb, checkpoint, warp, rewind, feather, trophy, ghost, poison, coins };
 void item(Canvas& c, Item kind, int frame);
 // Frames of the start animations.
 void sparkleBurst(Canvas& c, Rgba colour, int frame, int count);

@@ -214,7 +214,7 @@ void slime(Canvas& c, int frame, bool squished)
     float s = sizeOf(c);
     float ow = inkWidth(c);
     float wobble = std::sin(float(frame) * kPi / 2);
-    float squash = squished ? 0.35f : 1.0f + 0.08f * wobble;
+    float squash = squished ? 0.55f : 1.0f + 0.08f * wobble;
     float rx = s * 0.4f / std::sqrt(squash);
     float ry = s * 0.32f * squash;
     Vec2 centre{c.width() * 0.5f, c.height() - ow - ry * 0.85f};
@@ -563,13 +563,12 @@ void item(Canvas& c, Item kind, int frame)
         c.fill(circle({centre.x + s * 0.07f, centre.y + s * 0.06f}, s * 0.03f), ink());
         break;
     }
-    case Item::heart: {
-        Shape heart = unite(unite(circle({centre.x - s * 0.15f, centre.y - s * 0.08f}, s * 0.18f),
-                                  circle({centre.x + s * 0.15f, centre.y - s * 0.08f}, s * 0.18f)),
-                            polygon({{centre.x - s * 0.31f, centre.y}, {centre.x + s * 0.31f, centre.y},
-                                     {centre.x, centre.y + s * 0.34f}}));
-        c.draw(heart, lit(hex(0xFF4F7B), centre.y - s * 0.26f, centre.y + s * 0.34f), ink(), ow);
-        gloss(c, {centre.x - s * 0.16f, centre.y - s * 0.14f}, s * 0.06f, s * 0.04f);
+    case Item::coins: {
+        for (int i = 0; i < 3; i++) {
+            Vec2 at{centre.x - s * 0.12f + float(i % 2) * s * 0.22f, centre.y + s * 0.2f - float(i) * s * 0.17f};
+            c.draw(ellipse(at, s * 0.26f, s * 0.12f), lit(hex(0xFFC93C), at.y - s * 0.12f, at.y + s * 0.12f), ink(), ow);
+            c.fill(ellipse({at.x, at.y - s * 0.01f}, s * 0.17f, s * 0.06f), hex(0xFFE58A));
+        }
         break;
     }
     }
@@ -581,11 +580,12 @@ void sparkleBurst(Canvas& c, Rgba colour, int frame, int count)
     Vec2 centre{c.width() * 0.5f, c.height() * 0.5f};
     float t = float(frame + 1) / float(count);
     float fade = 1.0f - t * 0.7f;
-    c.stroke(circle(centre, s * 0.45f * t), withAlpha(colour, fade), s * 0.04f * (1.2f - t));
+    c.stroke(circle(centre, s * 0.42f * t), withAlpha(colour, fade), s * 0.09f * (1.2f - t));
     for (int i = 0; i < 8; i++) {
         float a = float(i) * kPi / 4 + t * 0.5f;
-        Vec2 at = centre + Vec2{std::cos(a), std::sin(a)} * (s * 0.38f * t);
-        c.fill(star(at, s * 0.08f * fade, s * 0.025f * fade, 4, a), withAlpha(hex(0xFFFFFF), fade));
+        Vec2 at = centre + Vec2{std::cos(a), std::sin(a)} * (s * 0.36f * t + s * 0.06f);
+        c.draw(star(at, s * 0.12f * fade, s * 0.045f * fade, 4, a), withAlpha(shade(colour, 1.5f), fade),
+               withAlpha(colour, fade), s * 0.02f);
     }
 }
 

@@ -97,9 +97,12 @@ Shape iconShape(Icon icon, Vec2 c, float r)
         return unite(circle({c.x, c.y - r * 0.42f}, r * 0.14f),
                      roundRect({c.x, c.y + r * 0.18f}, {r * 0.12f, r * 0.38f}, r * 0.06f));
     case Icon::shop: {
-        Shape bag = roundRect({c.x, c.y + r * 0.15f}, {r * 0.5f, r * 0.42f}, r * 0.1f);
-        return unite(subtract(bag, circle({c.x, c.y + r * 0.15f}, r * 0.14f)),
-                     arc({c.x, c.y - r * 0.28f}, r * 0.24f, w, kPi, 2 * kPi));
+        // A shopping cart.
+        Shape basket = polygon({{c.x - r * 0.5f, c.y - r * 0.3f}, {c.x + r * 0.6f, c.y - r * 0.3f},
+                                {c.x + r * 0.42f, c.y + r * 0.22f}, {c.x - r * 0.36f, c.y + r * 0.22f}});
+        Shape handle = capsule({c.x - r * 0.5f, c.y - r * 0.3f}, {c.x - r * 0.72f, c.y - r * 0.52f}, w * 0.5f);
+        Shape wheels = unite(circle({c.x - r * 0.26f, c.y + r * 0.45f}, r * 0.12f), circle({c.x + r * 0.32f, c.y + r * 0.45f}, r * 0.12f));
+        return unite(unite(basket, handle), wheels);
     }
     case Icon::leaderboard:
         return unite(unite(roundRect({c.x - r * 0.4f, c.y + r * 0.2f}, {r * 0.15f, r * 0.32f}, r * 0.04f),

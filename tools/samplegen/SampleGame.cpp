@@ -861,7 +861,7 @@ private:
             .set("Blend Mode", enumValue("kBlendMulitply"))
             .set("Start Sound", refValue(AttrType::Sound, kSoundDefeat))
             .set("Appearance Chan\xD1\x81" "e", floatValue(35));
-        powerup(kCoinBag, "Coin bag", "kPowerupCoin", itemAnimation("Coin bag", Item::heart), goldBurst, 0.2)
+        powerup(kCoinBag, "Coin bag", "kPowerupCoin", itemAnimation("Coin bag", Item::coins), goldBurst, 0.2)
             .set("Reward", floatValue(50))
             .set("Show reward", boolValue(true))
             .set("Start Sound", refValue(AttrType::Sound, kSoundCash));
@@ -1109,14 +1109,16 @@ void MeadowDash::levels()
         l.ground(groundMeadow, 0, 800);
         l.ground(groundMeadow, 1280, 1600);
         l.ground(groundMeadow, 2080, 2560);
-        scenery(l, kWindmillTower, 1040, kGroundTop - 300);
+        // The windmill stands in the pit (its foot below the screen); its blade is a platform.
+        scenery(l, kWindmillTower, 1040, -24);
         // The windmill: a hub on the tower and a blade turned by a motor joint.
         Id hubId = l.unit(hubKind, {1040, 200});
         Id bladeId = l.unit(blade, {1040, 200});
         l.linker(hubId, bladeId, 1.2f, 400, false);
-        // A drawbridge the motor buttons turn.
-        Id pivot = l.unit(hubKind, {1600, 96});
-        Id bridgeId = l.unit(bridge, {1720, 96});
+        // A bridge over the next gap that the motor buttons turn about its middle (a motor joint
+        // turns the second object about its own centre).
+        Id pivot = l.unit(hubKind, {1840, 96});
+        Id bridgeId = l.unit(bridge, {1840, 96});
         l.linker(pivot, bridgeId, 1.5f, 600, true);
         l.text("TURN THE BRIDGE WITH THE ARROWS ON TOP", {1800, 430}, 0.45f);
         l.unit(slimeKind, {600, 120});
@@ -1234,9 +1236,9 @@ void MeadowDash::levels()
         Level l(b, kSectionMenu, "Menu meadow", 1536, 0, -1, 0);
         l.mark("muted");
         l.ground(groundMeadow, 0, 1536);
-        scenery(l, kWindmillTower, 960, kGroundTop - 300);
-        Id hubId = l.unit(hubKind, {960, 200});
-        Id bladeId = l.unit(blade, {960, 200});
+        scenery(l, kWindmillTower, 600);
+        Id hubId = l.unit(hubKind, {600, 320});
+        Id bladeId = l.unit(blade, {600, 320});
         l.linker(hubId, bladeId, 0.8f, 400, false);
         Id patrol = l.unit(pathBee, {700, 480});
         l.path({700, 480}, {{200, 40}, {380, -20}, {200, -60}, {0, 0}}, 24);
@@ -1562,7 +1564,7 @@ void MeadowDash::screens()
         const Offer offers[] = {
             {"3 SHIELDS", "60", kShield, Item::shield, "kPurchasePowerup", "kInGameCurrency", 60, 3, 1, false, gold},
             {"2 BOMBS", "WATCH", kBomb, Item::bomb, "kPurchasePowerup", "kRewardedVideos", 0, 2, 1, false, pink},
-            {"50 COINS", "WATCH", kCoinBag, Item::heart, "kPurchasePowerup", "kRewardedVideos", 0, 1, 2, true, green},
+            {"50 COINS", "WATCH", kCoinBag, Item::coins, "kPurchasePowerup", "kRewardedVideos", 0, 1, 2, true, green},
             {"NO ADS", "500", kCoinBag, Item::ghost, "kPurchaseRemoveAds",
              "kInGameCurrency", 500, 1, 1, false, blue},
         };
