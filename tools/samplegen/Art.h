@@ -75,6 +75,8 @@ void groundBlock(Canvas& c, Ground kind);
 enum class Platform { wood, grass, stone, cloud, metal, lilypad, plank };
 void platform(Canvas& c, Platform kind);
 void hub(Canvas& c);
+// A column of stone blocks.
+void pillar(Canvas& c);
 
 enum class Tree { round, pine, birch };
 void tree(Canvas& c, Tree kind);

@@ -169,6 +169,22 @@ void hub(Canvas& c)
     c.draw(circle(centre, s * 0.16f), hex(0xE24A4A), ink(), inkOf(c) * 0.7f);
 }
 
+void pillar(Canvas& c)
+{
+    float w = float(c.width());
+    float h = float(c.height());
+    float ow = inkOf(c) * 0.5f;
+    int blocks = std::max(1, int(std::lround(h / w)));
+    float step = h / float(blocks);
+    for (int i = 0; i < blocks; i++) {
+        float y = step * (float(i) + 0.5f);
+        Shape block = roundRect({w / 2, y}, {w / 2 - ow, step / 2 - ow}, w * 0.1f);
+        c.draw(block, vertical(y - step / 2, hex(0xC5CCD8), y + step / 2, hex(0x8F99AC)), ink(), ow);
+        c.fill(roundRect({w * 0.35f, y - step * 0.22f}, {w * 0.16f, step * 0.06f}, step * 0.05f), hex(0xFFFFFF), 0.35f);
+        c.fill(capsule({w * 0.6f, y + step * 0.05f}, {w * 0.72f, y + step * 0.22f}, ow * 0.4f), hex(0x6E7890));
+    }
+}
+
 void tree(Canvas& c, Tree kind)
 {
     float w = float(c.width());
@@ -444,7 +460,7 @@ void hills(Canvas& c)
 {
     float w = float(c.width());
     float h = float(c.height());
-    Shape land = roundRect({w / 2, h * 0.85f}, {w, h * 0.2f}, 0);
+    Shape land = roundRect({w / 2, h * 0.8f}, {w, h * 0.25f}, 0);
     land = unite(land, ellipse({w * 0.25f, h * 0.75f}, w * 0.32f, h * 0.5f));
     land = unite(land, ellipse({w * 0.78f, h * 0.8f}, w * 0.3f, h * 0.4f));
     land = unite(land, ellipse({w * 1.25f, h * 0.75f}, w * 0.32f, h * 0.5f));

@@ -580,7 +580,7 @@ private:
         obstacle(kPlatformWood, "Wooden ledge", 192, 36, draw([](Canvas& c) { platform(c, Platform::wood); }), box(94, 16));
         obstacle(kPlatformGrass, "Grass ledge", 160, 48, draw([](Canvas& c) { platform(c, Platform::grass); }), box(78, 20, {0, 2}));
         obstacle(kPlatformStone, "Stone ledge", 128, 48, draw([](Canvas& c) { platform(c, Platform::stone); }), box(62, 22));
-        obstacle(kPillar, "Stone pillar", 64, 256, draw([](Canvas& c) { platform(c, Platform::stone); }), box(30, 126));
+        obstacle(kPillar, "Stone pillar", 64, 256, draw([](Canvas& c) { art::pillar(c); }), box(30, 126));
         ShapeValue cloudShape = box(82, 14, {0, 6});
         cloudShape.oneWay = {0, -1};
         obstacle(kCloud, "Cloud", 176, 56, draw([](Canvas& c) { platform(c, Platform::cloud); }), cloudShape);
@@ -1013,9 +1013,9 @@ void MeadowDash::levels()
         scenery(l, kFlowersRed, 980);
         scenery(l, kFence, 1180);
         scenery(l, kGrassTuft, 1320);
-        scenery(l, kFlagPole, 120);
-        l.flag({126, 280}, m_banner, 90, 22);
-        l.text("TAP THE ARROW TO JUMP", {700, 420}, 0.7f);
+        scenery(l, kFlagPole, 600);
+        l.flag({606, 280}, m_banner, 90, 22);
+        l.text("JUMP THE GAPS, SHOOT THE SLIMES", {900, 330}, 0.6f);
         l.coinLine({620, 150}, {900, 150}, 6);
         l.coinArc({1150, 150}, 110, 160, 20, 7);
         l.unit(woodPlatform, {1400, 230});
@@ -1124,7 +1124,7 @@ void MeadowDash::levels()
         l.unit(slimeKind, {600, 120});
         l.unit(slimeKind, {2400, 120});
         l.powerup(kCheckpointFlag, {300, 140});
-        l.powerup(kRocket, {1440, 160});
+        l.powerup(kRocket, {1440, 270});
         l.coinLine({1300, 160}, {1560, 160}, 5);
         scenery(l, kFlagPole, 2300);
         l.flag({2306, 280}, 0, 90, 20);
@@ -1236,9 +1236,9 @@ void MeadowDash::levels()
         Level l(b, kSectionMenu, "Menu meadow", 1536, 0, -1, 0);
         l.mark("muted");
         l.ground(groundMeadow, 0, 1536);
-        scenery(l, kWindmillTower, 600);
-        Id hubId = l.unit(hubKind, {600, 320});
-        Id bladeId = l.unit(blade, {600, 320});
+        scenery(l, kWindmillTower, 1060);
+        Id hubId = l.unit(hubKind, {1060, 320});
+        Id bladeId = l.unit(blade, {1060, 320});
         l.linker(hubId, bladeId, 0.8f, 400, false);
         Id patrol = l.unit(pathBee, {700, 480});
         l.path({700, 480}, {{200, 40}, {380, -20}, {200, -60}, {0, 0}}, 24);
@@ -1251,7 +1251,7 @@ void MeadowDash::levels()
         scenery(l, kMushroomRed, 760);
         scenery(l, kFlagPole, 1480);
         l.flag({1486, 280}, m_banner, 70, 18);
-        l.coinArc({1080, 200}, 60, 180, 0, 5);
+        l.coinArc({690, 160}, 60, 180, 0, 5);
     }
     {
         Level l(b, kSectionVictory, "Victory hill", 1536, 0, -1, 0);
@@ -1425,12 +1425,12 @@ void MeadowDash::screens()
         c.push_back(tiltId);
         Id hintId = b.image("Hint", b.picture("Hint", 520, 72, [](Canvas& canvas, const ArtContext& context) {
             hint(canvas, context, "DRAG TO STEER - TAP THE ARROW TO JUMP");
-        }), {{568, 440}, 6}, false);
+        }), {{568, 470}, 6}, false);
         b.entry(hintId).set("Autohide Start", enumValue("kAutohideShow")).set("Autohide Timer", floatValue(4));
         c.push_back(hintId);
         Id tapId = b.image("Collect hint", b.picture("Collect hint", 360, 64, [](Canvas& canvas, const ArtContext& context) {
             hint(canvas, context, "GRAB THE COINS!");
-        }), {{568, 360}, 6}, false);
+        }), {{568, 390}, 6}, false);
         b.entry(tapId).set("Autohide Start", enumValue("kAutohideTouch")).set("Autohide Timer", floatValue(1));
         c.push_back(tapId);
         b.screen(kScreenField, "RZPScreenGameField", c)
@@ -1544,6 +1544,8 @@ void MeadowDash::screens()
         c.push_back(b.image("Shop coins plate", plate, {{568, 470}, 1}, false));
         c.push_back(b.image("Shop coins icon", coinIcon, {{490, 470}, 2}, false));
         c.push_back(b.label("Shop coins", "kCoinsVector", "", {{520, 470}, 3, {0.7f, 0.7f}}, "kGETextAlignmentLeft", false));
+        c.push_back(b.label("Shop note", "kCustomVector", "PAY WITH COINS OR WATCH A SHORT VIDEO", {{568, 120}, 3, {0.42f, 0.42f}},
+                            {}, false));
         Id thanks = b.picture("Thanks stamp", 160, 220, [](Canvas& canvas, const ArtContext& context) {
             canvas.fill(roundRect({80, 110}, {74, 104}, 14), hex(0xFFF6E6));
             Canvas mark(150, 80);
@@ -1581,7 +1583,7 @@ void MeadowDash::screens()
             Id id = b.ids().interface.take();
             Entry& e = b.add("RZModelObjectButtonPurchase", id, std::string("Buy ") + o.title);
             e.set("Image", refValue(AttrType::Sprite, picture));
-            GameBuilder::place(e, {{328 + 160 * float(i), 300}, 5});
+            GameBuilder::place(e, {{328 + 160 * float(i), 270}, 5});
             e.set("Powerup Selection", enumValue(std::to_string(o.powerup)));
             e.set("Type", enumValue(o.type));
             e.set("Show Every", floatValue(o.showEvery));
@@ -1612,7 +1614,7 @@ void MeadowDash::screens()
     };
     for (const Layer& layer : {Layer{"Sky", 64, 320, sky, 320, 0, 4, 2, -100}, Layer{"Clouds", 512, 160, cloudBand, 500, 0.3f, 1, 1, -90},
                                Layer{"Mountains", 512, 256, mountains, 250, 0.4f, 1, 1, -80},
-                               Layer{"Hills", 512, 200, hills, 160, 0.9f, 1, 1, -70}}) {
+                               Layer{"Hills", 512, 280, hills, 140, 0.9f, 1, 1, -70}}) {
         Id picture = b.picture(layer.name, layer.w, layer.h, draw(layer.draw));
         Id id = b.ids().interface.take();
         Entry& e = b.add("RZModelObjectBackground", id);
