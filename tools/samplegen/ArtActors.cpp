@@ -139,8 +139,6 @@ void critter(Canvas& c, const CritterLook& look, const CritterPose& pose)
         float eyeR = s * 0.075f;
         float eyeY = centre.y - ry * 0.15f;
         Eyes eyes = pose.eyes;
-        Rgba eyeInk = ink();
-        (void)eyeInk;
         if (look.kind == CritterKind::robot && (eyes == Eyes::open || eyes == Eyes::wide || eyes == Eyes::focused)) {
             for (int side = -1; side <= 1; side += 2)
                 layer.fill(T(roundRect({centre.x + float(side) * rx * 0.35f, eyeY}, {eyeR * 0.7f, eyeR * 0.55f},

@@ -539,7 +539,6 @@ void plainRibbon(Canvas& c)
 
 void checkeredFlag(Canvas& c)
 {
-    float w = float(c.width());
     float h = float(c.height());
     float cell = h / 4;
     c.flood([=](Vec2 p) {
@@ -547,7 +546,6 @@ void checkeredFlag(Canvas& c)
         int row = int(p.y / cell);
         return (column + row) % 2 == 0 ? hex(0xFFFFFF) : hex(0x22252F);
     });
-    (void)w;
 }
 
 } // namespace samplegen::art

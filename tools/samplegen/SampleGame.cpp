@@ -736,11 +736,6 @@ private:
     }
 
     // ---- Power-ups ----
-    struct PowerupLook {
-        Item item;
-        Rgba glow;
-    };
-
     Entry& powerup(Id id, const std::string& name, const std::string& type, Id idle, Id start, double duration)
     {
         Entry& e = b.add("RZModelAssetPowerup", id, name);
@@ -1139,8 +1134,8 @@ void MeadowDash::levels()
         l.unit(spikesKind, {896, 120});
         l.unit(stonePlatform, {850, 250});
         l.coinLine({810, 300}, {890, 300}, 3);
-        Id liftId = l.unit(lift, {1200, 140});
-        (void)liftId;
+        // A lift the path carries up and down.
+        l.unit(lift, {1200, 140});
         l.path({1200, 140}, {{0, 180}, {0, 0}}, 16);
         l.unit(sawKind, {1500, 330});
         l.unit(pillar, {1700, 200});
