@@ -7,14 +7,18 @@
 //
 // The section: 100 static platforms, 100 decorations without a body, 60 boxes that fall as
 // physics bodies onto the platforms and 40 units that move by a fixed velocity; the idle
-// animations of half of them run two frames.
+// animations of half of them run two frames. Around them: 4 lights and 2 trails held by the
+// camera, and 3 parallax background layers of the same atlas behind it.
 //
 // Two ways to hold the objects:
 //  - BM_Section_Camera: the runtime's game-field camera, which puts the objects' sprites into its
-//    batch node when the data has an atlas (skipped while the camera cannot be made);
-//  - BM_Section_SceneGraph: the objects as plain children of one node, every sprite drawing itself.
+//    batch node (the data has an atlas);
+//  - BM_Section_SceneGraph: the 300 objects as plain children of one node, every sprite drawing
+//    itself (no effects, no layers): what the batch node saves.
 // Every frame ends with glFinish, so each frame's GL work is done inside the frame it belongs to.
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +29,8 @@
 
 #include "engine/base/GEArray.h"
 #include "engine/base/GEAutoreleasePool.h"
+#include "engine/base/GEDictionary.h"
+#include "engine/base/GEString.h"
 #include "engine/base/GEConfiguration.h"
 #include "engine/math/kmGL.h"
 #include "engine/nodes/GEDirector.h"
@@ -51,7 +57,16 @@
 #include "game/physics/RZBox2D.h"
 #include "game/player/RZPGameFieldCamera.h"
 #include "game/player/objects/RZPObjectAsset.h"
+#include "game/model/effects/RZModelObjectAssetLight.h"
+#include "game/model/effects/RZModelObjectAssetTrail.h"
+#include "game/model/interface/RZModelObjectBackground.h"
+#include "game/model/media/RZModelAtlas.h"
+#include "game/player/objects/effects/RZPObjectBackgroundLayer.h"
+#include "engine/base/GEFileUtils.h"
+#include "engine/render/GETextureCache.h"
+#include "host/Folders.h"
 #include "host/GLSurface.h"
+#include "host/PngWriter.h"
 
 namespace {
 
@@ -61,8 +76,11 @@ constexpr int kAtlasSide = 256;
 constexpr int kFrameSide = 32;
 constexpr int kFramesPerRow = kAtlasSide / kFrameSide;
 constexpr int kObjects = 300;
-// Lights, trails and flags of the section: none can be made yet.
-constexpr int kEffects = 0;
+constexpr int kLights = 4;
+constexpr int kTrails = 2;
+constexpr int kLayers = 3;
+// The atlas, the light map and the trail map.
+constexpr int kTextures = 3;
 
 using namespace ge;
 
@@ -122,6 +140,10 @@ struct Section {
     std::unique_ptr<host::GLSurface> surface;
     GETexture2D* texture = nullptr;
     std::vector<RZModelObjectAssetUnit*> models;
+    std::vector<RZModelObject*> effects;
+    std::vector<RZModelObjectBackground*> layers;
+    // The resource root: the atlas picture and the effect maps as the data folder has them.
+    std::string folder;
 
     static Section* shared()
     {
@@ -155,13 +177,24 @@ struct Section {
             pixels[i + 2] = 90;
             pixels[i + 3] = 255;
         }
-        auto* image = new GEImage();
-        image->initWithImageData(pixels.data(), long(pixels.size()), GEImage::kFormatRawData, kAtlasSide, kAtlasSide);
-        texture = new GETexture2D();
-        texture->initWithImage(image);
-        image->release();
-
         registered(new RZModelGeneralSettings());
+        auto* atlas = registered(new RZModelAtlas("Atlas"));
+        const std::string atlasPath = "data/atlases/atlas_ID" + std::to_string(atlas->id()) + ".png";
+        char pattern[] = "/tmp/bench_actors_XXXXXX";
+        folder = mkdtemp(pattern) ? pattern : "/tmp";
+        std::filesystem::create_directories(folder + "/data/atlases");
+        std::filesystem::create_directories(folder + "/data/fx");
+        host::PngWriter::writeFile(folder + "/" + atlasPath, pixels.data(), kAtlasSide, kAtlasSide);
+        std::vector<unsigned char> map(64 * 64 * 4, 255);
+        host::PngWriter::writeFile(folder + "/data/fx/lightMap.png", map.data(), 64, 64);
+        host::PngWriter::writeFile(folder + "/data/fx/trailMap.png", map.data(), 64, 64);
+        host::setResourceRoot(folder);
+        GEFileUtils::purgeFileUtils();
+        // The frames use the very texture the camera's batch node loads.
+        texture = GETextureCache::sharedTextureCache()->addImage(atlasPath.c_str());
+        if (!texture)
+            return;
+        texture->retain();
         int nextFrame = 0;
         // An animation of one image whose container has `frames` frames of the atlas.
         auto animation = [&](int frames) {
@@ -224,6 +257,31 @@ struct Section {
                 models.push_back(unit);
             }
         }
+        for (int i = 0; i < kLights; i++) {
+            auto* light = registered(new RZModelObjectAssetLight());
+            light->setPosition(GEPoint(150.0f + 280.0f * float(i), 420.0f));
+            attributeNamed<RZPAttributeFloat>(light, "Radius")->setValue(180.0f, 0.0f);
+            light->retain();
+            effects.push_back(light);
+        }
+        for (int i = 0; i < kTrails; i++) {
+            auto* trail = registered(new RZModelObjectAssetTrail());
+            trail->setPosition(GEPoint(300.0f + 500.0f * float(i), 300.0f));
+            trail->retain();
+            effects.push_back(trail);
+        }
+        for (int i = 0; i < kLayers; i++) {
+            auto* layer = registered(new RZModelObjectBackground());
+            RZModelAnimation* picture = animation(1);
+            auto* values = GEDictionary::create();
+            auto* image = static_cast<RZModelObject*>(picture->children()->objectAtIndex(0));
+            values->setObject(GEString::create(std::to_string(image->sprite()->id())), "value");
+            attributeNamed<RZPAttributeSprite>(layer, "Image")->initConnectionsWithDictionary(values);
+            layer->setPosition(GEPoint(0.0f, 100.0f + 150.0f * float(i)));
+            attributeNamed<RZPAttributeFloat>(layer, "Speed")->setValue(0.5f * float(i + 1), 0.0f);
+            layer->retain();
+            layers.push_back(layer);
+        }
         GEPoolManager::sharedPoolManager()->getCurrentPool()->clear();
     }
 
@@ -251,7 +309,7 @@ struct Section {
 void runSection(benchmark::State& state, bool throughCamera)
 {
     Section* section = Section::shared();
-    if (!section->surface) {
+    if (!section->surface || !section->texture) {
         state.SkipWithError("no headless GL context");
         return;
     }
@@ -261,12 +319,22 @@ void runSection(benchmark::State& state, bool throughCamera)
     Section::setProjection();
 
     RZPGameFieldCamera* camera = throughCamera ? RZPGameFieldCamera::create() : nullptr;
-    if (throughCamera && !camera) {
-        state.SkipWithError("the game-field camera cannot be made yet");
+    if (throughCamera && (!camera || !camera->isBatchNodeMode())) {
+        state.SkipWithError("the game-field camera cannot be made in batch-node mode");
         return;
     }
+    // The scene: background layers behind the camera, as a physics screen holds them.
+    GENode* scene = GENode::create();
+    scene->retain();
+    std::vector<RZPObjectBackgroundLayer*> layers;
+    if (camera)
+        for (RZModelObjectBackground* model : section->layers)
+            if (RZPObjectBackgroundLayer* layer = RZPObjectBackgroundLayer::create(model)) {
+                scene->addChild(layer, -1);
+                layers.push_back(layer);
+            }
     GENode* root = camera ? static_cast<GENode*>(camera) : GENode::create();
-    root->retain();
+    scene->addChild(root);
     auto world = std::make_unique<b2World>(b2Vec2(0.0f, -10.0f));
     ContactForwarder forwarder;
     world->SetContactListener(&forwarder);
@@ -286,34 +354,53 @@ void runSection(benchmark::State& state, bool throughCamera)
         object->update(0.0f);
         objects.push_back(object);
     }
+    int effects = 0;
+    if (camera)
+        for (RZModelObject* model : section->effects)
+            if (RZPObjectAsset* effect = RZPObjectAsset::create(model)) {
+                effect->retain();
+                camera->addObject(effect);
+                effect->setCameraNode(camera);
+                effect->initPhysics(world.get());
+                effect->update(0.0f);
+                objects.push_back(effect);
+                effects++;
+            }
     GEPoolManager::sharedPoolManager()->getCurrentPool()->clear();
 
     unsigned int draws = 0;
     long frames = 0;
     for (auto _ : state) {
         world->Step(1.0f / 60.0f, 6, 6);
-        if (camera)
+        if (camera) {
             camera->update(1.0f / 60.0f);
-        else
+            for (RZPObjectBackgroundLayer* layer : layers)
+                layer->update(1.0f / 60.0f);
+        } else
             for (RZPObjectAsset* object : objects)
                 object->update(1.0f / 60.0f);
         section->beginFrame();
         g_uNumberOfDraws = 0;
-        root->visit();
+        scene->visit();
         glFinish();
         draws += g_uNumberOfDraws;
         frames++;
         GEPoolManager::sharedPoolManager()->getCurrentPool()->clear();
     }
     state.counters["draws"] = frames ? double(draws) / double(frames) : 0.0;
-    state.counters["goal"] = 1.0 + kEffects;
-    state.counters["objects"] = double(objects.size());
+    // Without the camera: one texture, no effects.
+    state.counters["goal"] = camera ? double(kTextures + effects) : 1.0;
+    state.counters["objects"] = double(objects.size() - size_t(effects));
+    state.counters["effects"] = double(effects);
+    state.counters["layers"] = double(layers.size());
 
     for (RZPObjectAsset* object : objects)
         object->release();
-    if (camera)
+    if (camera) {
+        camera->waitForPass();
         camera->removeAllObjects();
-    root->release();
+    }
+    scene->release();
     GEPoolManager::sharedPoolManager()->getCurrentPool()->clear();
 }
 

@@ -104,10 +104,8 @@ void ActorTest::SetUp()
 
 void ActorTest::TearDown()
 {
+    // Before the world: the objects and the characters the input controller keeps have bodies in it.
     releaseObjects();
-    // The input controller keeps characters, whose bodies live in this world.
-    RZPInputController::destroy();
-    GEPoolManager::sharedPoolManager()->pop();
     world.reset();
     PlayerTest::TearDown();
 }
@@ -264,6 +262,8 @@ void ActorTest::releaseObjects()
     current.swap(objects);
     for (RZPObjectAsset* object : current)
         object->release();
+    // The input controller keeps the characters the factory made.
+    RZPInputController::destroy();
     // Objects made by the factories are autoreleased: their bodies go with the pool.
     GEPoolManager::sharedPoolManager()->pop();
 }

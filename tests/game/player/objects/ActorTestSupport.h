@@ -88,7 +88,8 @@ protected:
     void step(int frames = 1);
     // True while the object is still held (not released at state 7).
     bool held(const RZPObjectAsset* object) const;
-    // Releases every held object (before the world goes).
+    // Releases every held object and the input controller with its characters (before the world
+    // goes).
     void releaseObjects();
 
     RZModelGeneralSettings* settings = nullptr;
