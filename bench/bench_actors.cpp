@@ -206,11 +206,11 @@ struct Section {
                 GERect rect(float((index % kFramesPerRow) * kFrameSide), float((index / kFramesPerRow) * kFrameSide),
                             kFrameSide, kFrameSide);
                 GESpriteFrameCache::sharedSpriteFrameCache()->addSpriteFrame(
-                    GESpriteFrame::createWithTexture(texture, rect), ("RZModelSprite_ID" + std::to_string(sprite->id())).c_str());
+                    GESpriteFrame::createWithTexture(texture, rect), ("RZModelSprite_ID" + std::to_string(static_cast<int>(sprite->id()))).c_str());
             }
             auto* image = registered(new RZModelObjectImage());
             auto* values = GEDictionary::create();
-            values->setObject(GEString::create(std::to_string(container->id())), "value");
+            values->setObject(GEString::create(std::to_string(int32_t(container->id()))), "value");
             attributeNamed<RZPAttributeSprite>(image, "Image")->initConnectionsWithDictionary(values);
             auto* result = registered(new RZModelAnimation());
             result->children()->addObject(image);
@@ -275,7 +275,7 @@ struct Section {
             RZModelAnimation* picture = animation(1);
             auto* values = GEDictionary::create();
             auto* image = static_cast<RZModelObject*>(picture->children()->objectAtIndex(0));
-            values->setObject(GEString::create(std::to_string(image->sprite()->id())), "value");
+            values->setObject(GEString::create(std::to_string(int32_t(image->sprite()->id()))), "value");
             attributeNamed<RZPAttributeSprite>(layer, "Image")->initConnectionsWithDictionary(values);
             layer->setPosition(GEPoint(0.0f, 100.0f + 150.0f * float(i)));
             attributeNamed<RZPAttributeFloat>(layer, "Speed")->setValue(0.5f * float(i + 1), 0.0f);

@@ -119,7 +119,7 @@ RZModelSpriteContainer* ActorTest::container(int frames)
         const float x = float((m_nextFrame++ % 4) * 16);
         GESpriteFrameCache::sharedSpriteFrameCache()->addSpriteFrame(
             GESpriteFrame::createWithTexture(texture, GERect(x, 0.0f, 16.0f, 16.0f)),
-            ("RZModelSprite_ID" + std::to_string(sprite->id())).c_str());
+            ("RZModelSprite_ID" + std::to_string(static_cast<int>(sprite->id()))).c_str());
     }
     return sprites;
 }
@@ -136,7 +136,8 @@ RZModelAnimation* ActorTest::animation(std::vector<RZModelSpriteContainer*> cont
     for (RZModelSpriteContainer* sprites : containers) {
         auto* image = registered(new RZModelObjectImage("RZModelObjectImage"));
         if (auto* attribute = playertest::attribute<RZPAttributeSprite>(image, "Image"))
-            attribute->initConnectionsWithDictionary(valueDictionary(std::to_string(sprites->id())));
+            // Ids are written as the data writes them, "%d": the reader takes them as signed.
+            attribute->initConnectionsWithDictionary(valueDictionary(std::to_string(int32_t(sprites->id()))));
         result->children()->addObject(image);
     }
     return result;

@@ -235,8 +235,9 @@ TEST_F(RZPObjectAssetPowerupTest, CustomBlendsDrawOutsideTheBatch)
         RZPObjectAssetPowerup* object = powerup(asset);
         EXPECT_FALSE(object->isBatchNode()) << "no camera batches here";
         GESprite* sprite = nullptr;
+        ASSERT_NE(object->getChildren(), nullptr);
         for (GEObject* child : *object->getChildren())
-            if (auto* animation = dynamic_cast<RZPAnimationObject*>(child))
+            if (auto* animation = dynamic_cast<RZPAnimationObject*>(child); animation && animation->getChildren())
                 for (GEObject* node : *animation->getChildren())
                     sprite = dynamic_cast<GESprite*>(node);
         ASSERT_NE(sprite, nullptr);
