@@ -67,6 +67,10 @@ public:
     const b2Vec2* fanVertices() const { return m_fanVertices; }
 
 private:
+    // Bounded appends: the arrays never overflow, whatever the world holds.
+    void addFanVertex(const b2Vec2& vertex);
+    void addObjectVertex(const b2Vec2& vertex, const b2Vec2& offset);
+
     RZModelObjectAssetLight* m_pLightModel;
     int32_t m_nColorUniform;
     ge::GEGLProgram* m_pShaderProgram;
@@ -82,4 +86,8 @@ private:
     b2Vec2 m_lightCentre;
     float m_color[4];
     float m_fRadius;
+    // The light's place in the camera node's space (points) when the fan was built.
+    ge::GEPoint m_obCentre;
+    // Kept between frames so that its list keeps its capacity: no allocation per frame.
+    RZLightFixturesQueryCallback m_query;
 };
