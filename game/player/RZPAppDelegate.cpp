@@ -1,29 +1,183 @@
 #include "game/player/RZPAppDelegate.h"
 
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/MusicFacade.h"
+#include "engine/base/GEArray.h"
+#include "engine/nodes/GEDirector.h"
+#include "engine/nodes/GEScene.h"
+#include "engine/platform/GEEGLView.h"
+#include "engine/render/GESpriteFrameCache.h"
+#include "game/model/RZLog.h"
+#include "game/model/RZModelController.h"
+#include "game/model/settings/RZModelGeneralSettings.h"
+#include "game/player/RZPSettingsController.h"
+#include "game/player/screens/RZPScreenGameField.h"
+#include "game/player/screens/RZPScreenLoading.h"
+#include "game/player/screens/RZPScreenMainMenu.h"
+#include "game/services/RZAdController.h"
+#include "game/services/RZServices.h"
+
+using namespace ge;
+
+namespace {
+
+constexpr int kLandscape = 0;
+
+// The wall clock as seconds and microseconds since the epoch.
+void wallClock(long long& seconds, long long& microseconds)
+{
+    const auto since = std::chrono::system_clock::now().time_since_epoch();
+    const long long total = std::chrono::duration_cast<std::chrono::microseconds>(since).count();
+    seconds = total / 1000000;
+    microseconds = total % 1000000;
+}
+
+} // namespace
+
 RZPAppDelegate::RZPAppDelegate() : m_bLoadingFinished(false) {}
 
 RZPAppDelegate::~RZPAppDelegate() = default;
 
-// TODO(runtime): the start-up road (seed, sound engine, view, settings reset, resolution, loading
-// screen, low-performance decision).
+float RZPAppDelegate::loadingTime(long long secondsDifference, long long microsecondsDifference)
+{
+    return static_cast<float>(secondsDifference) + static_cast<float>(microsecondsDifference) / 1000000.0f;
+}
+
+bool RZPAppDelegate::isLowPerformanceLoadingTime(float seconds)
+{
+    return seconds > kLowPerformanceLoadingTime;
+}
+
 bool RZPAppDelegate::applicationDidFinishLaunching()
 {
+    RZLog("[RZPAppDelegate] game loading: start");
+    std::srand(static_cast<unsigned int>(std::time(nullptr)));
+
+    // Read from the progress the shell loaded at launch, before the controller is replaced below.
+    if (!RZPSettingsController::shared()->isMuteSound())
+        experimental::AudioEngine::lazyInit();
+
+    RZServices::shared()->printMemoryStat();
+    RZModelController::shared();
+
+    GEDirector* director = GEDirector::sharedDirector();
+    GEEGLView* view = GEEGLView::sharedOpenGLView();
+    director->setOpenGLView(view);
+
+    // A fresh controller with defaults; it refuses to save until the end of loading loads it.
+    RZPSettingsController::resetShared();
+
+    RZModelGeneralSettings* settings = RZModelGeneralSettings::shared();
+    const int orientation = settings ? settings->orientation() : kLandscape;
+    const int adjustment = settings ? settings->screenAdjustment() : 0;
+    RZLog("[RZPAppDelegate] device orientation: %d", orientation);
+    RZLog("[RZPAppDelegate] screen adjustment: %d", adjustment);
+    const auto policy = static_cast<ResolutionPolicy>(resolutionPolicyForScreenAdjustment(adjustment));
+    // The view gets 1136 on the long side; the general settings' own design size is 1156.
+    if (orientation == kLandscape)
+        view->setDesignResolutionSize(kDesignLongSide, kDesignShortSide, policy);
+    else
+        view->setDesignResolutionSize(kDesignShortSide, kDesignLongSide, policy);
+
+    long long startSeconds = 0;
+    long long startMicroseconds = 0;
+    wallClock(startSeconds, startMicroseconds);
+    if (GEScene* scene = RZPScreenLoading::scene())
+        director->runWithScene(scene);
+    else
+        RZLog("[RZPAppDelegate] the loading screen could not be made");
+    long long endSeconds = 0;
+    long long endMicroseconds = 0;
+    wallClock(endSeconds, endMicroseconds);
+
+    const float elapsed = loadingTime(endSeconds - startSeconds, endMicroseconds - startMicroseconds);
+    RZLog("[RZPAppDelegate] loading time: %f", static_cast<double>(elapsed));
+    RZPSettingsController::shared()->setLowPerformanceMode(isLowPerformanceLoadingTime(elapsed));
     return true;
 }
 
-// TODO(runtime): pause the game field, save, stop animation and audio.
-void RZPAppDelegate::applicationDidEnterBackground() {}
+void RZPAppDelegate::scheduledLoading()
+{
+    // The end of loading runs once: with no first screen to show, the queue keeps answering
+    // "complete" and the road would otherwise run again every frame.
+    if (m_bLoadingFinished)
+        return;
+    if (RZModelController::shared()->updateLoadingQueue("data") != 1)
+        return;
+    m_bLoadingFinished = true;
 
-// TODO(runtime): load, start animation, resume audio unless muted.
-void RZPAppDelegate::applicationWillEnterForeground() {}
+    RZLog("End loading XML");
+    RZPSettingsController* progress = RZPSettingsController::shared();
+    progress->load();
+
+    RZServices* services = RZServices::shared();
+    services->loadingDidComplete();
+    services->printMemoryStat();
+    services->loginGameServices();
+    RZAdController::shared()->initAdNetworks();
+
+    RZLog("Start Atlas loading");
+    if (GEArray* atlases = RZModelController::shared()->getModelArray("RZModelAtlas")) {
+        GESpriteFrameCache* frames = GESpriteFrameCache::sharedSpriteFrameCache();
+        for (unsigned int i = 0; i < atlases->count(); i++) {
+            auto* atlas = static_cast<RZModel*>(atlases->objectAtIndex(i));
+            RZLog("loading atlas");
+            const std::string file = "data/atlases/atlas_ID" + std::to_string(atlas->id()) + ".plist";
+            RZLog("%s", file.c_str());
+            frames->addSpriteFramesWithFile(file.c_str());
+        }
+    }
+
+    RZLog("loading screens");
+    GEScene* scene = RZPScreenMainMenu::scene();
+    if (!scene) {
+        RZLog("gamefield started as ROOT scene");
+        progress->checkpointPosition = GEPoint(0.0f, 0.0f);
+        scene = RZPScreenGameField::scene();
+    }
+    if (!scene) {
+        RZLog("[RZPAppDelegate] no screen to show: the data has neither a main menu nor a game field");
+        return;
+    }
+    GEDirector::sharedDirector()->replaceScene(scene);
+}
+
+void RZPAppDelegate::applicationDidEnterBackground()
+{
+    // A run is paused first, so that the pause overlay shows when the player comes back.
+    if (RZPScreenGameField* field = RZPScreenGameField::shared()) {
+        RZLog("[RZPAppDelegate] send game to pause");
+        field->pauseButtonAction(nullptr);
+    }
+    RZPSettingsController::shared()->save();
+    if (GEDirector* director = GEDirector::existingDirector())
+        director->stopAnimation();
+    if (Jukebox::MusicFacade* music = Jukebox::MusicFacade::sharedEngine())
+        music->pauseBackgroundMusic();
+    experimental::AudioEngine::pauseAll();
+}
+
+void RZPAppDelegate::applicationWillEnterForeground()
+{
+    RZPSettingsController::shared()->load();
+    if (GEDirector* director = GEDirector::existingDirector())
+        director->startAnimation();
+    if (RZPSettingsController::shared()->isMuteSound())
+        return;
+    if (Jukebox::MusicFacade* music = Jukebox::MusicFacade::sharedEngine())
+        music->resumeBackgroundMusic();
+    experimental::AudioEngine::resumeAll();
+}
 
 bool RZPAppDelegate::initInstance()
 {
     return true;
 }
-
-// TODO(runtime): one queue step; the end of loading once.
-void RZPAppDelegate::scheduledLoading() {}
 
 int RZPAppDelegate::resolutionPolicyForScreenAdjustment(int screenAdjustment)
 {

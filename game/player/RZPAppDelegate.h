@@ -33,6 +33,13 @@ public:
 
     // The resolution policy for a screen adjustment: 0 -> 1 (cover), 2 -> 4 (fixed width), else 3.
     static int resolutionPolicyForScreenAdjustment(int screenAdjustment);
+    // The start-up time in seconds from the differences of the clock's seconds and microseconds,
+    // in single precision, and whether it turns low-performance mode on (more than 0.4 s).
+    static float loadingTime(long long secondsDifference, long long microsecondsDifference);
+    static bool isLowPerformanceLoadingTime(float seconds);
+
+    // The end of loading has run (it runs once, also when no first screen could be built).
+    bool isLoadingFinished() const { return m_bLoadingFinished; }
 
 private:
     // The end of loading has run; later steps do nothing.

@@ -1,6 +1,15 @@
 #include "game/player/RZPInputController.h"
 
+#include <algorithm>
+
 #include "engine/base/GEArray.h"
+#include "game/model/RZLog.h"
+#include "game/model/RZModelController.h"
+#include "game/model/level/RZModelLevelSection.h"
+#include "game/model/level/RZModelLinker.h"
+#include "game/model/objects/RZModelObject.h"
+#include "game/player/objects/RZPObjectAsset.h"
+#include "game/player/objects/RZPObjectAssetCharacter.h"
 
 using namespace ge;
 
@@ -12,6 +21,33 @@ std::map<int32_t, std::vector<RZPObjectButton*>>& keyTable()
 {
     static std::map<int32_t, std::vector<RZPObjectButton*>> table;
     return table;
+}
+
+bool isDead(const RZPObjectAsset* object)
+{
+    return object->state() == RZPObjectStateDead;
+}
+
+// The unit vector of a held move code; (0, 0) for other codes.
+GEPoint moveVectorOfCode(int32_t code)
+{
+    switch (code) {
+    case RZPInputControllerActionMoveUp:
+        return GEPoint(0.0f, 1.0f);
+    case RZPInputControllerActionMoveDown:
+        return GEPoint(0.0f, -1.0f);
+    case RZPInputControllerActionMoveRight:
+        return GEPoint(1.0f, 0.0f);
+    case RZPInputControllerActionMoveLeft:
+        return GEPoint(-1.0f, 0.0f);
+    default:
+        return GEPoint(0.0f, 0.0f);
+    }
+}
+
+bool isMoveCode(int32_t code)
+{
+    return code >= RZPInputControllerActionMoveUp && code <= RZPInputControllerActionMoveLeft;
 }
 
 } // namespace
@@ -28,10 +64,15 @@ RZPInputController* RZPInputController::existing()
     return s_sharedInputController;
 }
 
-// TODO(runtime): log "RZPInputController - deallocated".
 void RZPInputController::destroy()
 {
-    GE_SAFE_RELEASE_NULL(s_sharedInputController);
+    if (!s_sharedInputController)
+        return;
+    RZLog("RZPInputController - deallocated");
+    // Cleared before the release: destructors of characters may ask for the controller.
+    RZPInputController* controller = s_sharedInputController;
+    s_sharedInputController = nullptr;
+    controller->release();
 }
 
 RZPInputController::RZPInputController() : m_pCharacters(GEArray::create())
@@ -44,63 +85,256 @@ RZPInputController::~RZPInputController()
     GE_SAFE_RELEASE(m_pCharacters);
 }
 
-// TODO(runtime): remove every character.
-void RZPInputController::clear() {}
+std::vector<RZPObjectAssetCharacter*> RZPInputController::retainedCharacters() const
+{
+    std::vector<RZPObjectAssetCharacter*> list;
+    list.reserve(m_pCharacters->count());
+    for (unsigned int i = 0; i < m_pCharacters->count(); i++) {
+        auto* character = static_cast<RZPObjectAssetCharacter*>(m_pCharacters->objectAtIndex(i));
+        character->retain();
+        list.push_back(character);
+    }
+    return list;
+}
 
-// TODO(runtime): moves, character actions, motors; then subscribers and spawners.
-void RZPInputController::actionBegin(int32_t) {}
+namespace {
 
-// TODO(runtime): as actionBegin for the end of the action.
-void RZPInputController::actionEnd(int32_t) {}
+void releaseAll(const std::vector<RZPObjectAssetCharacter*>& list)
+{
+    for (RZPObjectAssetCharacter* character : list)
+        character->release();
+}
 
-// TODO(runtime): append and apply the move vector.
-void RZPInputController::addCharacter(RZPObjectAssetCharacter*) {}
+} // namespace
 
-// TODO(runtime): remove from the list.
-void RZPInputController::removeCharacter(RZPObjectAssetCharacter*) {}
+void RZPInputController::clear()
+{
+    m_pCharacters->removeAllObjects();
+}
 
-// TODO(runtime): some character not in state 4.
+void RZPInputController::characterAction(int32_t code, bool begin)
+{
+    std::vector<RZPObjectAssetCharacter*> list = retainedCharacters();
+    for (RZPObjectAssetCharacter* character : list) {
+        // The walk ends at the first dead character: those after it get nothing.
+        if (isDead(character))
+            break;
+        switch (code) {
+        case RZPInputControllerActionJump:
+            begin ? character->actionJumpPressed() : character->actionJumpReleased();
+            break;
+        case RZPInputControllerActionRotateLeft:
+            begin ? character->actionRotateLeftPressed() : character->actionRotateLeftReleased();
+            break;
+        case RZPInputControllerActionRotateRight:
+            begin ? character->actionRotateRightPressed() : character->actionRotateRightReleased();
+            break;
+        case RZPInputControllerActionShoot:
+            character->setShooting(begin);
+            break;
+        default:
+            break;
+        }
+    }
+    releaseAll(list);
+}
+
+void RZPInputController::setMotorSpeeds(float direction)
+{
+    for (const RZJointMotorStruct& motor : m_motors) {
+        if (!motor.joint)
+            continue;
+        float speed = motor.linker ? motor.linker->speed() : 0.0f;
+        motor.joint->SetMotorSpeed(direction * speed);
+    }
+}
+
+void RZPInputController::actionBegin(int32_t code)
+{
+    if (isMoveCode(code)) {
+        m_heldMoves.push_back(code);
+        applyMoveVectorOnCharacters(getActionsResultVector());
+    } else if (code >= RZPInputControllerActionJump && code <= RZPInputControllerActionShoot) {
+        characterAction(code, true);
+    } else if (code == RZPInputControllerActionMotorCW) {
+        setMotorSpeeds(-1.0f);
+    } else if (code == RZPInputControllerActionMotorCCW) {
+        setMotorSpeeds(1.0f);
+    }
+
+    // On copies: a callback may subscribe or unsubscribe, a spawner may leave.
+    std::vector<RZActionSubscriberStruct> subscribers = m_subscribers[code];
+    for (const RZActionSubscriberStruct& subscriber : subscribers)
+        if (subscriber.target && subscriber.callback)
+            subscriber.callback(nullptr);
+
+    pruneSpawners();
+    std::vector<RZPWeakRef<RZPObjectAsset>> spawners = m_spawners[code];
+    for (const RZPWeakRef<RZPObjectAsset>& reference : spawners) {
+        RZPObjectAsset* spawner = reference.get();
+        if (!spawner)
+            continue;
+        bool switchOn = true;
+        for (const SpawnerCharacter& association : m_spawnerCharacters) {
+            if (!association.spawner.refersTo(spawner) || !association.hasCharacter)
+                continue;
+            // A spawner whose character is gone belongs to nobody who could shoot.
+            RZPObjectAsset* character = association.character.get();
+            switchOn = character && character->state() == RZPObjectStateShooting;
+            break;
+        }
+        if (switchOn)
+            spawner->setSpawnEnabled(true);
+    }
+}
+
+void RZPInputController::actionEnd(int32_t code)
+{
+    if (isMoveCode(code)) {
+        m_heldMoves.erase(std::remove(m_heldMoves.begin(), m_heldMoves.end(), code), m_heldMoves.end());
+        applyMoveVectorOnCharacters(getActionsResultVector());
+    } else if (code >= RZPInputControllerActionJump && code <= RZPInputControllerActionShoot) {
+        characterAction(code, false);
+    } else if (code == RZPInputControllerActionMotorCW || code == RZPInputControllerActionMotorCCW) {
+        setMotorSpeeds(0.0f);
+    }
+
+    std::vector<RZActionSubscriberStruct> subscribers = m_subscribers[code];
+    for (const RZActionSubscriberStruct& subscriber : subscribers)
+        if (subscriber.target && subscriber.callback)
+            subscriber.callback(nullptr);
+
+    pruneSpawners();
+    std::vector<RZPWeakRef<RZPObjectAsset>> spawners = m_spawners[code];
+    for (const RZPWeakRef<RZPObjectAsset>& reference : spawners)
+        if (RZPObjectAsset* spawner = reference.get())
+            spawner->setSpawnEnabled(false);
+}
+
+void RZPInputController::addCharacter(RZPObjectAssetCharacter* character)
+{
+    if (!character)
+        return;
+    m_pCharacters->addObject(character);
+    if (!isDead(character))
+        character->setMoveVector(getActionsResultVector());
+}
+
+void RZPInputController::removeCharacter(RZPObjectAssetCharacter* character)
+{
+    if (character)
+        m_pCharacters->removeObject(character);
+}
+
 bool RZPInputController::anyCharacterAlive()
 {
+    for (unsigned int i = 0; i < m_pCharacters->count(); i++)
+        if (!isDead(static_cast<RZPObjectAssetCharacter*>(m_pCharacters->objectAtIndex(i))))
+            return true;
     return false;
 }
 
-// TODO(runtime): invincibility off, state 4.
-void RZPInputController::killAllCharacters() {}
+void RZPInputController::killAllCharacters()
+{
+    std::vector<RZPObjectAssetCharacter*> list = retainedCharacters();
+    for (RZPObjectAssetCharacter* character : list) {
+        character->setInvincibilityMode(false);
+        character->setState(RZPObjectStateDead);
+    }
+    releaseAll(list);
+}
 
-// TODO(runtime): the mean node position.
 GEPoint RZPInputController::charactersAveragePosition()
 {
-    return GEPoint();
+    const unsigned int count = m_pCharacters->count();
+    if (count == 0)
+        return GEPoint(0.0f, 0.0f);
+    GEPoint sum(0.0f, 0.0f);
+    for (unsigned int i = 0; i < count; i++) {
+        const GEPoint& position = static_cast<RZPObjectAssetCharacter*>(m_pCharacters->objectAtIndex(i))->getPosition();
+        sum.x += position.x;
+        sum.y += position.y;
+    }
+    return GEPoint(sum.x / float(count), sum.y / float(count));
 }
 
-// TODO(runtime): the mean start position in the initial sections.
 GEPoint RZPInputController::charactersAverageInitialPosition()
 {
-    return GEPoint();
+    GEPoint sum(0.0f, 0.0f);
+    unsigned int count = 0;
+    GEArray* sections = RZModelController::shared()->getModelArray("RZModelLevelSection");
+    for (unsigned int i = 0; sections && i < sections->count(); i++) {
+        auto* section = geDynamicCast<RZModelLevelSection>(sections->objectAtIndex(i));
+        if (!section || !section->isInitSection() || !section->children())
+            continue;
+        GEArray* children = section->children();
+        for (unsigned int j = 0; j < children->count(); j++) {
+            auto* child = geDynamicCast<RZModelObject>(children->objectAtIndex(j));
+            if (!child || !child->isKindOf("RZModelObjectAssetCharacter"))
+                continue;
+            GEPoint position = child->position(0.0f);
+            sum.x += position.x;
+            sum.y += position.y;
+            count++;
+        }
+    }
+    if (count == 0)
+        return GEPoint(0.0f, 0.0f);
+    return GEPoint(sum.x / float(count), sum.y / float(count));
 }
 
-// TODO(runtime): every character visible.
-void RZPInputController::showCharacters() {}
+void RZPInputController::showCharacters()
+{
+    for (unsigned int i = 0; i < m_pCharacters->count(); i++)
+        static_cast<RZPObjectAssetCharacter*>(m_pCharacters->objectAtIndex(i))->setVisible(true);
+}
 
-// TODO(runtime): target and physics position moved.
-void RZPInputController::moveCharacters(float, float) {}
+void RZPInputController::moveCharacters(float dx, float dy)
+{
+    std::vector<RZPObjectAssetCharacter*> list = retainedCharacters();
+    for (RZPObjectAssetCharacter* character : list) {
+        const GEPoint& position = character->getPosition();
+        GEPoint moved(position.x + dx, position.y + dy);
+        character->setTargetPosition(moved);
+        character->setPhysicsPosition(moved);
+    }
+    releaseAll(list);
+}
 
-// TODO(runtime): target and physics position set.
-void RZPInputController::setCharactersPosition(const GEPoint&) {}
+void RZPInputController::setCharactersPosition(const GEPoint& position)
+{
+    std::vector<RZPObjectAssetCharacter*> list = retainedCharacters();
+    for (RZPObjectAssetCharacter* character : list) {
+        character->setTargetPosition(position);
+        character->setPhysicsPosition(position);
+    }
+    releaseAll(list);
+}
 
-// TODO(runtime): the sum of the held moves.
 GEPoint RZPInputController::getActionsResultVector()
 {
-    return GEPoint();
+    GEPoint vector(0.0f, 0.0f);
+    for (int32_t code : m_heldMoves) {
+        GEPoint unit = moveVectorOfCode(code);
+        vector.x += unit.x;
+        vector.y += unit.y;
+    }
+    return vector;
 }
 
-// TODO(runtime): move vector of every living character.
-void RZPInputController::applyMoveVectorOnCharacters(const GEPoint&) {}
+void RZPInputController::applyMoveVectorOnCharacters(const GEPoint& vector)
+{
+    std::vector<RZPObjectAssetCharacter*> list = retainedCharacters();
+    for (RZPObjectAssetCharacter* character : list)
+        if (!isDead(character))
+            character->setMoveVector(vector);
+    releaseAll(list);
+}
 
 void RZPInputController::addMotor(b2RevoluteJoint* joint, RZModelLinker* linker)
 {
-    m_motors.push_back({joint, linker});
+    if (joint)
+        m_motors.push_back({joint, linker});
 }
 
 void RZPInputController::removeAllMotors()
@@ -108,11 +342,26 @@ void RZPInputController::removeAllMotors()
     m_motors.clear();
 }
 
-// TODO(runtime): append to the code's list.
-void RZPInputController::addSpawner(RZPObjectAsset*, int32_t) {}
+void RZPInputController::addSpawner(RZPObjectAsset* spawner, int32_t code)
+{
+    if (spawner)
+        m_spawners[code].emplace_back(spawner);
+}
 
-// TODO(runtime): record the association.
-void RZPInputController::associateSpawnerWithCharacter(RZPObjectAsset*, RZPObjectAsset*) {}
+void RZPInputController::associateSpawnerWithCharacter(RZPObjectAsset* spawner, RZPObjectAsset* character)
+{
+    if (!spawner)
+        return;
+    for (SpawnerCharacter& association : m_spawnerCharacters) {
+        if (association.spawner.refersTo(spawner)) {
+            association.character = RZPWeakRef<RZPObjectAsset>(character);
+            association.hasCharacter = character != nullptr;
+            return;
+        }
+    }
+    m_spawnerCharacters.push_back({RZPWeakRef<RZPObjectAsset>(spawner), RZPWeakRef<RZPObjectAsset>(character),
+                                   character != nullptr});
+}
 
 void RZPInputController::removeAllSpawners()
 {
@@ -120,8 +369,23 @@ void RZPInputController::removeAllSpawners()
     m_spawnerCharacters.clear();
 }
 
-// TODO(runtime): append to the code's list.
-void RZPInputController::actionSubscribe(int32_t, const void*, std::function<void(GEObject*)>) {}
+void RZPInputController::pruneSpawners()
+{
+    for (auto& entry : m_spawners) {
+        std::vector<RZPWeakRef<RZPObjectAsset>>& list = entry.second;
+        list.erase(std::remove_if(list.begin(), list.end(),
+                                  [](const RZPWeakRef<RZPObjectAsset>& reference) { return !reference; }),
+                   list.end());
+    }
+    m_spawnerCharacters.erase(std::remove_if(m_spawnerCharacters.begin(), m_spawnerCharacters.end(),
+                                             [](const SpawnerCharacter& association) { return !association.spawner; }),
+                              m_spawnerCharacters.end());
+}
+
+void RZPInputController::actionSubscribe(int32_t code, const void* target, std::function<void(GEObject*)> callback)
+{
+    m_subscribers[code].push_back({target, std::move(callback)});
+}
 
 void RZPInputController::actionSubscribe(int32_t code, GEObject* target, ObjectFunction callback)
 {
@@ -132,25 +396,81 @@ void RZPInputController::actionSubscribe(int32_t code, GEObject* target, ObjectF
     });
 }
 
-// TODO(runtime): remove the target's entries from every code.
-void RZPInputController::actionUnSubscribe(const void*) {}
+void RZPInputController::actionUnSubscribe(const void* target)
+{
+    for (auto& entry : m_subscribers) {
+        std::vector<RZActionSubscriberStruct>& list = entry.second;
+        list.erase(std::remove_if(list.begin(), list.end(),
+                                  [target](const RZActionSubscriberStruct& subscriber) {
+                                      return subscriber.target == target;
+                                  }),
+                   list.end());
+    }
+}
 
-// TODO(runtime): record the button under the key.
-void RZPInputController::addKeyBinding(int32_t, RZPObjectButton*) {}
+void RZPInputController::addKeyBinding(int32_t key, RZPObjectButton* button)
+{
+    if (button)
+        keyTable()[key].push_back(button);
+}
 
-// TODO(runtime): drop the button from the key's list.
-void RZPInputController::removeKeyBinding(int32_t, RZPObjectButton*) {}
+void RZPInputController::removeKeyBinding(int32_t key, RZPObjectButton* button)
+{
+    auto found = keyTable().find(key);
+    if (found == keyTable().end())
+        return;
+    std::vector<RZPObjectButton*>& list = found->second;
+    list.erase(std::remove(list.begin(), list.end(), button), list.end());
+    if (list.empty())
+        keyTable().erase(found);
+}
 
 const std::map<int32_t, std::vector<RZPObjectButton*>>& RZPInputController::keyBindings()
 {
     return keyTable();
 }
 
-// TODO(runtime): drop the motor of that joint.
-void RZPInputController::motorJointDestroyed(b2Joint*) {}
+void RZPInputController::motorJointDestroyed(b2Joint* joint)
+{
+    m_motors.erase(std::remove_if(m_motors.begin(), m_motors.end(),
+                                  [joint](const RZJointMotorStruct& motor) {
+                                      return static_cast<b2Joint*>(motor.joint) == joint;
+                                  }),
+                   m_motors.end());
+}
 
-// TODO(runtime): characters and spawners under the camera, motors of the world.
-void RZPInputController::removeObjectsOfScene(const GENode*, const b2World*) {}
+void RZPInputController::removeObjectsOfScene(const GENode* camera, const b2World* world)
+{
+    // Characters of that camera.
+    for (unsigned int i = m_pCharacters->count(); i-- > 0;) {
+        auto* character = static_cast<RZPObjectAssetCharacter*>(m_pCharacters->objectAtIndex(i));
+        if (camera && character->cameraNode() == camera)
+            m_pCharacters->removeObjectAtIndex(i);
+    }
+    // Motors whose joints live in that world (a joint's bodies belong to one world).
+    if (world) {
+        m_motors.erase(std::remove_if(m_motors.begin(), m_motors.end(),
+                                      [world](const RZJointMotorStruct& motor) {
+                                          return motor.joint && motor.joint->GetBodyA() &&
+                                                 motor.joint->GetBodyA()->GetWorld() == world;
+                                      }),
+                       m_motors.end());
+    }
+    // Spawners of that camera (and any that are gone already).
+    auto ofScene = [camera](const RZPWeakRef<RZPObjectAsset>& reference) {
+        RZPObjectAsset* spawner = reference.get();
+        return !spawner || (camera && spawner->cameraNode() == camera);
+    };
+    for (auto& entry : m_spawners) {
+        std::vector<RZPWeakRef<RZPObjectAsset>>& list = entry.second;
+        list.erase(std::remove_if(list.begin(), list.end(), ofScene), list.end());
+    }
+    m_spawnerCharacters.erase(std::remove_if(m_spawnerCharacters.begin(), m_spawnerCharacters.end(),
+                                             [&ofScene](const SpawnerCharacter& association) {
+                                                 return ofScene(association.spawner);
+                                             }),
+                              m_spawnerCharacters.end());
+}
 
 void RZPInputController::buttonMoveUpPressed(GEObject*)
 {

@@ -155,10 +155,22 @@ public:
 private:
     RZPInputController();
 
+    // A spawner and the character it belongs to; hasCharacter is false for a spawner recorded
+    // without one (such a spawner is switched on by its action whatever the characters do).
     struct SpawnerCharacter {
         RZPWeakRef<RZPObjectAsset> spawner;
         RZPWeakRef<RZPObjectAsset> character;
+        bool hasCharacter;
     };
+
+    // Calls the code's press (or release) operation on the characters in order, stopping at the
+    // first dead one.
+    void characterAction(int32_t code, bool begin);
+    void setMotorSpeeds(float direction);
+    // A copy of the characters (retained), so that calls into them may change the list.
+    std::vector<RZPObjectAssetCharacter*> retainedCharacters() const;
+    // Forgets spawners that are gone.
+    void pruneSpawners();
 
     // Retained RZPObjectAssetCharacter objects, in the order added.
     ge::GEArray* m_pCharacters;

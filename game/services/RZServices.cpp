@@ -7,6 +7,7 @@
 #include "game/model/settings/RZModelGeneralSettings.h"
 #include "game/player/RZPSettingsController.h"
 #include "game/services/RZServicesPlatform.h"
+#include "host/Log.h"
 
 using namespace ge;
 
@@ -16,6 +17,13 @@ RZServices* s_sharedServices = nullptr;
 RZServicesPlatform* s_platform = nullptr;
 
 constexpr const char* kPlatformName = "Apple iOS App Store";
+
+// The leaderboard id, or the empty text when the data has none.
+std::string leaderboardId()
+{
+    const char* id = RZServices::platformValue("leaderboardId");
+    return id ? std::string(id) : std::string();
+}
 
 } // namespace
 
@@ -80,8 +88,15 @@ std::string RZServices::replaceScore(const std::string& shareTemplate, const std
     return text;
 }
 
-// TODO(runtime): log "open url: %s" on the platform side and open it.
-void RZServices::openReviewUrl() {}
+void RZServices::openReviewUrl()
+{
+    const char* link = platformValue("reviewLink");
+    if (!link || !*link)
+        return;
+    host::platformLog("open url: %s", link);
+    if (s_platform)
+        s_platform->openUrl(link);
+}
 
 void RZServices::shareScore()
 {
@@ -100,8 +115,12 @@ void RZServices::shareScore(int score)
     openShareWidget(replaceScore(shareTemplate, scoreText).c_str());
 }
 
-// TODO(runtime): the platform's share with a screenshot.
-void RZServices::openShareWidget(const char*) {}
+void RZServices::openShareWidget(const char* text)
+{
+    host::platformLog("Taking SCREENSHOT");
+    if (s_platform)
+        s_platform->shareTextWithScreenshot(text ? text : "");
+}
 
 void RZServices::submitScore()
 {
@@ -110,33 +129,99 @@ void RZServices::submitScore()
         submitScroe(score);
 }
 
-// TODO(runtime): report the score to the leaderboard through the platform, with its log lines.
-void RZServices::submitScroe(int) {}
-
-// TODO(runtime): game services present and a leaderboard id.
-bool RZServices::isGameServiceEnabled()
+void RZServices::submitScroe(int score)
 {
-    return false;
+    const std::string id = leaderboardId();
+    if (id.empty())
+        return;
+    host::platformLog("Submitting score for identifier: %s", id.c_str());
+    if (!s_platform)
+        return;
+    s_platform->reportScore(id, static_cast<int64_t>(score), [id](bool success, const std::string& error) {
+        if (success)
+            host::platformLog("Submitting score success [%s]", id.c_str());
+        else
+            host::platformLog("Submitting score error: %s", error.c_str());
+    });
 }
 
-// TODO(runtime): authenticate the local player through the platform.
-void RZServices::loginGameServices() {}
+bool RZServices::isGameServiceEnabled()
+{
+    return s_platform && s_platform->hasGameServices() && !leaderboardId().empty();
+}
 
-// TODO(runtime): log "Show leadrboard", log in when needed, show the leaderboard.
-void RZServices::showLeaderboard() {}
+void RZServices::loginGameServices()
+{
+    if (!s_platform || !s_platform->hasGameServices() || leaderboardId().empty())
+        return;
+    s_platform->authenticateLocalPlayer([](bool success, const std::string& error) {
+        // The completion may come after the services object was purged (tests, tools).
+        if (!s_sharedServices)
+            return;
+        if (!success)
+            host::platformLog("Authenticate local player Error: %s", error.c_str());
+        s_sharedServices->m_bAuthenticated = success;
+    });
+}
 
-// TODO(runtime): the social app's page when it can be opened, else the web address.
-void RZServices::showFacebookPage(const char*, const char*) {}
+void RZServices::showLeaderboard()
+{
+    host::platformLog("Show leadrboard");
+    const std::string id = leaderboardId();
+    if (id.empty())
+        return;
+    if (!m_bAuthenticated)
+        loginGameServices();
+    if (s_platform)
+        s_platform->showLeaderboard(id);
+}
 
-// TODO(runtime): the "Warning" dialog; the answer calls the target.
-void RZServices::showWarningMessage(const char*, GEObject* target, WarningFunction callback)
+void RZServices::showFacebookPage(const char* url, const char* pageId)
+{
+    if (!s_platform)
+        return;
+    if (s_platform->canOpenUrl("fb://"))
+        s_platform->openUrl(std::string("fb://profile/") + (pageId ? pageId : ""));
+    else
+        s_platform->openUrl(url ? url : "");
+}
+
+void RZServices::showWarningMessage(const char* message, GEObject* target, WarningFunction callback)
 {
     m_pWarningTarget = target;
     m_pWarningCallback = callback;
+    if (!s_platform) {
+        host::platformLog("Warning: %s", message ? message : "");
+        return;
+    }
+    s_platform->showAlert("Warning", message ? message : "", "Cancel", "OK", [](int buttonIndex) {
+        if (s_sharedServices)
+            s_sharedServices->warningMessageAnswered(buttonIndex);
+    });
 }
 
-// TODO(runtime): the platform's figures; "Failed to fetch vm statistics" when they cannot be read.
-void RZServices::printMemoryStat() {}
+void RZServices::clearWarningTarget(GEObject* target)
+{
+    if (m_pWarningTarget == target) {
+        m_pWarningTarget = nullptr;
+        m_pWarningCallback = nullptr;
+    }
+}
+
+void RZServices::warningMessageAnswered(int buttonIndex)
+{
+    if (m_pWarningTarget && m_pWarningCallback)
+        (m_pWarningTarget->*m_pWarningCallback)(buttonIndex == 1);
+}
+
+void RZServices::printMemoryStat()
+{
+    double used = 0.0;
+    double free = 0.0;
+    if (!s_platform || !s_platform->memoryStatistics(&used, &free))
+        host::platformLog("Failed to fetch vm statistics");
+    RZLog("[ mem ] used %.03f free:%.03f", used, free);
+}
 
 void RZServices::loadingDidComplete()
 {

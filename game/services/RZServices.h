@@ -45,8 +45,13 @@ public:
     void loginGameServices();
     void showLeaderboard();
     void showFacebookPage(const char* url, const char* pageId);
-    // "Warning" dialog with "Cancel" and "OK"; the callback gets true for OK.
+    // "Warning" dialog with "Cancel" and "OK"; the callback gets true for OK. The target is not
+    // retained: a target that goes away before the answer calls clearWarningTarget.
     void showWarningMessage(const char* message, ge::GEObject* target, WarningFunction callback);
+    // Forgets the warning target when it is this object.
+    void clearWarningTarget(ge::GEObject* target);
+    // The dialog's answer: button index 1 (OK) calls the callback with true, any other with false.
+    void warningMessageAnswered(int buttonIndex);
     // Logs "[ mem ] used %.03f free:%.03f".
     void printMemoryStat();
     // Logs "loading complete" and tells the shell.

@@ -1,11 +1,20 @@
 #include "game/player/screens/RZPScreenCoinShop.h"
 
+using namespace ge;
+
 RZPScreenCoinShop::RZPScreenCoinShop() = default;
 
 RZPScreenCoinShop::~RZPScreenCoinShop() = default;
 
-// TODO(runtime): model, base init, back button, custom vectors, music.
 bool RZPScreenCoinShop::init()
 {
-    return false;
+    if (!load("RZPScreenCoinShop"))
+        return false;
+    if (!RZPScreen::init())
+        return false;
+    schedule(schedule_selector(RZPScreenCoinShop::update));
+    bindButton("kBackButton", object_selector(RZPScreenCoinShop::defaultBackActionHandler));
+    addCustomVectors();
+    playBackgroundMusic();
+    return true;
 }

@@ -1,6 +1,12 @@
 #include "game/player/screens/RZPScreenEndScene.h"
 
 #include "engine/nodes/GEScene.h"
+#include "game/model/RZLog.h"
+#include "game/model/actors/RZModelAssetPowerup.h"
+#include "game/player/RZPSettingsController.h"
+#include "game/player/screens/RZPScreenGameField.h"
+#include "game/player/screens/RZPScreenMainMenu.h"
+#include "game/services/RZServices.h"
 
 using namespace ge;
 
@@ -8,16 +14,28 @@ namespace {
 RZPScreenEndScene* s_sharedEndScene = nullptr;
 }
 
-// TODO(runtime): a scene with the end scene, or null.
 GEScene* RZPScreenEndScene::scene()
 {
-    return nullptr;
+    RZPScreenEndScene* screen = create();
+    if (!screen)
+        return nullptr;
+    GEScene* scene = GEScene::create();
+    if (!scene)
+        return nullptr;
+    screen->setTag(-1);
+    scene->addChild(screen);
+    return scene;
 }
 
-// TODO(runtime): new, init, autorelease.
 RZPScreenEndScene* RZPScreenEndScene::create()
 {
-    return nullptr;
+    auto* screen = new RZPScreenEndScene();
+    if (!screen->init()) {
+        screen->release();
+        return nullptr;
+    }
+    screen->autorelease();
+    return screen;
 }
 
 RZPScreenEndScene* RZPScreenEndScene::shared()
@@ -33,35 +51,73 @@ RZPScreenEndScene::~RZPScreenEndScene()
         s_sharedEndScene = nullptr;
 }
 
-// TODO(runtime): the scene's update; the music on the first one.
 void RZPScreenEndScene::update(float dt)
 {
     RZPScreenScene::update(dt);
+    if (m_bMusicPending) {
+        m_bMusicPending = false;
+        playBackgroundMusic();
+    }
 }
 
-// TODO(runtime): model, scene init, bindings, background section.
 bool RZPScreenEndScene::init()
 {
-    return false;
+    if (!load("RZPScreenEndScene"))
+        return false;
+    if (!RZPScreenScene::init())
+        return false;
+    setKeypadEnabled(true);
+    s_sharedEndScene = this;
+
+    bindButton("kStartButton", object_selector(RZPScreenEndScene::startButtonAction));
+    bindButton("kStartCheckpointButton", object_selector(RZPScreenEndScene::startCheckpointButtonAction));
+    bindButton("kShareButton", object_selector(RZPScreenEndScene::shareButtonAction));
+    bindButton("kReviewButton", object_selector(RZPScreenEndScene::reviewButtonAction));
+    bindButton("kBackButton", object_selector(RZPScreenEndScene::backButtonAction));
+    schedule(schedule_selector(RZPScreenEndScene::update));
+
+    // The section only: the end scene has no background layers.
+    RZPScreenMainMenu::buildBackground(this, false);
+    m_bMusicPending = true;
+    return true;
 }
 
-// TODO(runtime): log, music off, a new main menu.
-void RZPScreenEndScene::keyBackClicked() {}
+void RZPScreenEndScene::keyBackClicked()
+{
+    RZLog("[RZPScreenEndScene] - key back clicked");
+    stopBackgroundMusic();
+    switchToScene(RZPScreenMainMenu::scene());
+}
 
-// TODO(runtime): restart-checkpoint power-ups switch to a game field.
-void RZPScreenEndScene::activatePowerup(RZModelAssetPowerup*, bool) {}
+void RZPScreenEndScene::activatePowerup(RZModelAssetPowerup* powerup, bool)
+{
+    if (powerup && powerup->powerupType().m_sString == "kPowerupRestartCheckpoint")
+        switchToScene(RZPScreenGameField::scene());
+}
 
-// TODO(runtime): share the score.
-void RZPScreenEndScene::shareButtonAction(GEObject*) {}
+void RZPScreenEndScene::shareButtonAction(GEObject*)
+{
+    RZServices::shared()->shareScore();
+}
 
-// TODO(runtime): clear the checkpoint; a new game field.
-void RZPScreenEndScene::startButtonAction(GEObject*) {}
+void RZPScreenEndScene::startButtonAction(GEObject*)
+{
+    RZPSettingsController::shared()->checkpointPosition = GEPoint(0.0f, 0.0f);
+    switchToScene(RZPScreenGameField::scene());
+}
 
-// TODO(runtime): a new game field keeping the checkpoint.
-void RZPScreenEndScene::startCheckpointButtonAction(GEObject*) {}
+void RZPScreenEndScene::startCheckpointButtonAction(GEObject*)
+{
+    switchToScene(RZPScreenGameField::scene());
+}
 
-// TODO(runtime): the services' review link.
-void RZPScreenEndScene::reviewButtonAction(GEObject*) {}
+void RZPScreenEndScene::reviewButtonAction(GEObject*)
+{
+    RZServices::shared()->openReviewUrl();
+}
 
-// TODO(runtime): music off, a new main menu.
-void RZPScreenEndScene::backButtonAction(GEObject*) {}
+void RZPScreenEndScene::backButtonAction(GEObject*)
+{
+    stopBackgroundMusic();
+    switchToScene(RZPScreenMainMenu::scene());
+}

@@ -1,43 +1,101 @@
 #include "game/player/screens/RZPScreenGameOver.h"
 
+#include "game/model/RZLog.h"
+#include "game/player/screens/RZPScreenGameField.h"
+#include "game/player/screens/RZPScreenMainMenu.h"
+#include "game/services/RZServices.h"
+
 using namespace ge;
+
+namespace {
+// Updates the overlay stays hidden before the screenshot of a share.
+constexpr int32_t kShareHiddenUpdates = 5;
+}
 
 RZPScreenGameOver::RZPScreenGameOver() : m_nShareCountdown(-1) {}
 
 RZPScreenGameOver::~RZPScreenGameOver() = default;
 
-// TODO(runtime): the base's, then the share countdown.
 void RZPScreenGameOver::update(float dt)
 {
     RZPScreen::update(dt);
+    if (m_nShareCountdown <= 0)
+        return;
+    m_nShareCountdown--;
+    setVisible(false);
+    if (m_nShareCountdown == 0) {
+        m_nShareCountdown = -1;
+        // The last frame drawn shows the field without this overlay.
+        RZServices::shared()->shareScore();
+        setVisible(true);
+    }
 }
 
-// TODO(runtime): model, base init, bindings, music.
 bool RZPScreenGameOver::init()
 {
-    return false;
+    if (!load("RZPScreenGameOver"))
+        return false;
+    if (!RZPScreen::init())
+        return false;
+    schedule(schedule_selector(RZPScreenGameOver::update));
+    setKeypadEnabled(true);
+    bindButton("kRestartButton", object_selector(RZPScreenGameOver::restartButtonAction));
+    bindButton("kRestartCheckpointButton", object_selector(RZPScreenGameOver::restartCheckpointButtonAction));
+    bindButton("kBackButton", object_selector(RZPScreenGameOver::backButtonAction));
+    bindButton("kReviewButton", object_selector(RZPScreenGameOver::reviewButtonAction));
+    bindButton("kShareButton", object_selector(RZPScreenGameOver::shareButtonAction));
+    playBackgroundMusic();
+    return true;
 }
 
-// TODO(runtime): log and a new main menu.
-void RZPScreenGameOver::keyBackClicked() {}
+void RZPScreenGameOver::keyBackClicked()
+{
+    RZLog("[RZPScreenGameOver] - key back clicked");
+    switchToScene(RZPScreenMainMenu::scene());
+}
 
-// TODO(runtime): the leaderboard.
 void RZPScreenGameOver::gameServicesButtonAction(GEObject* sender)
 {
     RZPScreen::gameServicesButtonAction(sender);
 }
 
-// TODO(runtime): clear the checkpoint, save, leave game-over mode, remove the overlay.
-void RZPScreenGameOver::restartButtonAction(GEObject*) {}
+void RZPScreenGameOver::restart(bool clearCheckpoint)
+{
+    if (RZPScreenGameField* field = RZPScreenGameField::shared()) {
+        if (!field->isBannerWillShow())
+            hideAds();
+        field->setUiLayerVisible(true);
+        field->reset();
+        // Stored (and saved) as "no checkpoint": the run starts at the beginning.
+        if (clearCheckpoint)
+            field->setPowerupCheckPoint(GEPoint(0.0f, 0.0f), 0);
+        field->setGameOverMode(false);
+    }
+    // Last: leaving the field may free this overlay.
+    removeFromParentAndCleanup(true);
+}
 
-// TODO(runtime): leave game-over mode keeping the checkpoint, remove the overlay.
-void RZPScreenGameOver::restartCheckpointButtonAction(GEObject*) {}
+void RZPScreenGameOver::restartButtonAction(GEObject*)
+{
+    restart(true);
+}
 
-// TODO(runtime): a new main menu.
-void RZPScreenGameOver::backButtonAction(GEObject*) {}
+void RZPScreenGameOver::restartCheckpointButtonAction(GEObject*)
+{
+    restart(false);
+}
 
-// TODO(runtime): the services' review link.
-void RZPScreenGameOver::reviewButtonAction(GEObject*) {}
+void RZPScreenGameOver::backButtonAction(GEObject*)
+{
+    switchToScene(RZPScreenMainMenu::scene());
+}
 
-// TODO(runtime): start the share countdown (5).
-void RZPScreenGameOver::shareButtonAction(GEObject*) {}
+void RZPScreenGameOver::reviewButtonAction(GEObject*)
+{
+    RZServices::shared()->openReviewUrl();
+}
+
+void RZPScreenGameOver::shareButtonAction(GEObject*)
+{
+    m_nShareCountdown = kShareHiddenUpdates;
+}

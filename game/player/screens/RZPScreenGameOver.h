@@ -28,6 +28,9 @@ public:
     int32_t shareCountdown() const { return m_nShareCountdown; }
 
 private:
+    // Restart from the start (the checkpoint cleared and saved) or from the checkpoint.
+    void restart(bool clearCheckpoint);
+
     // -1: none.
     int32_t m_nShareCountdown;
 };

@@ -25,6 +25,9 @@ public:
     void startButtonAction(ge::GEObject* sender);
 
 private:
+    // Hides the full-screen button and shows the windowed one when full screen, else the reverse.
+    void showFullscreenButtons(bool fullscreen);
+
     RZPObjectButton* m_pWindowedButton;
     RZPObjectButton* m_pFullscreenButton;
 };

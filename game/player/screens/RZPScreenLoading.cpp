@@ -1,19 +1,53 @@
 #include "game/player/screens/RZPScreenLoading.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/nodes/GEDirector.h"
 #include "engine/nodes/GEScene.h"
+#include "engine/platform/GEApplication.h"
+#include "engine/platform/GEEGLView.h"
+#include "engine/render/GEDrawingPrimitives.h"
+#include "engine/render/GESprite.h"
+#include "game/model/RZLog.h"
+#include "game/model/RZModelController.h"
+#include "game/model/settings/RZModelGeneralSettings.h"
+#include "game/player/RZPAppDelegate.h"
 
 using namespace ge;
 
-// TODO(runtime): a scene with the loading screen, or null.
+namespace {
+
+constexpr int kPortrait = 1;
+// The bar: centred at (design width / 2, kBarCentreY), 400 x 4 points.
+constexpr float kBarCentreY = 50.0f;
+constexpr float kBarHalfWidth = 200.0f;
+constexpr float kBarHalfHeight = 2.0f;
+
+} // namespace
+
 GEScene* RZPScreenLoading::scene()
 {
-    return nullptr;
+    RZPScreenLoading* screen = create();
+    if (!screen)
+        return nullptr;
+    GEScene* scene = GEScene::create();
+    if (!scene)
+        return nullptr;
+    screen->setTag(-1);
+    scene->addChild(screen);
+    return scene;
 }
 
-// TODO(runtime): new, init, autorelease.
 RZPScreenLoading* RZPScreenLoading::create()
 {
-    return nullptr;
+    auto* screen = new RZPScreenLoading();
+    if (!screen->init()) {
+        screen->release();
+        return nullptr;
+    }
+    screen->autorelease();
+    return screen;
 }
 
 const char* RZPScreenLoading::launchImageForLongSide(int longSide)
@@ -32,24 +66,83 @@ const char* RZPScreenLoading::launchImageForLongSide(int longSide)
     }
 }
 
-RZPScreenLoading::RZPScreenLoading() : m_nDrawCounter(0) {}
+RZPScreenLoading::RZPScreenLoading() : m_nDrawCounter(0), m_pSplash(nullptr) {}
 
 RZPScreenLoading::~RZPScreenLoading() = default;
 
-// TODO(runtime): model, base init, launch image.
 bool RZPScreenLoading::init()
 {
-    return false;
+    // A missing or empty start screen leaves the screen without children; splash, bar and
+    // loading still run.
+    load("RZPScreenStart");
+    if (!RZPScreen::init())
+        return false;
+
+    GEDirector* director = GEDirector::sharedDirector();
+    const GESize window = director->getWinSize();
+    GESize pixels(0.0f, 0.0f);
+    if (GEEGLView* view = GEEGLView::existingOpenGLView())
+        pixels = view->getFrameSize();
+    RZModelGeneralSettings* settings = RZModelGeneralSettings::shared();
+    const bool portrait = settings && settings->orientation() == kPortrait;
+    const float longSide = portrait ? pixels.height : pixels.width;
+
+    GESprite* sprite = GESprite::create(launchImageForLongSide(static_cast<int>(longSide)));
+    if (sprite) {
+        // The launch images are portrait pictures.
+        if (!portrait)
+            sprite->setRotation(-90.0f);
+        const GESize image = sprite->getContentSize();
+        RZLog("splash: %f %f", static_cast<double>(image.width), static_cast<double>(image.height));
+        RZLog("surface: %f %f", static_cast<double>(pixels.width), static_cast<double>(pixels.height));
+        const GEPoint offset = director->contentOffset();
+        sprite->setPosition(GEPoint(window.width / 2.0f - offset.x, window.height / 2.0f - offset.y));
+        if (image.width > 0.0f && image.height > 0.0f && window.height > 0.0f) {
+            const float windowRatio = window.width / window.height;
+            const float imageRatio = image.width / image.height;
+            float scale = 1.0f;
+            if (portrait)
+                scale = windowRatio <= imageRatio ? window.height / image.height : window.width / image.width;
+            else
+                scale = windowRatio <= imageRatio ? window.height / image.width : window.width / image.height;
+            sprite->setScale(scale);
+        }
+        addChild(sprite);
+        m_pSplash = sprite;
+    }
+    RZLog("[RZPScreenLoading] init");
+    return true;
 }
 
-// TODO(runtime): counter, screen update, loading step.
-void RZPScreenLoading::draw() {}
+void RZPScreenLoading::draw()
+{
+    m_nDrawCounter++;
+    RZPScreen::update(0.0f);
+    if (m_nDrawCounter < kFirstLoadingDraw)
+        return;
+    if (auto* application = dynamic_cast<RZPAppDelegate*>(GEApplication::sharedApplication()))
+        application->scheduledLoading();
+}
 
-// TODO(runtime): the visit, then the bar.
 void RZPScreenLoading::visit()
 {
     RZPScreen::visit();
+    drawProgressBar(static_cast<float>(RZModelController::shared()->fileLoadingProgress()) / 100.0f);
 }
 
-// TODO(runtime): outline and fill.
-void RZPScreenLoading::drawProgressBar(float) {}
+void RZPScreenLoading::drawProgressBar(float progress)
+{
+    if (!std::isfinite(progress))
+        progress = 0.0f;
+    progress = std::clamp(progress, 0.0f, 1.0f);
+    RZModelGeneralSettings* settings = RZModelGeneralSettings::shared();
+    const float centreX = settings ? settings->designResolution().width / 2.0f : 0.0f;
+    const float left = centreX - kBarHalfWidth;
+    const float bottom = kBarCentreY - kBarHalfHeight;
+    const float top = kBarCentreY + kBarHalfHeight;
+    const _geColor4F colour{0.75f, 0.75f, 0.75f, 0.75f};
+    geDrawColor4F(colour.r, colour.g, colour.b, colour.a);
+    geDrawRect(GEPoint(left, bottom), GEPoint(centreX + kBarHalfWidth, top));
+    if (progress > 0.0f)
+        geDrawSolidRect(GEPoint(left, bottom), GEPoint(left + 2.0f * kBarHalfWidth * progress, top), colour);
+}

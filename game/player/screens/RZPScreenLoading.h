@@ -2,7 +2,9 @@
 // The first scene the director runs: the launch image scaled to cover the screen and a thin
 // progress bar. Each draw runs the screen update and, from the tenth draw on, one loading step of
 // the application (one data file per frame), which finally replaces this scene with the main menu.
-// The launch image is chosen by the view's long side in pixels.
+// The launch image is chosen by the view's long side in pixels (the GL view's frame size: the
+// surface is no bound renderbuffer here). The bar is laid out on the general settings' design
+// width (1156 in landscape), not the view's 1136: it sits 10 points right of the window's centre.
 #include <cstdint>
 
 #include "game/player/screens/RZPScreen.h"
@@ -36,7 +38,10 @@ public:
     void drawProgressBar(float progress);
 
     int32_t drawCounter() const { return m_nDrawCounter; }
+    // The launch image's sprite, or null when the image could not be loaded.
+    ge::GENode* splash() const { return m_pSplash; }
 
 private:
     int32_t m_nDrawCounter;
+    ge::GENode* m_pSplash;
 };

@@ -1,23 +1,86 @@
 #include "game/player/screens/RZPScreenMainMenu.h"
 
+#include <cstdlib>
+#include <string>
+
+#include "engine/nodes/GEDirector.h"
 #include "engine/nodes/GEScene.h"
+#include "game/model/RZLog.h"
+#include "game/model/RZModelController.h"
+#include "game/model/actors/RZModelAssetPowerup.h"
+#include "game/model/interface/RZModelScreen.h"
+#include "game/model/level/RZModelLevelSection.h"
+#include "game/player/RZPSettingsController.h"
+#include "game/player/screens/RZPScreenGameField.h"
+#include "game/player/screens/RZPScreenInfo.h"
+#include "game/services/RZServices.h"
 
 using namespace ge;
 
 namespace {
+
 RZPScreenMainMenu* s_sharedMainMenu = nullptr;
+
+constexpr int kInfoZOrder = 10000;
+
+} // namespace
+
+RZModelLevelSection* RZPScreenMainMenu::backgroundSection(RZModelScreen* model)
+{
+    if (!model)
+        return nullptr;
+    const std::string key = model->backgroundLevelSection().m_sString;
+    if (key.empty() || key == "kNoBackground")
+        return nullptr;
+    char* end = nullptr;
+    const unsigned long id = std::strtoul(key.c_str(), &end, 10);
+    if (end == key.c_str() || id == 0 || id > 0xFFFFFFFFul) {
+        RZLog("[%s] background section %s is no model id", model->name().m_sString.c_str(), key.c_str());
+        return nullptr;
+    }
+    RZModel* found = RZModelController::shared()->getModel(static_cast<uint32_t>(id));
+    auto* section = found ? geDynamicCast<RZModelLevelSection>(found) : nullptr;
+    if (!section)
+        RZLog("[%s] background section %s not found", model->name().m_sString.c_str(), key.c_str());
+    return section;
 }
 
-// TODO(runtime): a scene with the menu, or null.
+void RZPScreenMainMenu::buildBackground(RZPScreenScene* screen, bool withLayers)
+{
+    RZModelScreen* model = screen->screenModel();
+    if (model && model->backgroundLevelSection().m_sString != "kNoBackground") {
+        if (withLayers)
+            screen->loadBackgroundObjects();
+        screen->addLevelSection(backgroundSection(model), 0.0f);
+    }
+    // Built whole before the first frame.
+    screen->update(0.0f);
+    while (screen->updateObjectCreationQueue() != 1) {
+    }
+}
+
 GEScene* RZPScreenMainMenu::scene()
 {
-    return nullptr;
+    RZPScreenMainMenu* menu = create();
+    if (!menu)
+        return nullptr;
+    GEScene* scene = GEScene::create();
+    if (!scene)
+        return nullptr;
+    menu->setTag(-1);
+    scene->addChild(menu);
+    return scene;
 }
 
-// TODO(runtime): new, init, autorelease.
 RZPScreenMainMenu* RZPScreenMainMenu::create()
 {
-    return nullptr;
+    auto* menu = new RZPScreenMainMenu();
+    if (!menu->init()) {
+        menu->release();
+        return nullptr;
+    }
+    menu->autorelease();
+    return menu;
 }
 
 RZPScreenMainMenu* RZPScreenMainMenu::shared()
@@ -33,50 +96,108 @@ RZPScreenMainMenu::~RZPScreenMainMenu()
         s_sharedMainMenu = nullptr;
 }
 
-// TODO(runtime): the scene's update; the music on the first one.
 void RZPScreenMainMenu::update(float dt)
 {
     RZPScreenScene::update(dt);
+    if (m_bMusicPending) {
+        m_bMusicPending = false;
+        playBackgroundMusic();
+    }
 }
 
-// TODO(runtime): model, scene init, bindings, background section.
 bool RZPScreenMainMenu::init()
 {
-    return false;
+    if (!load("RZPScreenMainMenu"))
+        return false;
+    if (!RZPScreenScene::init())
+        return false;
+    setKeypadEnabled(true);
+    s_sharedMainMenu = this;
+
+    bindButton("kStartButton", object_selector(RZPScreenMainMenu::startButtonAction));
+    bindButton("kStartCheckpointButton", object_selector(RZPScreenMainMenu::startCheckpointButtonAction));
+    bindButton("kInfoButton", object_selector(RZPScreenMainMenu::infoButtonAction));
+    bindButton("kShareButton", object_selector(RZPScreenMainMenu::shareButtonAction));
+    bindButton("kExitButton", object_selector(RZPScreenMainMenu::exitButtonAction));
+    schedule(schedule_selector(RZPScreenMainMenu::update));
+
+    buildBackground(this, true);
+    m_bMusicPending = true;
+    return true;
 }
 
-// TODO(runtime): log, save, end the director.
-void RZPScreenMainMenu::keyBackClicked() {}
+bool RZPScreenMainMenu::isInfoOpen() const
+{
+    return getChildByTag(kInfoTag) != nullptr;
+}
 
-// TODO(runtime): the base's, then UI hide timer 0.
+void RZPScreenMainMenu::keyBackClicked()
+{
+    RZLog("[RZPScreenMainMenu] keyBackClicked");
+    RZPSettingsController::shared()->save();
+    GEDirector::sharedDirector()->end();
+}
+
 void RZPScreenMainMenu::showAds()
 {
     RZPScreenScene::showAds();
+    m_fUiHideTimer = 0.0f;
 }
 
-// TODO(runtime): restart-checkpoint power-ups only.
-void RZPScreenMainMenu::activatePowerup(RZModelAssetPowerup*, bool) {}
+void RZPScreenMainMenu::activatePowerup(RZModelAssetPowerup* powerup, bool)
+{
+    if (!powerup || isInfoOpen() || powerup->powerupType().m_sString != "kPowerupRestartCheckpoint")
+        return;
+    switchToScene(RZPScreenGameField::scene());
+}
 
-// TODO(runtime): the leaderboard while the information overlay is closed.
-void RZPScreenMainMenu::gameServicesButtonAction(GEObject*) {}
+void RZPScreenMainMenu::gameServicesButtonAction(GEObject* sender)
+{
+    if (!isInfoOpen())
+        RZPScreenScene::gameServicesButtonAction(sender);
+}
 
-// TODO(runtime): showAds, then the scene's.
 void RZPScreenMainMenu::onBackFromChildScreen()
 {
+    showAds();
     RZPScreenScene::onBackFromChildScreen();
 }
 
-// TODO(runtime): share the score.
-void RZPScreenMainMenu::shareButtonAction(GEObject*) {}
+void RZPScreenMainMenu::shareButtonAction(GEObject*)
+{
+    RZServices::shared()->shareScore();
+}
 
-// TODO(runtime): clear the checkpoint; a new game field.
-void RZPScreenMainMenu::startButtonAction(GEObject*) {}
+void RZPScreenMainMenu::startButtonAction(GEObject*)
+{
+    if (isInfoOpen())
+        return;
+    RZPSettingsController::shared()->checkpointPosition = GEPoint(0.0f, 0.0f);
+    switchToScene(RZPScreenGameField::scene());
+}
 
-// TODO(runtime): a new game field keeping the checkpoint.
-void RZPScreenMainMenu::startCheckpointButtonAction(GEObject*) {}
+void RZPScreenMainMenu::startCheckpointButtonAction(GEObject*)
+{
+    if (isInfoOpen())
+        return;
+    switchToScene(RZPScreenGameField::scene());
+}
 
-// TODO(runtime): open the information overlay (tag 13456, z 10000).
-void RZPScreenMainMenu::infoButtonAction(GEObject*) {}
+void RZPScreenMainMenu::infoButtonAction(GEObject*)
+{
+    if (isInfoOpen())
+        return;
+    auto* info = new RZPScreenInfo();
+    if (info->init()) {
+        info->setTag(kInfoTag);
+        info->setZOrder(kInfoZOrder);
+        addChildScreen(info);
+    }
+    info->release();
+}
 
-// TODO(runtime): save and exit through the services.
-void RZPScreenMainMenu::exitButtonAction(GEObject*) {}
+void RZPScreenMainMenu::exitButtonAction(GEObject*)
+{
+    RZPSettingsController::shared()->save();
+    RZServices::shared()->exitApplication();
+}

@@ -8,6 +8,8 @@
 namespace ge {
 class GEScene;
 }
+class RZModelLevelSection;
+class RZModelScreen;
 
 class RZPScreenMainMenu : public RZPScreenScene {
 public:
@@ -37,6 +39,17 @@ public:
     void startCheckpointButtonAction(ge::GEObject* sender);
     void infoButtonAction(ge::GEObject* sender);
     void exitButtonAction(ge::GEObject* sender);
+
+    // The information overlay (tag 13456) is open.
+    bool isInfoOpen() const;
+
+    // The level section that the screen model's background key names by id: null for
+    // "kNoBackground", and (logged) for a key that names no level section.
+    static RZModelLevelSection* backgroundSection(RZModelScreen* model);
+    // Queues the screen model's background section (with the background layers when asked),
+    // updates the screen once and builds the whole section before the first frame. The menu and
+    // the end scene build their backgrounds so.
+    static void buildBackground(RZPScreenScene* screen, bool withLayers);
 
 private:
     bool m_bMusicPending;

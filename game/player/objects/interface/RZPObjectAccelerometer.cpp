@@ -1,31 +1,134 @@
 #include "game/player/objects/interface/RZPObjectAccelerometer.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/base/GEArray.h"
+#include "engine/nodes/GEDirector.h"
+#include "engine/platform/AccelerometerDispatcher.h"
 #include "game/model/interface/RZModelObjectAccelerometer.h"
+#include "game/model/settings/RZModelGeneralSettings.h"
+#include "game/player/RZPInputController.h"
+#include "game/player/objects/RZPObjectAssetCharacter.h"
 
 using namespace ge;
 
-// TODO(runtime): become the delegate, set the model, autorelease.
-RZPObjectAccelerometer* RZPObjectAccelerometer::create(RZModelObject*)
+namespace {
+
+constexpr int kLandscape = 0;
+
+std::vector<RZPObjectAssetCharacter*> retainedCharacters()
 {
-    return nullptr;
+    std::vector<RZPObjectAssetCharacter*> list;
+    GEArray* characters = RZPInputController::shared()->characters();
+    for (unsigned int i = 0; i < characters->count(); i++) {
+        auto* character = static_cast<RZPObjectAssetCharacter*>(characters->objectAtIndex(i));
+        character->retain();
+        list.push_back(character);
+    }
+    return list;
+}
+
+} // namespace
+
+RZPObjectAccelerometer* RZPObjectAccelerometer::create(RZModelObject* model)
+{
+    auto* control = new RZPObjectAccelerometer();
+    if (!control->init()) {
+        control->release();
+        return nullptr;
+    }
+    control->setModel(model);
+    control->autorelease();
+    return control;
 }
 
 RZPObjectAccelerometer::RZPObjectAccelerometer() : m_pAccelerometerModel(nullptr) {}
 
-// TODO(runtime): clear the delegate when it is still this control.
-RZPObjectAccelerometer::~RZPObjectAccelerometer() = default;
+RZPObjectAccelerometer::~RZPObjectAccelerometer()
+{
+    resignDelegate();
+}
 
-// TODO(runtime): keep the model, then the base's.
+bool RZPObjectAccelerometer::isDelegate() const
+{
+    return AccelerometerDispatcher::sharedAccelerometerDispather()->getDelegate() ==
+           static_cast<const GEAccelerometerDelegate*>(this);
+}
+
+void RZPObjectAccelerometer::resignDelegate()
+{
+    if (!isDelegate())
+        return;
+    if (GEDirector* director = GEDirector::existingDirector())
+        director->getAccelerometer()->setDelegate(nullptr);
+    else
+        AccelerometerDispatcher::sharedAccelerometerDispather()->addDelegate(nullptr);
+}
+
+void RZPObjectAccelerometer::onEnter()
+{
+    RZPObjectManipulator::onEnter();
+    GEDirector::sharedDirector()->getAccelerometer()->setDelegate(this);
+}
+
+void RZPObjectAccelerometer::onExit()
+{
+    resignDelegate();
+    RZPObjectManipulator::onExit();
+}
+
 void RZPObjectAccelerometer::setModel(RZModelObject* model)
 {
+    m_pAccelerometerModel = model ? geDynamicCast<RZModelObjectAccelerometer>(model) : nullptr;
     RZPObjectManipulator::setModel(model);
 }
 
-// TODO(runtime): the model's sensitivity.
 float RZPObjectAccelerometer::sensitivity()
 {
-    return RZPObjectManipulator::sensitivity();
+    return m_pAccelerometerModel ? m_pAccelerometerModel->sensitivity() : RZPObjectManipulator::sensitivity();
 }
 
-// TODO(runtime): move or lean the characters.
-void RZPObjectAccelerometer::didAccelerate(GEAcceleration*) {}
+void RZPObjectAccelerometer::didAccelerate(GEAcceleration* acceleration)
+{
+    if (!acceleration || !m_pAccelerometerModel)
+        return;
+    const float ax = static_cast<float>(acceleration->x);
+    if (!std::isfinite(ax))
+        return;
+    RZModelGeneralSettings* settings = RZModelGeneralSettings::shared();
+    const bool move = m_pAccelerometerModel->controlType().m_sString == "kControlTypeMove";
+
+    if (!move) {
+        // Leaning is a landscape control.
+        if (!settings || settings->orientation() != kLandscape)
+            return;
+        const float lean = std::clamp(std::fabs(ax) * 2.0f, 0.0f, 1.0f);
+        std::vector<RZPObjectAssetCharacter*> list = retainedCharacters();
+        for (RZPObjectAssetCharacter* character : list) {
+            character->setLeanMultiplier(lean);
+            if (ax > 0.0f) {
+                character->actionRotateRightPressed();
+                character->actionRotateLeftReleased();
+            } else {
+                character->actionRotateLeftPressed();
+                character->actionRotateRightReleased();
+            }
+            character->release();
+        }
+        return;
+    }
+
+    if (m_bAbsolute) {
+        const float width = settings ? settings->designResolution().width : 0.0f;
+        const float x = ax * (width / 2.0f) * sensitivity() + width / 2.0f;
+        std::vector<RZPObjectAssetCharacter*> list = retainedCharacters();
+        for (RZPObjectAssetCharacter* character : list) {
+            character->setTargetPosition(GEPoint(x, character->getPosition().y));
+            character->release();
+        }
+    } else {
+        RZPInputController::shared()->applyMoveVectorOnCharacters(GEPoint(ax * sensitivity(), 0.0f));
+    }
+}

@@ -1,7 +1,8 @@
 #pragma once
 // The tilt control: the accelerometer's delegate while it lives; tilting moves the characters
-// ("kControlTypeMove", absolute or relative) or leans them (rotate, landscape only). Its
-// destructor clears the accelerometer's delegate only when it is still the delegate.
+// ("kControlTypeMove", absolute or relative) or leans them (rotate, landscape only). It becomes the
+// delegate when it enters the running scene; leaving the scene and its destructor clear the
+// accelerometer's delegate only when it is still the delegate (another control may have taken it).
 #include "engine/platform/GEAccelerometer.h"
 #include "game/player/objects/interface/RZPObjectManipulator.h"
 
@@ -9,7 +10,7 @@ class RZModelObjectAccelerometer;
 
 class RZPObjectAccelerometer : public RZPObjectManipulator, public ge::GEAccelerometerDelegate {
 public:
-    // Becomes the delegate, sets the model. Autoreleased.
+    // Sets the model. Autoreleased.
     static RZPObjectAccelerometer* create(RZModelObject* model);
 
     RZPObjectAccelerometer();
@@ -18,7 +19,13 @@ public:
     void setModel(RZModelObject* model) override;
     float sensitivity() override;
     void didAccelerate(ge::GEAcceleration* acceleration) override;
+    void onEnter() override;
+    void onExit() override;
+    // True while this control receives the samples.
+    bool isDelegate() const;
 
 private:
+    void resignDelegate();
+
     RZModelObjectAccelerometer* m_pAccelerometerModel;
 };

@@ -1,6 +1,16 @@
 #include "game/player/objects/interface/RZPObjectButton.h"
 
+#include "engine/base/GEArray.h"
+#include "engine/nodes/GEActionInterval.h"
+#include "game/model/interface/RZModelObjectButton.h"
+#include "game/player/RZPInputController.h"
+
 using namespace ge;
+
+namespace {
+// Seconds of the autohide fade.
+constexpr float kAutohideFadeTime = 2.0f;
+}
 
 RZPObjectButton* RZPObjectButton::create(GENode* normal, GENode* selected, GENode* disabled)
 {
@@ -15,35 +25,58 @@ RZPObjectButton* RZPObjectButton::create(GENode* normal, GENode* selected, GENod
 
 RZPObjectButton::RZPObjectButton()
     : m_pPressedCallback(nullptr), m_pReleasedCallback(nullptr), m_pListener(nullptr), m_fAutohideTime(0.0f),
-      m_fAutohideElapsed(0.0f), m_bAutohidden(false)
+      m_fAutohideElapsed(0.0f), m_bAutohidden(false), m_nKeyboardKey(-1)
 {
 }
 
-// TODO(runtime): leave the key table.
-RZPObjectButton::~RZPObjectButton() = default;
+RZPObjectButton::~RZPObjectButton()
+{
+    if (m_nKeyboardKey != -1)
+        RZPInputController::removeKeyBinding(m_nKeyboardKey, this);
+    GE_SAFE_RELEASE(m_pListener);
+}
 
-// TODO(runtime): the autohide fade.
 void RZPObjectButton::update(float dt)
 {
     GEMenuItemSprite::update(dt);
+    if (m_fAutohideTime <= 0.0f || !isVisible() || m_bAutohidden)
+        return;
+    m_fAutohideElapsed += dt;
+    if (m_fAutohideElapsed < m_fAutohideTime)
+        return;
+    if (GEArray* images = getChildren()) {
+        for (unsigned int i = 0; i < images->count(); i++)
+            static_cast<GENode*>(images->objectAtIndex(i))->runAction(GEFadeOut::create(kAutohideFadeTime));
+    }
+    m_bAutohidden = true;
 }
 
-// TODO(runtime): enter the key table for a model with a keyboard key.
 void RZPObjectButton::setUserObject(GEObject* userObject)
 {
+    if (m_nKeyboardKey != -1) {
+        RZPInputController::removeKeyBinding(m_nKeyboardKey, this);
+        m_nKeyboardKey = -1;
+    }
     GEMenuItemSprite::setUserObject(userObject);
+    auto* model = userObject ? geDynamicCast<RZModelObjectButton>(userObject) : nullptr;
+    if (model && model->keyboardKey() != -1) {
+        m_nKeyboardKey = model->keyboardKey();
+        RZPInputController::addKeyBinding(m_nKeyboardKey, this);
+    }
 }
 
-// TODO(runtime): then the pressed callback.
 void RZPObjectButton::selected()
 {
     GEMenuItemSprite::selected();
+    if (isEnabled() && m_pListener && m_pPressedCallback)
+        (m_pListener->*m_pPressedCallback)(this);
 }
 
-// TODO(runtime): then the released callback.
 void RZPObjectButton::unselected()
 {
     GEMenuItemSprite::unselected();
+    if (isEnabled() && m_pListener && m_pReleasedCallback)
+        (m_pListener->*m_pReleasedCallback)(this);
 }
 
 void RZPObjectButton::setAutohide(float seconds)
@@ -53,6 +86,8 @@ void RZPObjectButton::setAutohide(float seconds)
 
 void RZPObjectButton::setTarget(GEObject* listener, ObjectFunction pressed, ObjectFunction released)
 {
+    GE_SAFE_RETAIN(listener);
+    GE_SAFE_RELEASE(m_pListener);
     m_pListener = listener;
     m_pPressedCallback = pressed;
     m_pReleasedCallback = released;

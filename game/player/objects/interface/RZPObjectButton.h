@@ -4,6 +4,10 @@
 // forwarders), an activate target (screen buttons, called on a release inside), and an autohide
 // fade. A button whose model names a keyboard key is entered in the input controller's key table
 // while it lives.
+//
+// The pressed/released listener is retained: control buttons are bound to the input controller,
+// which the game field destroys when it goes, and a button must never call a controller that is
+// gone (a field made while another one still lives, then dropped, destroys the shared controller).
 #include "engine/nodes/GEMenuItem.h"
 #include "engine/nodes/GESelector.h"
 
@@ -34,12 +38,13 @@ public:
     void unselected() override;
     virtual void setAutohide(float seconds);
 
-    // Control buttons: the listener and its pressed and released callbacks (not retained).
+    // Control buttons: the listener (retained) and its pressed and released callbacks.
     void setTarget(ge::GEObject* listener, ge::ObjectFunction pressed, ge::ObjectFunction released);
     // Screen buttons: the activate target.
     using ge::GEMenuItemSprite::setTarget;
 
     float autohide() const { return m_fAutohideTime; }
+    ge::GEObject* listener() const { return m_pListener; }
     bool isAutohidden() const { return m_bAutohidden; }
 
 protected:
@@ -49,4 +54,6 @@ protected:
     float m_fAutohideTime;
     float m_fAutohideElapsed;
     bool m_bAutohidden;
+    // The key under which the button is in the key table; -1 when it is in none.
+    int m_nKeyboardKey;
 };

@@ -1,5 +1,9 @@
 #include "game/player/objects/interface/RZPObjectButtonFacebook.h"
 
+#include "game/model/RZLog.h"
+#include "game/model/interface/RZModelObjectButtonFacebook.h"
+#include "game/services/RZServices.h"
+
 using namespace ge;
 
 RZPObjectButtonFacebook* RZPObjectButtonFacebook::create(GENode* normal, GENode* selected, GENode* disabled)
@@ -15,5 +19,13 @@ RZPObjectButtonFacebook* RZPObjectButtonFacebook::create(GENode* normal, GENode*
 
 RZPObjectButtonFacebook::RZPObjectButtonFacebook() : m_pFacebookModel(nullptr) {}
 
-// TODO(runtime): open the social page through the services.
-void RZPObjectButtonFacebook::activate() {}
+void RZPObjectButtonFacebook::activate()
+{
+    const std::string url = m_pFacebookModel ? m_pFacebookModel->facebookURL().m_sString : std::string();
+    const std::string pageId = m_pFacebookModel ? m_pFacebookModel->facebookID().m_sString : std::string();
+    if (url.empty() || pageId.empty()) {
+        RZLog("Facebook button URL and ID is empty");
+        return;
+    }
+    RZServices::shared()->showFacebookPage(url.c_str(), pageId.c_str());
+}

@@ -1,31 +1,93 @@
 #include "game/player/objects/interface/RZPObjectButtonJoystick.h"
 
+#include "engine/base/GEArray.h"
+#include "engine/nodes/GEDirector.h"
+#include "engine/nodes/GETouch.h"
+#include "engine/nodes/GETouchDispatcher.h"
+#include "game/player/RZPInputController.h"
+#include "game/player/objects/RZPObjectAssetCharacter.h"
+
 using namespace ge;
 
-// TODO(runtime): register at priority 0 (swallowing), set the model, autorelease.
-RZPObjectButtonJoystick* RZPObjectButtonJoystick::create(RZModelObject*)
+namespace {
+constexpr int kJoystickTouchPriority = 0;
+// Absolute style: points of character movement per point of finger movement and sensitivity.
+constexpr float kAbsoluteScale = 0.1f;
+// Relative style: move vector per point of drag and sensitivity.
+constexpr float kRelativeScale = 0.01f;
+}
+
+RZPObjectButtonJoystick* RZPObjectButtonJoystick::create(RZModelObject* model)
 {
-    return nullptr;
+    auto* joystick = new RZPObjectButtonJoystick();
+    if (!joystick->init()) {
+        joystick->release();
+        return nullptr;
+    }
+    joystick->setModel(model);
+    joystick->autorelease();
+    return joystick;
 }
 
 RZPObjectButtonJoystick::RZPObjectButtonJoystick() = default;
 
 RZPObjectButtonJoystick::~RZPObjectButtonJoystick() = default;
 
-// TODO(runtime): remember the start point; claim.
-bool RZPObjectButtonJoystick::geTouchBegan(GETouch*, GEEvent*)
+void RZPObjectButtonJoystick::onEnter()
 {
-    return false;
+    RZPObjectManipulator::onEnter();
+    if (GEDirector* director = GEDirector::existingDirector())
+        director->getTouchDispatcher()->addTargetedDelegate(this, kJoystickTouchPriority, true);
 }
 
-// TODO(runtime): move the characters.
-void RZPObjectButtonJoystick::geTouchMoved(GETouch*, GEEvent*) {}
-
-// TODO(runtime): zero move vector.
-void RZPObjectButtonJoystick::geTouchEnded(GETouch*, GEEvent*) {}
-
-// TODO(runtime): remove the touch registration.
 void RZPObjectButtonJoystick::onExit()
 {
+    if (GEDirector* director = GEDirector::existingDirector())
+        director->getTouchDispatcher()->removeDelegate(this);
     RZPObjectManipulator::onExit();
+}
+
+bool RZPObjectButtonJoystick::geTouchBegan(GETouch* touch, GEEvent*)
+{
+    m_obStartPoint = touch->getLocationInView();
+    return true;
+}
+
+void RZPObjectButtonJoystick::geTouchMoved(GETouch* touch, GEEvent*)
+{
+    RZPInputController* controller = RZPInputController::shared();
+    const GEPoint location = touch->getLocationInView();
+    const float scale = sensitivity();
+    if (m_bAbsolute) {
+        const GEPoint previous = touch->getPreviousLocationInView();
+        // View y grows downwards.
+        const float dx = (location.x - previous.x) * scale * kAbsoluteScale;
+        const float dy = -(location.y - previous.y) * scale * kAbsoluteScale;
+        GEArray* characters = controller->characters();
+        // On a copy: moving may end a character.
+        std::vector<RZPObjectAssetCharacter*> list;
+        for (unsigned int i = 0; i < characters->count(); i++) {
+            auto* character = static_cast<RZPObjectAssetCharacter*>(characters->objectAtIndex(i));
+            character->retain();
+            list.push_back(character);
+        }
+        for (RZPObjectAssetCharacter* character : list) {
+            character->move(dx, dy);
+            character->release();
+        }
+    } else {
+        const GEPoint vector((location.x - m_obStartPoint.x) * scale * kRelativeScale,
+                             -(location.y - m_obStartPoint.y) * scale * kRelativeScale);
+        controller->applyMoveVectorOnCharacters(vector);
+    }
+}
+
+void RZPObjectButtonJoystick::geTouchEnded(GETouch*, GEEvent*)
+{
+    RZPInputController::shared()->applyMoveVectorOnCharacters(GEPoint(0.0f, 0.0f));
+}
+
+void RZPObjectButtonJoystick::geTouchCancelled(GETouch* touch, GEEvent* event)
+{
+    geTouchEnded(touch, event);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // A button that sells a quantity of a power-up or the removal of ads, paid with coins or by
 // watching a rewarded video; shown on every Nth building of its screen ("Show Every"). A purchase
-// happens at most once per button.
+// happens at most once per button. The ad controller's rewarded-video target is dropped when the
+// button goes, so a video that ends later calls nothing.
 #include "game/player/objects/interface/RZPObjectButton.h"
 
 class RZModelAssetPowerup;
@@ -23,6 +24,7 @@ public:
     void didPurchase();
 
     RZModelObjectButtonPurchase* model() const { return m_pPurchaseModel; }
+    RZModelAssetPowerup* powerupAsset() const { return m_pPowerupAsset; }
     bool isPurchaseInProgress() const { return m_bPurchaseInProgress; }
 
 private:

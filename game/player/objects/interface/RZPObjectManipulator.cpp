@@ -2,13 +2,17 @@
 
 #include "game/model/interface/RZModelObjectManipulator.h"
 
+using namespace ge;
+
 RZPObjectManipulator::RZPObjectManipulator() : m_pManipulatorModel(nullptr), m_bAbsolute(false) {}
 
-// TODO(runtime): the model and its control style.
-void RZPObjectManipulator::setModel(RZModelObject*) {}
+void RZPObjectManipulator::setModel(RZModelObject* model)
+{
+    m_pManipulatorModel = model ? geDynamicCast<RZModelObjectManipulator>(model) : nullptr;
+    m_bAbsolute = m_pManipulatorModel && m_pManipulatorModel->controlStyle().m_sString == "kControlStyleAbsolute";
+}
 
-// TODO(runtime): the model's sensitivity.
 float RZPObjectManipulator::sensitivity()
 {
-    return 0.0f;
+    return m_pManipulatorModel ? m_pManipulatorModel->sensitivity() : 0.0f;
 }
