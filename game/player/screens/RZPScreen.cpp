@@ -334,7 +334,19 @@ void RZPScreen::switchToScene(GEScene* scene)
         return;
     unscheduleAllSelectors();
     hideAds();
-    GEDirector::sharedDirector()->replaceScene(scene);
+    GEDirector* director = GEDirector::sharedDirector();
+    // A scene asked for earlier in the same frame (two buttons released at once) never runs: the
+    // last request wins, and the dropped scene is cleaned up, or its screens' timers would keep it
+    // (and its camera's worker thread) alive for the rest of the process.
+    GENode* dropped = director->getNextScene();
+    if (dropped == scene || dropped == director->getRunningScene())
+        dropped = nullptr;
+    GE_SAFE_RETAIN(dropped);
+    director->replaceScene(scene);
+    if (dropped) {
+        dropped->cleanup();
+        dropped->release();
+    }
 }
 
 void RZPScreen::addChildScreen(RZPScreen* screen)

@@ -27,6 +27,16 @@ constexpr float kInsideProbe = 0.05f;
 // lie beyond the texture's edge.
 constexpr float kTextureScale = 0.03f;
 
+// The first object vertices: the corners of the light's square.
+constexpr int kSquareCorners = 4;
+
+// Where a ray from the centre in the direction leaves the square of half side r.
+b2Vec2 reachOfSquare(const b2Vec2& direction, float r)
+{
+    const float largest = std::max(std::fabs(direction.x), std::fabs(direction.y));
+    return largest > 0.0f ? (r / largest) * direction : b2Vec2(0.0f, 0.0f);
+}
+
 b2Vec2 normalisedOrSelf(const b2Vec2& v)
 {
     const float length = v.Length();
@@ -160,17 +170,21 @@ void RZPObjectAssetLight::update(float dt)
         const b2Vec2& corner = m_objectVertices[i];
         const b2Vec2& push = m_offsets[i];
         const b2Vec2 direction = normalisedOrSelf(corner);
+        // Each ray runs to the edge of the light's square, so that whatever nothing blocks is lit
+        // up to the square (the square's own corners end their rays exactly on themselves).
+        const b2Vec2 reach = i < kSquareCorners ? corner : reachOfSquare(direction, r);
         RZLightFixturesRaycastCallback ray;
-        rzRayCast(m_pWorld, &ray, m_lightCentre, m_lightCentre + r * direction);
+        rzRayCast(m_pWorld, &ray, m_lightCentre, m_lightCentre + reach);
         if (ray.hit) {
-            const b2Vec2 reach = ray.point - m_lightCentre;
+            const b2Vec2 hit = ray.point - m_lightCentre;
             // A hit behind the corner: the corner itself and the edge of its shadow.
-            if (reach.Length() > corner.Length() + kShadowEdgeSlack)
+            if (hit.Length() > corner.Length() + kShadowEdgeSlack)
                 addFanVertex(kRZPointsPerMetre * (corner - push));
-            addFanVertex(kRZPointsPerMetre * reach);
+            addFanVertex(kRZPointsPerMetre * hit);
         } else {
             addFanVertex(kRZPointsPerMetre * corner);
-            addFanVertex(kRZPointsPerMetre * (r * direction + push));
+            if (i >= kSquareCorners)
+                addFanVertex(kRZPointsPerMetre * (reach + push));
         }
     }
 }

@@ -3,6 +3,8 @@
 // the shadows of the physics objects within its radius. Each frame it queries the world for the
 // shapes near it, collects their corners (polygon vertices, circle tangent points), casts one ray
 // towards each corner and each corner of its square, and builds the fan from where the rays stop.
+// A ray that meets nothing runs to the edge of the light's square, so an unobstructed light is its
+// whole square and shadows reach the square's edge.
 // The fan is drawn with "data/fx/lightMap.png" tinted by the light's colour. In low-performance
 // mode, or without "Cast Shadow", the fan is the plain square. Sensors never cast shadows, and a
 // light of radius 0 casts no ray.

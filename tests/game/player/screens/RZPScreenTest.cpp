@@ -314,6 +314,36 @@ TEST_F(RZPScreenTest, SwitchingScenesHidesTheAdsAndIgnoresNull)
     EXPECT_EQ(adapters["RZAdIAd"].count("hideBanner"), 1);
 }
 
+TEST_F(RZPScreenTest, ASceneDroppedByALaterSwitchInTheSameFrameIsCleanedUp)
+{
+    screenWithButton("RZPScreenFrom");
+    screenWithButton("RZPScreenTo");
+    GEScene* scene = GEScene::create();
+    TestScreen* screen = TestScreen::make("RZPScreenFrom");
+    scene->addChild(screen);
+    runScene(scene);
+
+    // Two buttons released in one touch batch both switch: the screens of the first scene were
+    // made and scheduled, as every screen's init does, but that scene never runs.
+    GEScene* dropped = GEScene::create();
+    TestScreen* droppedScreen = TestScreen::make("RZPScreenTo");
+    droppedScreen->scheduleUpdate();
+    dropped->addChild(droppedScreen);
+    droppedScreen->retain();
+    screen->switchToScene(dropped);
+    GEScene* kept = GEScene::create();
+    kept->addChild(TestScreen::make("RZPScreenTo"));
+    screen->switchToScene(kept);
+    // Asking again for the pending scene changes nothing.
+    screen->switchToScene(kept);
+    frame();
+    frame();
+    EXPECT_EQ(director->getRunningScene(), kept);
+    // Only the test's own reference is left: no timer keeps the dropped screen.
+    EXPECT_EQ(droppedScreen->retainCount(), 1u);
+    droppedScreen->release();
+}
+
 TEST_F(RZPScreenTest, AnOverlayHidesTheParentsInterfaceAndGivesItBackOnItsBackAction)
 {
     RZModelScreen* parentModel = screenWithButton("RZPScreenParent");

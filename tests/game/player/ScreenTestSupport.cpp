@@ -1,0 +1,214 @@
+#include "tests/game/player/ScreenTestSupport.h"
+
+#include <cmath>
+#include <filesystem>
+
+#include "engine/base/GEArray.h"
+#include "engine/nodes/GENode.h"
+#include "engine/nodes/GEScene.h"
+#include "engine/platform/EAGLView.h"
+#include "engine/platform/GEEGLView.h"
+#include "engine/render/GELabelBMFont.h"
+#include "game/model/RZModelController.h"
+#include "game/model/media/RZModelFont.h"
+#include "game/player/objects/interface/RZPObjectButton.h"
+#include "game/player/screens/RZPScreen.h"
+
+using namespace ge;
+
+namespace screentest {
+
+namespace {
+
+// A design point (GL orientation) in the view's frame pixels (origin top-left).
+void toFramePixels(const GEPoint& designPoint, float& x, float& y)
+{
+    GEEGLView* view = GEEGLView::sharedOpenGLView();
+    const GERect& viewport = view->getViewPortRect();
+    const GESize design = view->getDesignResolutionSize();
+    x = designPoint.x * view->getScaleX() + viewport.origin.x;
+    y = (design.height - designPoint.y) * view->getScaleY() + viewport.origin.y;
+}
+
+enum class Phase { begin, move, end, cancel };
+
+void send(Phase phase, const GEPoint& designPoint, int finger)
+{
+    float x = 0.0f;
+    float y = 0.0f;
+    toFramePixels(designPoint, x, y);
+    const int ids[1] = {finger};
+    const float xs[1] = {x};
+    const float ys[1] = {y};
+    GEEGLView* view = GEEGLView::sharedOpenGLView();
+    switch (phase) {
+    case Phase::begin:
+        view->handleTouchesBegin(1, ids, xs, ys);
+        break;
+    case Phase::move:
+        view->handleTouchesMove(1, ids, xs, ys);
+        break;
+    case Phase::end:
+        view->handleTouchesEnd(1, ids, xs, ys);
+        break;
+    case Phase::cancel:
+        view->handleTouchesCancel(1, ids, xs, ys);
+        break;
+    }
+}
+
+void collectLabels(GENode* node, bool visibleOnly, std::vector<std::string>& texts)
+{
+    if (!node || (visibleOnly && !node->isVisible()))
+        return;
+    if (auto* label = geDynamicCast<GELabelBMFont>(node)) {
+        const char* text = label->getString();
+        texts.emplace_back(text ? text : "");
+    }
+    if (GEArray* children = node->getChildren())
+        for (unsigned int i = 0; i < children->count(); i++)
+            collectLabels(static_cast<GENode*>(children->objectAtIndex(i)), visibleOnly, texts);
+}
+
+} // namespace
+
+UpdatingScreen* UpdatingScreen::make(const std::string& modelName)
+{
+    auto* screen = new UpdatingScreen();
+    if (!screen->load(modelName) || !screen->init()) {
+        screen->release();
+        return nullptr;
+    }
+    screen->schedule(schedule_selector(UpdatingScreen::update));
+    screen->autorelease();
+    return screen;
+}
+
+GEScene* UpdatingScreen::scene(const std::string& modelName)
+{
+    UpdatingScreen* screen = make(modelName);
+    if (!screen)
+        return nullptr;
+    GEScene* scene = GEScene::create();
+    screen->setTag(-1);
+    scene->addChild(screen);
+    return scene;
+}
+
+CallRecorder* CallRecorder::create()
+{
+    auto* recorder = new CallRecorder();
+    recorder->autorelease();
+    return recorder;
+}
+
+void CallRecorder::pressed(GEObject* sender)
+{
+    calls.push_back("pressed");
+    lastSender = sender;
+}
+
+void CallRecorder::released(GEObject* sender)
+{
+    calls.push_back("released");
+    lastSender = sender;
+}
+
+void CallRecorder::activated(GEObject* sender)
+{
+    calls.push_back("activated");
+    lastSender = sender;
+}
+
+RZModelFont* installFixtureFont(const std::string& resourceRoot)
+{
+    auto* font = new RZModelFont();
+    RZModelController::shared()->addModel(font);
+    font->autorelease();
+    const std::filesystem::path fixtures = std::filesystem::path(QUORVEL_FIXTURES_DIR) / "fonts";
+    const std::filesystem::path folder = std::filesystem::path(resourceRoot) / "data/fonts";
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(fixtures / "DejaVuSans16.fnt",
+                               folder / ("RZModelFont_ID" + std::to_string(font->id()) + ".fnt"),
+                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(fixtures / "DejaVuSans16.png", folder / "DejaVuSans16.png",
+                               std::filesystem::copy_options::overwrite_existing);
+    return font;
+}
+
+void touchDown(const GEPoint& designPoint, int finger)
+{
+    send(Phase::begin, designPoint, finger);
+}
+
+void touchMove(const GEPoint& designPoint, int finger)
+{
+    send(Phase::move, designPoint, finger);
+}
+
+void touchUp(const GEPoint& designPoint, int finger)
+{
+    send(Phase::end, designPoint, finger);
+}
+
+void touchCancel(const GEPoint& designPoint, int finger)
+{
+    send(Phase::cancel, designPoint, finger);
+}
+
+void tap(const GEPoint& designPoint, int finger)
+{
+    touchDown(designPoint, finger);
+    touchUp(designPoint, finger);
+}
+
+GEPoint centreOf(GENode* node)
+{
+    const GESize& size = node->getContentSize();
+    return node->convertToWorldSpace(GEPoint(size.width / 2.0f, size.height / 2.0f));
+}
+
+bool tapButton(RZPScreen* screen, const std::string& actionKey)
+{
+    RZPObjectButton* button = screen ? screen->getButton(actionKey) : nullptr;
+    if (!button)
+        return false;
+    tap(centreOf(button));
+    return true;
+}
+
+std::vector<std::string> labelTexts(GENode* root, bool visibleOnly)
+{
+    std::vector<std::string> texts;
+    collectLabels(root, visibleOnly, texts);
+    return texts;
+}
+
+bool showsText(GENode* root, const std::string& text)
+{
+    for (const std::string& shown : labelTexts(root))
+        if (shown == text)
+            return true;
+    return false;
+}
+
+std::array<unsigned char, 4> pixelAt(const GEPoint& designPoint)
+{
+    EAGLView* view = EAGLView::sharedEGLView();
+    std::vector<unsigned char> rgba;
+    if (!view || !view->readPixels(rgba))
+        return {0, 0, 0, 0};
+    float x = 0.0f;
+    float y = 0.0f;
+    toFramePixels(designPoint, x, y);
+    const int width = view->getWidth();
+    const int height = view->getHeight();
+    const int column = static_cast<int>(std::floor(x));
+    const int row = static_cast<int>(std::floor(y));
+    if (column < 0 || row < 0 || column >= width || row >= height)
+        return {0, 0, 0, 0};
+    const size_t at = (static_cast<size_t>(row) * static_cast<size_t>(width) + static_cast<size_t>(column)) * 4;
+    return {rgba[at], rgba[at + 1], rgba[at + 2], rgba[at + 3]};
+}
+
+} // namespace screentest

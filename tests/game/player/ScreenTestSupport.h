@@ -1,0 +1,73 @@
+#pragma once
+// Helpers of the screen, button and end-to-end tests: fingers put down, moved and lifted at design
+// points through the GL view (so they take the real road: view, touch dispatcher, menus and
+// handlers), the centre of a button in design points, the texts of the labels under a node, and
+// pixels of the last drawn frame at design points.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/base/GEGeometry.h"
+#include "engine/base/GEObject.h"
+#include "game/player/screens/RZPScreen.h"
+
+namespace ge {
+class GENode;
+class GEScene;
+}
+class RZModelFont;
+class RZPObjectButton;
+
+namespace screentest {
+
+// A plain screen of a model, updated every frame like the game's screens.
+class UpdatingScreen : public RZPScreen {
+public:
+    // Loads and initialises; null when the model has no children or init fails. Autoreleased.
+    static UpdatingScreen* make(const std::string& modelName);
+    // A scene holding a new screen of the model (tag -1), or null.
+    static ge::GEScene* scene(const std::string& modelName);
+    void keyBackClicked() override { backClicks++; }
+
+    int backClicks = 0;
+};
+
+// Records what buttons call on it: "pressed", "released", "activated", each with the sender.
+class CallRecorder : public ge::GEObject {
+public:
+    static CallRecorder* create();
+    void pressed(ge::GEObject* sender);
+    void released(ge::GEObject* sender);
+    void activated(ge::GEObject* sender);
+
+    std::vector<std::string> calls;
+    ge::GEObject* lastSender = nullptr;
+};
+
+// A registered font model whose sheet is the DejaVu Sans fixture, copied below the resource root
+// (the folder that holds data/) under the model's id.
+RZModelFont* installFixtureFont(const std::string& resourceRoot);
+
+// A finger at a point of the design area (GL orientation: origin bottom-left).
+void touchDown(const ge::GEPoint& designPoint, int finger = 0);
+void touchMove(const ge::GEPoint& designPoint, int finger = 0);
+void touchUp(const ge::GEPoint& designPoint, int finger = 0);
+void touchCancel(const ge::GEPoint& designPoint, int finger = 0);
+// Down and up at the same point.
+void tap(const ge::GEPoint& designPoint, int finger = 0);
+
+// The button's centre in design points (world space).
+ge::GEPoint centreOf(ge::GENode* node);
+// Taps the button of the action key on the screen; false when the screen has no such button.
+bool tapButton(RZPScreen* screen, const std::string& actionKey);
+
+// The texts of every bitmap-font label under the node, in tree order (visible ones only when
+// asked).
+std::vector<std::string> labelTexts(ge::GENode* root, bool visibleOnly = true);
+// True when some label under the node shows exactly the text.
+bool showsText(ge::GENode* root, const std::string& text);
+
+// The last drawn frame's pixel under a design point (RGBA); {0, 0, 0, 0} when it cannot be read.
+std::array<unsigned char, 4> pixelAt(const ge::GEPoint& designPoint);
+
+} // namespace screentest
