@@ -107,8 +107,9 @@ void RZServices::shareScore()
 
 void RZServices::shareScore(int score)
 {
+    // A missing template (no platform values, or no such key) shares nothing.
     const char* shareTemplate = platformValue("shareMessageTemplate");
-    if (!shareTemplate)
+    if (!shareTemplate || !*shareTemplate)
         return;
     char scoreText[16];
     std::snprintf(scoreText, sizeof(scoreText), "%d", score);

@@ -4,6 +4,8 @@
 #include <filesystem>
 
 #include "engine/base/GEArray.h"
+#include "engine/base/GEDictionary.h"
+#include "engine/base/GEString.h"
 #include "engine/nodes/GENode.h"
 #include "engine/nodes/GEScene.h"
 #include "engine/platform/EAGLView.h"
@@ -11,6 +13,7 @@
 #include "engine/render/GELabelBMFont.h"
 #include "game/model/RZModelController.h"
 #include "game/model/media/RZModelFont.h"
+#include "game/model/settings/RZModelGeneralSettings.h"
 #include "game/player/objects/interface/RZPObjectButton.h"
 #include "game/player/screens/RZPScreen.h"
 
@@ -118,6 +121,27 @@ void CallRecorder::activated(GEObject* sender)
 {
     calls.push_back("activated");
     lastSender = sender;
+}
+
+RZModelGeneralSettings* makeGeneralSettings(const std::map<std::string, std::string>& keys,
+                                            const std::map<std::string, std::string>& platformValues)
+{
+    GEDictionary* entry = GEDictionary::create();
+    entry->setObject(GEString::create(std::to_string(RZModelController::nextId())), "id");
+    entry->setObject(GEString::create("RZPScreenOrientationLandscape"), "orientation");
+    for (const auto& key : keys)
+        entry->setObject(GEString::create(key.second), key.first);
+    GEDictionary* platform = GEDictionary::create();
+    for (const auto& value : platformValues)
+        platform->setObject(GEString::create(value.second), value.first);
+    GEDictionary* platforms = GEDictionary::create();
+    platforms->setObject(platform, "Apple iOS App Store");
+    entry->setObject(platforms, "platformSpecificValues");
+    auto* settings = new RZModelGeneralSettings();
+    settings->initWithDictionary(entry);
+    RZModelController::shared()->addModel(settings);
+    settings->autorelease();
+    return settings;
 }
 
 RZModelFont* installFixtureFont(const std::string& resourceRoot)

@@ -4,6 +4,7 @@
 // handlers), the centre of a button in design points, the texts of the labels under a node, and
 // pixels of the last drawn frame at design points.
 #include <array>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@ class GENode;
 class GEScene;
 }
 class RZModelFont;
+class RZModelGeneralSettings;
 class RZPObjectButton;
 
 namespace screentest {
@@ -43,6 +45,13 @@ public:
     std::vector<std::string> calls;
     ge::GEObject* lastSender = nullptr;
 };
+
+// A registered general-settings model read from a data entry of these plain keys ("orientation",
+// "screenAdjustment", "scoreType", "resetText", ...) and these values of the platform
+// "Apple iOS App Store" ("reviewLink", "shareMessageTemplate", "leaderboardId"); it becomes the
+// shared settings. Landscape unless the entry says otherwise.
+RZModelGeneralSettings* makeGeneralSettings(const std::map<std::string, std::string>& keys,
+                                            const std::map<std::string, std::string>& platformValues = {});
 
 // A registered font model whose sheet is the DejaVu Sans fixture, copied below the resource root
 // (the folder that holds data/) under the model's id.
