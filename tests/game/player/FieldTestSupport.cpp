@@ -146,11 +146,7 @@ TestAsset::TestAsset(RZModelObjectAsset* model, std::vector<std::string>* log, s
 {
 }
 
-TestAsset::~TestAsset()
-{
-    if (b2Body* body = bodyPhysics())
-        body->GetWorld()->DestroyBody(body);
-}
+TestAsset::~TestAsset() = default;
 
 void TestAsset::initPhysics(b2World* world)
 {
@@ -161,6 +157,7 @@ void TestAsset::initPhysics(b2World* world)
     b2BodyDef definition;
     definition.type = bodyType;
     definition.position = rzToPhysics(getPosition());
+    definition.angle = rzRotationToAngle(getRotation());
     rzSetUserData(definition, static_cast<RZPObjectAsset*>(this));
     b2Body* body = world->CreateBody(&definition);
     b2PolygonShape box;

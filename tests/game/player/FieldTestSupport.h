@@ -70,8 +70,8 @@ public:
     std::function<void()> onUpdate;
 };
 
-// An asset of the tests with a real dynamic box body (1 x 1 metre) made by initPhysics, which it
-// destroys with itself; it records the contact calls it receives, in order, and whether the world
+// An asset of the tests with a real dynamic box body (1 x 1 metre) made by initPhysics (the asset
+// base destroys it with the object); it records the contact calls it receives, in order, and whether the world
 // was locked when its physics was set up.
 class TestAsset : public RZPObjectAsset {
 public:
