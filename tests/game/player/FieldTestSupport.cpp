@@ -50,8 +50,16 @@ RZModelGeneralSettings* registerGeneralSettings(const FieldSettings& values)
         controller->removeModel(earlier);
     auto* settings = new RZModelGeneralSettings();
     settings->autorelease();
+    giveSmallId(settings);
+    applySettings(settings, values);
+    controller->addModel(settings);
+    return settings;
+}
+
+void applySettings(RZModelGeneralSettings* settings, const FieldSettings& values)
+{
     GEDictionary* entry = GEDictionary::create();
-    put(entry, "id", std::to_string(freeSmallId()));
+    put(entry, "id", std::to_string(settings->id()));
     put(entry, "orientation", "landscape");
     char rect[128];
     std::snprintf(rect, sizeof(rect), "{{%f,%f},{%f,%f}}", values.objectFrame.origin.x, values.objectFrame.origin.y,
@@ -69,8 +77,6 @@ RZModelGeneralSettings* registerGeneralSettings(const FieldSettings& values)
     settings->setScoreMultiplier(values.scoreMultiplier);
     settings->setGravity(values.gravity);
     settings->setGameSpeedCurrent(values.speedMin);
-    controller->addModel(settings);
-    return settings;
 }
 
 RZModelLevelSection* registerSection(float width, unsigned int children, float start, float end)
