@@ -238,17 +238,25 @@ bool RZPScreen::init()
 void RZPScreen::update(float dt)
 {
     if (m_pScreenModel) {
-        // On a copy: a node's update may delete objects of the screen (deleteObject).
-        std::vector<GENode*> nodes;
-        nodes.reserve(m_nodeMap.size());
+        // On a copy: a node's update may delete objects of the screen (deleteObject). The copy's
+        // storage is kept from frame to frame; an update that runs inside a node's update (a run
+        // restarted by a button) takes a copy of its own.
+        std::vector<GENode*> nested;
+        std::vector<GENode*>& nodes = m_bUpdatingNodes ? nested : m_updatingNodes;
+        const bool outermost = !m_bUpdatingNodes;
+        m_bUpdatingNodes = true;
+        nodes.clear();
         for (auto& entry : m_nodeMap) {
             entry.second->retain();
             nodes.push_back(entry.second);
         }
-        for (GENode* node : nodes) {
-            node->update(dt);
-            node->release();
+        for (size_t i = 0; i < nodes.size(); i++) {
+            nodes[i]->update(dt);
+            nodes[i]->release();
         }
+        nodes.clear();
+        if (outermost)
+            m_bUpdatingNodes = false;
     }
     if (m_fUiHideTimer > 0.0f) {
         m_fUiHideTimer -= dt;

@@ -116,6 +116,10 @@ protected:
     RZModelScreen* m_pScreenModel;
     // Child model -> its node (retained), in the order the children were built.
     std::vector<std::pair<RZModelObject*, ge::GENode*>> m_nodeMap;
+    // update's copy of the mapped nodes (kept to avoid an allocation per frame), and whether an
+    // update is walking it.
+    std::vector<ge::GENode*> m_updatingNodes;
+    bool m_bUpdatingNodes = false;
     ge::GENode* m_pUiLayer;
     float m_fUiHideTimer;
     // 0 or 1.
