@@ -280,8 +280,9 @@ void BM_GameField(benchmark::State& state)
     director->runWithScene(scene);
     clock.step();
 
-    std::vector<double> total, physics, camera, otherUpdate, drawing;
+    std::vector<double> total, physics, camera, otherUpdate, drawing, wholeUpdate;
     std::vector<double> allocationsQuiet, allocationsCreating, updateAllocationsQuiet;
+    std::vector<bool> madeObjects;
     unsigned long worstQuietAllocations = 0;
     int restarts = 0;
     int quietFrames = 0;
@@ -318,10 +319,12 @@ void BM_GameField(benchmark::State& state)
                 created = known.insert(object).second || created;
 
             const FrameTimes& times = field->times;
+            madeObjects.push_back(created);
             total.push_back(elapsed);
             physics.push_back(times.physics);
             camera.push_back(times.camera);
             otherUpdate.push_back(std::max(0.0, times.update - times.camera - times.physics));
+            wholeUpdate.push_back(times.update);
             drawing.push_back(std::max(0.0, elapsed - times.update));
             if (created) {
                 allocationsCreating.push_back(static_cast<double>(allocations));
@@ -358,12 +361,23 @@ void BM_GameField(benchmark::State& state)
     printRow("physics step (in game)", summarise(physics));
     printRow("camera and objects", summarise(camera));
     printRow("rest of the update", summarise(otherUpdate));
+    printRow("the field's whole update", summarise(wholeUpdate));
     printRow("drawing", drawingSummary);
     printRow("Box2D alone (floor)", floorSummary);
     const double goal = 2.0 * (floorSummary.median + drawingSummary.median);
     std::printf("  goal: median %.3f ms <= 2 x (floor %.3f + drawing %.3f) = %.3f ms: %s\n", totalSummary.median,
                 floorSummary.median, drawingSummary.median, goal, totalSummary.median <= goal ? "met" : "missed");
     std::printf("  goal: worst frame %.3f ms < 8 ms: %s\n", totalSummary.worst, totalSummary.worst < 8.0 ? "met" : "missed");
+    // The slowest frames and where their time went.
+    std::vector<size_t> order(total.size());
+    for (size_t i = 0; i < order.size(); i++)
+        order[i] = i;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return total[a] > total[b]; });
+    for (size_t k = 0; k < std::min<size_t>(5, order.size()); k++) {
+        const size_t i = order[k];
+        std::printf("    frame %4zu: %7.3f ms = physics %.3f + camera %.3f + rest %.3f + drawing %.3f%s\n", i, total[i],
+                    physics[i], camera[i], otherUpdate[i], drawing[i], madeObjects[i] ? " (makes objects)" : "");
+    }
     const Summary quiet = summarise(allocationsQuiet);
     const Summary creating = summarise(allocationsCreating);
     std::printf("  heap allocations per frame, no object made:    median %.0f, p99 %.0f, worst %lu (%d frames)\n",
