@@ -288,7 +288,9 @@ void RZPScreenGameField::setGameOverMode(bool gameOver)
         addChildScreen(overlay);
         overlay->update(0.0f);
     } else {
-        RZLog("[RZPScreenGameField] the game over screen cannot be made");
+        // Without the overlay nothing could end the frozen run: it starts again instead.
+        RZLog("[RZPScreenGameField] the game over screen cannot be made: the run starts again");
+        m_bRestartRequested = true;
     }
     overlay->release();
 }

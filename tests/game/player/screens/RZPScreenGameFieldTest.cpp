@@ -18,6 +18,7 @@
 #include "game/model/actors/RZModelObjectAssetPowerup.h"
 #include "game/model/actors/RZModelObjectAssetUnit.h"
 #include "game/model/interface/RZModelObjectButtonPowerup.h"
+#include "game/model/interface/RZModelScreen.h"
 #include "game/model/level/RZModelLevelSection.h"
 #include "game/model/objects/RZModelObjectAsset.h"
 #include "game/model/settings/RZModelGeneralSettings.h"
@@ -120,6 +121,8 @@ TEST_F(RZPScreenGameFieldTest, TheCountdownToGameOverRunsOnRealTimeAndFreezesThe
     };
     // 1 s: at 0.25 s a frame the countdown reaches 0 after four frames and passes it in the fifth.
     const Case cases[] = {{0.25f, 4}, {0.3f, 3}, {0.125f, 8}};
+    playertest::makeButtonModel("RZModelObjectButton", "kRestartButton", GEPoint(568.0f, 320.0f),
+                                playertest::makeScreenModel("RZPScreenGameOver"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dt);
         FieldSettings values;
@@ -135,19 +138,35 @@ TEST_F(RZPScreenGameFieldTest, TheCountdownToGameOverRunsOnRealTimeAndFreezesThe
         field->update(c.dt);
         EXPECT_TRUE(field->isGameOver());
         EXPECT_EQ(RZPSettingsController::shared()->bestDistance, 120.0f);
+        EXPECT_NE(field->getChildByTag(RZPScreen::kGameOverTag), nullptr);
 
         // Over: the scene no longer steps, the camera stays.
         const GEPoint camera = field->camera()->getPosition();
         field->update(c.dt);
         EXPECT_EQ(field->camera()->getPosition().x, camera.x);
 
-        // A restart brings the run back.
+        // A restart brings the run back and closes the overlay.
         field->scheduleGameRestart();
         field->update(c.dt);
         EXPECT_FALSE(field->isGameOver());
+        EXPECT_EQ(field->getChildByTag(RZPScreen::kGameOverTag), nullptr);
         EXPECT_EQ(field->allDeadCountdown(), RZPScreenGameField::kAllDeadCountdown - c.dt);
         GE_SAFE_RELEASE_NULL(field);
     }
+}
+
+TEST_F(RZPScreenGameFieldTest, WithoutAGameOverScreenTheEndedRunStartsAgain)
+{
+    makeField(FieldSettings());
+    field->resetGameplay();
+    testsupport::LogCapture capture;
+    for (int i = 0; i < 5; i++)
+        field->update(0.25f);
+    EXPECT_NE(capture.out().find("the game over screen cannot be made: the run starts again"), std::string::npos);
+    EXPECT_TRUE(field->isGameOver());
+    field->update(0.25f);
+    EXPECT_FALSE(field->isGameOver());
+    EXPECT_EQ(field->allDeadCountdown(), RZPScreenGameField::kAllDeadCountdown - 0.25f);
 }
 
 TEST_F(RZPScreenGameFieldTest, SectionsAreEligibleByDistanceFlagsCooldownAndWidth)
@@ -466,6 +485,27 @@ TEST_F(RZPScreenGameFieldTest, CloningAnObjectLeavesTheSharedModelWhereItWas)
     field->update(kStep);
     EXPECT_EQ(asset->model()->position(0.0f).x, 40.0f);
     EXPECT_EQ(asset->model()->position(0.0f).y, 60.0f);
+}
+
+TEST_F(RZPScreenGameFieldTest, TheInterfaceTimersRunTwiceAFrameInPlayAndOnceWhenPaused)
+{
+    // An interstitial at every showing hides the interface for 0.5 s.
+    RZModelScreen* model = playertest::makeScreenModel("RZPScreenGameField");
+    playertest::setEnum(model, "Ad Interstitial", "kAdMob");
+    playertest::makeButtonModel("RZModelObjectButton", "kPauseButton", GEPoint(40.0f, 600.0f), model);
+    playertest::makeButtonModel("RZModelObjectButton", "kContinueButton", GEPoint(568.0f, 320.0f),
+                                playertest::makeScreenModel("RZPScreenPause"));
+    makeField(FieldSettings());
+    field->resetGameplay();
+    ASSERT_TRUE(field->isUiHidden());
+    ASSERT_FLOAT_EQ(field->uiHideTimer(), 0.5f);
+
+    field->update(0.1f);
+    EXPECT_FLOAT_EQ(field->uiHideTimer(), 0.3f);
+    field->pauseButtonAction(nullptr);
+    ASSERT_TRUE(field->isPaused());
+    field->update(0.1f);
+    EXPECT_FLOAT_EQ(field->uiHideTimer(), 0.2f);
 }
 
 TEST_F(RZPScreenGameFieldTest, TheFieldIsSharedWhileItLivesAndTakesTheInputControllerWithIt)
