@@ -101,32 +101,13 @@ void free(void* pointer)
 }
 }
 
+// The library's operator delete and the array forms go through free and this operator new.
 void* operator new(size_t size)
 {
     countAllocation();
     if (void* pointer = __libc_malloc(size ? size : 1))
         return pointer;
     throw std::bad_alloc();
-}
-void* operator new[](size_t size)
-{
-    return operator new(size);
-}
-void operator delete(void* pointer) noexcept
-{
-    __libc_free(pointer);
-}
-void operator delete[](void* pointer) noexcept
-{
-    __libc_free(pointer);
-}
-void operator delete(void* pointer, size_t) noexcept
-{
-    __libc_free(pointer);
-}
-void operator delete[](void* pointer, size_t) noexcept
-{
-    __libc_free(pointer);
 }
 
 namespace {

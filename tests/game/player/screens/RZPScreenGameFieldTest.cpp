@@ -51,6 +51,17 @@ void setFlags(RZModelLevelSection* section, bool initial, bool muted, bool solo)
     section->initWithDictionary(entry);
 }
 
+// Settings whose frame edges all block: without characters to follow, the camera only scrolls.
+FieldSettings scrollingOnly(float speedMin, float speedMax)
+{
+    FieldSettings values;
+    values.speedMin = speedMin;
+    values.speedMax = speedMax;
+    for (int& state : values.edgeStates)
+        state = 1;
+    return values;
+}
+
 class RZPScreenGameFieldTest : public playertest::PlayerTest {
 protected:
     void TearDown() override
@@ -236,12 +247,7 @@ TEST_F(RZPScreenGameFieldTest, ChosenSectionsCoolDownAndTheChoiceFallsBackOnThem
 
 TEST_F(RZPScreenGameFieldTest, SectionsAreQueuedAheadOneAFrameAsTheCameraTravels)
 {
-    FieldSettings values;
-    values.speedMin = 100.0f;
-    values.speedMax = 100.0f;
-    // Blocking edges: the camera only scrolls (there are no characters to follow).
-    for (int& state : values.edgeStates)
-        state = 1;
+    const FieldSettings values = scrollingOnly(100.0f, 100.0f);
     settings = fieldtest::registerGeneralSettings(values);
     registerFirstSection();
     RZModelLevelSection* next = registerSection(700.0f, 0);
@@ -269,12 +275,7 @@ TEST_F(RZPScreenGameFieldTest, SectionsAreQueuedAheadOneAFrameAsTheCameraTravels
 
 TEST_F(RZPScreenGameFieldTest, ARunResetStartsAFreshRunAndDropsWhatThePreviousOneLeftHalfBuilt)
 {
-    FieldSettings values;
-    values.speedMin = 4.0f;
-    values.speedMax = 8.0f;
-    // Blocking edges: the camera only scrolls (there are no characters to follow).
-    for (int& state : values.edgeStates)
-        state = 1;
+    const FieldSettings values = scrollingOnly(4.0f, 8.0f);
     fieldtest::registerGeneralSettings(values);
     RZModelLevelSection* first = registerSection(500.0f, 3);
     setFlags(first, true, false, false);
@@ -357,10 +358,8 @@ TEST_F(RZPScreenGameFieldTest, ACheckpointStoresTheStartOfItsOwnPlacementAndIsSa
 
 TEST_F(RZPScreenGameFieldTest, ACheckpointIsRestoredWithTheSectionBeforeItAndItsOwnSection)
 {
-    FieldSettings values;
-    // Blocking edges: without characters the camera stays where the checkpoint puts it.
-    for (int& state : values.edgeStates)
-        state = 1;
+    // Without characters the camera stays where the checkpoint puts it.
+    const FieldSettings values = scrollingOnly(0.0f, 0.0f);
     fieldtest::registerGeneralSettings(values);
     registerFirstSection();
     RZModelLevelSection* before = registerSection(800.0f, 0);
