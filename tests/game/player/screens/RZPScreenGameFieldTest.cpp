@@ -51,6 +51,18 @@ void setFlags(RZModelLevelSection* section, bool initial, bool muted, bool solo)
     section->initWithDictionary(entry);
 }
 
+// A checkpoint as the progress keeps it: 1700 points along, its section placed at 1200, the camera
+// 1700 along, 321 run.
+void storeCheckpoint(float height, int32_t levelId)
+{
+    RZPSettingsController* progress = RZPSettingsController::shared();
+    progress->checkpointPosition = GEPoint(1700.0f, height);
+    progress->checkpointLevelPosition = 1200.0f;
+    progress->checkpointCameraPosition = GEPoint(-1700.0f, 0.0f);
+    progress->checkpointDistance = 321.0f;
+    progress->checkpointLevelId = levelId;
+}
+
 // Settings whose frame edges all block: without characters to follow, the camera only scrolls.
 FieldSettings scrollingOnly(float speedMin, float speedMax)
 {
@@ -386,11 +398,7 @@ TEST_F(RZPScreenGameFieldTest, ACheckpointIsRestoredWithTheSectionBeforeItAndIts
         SCOPED_TRACE(c.name);
         makeField(values);
         RZPSettingsController* progress = RZPSettingsController::shared();
-        progress->checkpointPosition = GEPoint(1700.0f, 80.0f);
-        progress->checkpointLevelPosition = 1200.0f;
-        progress->checkpointCameraPosition = GEPoint(-1700.0f, 0.0f);
-        progress->checkpointDistance = 321.0f;
-        progress->checkpointLevelId = c.levelId;
+        storeCheckpoint(80.0f, c.levelId);
 
         field->resetGameplay();
         EXPECT_EQ(progress->runDistance, 321.0f);
@@ -650,11 +658,7 @@ TEST_F(RZPScreenGameFieldActorTest, ARestoredCheckpointPutsTheCharactersAtIt)
     RZModelLevelSection* before = sectionOf({}, 800.0f, false);
     FieldSettings values;
     makeField(values);
-    RZPSettingsController* progress = RZPSettingsController::shared();
-    progress->checkpointPosition = GEPoint(1700.0f, 400.0f);
-    progress->checkpointLevelPosition = 1200.0f;
-    progress->checkpointCameraPosition = GEPoint(-1700.0f, 0.0f);
-    progress->checkpointLevelId = 0;
+    storeCheckpoint(400.0f, 0);
     field->resetGameplay();
 
     // Placed to end at the checkpoint's section (and queued again later from the first section's end).
