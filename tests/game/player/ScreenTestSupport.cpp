@@ -123,6 +123,98 @@ void CallRecorder::activated(GEObject* sender)
     lastSender = sender;
 }
 
+PlistValue text(const std::string& value)
+{
+    PlistValue made;
+    made.text = value;
+    return made;
+}
+
+PlistValue dictionary(const std::vector<std::pair<std::string, PlistValue>>& entries)
+{
+    PlistValue made;
+    made.kind = PlistValue::Kind::dictionary;
+    for (const auto& entry : entries) {
+        made.keys.push_back(entry.first);
+        made.values.push_back(entry.second);
+    }
+    return made;
+}
+
+PlistValue array(const std::vector<PlistValue>& items)
+{
+    PlistValue made;
+    made.kind = PlistValue::Kind::array;
+    made.values = items;
+    return made;
+}
+
+PlistValue selected(const std::string& key)
+{
+    return dictionary({{"selectedStringValue", text(key)}});
+}
+
+PlistValue value(const std::string& value)
+{
+    return dictionary({{"value", text(value)}});
+}
+
+namespace {
+
+std::string escaped(const std::string& raw)
+{
+    std::string out;
+    for (char c : raw) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+void writeValue(const PlistValue& value, std::string& out)
+{
+    switch (value.kind) {
+    case PlistValue::Kind::text:
+        out += "<string>" + escaped(value.text) + "</string>\n";
+        break;
+    case PlistValue::Kind::dictionary:
+        out += "<dict>\n";
+        for (size_t i = 0; i < value.keys.size(); i++) {
+            out += "<key>" + escaped(value.keys[i]) + "</key>\n";
+            writeValue(value.values[i], out);
+        }
+        out += "</dict>\n";
+        break;
+    case PlistValue::Kind::array:
+        out += "<array>\n";
+        for (const PlistValue& item : value.values)
+            writeValue(item, out);
+        out += "</array>\n";
+        break;
+    }
+}
+
+} // namespace
+
+std::string dataFile(const std::vector<PlistValue>& entries)
+{
+    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n<key>ROOT</key>\n";
+    writeValue(array(entries), out);
+    out += "</dict>\n</plist>\n";
+    return out;
+}
+
 RZModelGeneralSettings* makeGeneralSettings(const std::map<std::string, std::string>& keys,
                                             const std::map<std::string, std::string>& platformValues)
 {

@@ -46,6 +46,23 @@ public:
     ge::GEObject* lastSender = nullptr;
 };
 
+// A value of a data file: a text, a dictionary (keys kept in order) or an array.
+struct PlistValue {
+    enum class Kind { text, dictionary, array };
+    Kind kind = Kind::text;
+    std::string text;
+    std::vector<std::string> keys;
+    std::vector<PlistValue> values;
+};
+PlistValue text(const std::string& value);
+PlistValue dictionary(const std::vector<std::pair<std::string, PlistValue>>& entries);
+PlistValue array(const std::vector<PlistValue>& items);
+// Attribute sub-dictionaries: an enumeration's key, and a plain or reference value.
+PlistValue selected(const std::string& key);
+PlistValue value(const std::string& value);
+// A data file ("ROOT" array of the entries) as property-list XML.
+std::string dataFile(const std::vector<PlistValue>& entries);
+
 // A registered general-settings model read from a data entry of these plain keys ("orientation",
 // "screenAdjustment", "scoreType", "resetText", ...) and these values of the platform
 // "Apple iOS App Store" ("reviewLink", "shareMessageTemplate", "leaderboardId"); it becomes the
