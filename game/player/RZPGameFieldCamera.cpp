@@ -1,17 +1,55 @@
 #include "game/player/RZPGameFieldCamera.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/nodes/GEDirector.h"
+#include "engine/render/GESprite.h"
+#include "engine/render/GESpriteBatchNode.h"
+#include "game/model/RZLog.h"
+#include "game/model/RZModelController.h"
+#include "game/model/media/RZModelAtlas.h"
+#include "game/model/settings/RZModelGeneralSettings.h"
+#include "game/physics/RZPhysicsUnits.h"
+#include "game/player/RZPInputController.h"
 #include "game/player/objects/RZPObject.h"
+#include "game/player/objects/RZPObjectAssetCharacter.h"
+#include "game/services/RZAdController.h"
 
 using namespace ge;
 
 namespace {
+
 RZPGameFieldCamera* s_sharedCamera = nullptr;
+
+// The capacity of the shared batch node.
+constexpr unsigned int kBatchNodeCapacity = 29;
+// The batch node's z order in the camera.
+constexpr int kBatchNodeZOrder = 1;
+// Without a banner the object frame reaches this much lower.
+constexpr float kBottomMarginWithoutBanner = -40.0f;
+
+// Takes the node out of whatever holds it in the scene graph (the camera, or the object it was
+// linked under), stopping its actions and timers.
+void detachFromParent(GENode* node)
+{
+    if (node->getParent())
+        node->removeFromParentAndCleanup(true);
 }
 
-// TODO(runtime): new, init, autorelease, shared.
+} // namespace
+
 RZPGameFieldCamera* RZPGameFieldCamera::create()
 {
-    return nullptr;
+    auto* camera = new RZPGameFieldCamera();
+    if (!camera->init()) {
+        camera->release();
+        return nullptr;
+    }
+    camera->autorelease();
+    s_sharedCamera = camera;
+    return camera;
 }
 
 RZPGameFieldCamera* RZPGameFieldCamera::shared()
@@ -19,67 +57,289 @@ RZPGameFieldCamera* RZPGameFieldCamera::shared()
     return s_sharedCamera;
 }
 
-// TODO(runtime): start the worker (updateHelper).
 RZPGameFieldCamera::RZPGameFieldCamera()
     : m_fFollowFactor(1.0f), m_pGeneralSettings(nullptr), m_pBatchNode(nullptr), m_bBatchNodeMode(false),
       m_bThreaded(true), m_bPassRequested(false), m_bPassFinished(true), m_bRunning(true)
 {
+    // Every member the worker touches exists by now; the worker sleeps until the first request.
+    m_worker = std::thread(updateHelper, this);
 }
 
-// TODO(runtime): log, stop and join the worker, release the objects.
 RZPGameFieldCamera::~RZPGameFieldCamera()
 {
+    RZLog("[RZPGameFieldCamera] destroying camera");
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_bRunning = false;
+    }
+    m_condition.notify_all();
+    if (m_worker.joinable())
+        m_worker.join();
+
+    // The worker is gone: nothing reads the objects any more.
+    m_passObjects.clear();
+    std::vector<RZPObject*> objects;
+    objects.swap(m_objects);
+    for (RZPObject* object : objects)
+        object->release();
+    GE_SAFE_RELEASE(m_pBatchNode);
     if (s_sharedCamera == this)
         s_sharedCamera = nullptr;
 }
 
-// TODO(runtime): node init, general settings, batch-node mode, reset.
 bool RZPGameFieldCamera::init()
 {
-    return GENode::init();
+    if (!GENode::init())
+        return false;
+    m_pGeneralSettings =
+        geDynamicCast<RZModelGeneralSettings>(RZModelController::shared()->getModel("RZModelGeneralSettings"));
+    if (!m_pGeneralSettings)
+        m_pGeneralSettings = RZModelGeneralSettings::shared();
+    initBatchNodeMode();
+    reset();
+    return true;
 }
 
 void RZPGameFieldCamera::initPhysics(b2World*) {}
 
-// TODO(runtime): the object frame from the window.
-void RZPGameFieldCamera::reset() {}
+void RZPGameFieldCamera::reset()
+{
+    const GESize window = GEDirector::sharedDirector()->getWinSize();
+    const GERect fractions = m_pGeneralSettings->objectFrameRect();
+    m_obObjectFrame = GERect(fractions.origin.x * window.width, fractions.origin.y * window.height,
+                             fractions.size.width * window.width, fractions.size.height * window.height);
+    m_obDeltaMove = GEPointZero;
+    m_obFocusPoint = GEPointZero;
+}
 
-// TODO(runtime): the batch node of the first atlas.
-void RZPGameFieldCamera::initBatchNodeMode() {}
+void RZPGameFieldCamera::initBatchNodeMode()
+{
+    GEArray* atlases = RZModelController::shared()->getModelArray("RZModelAtlas");
+    if (!atlases || atlases->count() == 0 || m_pBatchNode)
+        return;
+    auto* atlas = geDynamicCast<RZModel>(atlases->objectAtIndex(0));
+    if (!atlas)
+        return;
+    char path[64];
+    std::snprintf(path, sizeof(path), "data/atlases/atlas_ID%u.png", atlas->id());
+    GESpriteBatchNode* batchNode = GESpriteBatchNode::create(path, kBatchNodeCapacity);
+    if (!batchNode) {
+        RZLog("[RZPGameFieldCamera] batch mode disabled: no texture %s", path);
+        return;
+    }
+    batchNode->retain();
+    m_pBatchNode = batchNode;
+    GENode::addChild(m_pBatchNode, kBatchNodeZOrder);
+    m_bBatchNodeMode = true;
+    RZLog("[RZPGameFieldCamera] batch mode enabled");
+}
 
-// TODO(runtime): objects, scroll, focus, edges, delta move, pass request.
-void RZPGameFieldCamera::update(float) {}
+void RZPGameFieldCamera::update(float dt)
+{
+    updateObjects(dt);
 
-// TODO(runtime): marks, updates, removals.
-void RZPGameFieldCamera::updateObjects(float) {}
+    // Auto-scroll along the gameplay angle: s points per frame at 60 frames a second.
+    const GEPoint start = getPosition();
+    const float angle = m_pGeneralSettings->gameplayAngleDirection() * kRZRadiansPerDegree;
+    const float speed = m_pGeneralSettings->gameSpeedCurrent();
+    const float step = dt * 60.0f * speed;
+    GEPoint position(start.x - step * std::cos(angle), start.y - step * std::sin(-angle));
 
-// TODO(runtime): the worker's loop.
-void RZPGameFieldCamera::updateObjectsThreaded() {}
+    // The object frame in camera space; without a banner it reaches lower.
+    const float margin = RZAdController::shared()->isBannerVisible() ? 0.0f : kBottomMarginWithoutBanner;
+    const GERect frame(m_obObjectFrame.origin.x - position.x, m_obObjectFrame.origin.y - position.y + margin,
+                       m_obObjectFrame.size.width, m_obObjectFrame.size.height - margin);
 
-// TODO(runtime): the three edge tests on the snapshot.
-void RZPGameFieldCamera::checkForDeletion(RZPObject*) {}
+    GEPoint fitted = m_obFocusPoint;
+    fitted.x = std::min(std::max(fitted.x, frame.getMinX()), frame.getMaxX());
+    fitted.y = std::min(std::max(fitted.y, frame.getMinY()), frame.getMaxY());
+    GEPoint overflow = m_obFocusPoint - fitted;
 
-// TODO(runtime): append, child unless batched.
-void RZPGameFieldCamera::addObject(RZPObject*) {}
+    // Edge rules: 0 bottom, 1 right, 2 top, 3 left; each only when the overflow leaves by that edge.
+    GEPoint push;
+    bool killed = false;
+    auto edge = [&](int index, float& component, float& pushComponent) {
+        switch (m_pGeneralSettings->objectFrameEdgeState(index)) {
+        case 1: // block: the characters are pushed back, the camera does not follow
+            pushComponent -= component;
+            component = 0.0f;
+            break;
+        case 2: // deadly
+            killed = true;
+            overflow = GEPointZero;
+            break;
+        default: // follow
+            break;
+        }
+    };
+    if (overflow.y < 0.0f)
+        edge(0, overflow.y, push.y);
+    if (overflow.x > 0.0f)
+        edge(1, overflow.x, push.x);
+    if (overflow.y > 0.0f)
+        edge(2, overflow.y, push.y);
+    if (overflow.x < 0.0f)
+        edge(3, overflow.x, push.x);
+    if (killed)
+        RZPInputController::shared()->killAllCharacters();
+    if (push.x != 0.0f || push.y != 0.0f)
+        RZPInputController::shared()->moveCharacters(push.x, push.y);
+
+    position = position - overflow * m_fFollowFactor;
+    setPosition(position);
+    m_obDeltaMove = start - position;
+
+    requestPass();
+}
+
+void RZPGameFieldCamera::updateObjects(float dt)
+{
+    waitForPass();
+    // By index over the current size: a mark's state change may add objects (a subscriber that
+    // spawns), which then take part in this frame's update below.
+    for (size_t i = 0; i < m_objects.size(); i++)
+        m_objects[i]->applyDeletionRequest();
+
+    m_deletedObjects.clear();
+    for (size_t i = 0; i < m_objects.size(); i++) {
+        RZPObject* object = m_objects[i];
+        object->retain();
+        object->update(dt);
+        if (object->state() == RZPObjectStateDelete)
+            m_deletedObjects.push_back(object);
+        object->release();
+    }
+
+    for (RZPObject* object : m_deletedObjects) {
+        auto found = std::find(m_objects.begin(), m_objects.end(), object);
+        if (found == m_objects.end())
+            continue; // already removed (removeAllObjects during an update)
+        if (object->hasType(RZPObjectTypeCharacter)) {
+            RZPInputController* controller = RZPInputController::existing();
+            auto* character = geDynamicCast<RZPObjectAssetCharacter>(object);
+            if (controller && character)
+                controller->removeCharacter(character);
+        }
+        m_objects.erase(found);
+        detachFromParent(object);
+        object->release();
+    }
+    m_deletedObjects.clear();
+}
+
+void RZPGameFieldCamera::updateObjectsThreaded()
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    for (;;) {
+        m_condition.wait(lock, [this] { return m_bPassRequested || !m_bRunning; });
+        if (!m_bRunning)
+            return;
+        m_bPassRequested = false;
+        lock.unlock();
+        runPass();
+        lock.lock();
+        m_bPassFinished = true;
+        m_condition.notify_all();
+    }
+}
+
+void RZPGameFieldCamera::runPass()
+{
+    for (RZPObject* object : m_passObjects) {
+        object->updateThreaded();
+        checkForDeletion(object);
+    }
+}
+
+void RZPGameFieldCamera::checkForDeletion(RZPObject* object)
+{
+    const RZPObjectSnapshot& snapshot = object->threadedSnapshot();
+    if (snapshot.type == RZPObjectTypeBackgroundLayer || snapshot.type == RZPObjectTypeLevelText ||
+        (snapshot.type == RZPObjectTypePowerup && snapshot.state == RZPObjectStateActive))
+        return;
+
+    const PassParameters& parameters = m_passParameters;
+    const GEPoint centre(parameters.windowSize.width / 2.0f, parameters.windowSize.height / 2.0f);
+    const float bx = parameters.windowSize.width / 2.0f + parameters.backDeletionThreshold;
+    const float by = parameters.windowSize.height / 2.0f + parameters.sidesDeletionThreshold;
+    const float angle = parameters.gameplayAngle * kRZRadiansPerDegree;
+    GEPoint corners[4] = {GEPoint(centre.x + bx, centre.y - by), GEPoint(centre.x - bx, centre.y - by),
+                          GEPoint(centre.x - bx, centre.y + by), GEPoint(centre.x + bx, centre.y + by)};
+    for (GEPoint& corner : corners)
+        corner = corner.rotateByAngle(centre, -angle) - parameters.cameraPosition;
+
+    const GERect& rect = snapshot.contentRect;
+    const GEPoint middle(rect.getMidX(), rect.getMidY());
+    const float width = rect.size.width;
+    const float height = rect.size.height;
+    // The bottom, back and top edges relative to the gameplay direction; the front is never tested.
+    for (int k = 0; k < 3; k++) {
+        const float v = -angle - (90.0f + 90.0f * static_cast<float>(k)) * kRZRadiansPerDegree;
+        const GEPoint half(width * std::cos(v) / 2.0f, height * std::sin(v) / 2.0f);
+        float s = 0.0f;
+        if (gepLineIntersect(middle + half, middle - half, corners[k], corners[k + 1], &s, nullptr) && s > 1.0f) {
+            object->requestDeletion();
+            return;
+        }
+    }
+}
+
+void RZPGameFieldCamera::addObject(RZPObject* object)
+{
+    if (!object)
+        return;
+    // No wait for the pass: the worker walks its own copy of the list.
+    object->retain();
+    m_objects.push_back(object);
+    if (!object->isBatchNode() && !object->getParent())
+        GENode::addChild(object, kObjectZOrder);
+}
 
 std::vector<RZPObject*> RZPGameFieldCamera::objects() const
 {
     return m_objects;
 }
 
-// TODO(runtime): release and remove every object.
-void RZPGameFieldCamera::removeAllObjects() {}
+void RZPGameFieldCamera::removeAllObjects()
+{
+    waitForPass();
+    m_passObjects.clear();
+    // Detached first: a destructor that runs during the releases sees an empty list.
+    std::vector<RZPObject*> objects;
+    objects.swap(m_objects);
+    for (RZPObject* object : objects) {
+        if (object->getParent() == this)
+            removeChild(object, true);
+        object->release();
+    }
+}
 
-// TODO(runtime): sprites into the batch node in batch-node mode.
 void RZPGameFieldCamera::addChild(GENode* child, int zOrder)
 {
+    if (m_bBatchNodeMode && m_pBatchNode) {
+        // Only sprites of the atlas's texture can join the batch; others draw on their own.
+        auto* sprite = geDynamicCast<GESprite>(child);
+        if (sprite && sprite->getTexture() == m_pBatchNode->getTexture()) {
+            m_pBatchNode->addChild(sprite, zOrder);
+            return;
+        }
+    }
     GENode::addChild(child, zOrder);
 }
 
-// TODO(runtime): keep the batch node.
 void RZPGameFieldCamera::removeAllChildren()
 {
-    GENode::removeAllChildren();
+    // The sprites given to the batch node are the camera's children too.
+    if (m_pBatchNode)
+        m_pBatchNode->removeAllChildrenWithCleanup(true);
+    GEArray* children = getChildren();
+    if (!children)
+        return;
+    for (unsigned int i = children->count(); i > 0; i--) {
+        auto* child = static_cast<GENode*>(children->objectAtIndex(i - 1));
+        if (child != m_pBatchNode)
+            removeChild(child, true);
+    }
 }
 
 void RZPGameFieldCamera::setFocusPoint(const GEPoint& point)
@@ -89,11 +349,38 @@ void RZPGameFieldCamera::setFocusPoint(const GEPoint& point)
     m_obFocusPoint = point;
 }
 
-// TODO(runtime): wait for passFinished.
-void RZPGameFieldCamera::waitForPass() {}
+void RZPGameFieldCamera::waitForPass()
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_condition.wait(lock, [this] { return m_bPassFinished; });
+}
 
-// TODO(runtime): run updateObjectsThreaded.
-void RZPGameFieldCamera::updateHelper(RZPGameFieldCamera*) {}
+void RZPGameFieldCamera::updateHelper(RZPGameFieldCamera* camera)
+{
+    camera->updateObjectsThreaded();
+}
 
-// TODO(runtime): snapshots, parameters, request, signal.
-void RZPGameFieldCamera::requestPass() {}
+void RZPGameFieldCamera::requestPass()
+{
+    waitForPass();
+    // No pass runs: the snapshots, the list of the pass and its parameters are the main thread's.
+    for (RZPObject* object : m_objects)
+        object->takeThreadedSnapshot();
+    m_passObjects.assign(m_objects.begin(), m_objects.end());
+    m_passParameters.windowSize = GEDirector::sharedDirector()->getWinSize();
+    m_passParameters.cameraPosition = getPosition();
+    m_passParameters.gameplayAngle = m_pGeneralSettings->gameplayAngleDirection();
+    m_passParameters.backDeletionThreshold = m_pGeneralSettings->backDeletionThreshold();
+    m_passParameters.sidesDeletionThreshold = m_pGeneralSettings->sidesDeletionThreshold();
+
+    if (!m_bThreaded) {
+        runPass();
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_bPassFinished = false;
+        m_bPassRequested = true;
+    }
+    m_condition.notify_all();
+}

@@ -11,8 +11,10 @@
 // Worker rules: the worker reads only the objects' snapshots (RZPObject::takeThreadedSnapshot,
 // taken for every object at the end of update, before the pass is requested) and the pass
 // parameters copied with the request; it records verdicts with RZPObject::requestDeletion. The
-// main thread waits for the pass to end (waitForPass) before it changes the object list, an
-// object or the camera: every operation below that does so waits first. Destruction stops, wakes
+// main thread waits for the pass to end (waitForPass) before it releases an object of the list or
+// writes anything the worker reads (snapshots, the pass's list and parameters): updateObjects,
+// removeAllObjects and the request itself wait first. Adding an object needs no wait, so the rest
+// of the frame (sections built, physics, drawing) overlaps with the pass. Destruction stops, wakes
 // and joins the worker before the objects are released.
 #include <condition_variable>
 #include <mutex>
@@ -68,6 +70,8 @@ public:
     void addObject(RZPObject* object);
     // A copy of the object list.
     std::vector<RZPObject*> objects() const;
+    // The object list itself (main thread; no copy, for the per-frame walks of the game field).
+    const std::vector<RZPObject*>& objectList() const { return m_objects; }
     // Releases every object, removes each as a child, empties the list.
     void removeAllObjects();
     // In batch-node mode a sprite goes into the batch node; other nodes are added normally.
@@ -91,6 +95,9 @@ private:
     static void updateHelper(RZPGameFieldCamera* camera);
     // Main thread: snapshots, parameters, then the request and the signal.
     void requestPass();
+
+    // Runs updateThreaded and the deletion test on every object of the pass.
+    void runPass();
 
     // What the deletion test reads besides the snapshots; copied with each request.
     struct PassParameters {
@@ -123,5 +130,9 @@ private:
     // Written by the main thread before a request, read by the worker during the pass.
     PassParameters m_passParameters;
     // The objects of the pass: a copy made with the request, so the worker never reads m_objects.
+    // The objects stay alive during the pass because everything that releases one of m_objects
+    // waits for the pass first; adding to m_objects does not need to wait.
     std::vector<RZPObject*> m_passObjects;
+    // Scratch list of the objects removed by updateObjects (kept to avoid a per-frame allocation).
+    std::vector<RZPObject*> m_deletedObjects;
 };

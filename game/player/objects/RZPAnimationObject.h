@@ -36,6 +36,7 @@ public:
     ~RZPAnimationObject() override;
 
     // GENode, in this order.
+    // advance(dt), unless the owner advances the animation itself (setUpdatedByOwner).
     void update(float dt) override;
     // Batch mode: every sprite's z order; otherwise the node's own. Sub-objects get z - 1.
     void setZOrder(int zOrder) override;
@@ -63,8 +64,18 @@ public:
     // Called at the end of every run (target not retained; the owner outlives its animation).
     void setAnimationCallback(ge::GEObject* target, ge::VoidFunction callback);
     RZModelAnimation* animation() const { return m_pAnimation; }
+    // Sub-objects, time and callback, sprites' placement: one frame of the animation.
+    void advance(float dt);
+    // Owners that advance the animation only in some of their states (units: the idle animation
+    // at rest, the death animation when dead) set this, so that the pass over their children
+    // does not advance it a second time in the same frame.
+    void setUpdatedByOwner(bool updatedByOwner) { m_bUpdatedByOwner = updatedByOwner; }
+    float time() const { return m_fTime; }
 
 private:
+    // Batch mode with the camera still the shared one and still in batch-node mode.
+    bool isBatchedWithCamera() const;
+
     float m_fTime;
     ge::GERect m_obContentRect;
     ge::VoidSelector m_callback;
@@ -73,6 +84,8 @@ private:
     std::map<RZModelObject*, ge::GESprite*> m_sprites;
     // Runtime objects made from the animation's unit children (children of this node).
     std::vector<RZPObject*> m_subObjects;
+    // Not retained (the camera holds the objects that own this node); see isBatchedWithCamera.
     RZPGameFieldCamera* m_pCamera;
     bool m_bBatchMode;
+    bool m_bUpdatedByOwner;
 };

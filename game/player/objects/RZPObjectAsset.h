@@ -89,6 +89,8 @@ struct RZPObjectAssetEventSubscriber {
     RZPObjectAssetEventType type;
     const void* target;
     std::function<void(RZPObject*)> callback;
+    // Tells records apart while subscribers are being called (a removed record is skipped).
+    uint64_t serial;
 };
 
 class RZPObjectAsset : public RZPObject {
@@ -181,10 +183,20 @@ public:
     float distanceToCamera();
     // Starts, fades and stops the looping idle sound by the distance to the camera.
     void updateIdleSound();
+    // |delta|, negative when delta does not point the way of the reference direction (their unit
+    // vectors differ by more than 0.05 in a component; a zero vector counts as (1, 0)).
+    static float signedLength(const ge::GEPoint& delta, const ge::GEPoint& reference);
 
 protected:
-    // Calls every subscriber of the event type with this object, in order, on a copy of the list.
+    // Calls every subscriber of the event type with this object, in order, on a copy of the list;
+    // a record removed during the walk is not called.
     void notifySubscribers(RZPObjectAssetEventType type);
+    // Changes the body's type (never while the world steps: refused with a log line); a dynamic
+    // body whose fixtures give it no mass gets a mass of 1, as the game was tuned with.
+    void setBodyType(b2BodyType type);
+    // Destroys the body in its world (after the step; while the world steps the body is only cut
+    // off from this object).
+    void destroyBody();
 
     int32_t m_nIdleSoundChannel;
     RZModelGeneralSettings* m_pGeneralSettings;
@@ -209,4 +221,5 @@ protected:
     bool m_bKilled;
     bool m_bDistanceBasedSpawning;
     std::vector<RZPObjectAssetEventSubscriber> m_subscribers;
+    uint64_t m_uNextSubscriberSerial;
 };

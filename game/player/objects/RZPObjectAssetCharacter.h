@@ -13,6 +13,7 @@
 #include "engine/base/GEGeometry.h"
 #include "game/player/objects/RZPObjectAsset.h"
 
+class RZModelAnimation;
 class RZModelAssetObstacle;
 class RZModelObjectAssetCharacter;
 class RZModelObjectAssetUnit;
@@ -66,6 +67,8 @@ public:
     // 100 while invincible, else 0.
     float damage() override;
     bool isCastShadow() override;
+    // True unless some animation's sprites could not go into the camera's batch node.
+    bool isBatchNode() override;
     // RZPObjectAsset.
     void setHidden(bool hidden) override;
     void initPhysics(b2World* world) override;
@@ -101,6 +104,16 @@ public:
     uint32_t flags() const { return m_uFlags; }
 
 private:
+    // A retained animation object of the character (batched), added as a child; null without one.
+    RZPAnimationObject* makeAnimation(RZModelAnimation* animation, bool visible);
+    // The general settings ask for a fixed position (a mouse joint pulls the body).
+    bool isFixedPositionMode() const;
+    // State 4: the death animation (or state 7 at once), music, camera effects, sounds.
+    void enterDeath();
+    // The spawner of the character's bullets, from made-up models, when the character has a
+    // bullet animation with frames.
+    void makeBulletSpawner(b2World* world);
+
     float m_fLeanMultiplier;
     RZPAnimationObject* m_pIdleAnimation;
     RZPAnimationObject* m_pShootingAnimation;
@@ -125,4 +138,8 @@ private:
     // The made-up bullet models (retained): they live as long as the character's bullet spawner.
     RZModelAssetObstacle* m_pBulletAsset;
     RZModelObjectAssetUnit* m_pBulletModel;
+    // The ground the grounding ray found last (weak: the camera may free it), and whether this
+    // character's own begin ran for it: each runs once per ground contact.
+    RZPWeakRef<RZPObjectAsset> m_groundAsset;
+    bool m_bGroundBegun;
 };

@@ -1,5 +1,6 @@
 #include "game/player/objects/RZPObjectAssetGatekeeper.h"
 
+#include "game/model/RZLog.h"
 #include "game/model/level/RZModelObjectAssetGatekeeper.h"
 
 RZPObjectAssetGatekeeper::RZPObjectAssetGatekeeper(RZModelObjectAssetGatekeeper* model)
@@ -8,11 +9,20 @@ RZPObjectAssetGatekeeper::RZPObjectAssetGatekeeper(RZModelObjectAssetGatekeeper*
     m_uType = RZPObjectTypeEffect;
 }
 
-// TODO(runtime): a sensor body.
 void RZPObjectAssetGatekeeper::initPhysics(b2World* world)
 {
     RZPObjectAsset::initPhysics(world);
+    if (m_pBody)
+        for (b2Fixture* fixture = m_pBody->GetFixtureList(); fixture; fixture = fixture->GetNext())
+            fixture->SetSensor(true);
 }
 
-// TODO(runtime): log, count, delete beyond the pass amount.
-void RZPObjectAssetGatekeeper::beginContact(RZPObjectAsset*, b2Contact*) {}
+void RZPObjectAssetGatekeeper::beginContact(RZPObjectAsset* other, b2Contact*)
+{
+    RZLog("gatekeeper begin contact");
+    if (!other)
+        return;
+    m_nPassedCount++;
+    if (m_pGatekeeperModel && m_pGatekeeperModel->passAmount() < static_cast<float>(m_nPassedCount))
+        other->setState(RZPObjectStateDelete);
+}

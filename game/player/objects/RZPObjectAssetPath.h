@@ -41,7 +41,13 @@ public:
     // The deletion event of a tracked object: its record goes.
     void trackingObjectDeleted(RZPObject* object);
 
+    const std::vector<TrackingObject>& trackedObjects() const { return m_trackedObjects; }
+
 private:
+    // The record of the id, or null.
+    TrackingObject* trackedRecord(int32_t id);
+    void removeRecord(int32_t id);
+
     RZModelObjectAssetPath* m_pPathModel;
     std::vector<TrackingObject> m_trackedObjects;
     int32_t m_nNextId;

@@ -1,11 +1,79 @@
 #include "game/player/objects/RZPObjectAssetPowerup.h"
 
+#include <cmath>
+#include <string>
+
+#include "engine/base/GEArray.h"
 #include "engine/base/GEString.h"
+#include "engine/nodes/GEDirector.h"
+#include "engine/render/GEGLStateCache.h"
+#include "engine/render/GELabelBMFont.h"
+#include "game/model/RZModelController.h"
+#include "game/model/actors/RZModelAssetPowerup.h"
 #include "game/model/actors/RZModelObjectAssetPowerup.h"
+#include "game/model/media/RZModelAnimation.h"
+#include "game/model/media/RZModelFont.h"
+#include "game/model/media/RZModelSound.h"
+#include "game/model/settings/RZModelGeneralSettings.h"
+#include "game/physics/RZPhysicsUnits.h"
+#include "game/player/RZPInputController.h"
+#include "game/player/RZPSettingsController.h"
+#include "game/player/objects/RZPAnimationObject.h"
+#include "game/player/objects/RZPObjectAssetCharacter.h"
+#include "game/player/screens/RZPScreenGameField.h"
 
 using namespace ge;
 
-// TODO(runtime): idle animation with its blend, reward label, policy, duration.
+namespace {
+
+using BlendFactor = decltype(_geBlendFunc::src);
+
+// The idle animation's blending by "Blend Mode"; false for the animation's own (batched) one.
+bool customBlend(const std::string& mode, _geBlendFunc* blend)
+{
+    if (mode == "kBlendMulitply")
+        *blend = {BlendFactor(0x306), BlendFactor(0x303)};
+    else if (mode == "kBlendScreen")
+        *blend = {BlendFactor(0x307), BlendFactor(1)};
+    else if (mode == "kBlendAdd")
+        *blend = {BlendFactor(1), BlendFactor(1)};
+    else
+        return false;
+    return true;
+}
+
+int32_t activationPolicy(const std::string& key)
+{
+    if (key == "kDurationAddActivationPolicy")
+        return RZPPowerupActivationDurationAdd;
+    if (key == "kWaitForEndActivationPolicy")
+        return RZPPowerupActivationWaitForEnd;
+    if (key == "kCancelPreviousActivationPolicy")
+        return RZPPowerupActivationCancelPrevious;
+    return RZPPowerupActivationFree;
+}
+
+// Every character of the input controller (none when there is no controller).
+template <typename Action>
+void forEachCharacter(Action action)
+{
+    RZPInputController* input = RZPInputController::existing();
+    GEArray* characters = input ? input->characters() : nullptr;
+    if (!characters)
+        return;
+    for (unsigned int i = 0; i < characters->count(); i++)
+        if (auto* character = dynamic_cast<RZPObjectAssetCharacter*>(characters->objectAtIndex(i)))
+            action(character);
+}
+
+void playOnce(RZModelSound* sound, int32_t* channel)
+{
+    if (sound)
+        *channel = sound->play(false);
+}
+
+} // namespace
+
 RZPObjectAssetPowerup::RZPObjectAssetPowerup(RZModelObjectAssetPowerup* model)
     : RZPObjectAsset(model), m_pPowerupModel(model), m_pIdleAnimation(nullptr), m_pStartAnimation(nullptr),
       m_bRewardShowing(false), m_fRewardTime(0.0f), m_pRewardLabel(nullptr), m_bCharacterConstraint(false),
@@ -15,57 +83,372 @@ RZPObjectAssetPowerup::RZPObjectAssetPowerup(RZModelObjectAssetPowerup* model)
     m_uType = RZPObjectTypePowerup;
     m_nCollisionType = RZPObjectAssetCollisionCharacter;
     m_bFixedMovement = true;
+    if (!model)
+        return;
+    m_nActivationPolicy = activationPolicy(model->activationPolicy().m_sString);
+    m_fTimeLeft = model->duration();
+    const std::string placement = model->constraintType().m_sString;
+    m_bCharacterConstraint = placement == "kPowerupCharacterConstraint";
+    m_bScreenConstraint = placement == "kPowerupScreenConstraint";
+
+    if (RZModelAnimation* idle = model->idleAnimation()) {
+        _geBlendFunc blend;
+        const bool custom = customBlend(model->blendMode().m_sString, &blend);
+        m_pIdleAnimation = RZPAnimationObject::create(idle, this, !custom);
+        m_pIdleAnimation->retain();
+        if (custom)
+            m_pIdleAnimation->setBlendFunc(blend);
+        addChild(m_pIdleAnimation, getZOrder());
+    }
+    if (model->reward() >= 1 && model->isShowReward()) {
+        auto* font = geDynamicCast<RZModelFont>(RZModelController::shared()->getModel("RZModelFont"));
+        // The font model hands over its label.
+        m_pRewardLabel = font ? font->getLabelFont() : nullptr;
+        if (m_pRewardLabel) {
+            m_pRewardLabel->setVisible(false);
+            m_pRewardLabel->setAnchorPoint(GEPoint(0.5f, 0.5f));
+            m_pRewardLabel->setAlignment(kGETextAlignmentCenter);
+            m_pRewardLabel->setPosition(GEPointZero);
+            addChild(m_pRewardLabel);
+        }
+    }
 }
 
-// TODO(runtime): deactivate an active power-up; release the animations and the label.
-RZPObjectAssetPowerup::~RZPObjectAssetPowerup() = default;
+RZPObjectAssetPowerup::~RZPObjectAssetPowerup()
+{
+    // No effect of an active power-up outlives it (gameplay settings, invincibility, magnet).
+    if (m_eState == RZPObjectStateActive)
+        undoEffect();
+    if (RZPObjectAsset* attached = m_attachedObject.get())
+        attached->unsubscribeOnEvent(this);
+    GE_SAFE_RELEASE(m_pIdleAnimation);
+    GE_SAFE_RELEASE(m_pStartAnimation);
+    GE_SAFE_RELEASE(m_pRewardLabel);
+}
 
-// TODO(runtime): duration, reward label, placement, requests.
 void RZPObjectAssetPowerup::update(float dt)
 {
+    retain();
+    if (m_eState == RZPObjectStateActive) {
+        if (m_fTimeLeft > 0.0f)
+            m_fTimeLeft -= dt;
+        // A duration that is no number ends at once instead of never.
+        if (!(m_fTimeLeft > 0.0f))
+            setState(RZPObjectStateDead);
+    }
     RZPObjectAsset::update(dt);
+
+    if (m_bRewardShowing && m_pRewardLabel) {
+        m_fRewardTime += dt;
+        const float t = m_fRewardTime;
+        m_pRewardLabel->setPosition(GEPoint(60.0f * t, 60.0f * std::sin(static_cast<float>(M_PI) * t) - 20.0f * t));
+        const float opacity = (1.0f - t) * 255.0f;
+        m_pRewardLabel->setOpacity(static_cast<unsigned char>(opacity < 0.0f ? 0 : opacity > 255.0f ? 255 : static_cast<int>(opacity)));
+        if (t > 1.0f) {
+            m_bRewardShowing = false;
+            m_pRewardLabel->setVisible(false);
+            if (m_eState == RZPObjectStateDead)
+                setState(RZPObjectStateDelete);
+        }
+    }
+
+    if (m_eState != RZPObjectStateRest) {
+        RZPObjectAsset* attached = m_attachedObject.get();
+        if (m_bCharacterConstraint) {
+            if (attached) {
+                setPosition(attached->getPosition());
+                setScaleX(attached->getScaleX());
+                setScaleY(attached->getScaleY());
+            }
+        } else if (m_bScreenConstraint) {
+            GESize window = GEDirector::sharedDirector()->getWinSize();
+            setPosition(GEPoint(window.width / 2.0f, window.height / 2.0f));
+        }
+    }
+
+    if (m_bNextCheckpointRequest) {
+        m_bNextCheckpointRequest = false;
+        if (RZPScreenGameField* field = RZPScreenGameField::shared()) {
+            field->setPowerupNextCheckPoint();
+            field->scheduleGameRestart();
+        }
+    }
+    if (m_bEndGameRequest) {
+        m_bEndGameRequest = false;
+        if (RZPScreenGameField* field = RZPScreenGameField::shared())
+            field->endGameAction();
+    }
+    release();
 }
 
-// TODO(runtime): the idle animation follows.
 void RZPObjectAssetPowerup::setZOrder(int zOrder)
 {
     RZPObjectAsset::setZOrder(zOrder);
+    if (m_pIdleAnimation)
+        m_pIdleAnimation->setZOrder(zOrder);
 }
 
-// TODO(runtime): the activation policy and deactivation.
 void RZPObjectAssetPowerup::setState(RZPObjectState state)
 {
+    if (state == m_eState)
+        return;
+    if (m_eState == RZPObjectStateBusy && state != RZPObjectStateReleased)
+        return;
+    retain();
+    const RZPObjectState previous = m_eState;
     RZPObjectAsset::setState(state);
+    switch (state) {
+    case RZPObjectStateRest:
+        if (m_pModel) {
+            GEPoint scale = m_pModel->scale(0.0f);
+            setScaleX(scale.x);
+            setScaleY(scale.y);
+        }
+        break;
+    case RZPObjectStateActive: {
+        RZPScreenGameField* field = RZPScreenGameField::shared();
+        RZPObjectAssetPowerup* other = field ? field->activePowerup(powerupType().m_sString, this) : nullptr;
+        switch (m_nActivationPolicy) {
+        case RZPPowerupActivationDurationAdd:
+            if (other) {
+                other->setTimeLeft(other->timeLeft() + m_fTimeLeft);
+                setState(RZPObjectStateDelete);
+            } else {
+                activatePowerup();
+            }
+            break;
+        case RZPPowerupActivationWaitForEnd:
+            if (other)
+                setState(RZPObjectStateDelete);
+            else
+                activatePowerup();
+            break;
+        case RZPPowerupActivationCancelPrevious:
+            if (other)
+                other->setState(RZPObjectStateDead);
+            activatePowerup();
+            break;
+        default:
+            activatePowerup();
+            break;
+        }
+        break;
+    }
+    case RZPObjectStateDead:
+        if (previous == RZPObjectStateActive)
+            deactivatePowerup();
+        break;
+    case RZPObjectStateDelete:
+        if (RZPObjectAsset* attached = m_attachedObject.get())
+            attached->unsubscribeOnEvent(this);
+        break;
+    default:
+        break;
+    }
+    release();
 }
 
-// TODO(runtime): woken up when it has a body.
-void RZPObjectAssetPowerup::wakeUp() {}
+void RZPObjectAssetPowerup::wakeUp()
+{
+    if (m_pBody)
+        m_bWokenUp = true;
+}
 
-// TODO(runtime): the idle animation's batch mode.
 bool RZPObjectAssetPowerup::isBatchNode()
 {
-    return true;
+    return m_pIdleAnimation ? m_pIdleAnimation->isBatchMode() : true;
 }
 
-// TODO(runtime): a sensor body when there is an idle animation.
-void RZPObjectAssetPowerup::initPhysics(b2World*) {}
+void RZPObjectAssetPowerup::initPhysics(b2World* world)
+{
+    if (!m_pIdleAnimation)
+        return;
+    RZPObjectAsset::initPhysics(world);
+    if (m_pBody)
+        for (b2Fixture* fixture = m_pBody->GetFixtureList(); fixture; fixture = fixture->GetNext())
+            fixture->SetSensor(true);
+}
 
-// TODO(runtime): collected by a character that was not spawned.
-void RZPObjectAssetPowerup::beginContact(RZPObjectAsset*, b2Contact*) {}
+void RZPObjectAssetPowerup::beginContact(RZPObjectAsset* other, b2Contact*)
+{
+    if (m_eState == RZPObjectStateActive || m_eState == RZPObjectStateDead || m_eState == RZPObjectStateBusy ||
+        m_eState == RZPObjectStateDelete)
+        return;
+    if (!other || !other->hasType(RZPObjectTypeCharacter) || other->hasType(RZPObjectTypeSpawned))
+        return;
+    // The collector is the object the power-up belongs to while it runs (placement under the
+    // character constraint, replace behaviour, ghost, character delete).
+    if (!m_attachedObject) {
+        setAttachedObject(other);
+        other->subscribeOnEvent(RZPObjectAssetEventDeletion, this, [this](RZPObject*) { m_attachedObject.reset(); });
+    }
+    setState(RZPObjectStateActive);
+}
 
 void RZPObjectAssetPowerup::endContact(RZPObjectAsset*, b2Contact*) {}
 
-// TODO(runtime): the model's "Powerup Type".
 GEString RZPObjectAssetPowerup::powerupType()
 {
-    return GEString();
+    return m_pPowerupModel ? m_pPowerupModel->powerupType() : GEString();
 }
 
-// TODO(runtime): animation, sound, reward, camera, coins and the type's effect.
-void RZPObjectAssetPowerup::activatePowerup() {}
+void RZPObjectAssetPowerup::activatePowerup()
+{
+    RZModelObjectAssetPowerup* model = m_pPowerupModel;
+    if (!model)
+        return;
+    RZPObjectAsset* attached = m_attachedObject.get();
+    const bool replace = model->animationBehaviour().m_sString == "kReplaceBehaviour";
 
-// TODO(runtime): end sound and the type's undo.
-void RZPObjectAssetPowerup::deactivatePowerup() {}
+    if (RZModelAnimation* start = model->startAnimation()) {
+        const bool looped = model->animationRepeat().m_sString == "kLoopedAnimation";
+        start->setLooped(looped);
+        if (!m_pStartAnimation) {
+            m_pStartAnimation = RZPAnimationObject::create(start, this, true);
+            m_pStartAnimation->retain();
+        }
+        m_pStartAnimation->setAnimationCallback(looped ? nullptr : this,
+                                                looped ? nullptr : void_selector(RZPObjectAssetPowerup::startAnimationDidEnd));
+        m_pStartAnimation->reset();
+        m_pStartAnimation->setVisible(true);
+        if (!m_pStartAnimation->getParent())
+            addChild(m_pStartAnimation, getZOrder());
+    }
+    playOnce(model->startSound(), &m_nStartSoundChannel);
 
-// TODO(runtime): hide the start animation; show the characters again for replace behaviour.
-void RZPObjectAssetPowerup::startAnimationDidEnd() {}
+    if (m_bCharacterConstraint && m_pIdleAnimation)
+        m_pIdleAnimation->removeFromParent();
+    if (replace) {
+        if (m_pIdleAnimation)
+            m_pIdleAnimation->removeFromParent();
+        if (m_bCharacterConstraint && attached)
+            attached->setVisible(false);
+    }
+
+    const int reward = model->reward();
+    if (m_pRewardLabel) {
+        m_pRewardLabel->setString(GEString::createWithFormat("%d", reward)->getCString());
+        m_pRewardLabel->setVisible(true);
+        m_bRewardShowing = true;
+        m_fRewardTime = 0.0f;
+    }
+
+    RZPScreenGameField* field = RZPScreenGameField::shared();
+    if (field) {
+        if (model->cameraFlash() > 0.0f)
+            field->cameraFlash(model->cameraFlash());
+        if (model->cameraShake() > 0.0f)
+            field->cameraShake(model->cameraShake());
+    }
+
+    RZPSettingsController* settings = RZPSettingsController::shared();
+    settings->coins += reward;
+    settings->runCoins += reward;
+
+    const std::string type = model->powerupType().m_sString;
+    if (type == "kPowerupMagnet") {
+        if (field)
+            field->setPowerupMagnetMode(true);
+    } else if (type == "kPowerupStrike") {
+        const bool portrait = m_pGeneralSettings && m_pGeneralSettings->orientation() == 1;
+        forEachCharacter([portrait](RZPObjectAssetCharacter* character) {
+            character->setInvincibilityMode(true);
+            character->applyForce(portrait ? 0.0f : 30.0f, portrait ? 30.0f : 0.0f);
+        });
+    } else if (type == "kPowerupInvincibility") {
+        forEachCharacter([](RZPObjectAssetCharacter* character) { character->setInvincibilityMode(true); });
+    } else if (type == "kPowerupKillAllEnemies") {
+        if (field)
+            field->setPowerupKillAllEnemy();
+    } else if (type == "kPowerupCheckpoint") {
+        if (field)
+            field->setPowerupCheckPoint(getPosition(), m_uParentLevelSectionId);
+    } else if (type == "kPowerupRestartCheckpoint") {
+        if (field)
+            field->scheduleGameRestart();
+    } else if (type == "kPowerupNextCheckpoint") {
+        if (field)
+            m_bNextCheckpointRequest = true;
+    } else if (type == "kPowerupGameplay") {
+        if (RZModelAssetPowerup* asset = model->powerupAsset()) {
+            asset->saveSettings();
+            asset->applySettings();
+        }
+        applyWorldGravity(field);
+    } else if (type == "kPowerupEndGame") {
+        if (field)
+            m_bEndGameRequest = true;
+    } else if (type == "kPowerupGhost") {
+        if (attached)
+            attached->setState(RZPObjectStateBusy);
+    } else if (type == "kPowerupCharacterDelete") {
+        if (attached) {
+            attached->retain();
+            attached->unsubscribeOnEvent(this);
+            m_attachedObject.reset();
+            attached->setState(RZPObjectStateDelete);
+            attached->release();
+        }
+    }
+}
+
+void RZPObjectAssetPowerup::applyWorldGravity(RZPScreenGameField* field)
+{
+    b2World* world = field ? field->world() : nullptr;
+    if (!world || !m_pGeneralSettings)
+        return;
+    const GEPoint gravity = m_pGeneralSettings->gravity();
+    if (std::isfinite(gravity.x) && std::isfinite(gravity.y))
+        world->SetGravity(b2Vec2(gravity.x, gravity.y));
+}
+
+void RZPObjectAssetPowerup::undoEffect()
+{
+    RZModelObjectAssetPowerup* model = m_pPowerupModel;
+    if (!model)
+        return;
+    playOnce(model->endSound(), &m_nEndSoundChannel);
+    RZPScreenGameField* field = RZPScreenGameField::shared();
+    RZPObjectAsset* attached = m_attachedObject.get();
+    const std::string type = model->powerupType().m_sString;
+    if (type == "kPowerupMagnet") {
+        if (field)
+            field->setPowerupMagnetMode(false);
+    } else if (type == "kPowerupStrike" || type == "kPowerupInvincibility") {
+        forEachCharacter([](RZPObjectAssetCharacter* character) { character->setInvincibilityMode(false); });
+    } else if (type == "kPowerupGameplay") {
+        if (RZModelAssetPowerup* asset = model->powerupAsset())
+            asset->restoreSettings();
+        applyWorldGravity(field);
+    } else if (type == "kPowerupGhost") {
+        if (attached)
+            attached->setState(RZPObjectStateActive);
+    }
+    if (model->animationBehaviour().m_sString == "kReplaceBehaviour" && m_bCharacterConstraint && attached)
+        attached->setVisible(true);
+}
+
+void RZPObjectAssetPowerup::deactivatePowerup()
+{
+    retain();
+    undoEffect();
+    if (m_pIdleAnimation)
+        m_pIdleAnimation->removeFromParent();
+    if (m_pStartAnimation)
+        m_pStartAnimation->removeFromParent();
+    // Whichever ends last, the duration or the rising reward label, removes the power-up.
+    if (!m_bRewardShowing)
+        setState(RZPObjectStateDelete);
+    release();
+}
+
+void RZPObjectAssetPowerup::startAnimationDidEnd()
+{
+    if (m_pStartAnimation)
+        m_pStartAnimation->setVisible(false);
+    if (m_pPowerupModel && m_pPowerupModel->animationBehaviour().m_sString == "kReplaceBehaviour" &&
+        m_bCharacterConstraint) {
+        if (RZPInputController* input = RZPInputController::existing())
+            input->showCharacters();
+    }
+}

@@ -20,6 +20,7 @@ class GELabelBMFont;
 }
 class RZModelObjectAssetPowerup;
 class RZPAnimationObject;
+class RZPScreenGameField;
 
 // "Activation Polcicy".
 enum RZPPowerupActivationPolicy : int32_t {
@@ -68,6 +69,12 @@ public:
     void setAttachedObject(RZPObjectAsset* object) { m_attachedObject = object; }
 
 private:
+    // The end sound and the undo of the type's effect (also run by the destructor of a power-up
+    // that is still active).
+    void undoEffect();
+    // The scene's world takes the general settings' gravity (with a game field).
+    void applyWorldGravity(RZPScreenGameField* field);
+
     RZModelObjectAssetPowerup* m_pPowerupModel;
     RZPAnimationObject* m_pIdleAnimation;
     RZPAnimationObject* m_pStartAnimation;

@@ -1,6 +1,18 @@
 #include "game/player/objects/RZPObjectAssetTeleport.h"
 
+#include <cmath>
+
 #include "game/model/level/RZModelObjectAssetTeleport.h"
+#include "game/player/screens/RZPScreenGameField.h"
+
+using namespace ge;
+
+namespace {
+
+// Teleports of a group farther apart than this do not send to each other.
+constexpr float kSendDistance = 600.0f;
+
+} // namespace
 
 RZPObjectAssetTeleport::RZPObjectAssetTeleport(RZModelObjectAssetTeleport* model)
     : RZPObjectAsset(model), m_pTeleportModel(model)
@@ -8,36 +20,99 @@ RZPObjectAssetTeleport::RZPObjectAssetTeleport(RZModelObjectAssetTeleport* model
     m_uType = RZPObjectTypeTeleport;
 }
 
-// TODO(runtime): drop the subscription on the input object.
-RZPObjectAssetTeleport::~RZPObjectAssetTeleport() = default;
-
-// TODO(runtime): send a waiting input object.
-void RZPObjectAssetTeleport::update(float) {}
-
-// TODO(runtime): busy rule, sending, unsubscription.
-void RZPObjectAssetTeleport::setState(RZPObjectState state)
+RZPObjectAssetTeleport::~RZPObjectAssetTeleport()
 {
-    RZPObjectAsset::setState(state);
+    if (RZPObjectAsset* input = m_inputObject.get())
+        input->unsubscribeOnEvent(this);
 }
 
-// TODO(runtime): a sensor body.
+void RZPObjectAssetTeleport::update(float)
+{
+    // Units and spawned objects that touched the teleport go one frame after the contact.
+    RZPObjectAsset* input = m_inputObject.get();
+    if (input && input->state() != RZPObjectStateBusy)
+        setState(RZPObjectStateActive);
+}
+
+void RZPObjectAssetTeleport::setState(RZPObjectState state)
+{
+    // A teleport that received a copy only leaves that state through a release.
+    if (m_eState == RZPObjectStateBusy && state != RZPObjectStateReleased)
+        return;
+    RZPObjectAsset::setState(state);
+
+    if (state == RZPObjectStateDelete) {
+        if (RZPObjectAsset* input = m_inputObject.get())
+            input->unsubscribeOnEvent(this);
+        m_inputObject.reset();
+        return;
+    }
+    if (state != RZPObjectStateActive)
+        return;
+    RZPScreenGameField* field = RZPScreenGameField::shared();
+    if (!field)
+        return;
+
+    // Hold the input object for the whole send: deleting it below calls contactObjectDeleted,
+    // which runs this function again (6, then 0) and forgets the input object before this call
+    // has finished with it.
+    RZPObjectAsset* input = m_inputObject.get();
+    if (!input)
+        return;
+    input->retain();
+    const GEPoint position = getPosition();
+    for (RZPObjectAssetTeleport* target : field->teleportList(groupId())) {
+        if (!target || target == this)
+            continue;
+        const GEPoint d = target->getPosition() - position;
+        if (!(std::sqrt(d.x * d.x + d.y * d.y) < kSendDistance))
+            continue;
+        field->cloneObject(input, target);
+        target->setState(RZPObjectStateBusy);
+    }
+    if (m_pTeleportModel && m_pTeleportModel->isDeleteInputObject())
+        input->setState(RZPObjectStateDelete);
+    input->unsubscribeOnEvent(this);
+    if (m_inputObject.refersTo(input))
+        m_inputObject.reset();
+    input->release();
+}
+
 void RZPObjectAssetTeleport::initPhysics(b2World* world)
 {
     RZPObjectAsset::initPhysics(world);
+    if (m_pBody)
+        for (b2Fixture* fixture = m_pBody->GetFixtureList(); fixture; fixture = fixture->GetNext())
+            fixture->SetSensor(true);
 }
 
-// TODO(runtime): take the input object; a character that was not spawned sends at once.
-void RZPObjectAssetTeleport::beginContact(RZPObjectAsset*, b2Contact*) {}
+void RZPObjectAssetTeleport::beginContact(RZPObjectAsset* other, b2Contact*)
+{
+    if (m_eState == RZPObjectStateBusy || !other)
+        return;
+    if (RZPObjectAsset* previous = m_inputObject.get())
+        previous->unsubscribeOnEvent(this);
+    m_inputObject = RZPWeakRef<RZPObjectAsset>(other);
+    other->subscribeOnEvent(RZPObjectAssetEventDeletion, this,
+                            [this](RZPObject* deleted) { contactObjectDeleted(deleted); });
+    // A character of the player goes at once.
+    if (m_eState != RZPObjectStateActive && m_eState != RZPObjectStateDead &&
+        other->hasType(RZPObjectTypeCharacter) && !other->hasType(RZPObjectTypeSpawned))
+        setState(RZPObjectStateActive);
+}
 
 void RZPObjectAssetTeleport::endContact(RZPObjectAsset*, b2Contact*) {}
 
 void RZPObjectAssetTeleport::preSolve(RZPObjectAsset*, b2Contact*, const b2Manifold*) {}
 
-// TODO(runtime): 6, then 0; forget the input object.
-void RZPObjectAssetTeleport::contactObjectDeleted(RZPObject*) {}
+void RZPObjectAssetTeleport::contactObjectDeleted(RZPObject*)
+{
+    setState(RZPObjectStateReleased);
+    setState(RZPObjectStateRest);
+    m_inputObject.reset();
+}
 
-// TODO(runtime): the model's "Group ID".
 float RZPObjectAssetTeleport::groupId()
 {
-    return 0.0f;
+    return m_pTeleportModel ? m_pTeleportModel->groupId() : 0.0f;
 }

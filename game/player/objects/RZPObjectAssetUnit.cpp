@@ -1,58 +1,249 @@
 #include "game/player/objects/RZPObjectAssetUnit.h"
 
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/base/GEArray.h"
+#include "game/model/RZLog.h"
 #include "game/model/actors/RZModelObjectAssetUnit.h"
+#include "game/model/media/RZModelSound.h"
+#include "game/model/media/RZSpriteUtils.h"
+#include "game/model/shapes/RZModelPolygon.h"
+#include "game/physics/RZPhysicsUnits.h"
+#include "game/player/RZPInputController.h"
+#include "game/player/objects/RZPAnimationObject.h"
+#include "game/player/screens/RZPScreenScene.h"
 
 using namespace ge;
 
-// TODO(runtime): values from the model, idle animation, content rectangle.
+namespace {
+
+// value + variable x (2u - 1), u a fresh draw of the process's generator in [0, 1).
+float variated(float value, float variable)
+{
+    const float u = static_cast<float>(std::rand()) / 2147483648.0f;
+    return value + variable * (2.0f * u - 1.0f);
+}
+
+int32_t keyIndex(const GEString& key, std::initializer_list<const char*> keys, int32_t fallback)
+{
+    int32_t index = 0;
+    for (const char* candidate : keys) {
+        if (candidate && key.m_sString == candidate)
+            return index;
+        index++;
+    }
+    return fallback;
+}
+
+GEPoint boxCentre(const b2AABB& box)
+{
+    return GEPoint((box.lowerBound.x + box.upperBound.x) / 2.0f, (box.lowerBound.y + box.upperBound.y) / 2.0f);
+}
+
+} // namespace
+
 RZPObjectAssetUnit::RZPObjectAssetUnit(RZModelObjectAssetUnit* model)
     : RZPObjectAsset(model), m_pUnitModel(model), m_nWakeUpSoundChannel(-1), m_nDeathSoundChannel(-1),
       m_fHealth(0.0f), m_fSleepDistance(0.0f), m_pIdleAnimation(nullptr), m_pDeathAnimation(nullptr),
       m_bWakeRequest(false), m_bCollisionTestPassed(true), m_bSpawnAutoRotate(false)
 {
     m_uType = RZPObjectTypeUnit;
+    if (!model)
+        return;
+    m_nAssetType = keyIndex(model->objectType(), {nullptr, "kPlatformObjectType", "kEnemyObjectType", "kDecorationObjectType"},
+                            RZPObjectAssetTypeOther);
+    m_bFixedMovement = model->movementType().m_sString == "kMovementLinear";
+    if (m_bFixedMovement) {
+        // The angular value is drawn first, then x, then y.
+        m_fAngularVelocity = variated(model->angularVelocity(0.0f), model->angularVelocityVariable());
+        const GEPoint linear = model->linearVelocity(0.0f);
+        const GEPoint variable = model->linearVelocityVariable();
+        const float x = variated(linear.x, variable.x);
+        const float y = variated(linear.y, variable.y);
+        m_obLinearVelocity = GEPoint(x, y);
+    }
+    m_nCollisionType = keyIndex(model->collisionType(), {"kNoCollision", "kCharacterCollision"}, RZPObjectAssetCollisionNone);
+    m_nDestroyType = keyIndex(model->destroyType(),
+                              {"kDestroyNo", "kDestroyCollision", "kDestroyEnemyCollision", "kDestroyAllCollision"},
+                              RZPObjectAssetDestroyNone);
+    m_nWakeUpType = keyIndex(model->wakeUpType(), {"kNoWakeup", "kTimeBasedWakeup", "kCollisionBasedWakeup"},
+                             RZPObjectAssetWakeUpNone);
+    m_nSleepType = model->sleepType().m_sString == "kDistanceBasedSleep" ? RZPObjectAssetSleepByDistance
+                                                                        : RZPObjectAssetSleepNone;
+    m_bDistanceBasedSpawning = model->spawnTrigger().m_sString == "kDistanceBasedSpawning";
+    m_fSpawnDistance = model->spawnDistance();
+    m_fHealth = model->health();
+    m_fSleepDistance = model->sleepDistanceVariated();
+    m_bSpawnAutoRotate = model->spawnAutoRotate();
+
+    if (RZModelAnimation* idle = model->idleAnimation()) {
+        m_pIdleAnimation = RZPAnimationObject::create(idle, this, true);
+        m_pIdleAnimation->retain();
+        m_pIdleAnimation->setUpdatedByOwner(true);
+        addChild(m_pIdleAnimation, getZOrder());
+    }
+    updateContentRect();
 }
 
-// TODO(runtime): release the animations.
-RZPObjectAssetUnit::~RZPObjectAssetUnit() = default;
+RZPObjectAssetUnit::~RZPObjectAssetUnit()
+{
+    GE_SAFE_RELEASE(m_pIdleAnimation);
+    GE_SAFE_RELEASE(m_pDeathAnimation);
+}
 
-// TODO(runtime): animations, wake request, dead sensor, spawning.
 void RZPObjectAssetUnit::update(float dt)
 {
     RZPObjectAsset::update(dt);
+
+    if (m_eState == RZPObjectStateDead && m_pDeathAnimation)
+        m_pDeathAnimation->advance(dt);
+    else if (m_eState == RZPObjectStateRest && m_pIdleAnimation)
+        m_pIdleAnimation->advance(dt);
+
+    if (m_bWakeRequest) {
+        m_bWakeRequest = false;
+        if (m_pBody) {
+            if (m_bFixedMovement) {
+                const bool bullet = m_nDestroyType == RZPObjectAssetDestroyEnemies || m_nDestroyType == RZPObjectAssetDestroyAll;
+                setBodyType(bullet ? b2_dynamicBody : b2_kinematicBody);
+                m_pBody->SetBullet(bullet);
+                m_pBody->SetFixedRotation(true);
+                m_pBody->SetGravityScale(0.0f);
+            } else {
+                setBodyType(b2_dynamicBody);
+                const GEPoint linear = m_pUnitModel->linearVelocity(0.0f);
+                const GEPoint variable = m_pUnitModel->linearVelocityVariable();
+                const float x = variated(linear.x, variable.x);
+                const float y = variated(linear.y, variable.y);
+                const b2Vec2 push = b2Mul(b2Rot(m_pBody->GetAngle()), b2Vec2(x, y));
+                if (std::isfinite(push.x) && std::isfinite(push.y))
+                    m_pBody->SetLinearVelocity(m_pBody->GetLinearVelocity() + push);
+                const float angular = variated(m_pUnitModel->angularVelocity(0.0f), m_pUnitModel->angularVelocityVariable());
+                if (std::isfinite(angular))
+                    m_pBody->SetAngularVelocity(angular);
+            }
+        }
+    }
+
+    if (m_eState == RZPObjectStateDead && m_pBody) {
+        // The dead unit falls through everything.
+        for (b2Fixture* fixture = m_pBody->GetFixtureList(); fixture; fixture = fixture->GetNext())
+            fixture->SetSensor(true);
+    }
+
+    if (m_bSpawnEnabled && m_bSpawner && m_bWokenUp) {
+        if (m_bDistanceBasedSpawning) {
+            const GEAffineTransform t = nodeToParentTransform();
+            const GEPoint p(t.tx, t.ty);
+            const GEPoint delta(p.x - m_obLastSpawnPosition.x, p.y - m_obLastSpawnPosition.y);
+            if (std::sqrt(delta.x * delta.x + delta.y * delta.y) > m_fSpawnDistance) {
+                const float angle = m_bSpawnAutoRotate ? std::atan2(delta.y, delta.x) - static_cast<float>(M_PI) / 2.0f : 0.0f;
+                spawnObject(-angle);
+                m_obLastSpawnPosition = p;
+                m_fSpawnTimer = 0.0f;
+            }
+        } else {
+            if (m_fSpawnTimer <= 0.0f) {
+                m_fSpawnTimer = m_pUnitModel ? m_pUnitModel->spawnRate() : 0.0f;
+                spawnObject(0.0f);
+            }
+            if (m_fSpawnTimer > 0.0f)
+                m_fSpawnTimer -= dt;
+        }
+    }
 }
 
-// TODO(runtime): the idle animation follows.
 void RZPObjectAssetUnit::setZOrder(int zOrder)
 {
     RZPObjectAsset::setZOrder(zOrder);
+    if (m_pIdleAnimation)
+        m_pIdleAnimation->setZOrder(zOrder);
 }
 
-// TODO(runtime): death animation and sounds.
 void RZPObjectAssetUnit::setState(RZPObjectState state)
 {
+    if (state == m_eState)
+        return;
+    retain();
     RZPObjectAsset::setState(state);
+    if (state == RZPObjectStateDelete) {
+        if (m_pDeathAnimation)
+            m_pDeathAnimation->removeFromParent();
+        if (RZModelSound* sound = m_pUnitModel ? m_pUnitModel->wakeUpSound() : nullptr)
+            sound->stop(m_nWakeUpSoundChannel);
+    } else if (state == RZPObjectStateDead) {
+        if (m_pIdleAnimation)
+            m_pIdleAnimation->removeFromParent();
+        RZModelAnimation* death = m_pUnitModel ? m_pUnitModel->deathAnimation() : nullptr;
+        if (death && !m_pDeathAnimation) {
+            m_pDeathAnimation = RZPAnimationObject::create(death, this, true);
+            m_pDeathAnimation->retain();
+            m_pDeathAnimation->setUpdatedByOwner(true);
+            m_pDeathAnimation->setZOrder(getZOrder());
+            m_pDeathAnimation->setAnimationCallback(this, void_selector(RZPObjectAssetUnit::deathAnimationDidEnd));
+            addChild(m_pDeathAnimation, getZOrder());
+        } else if (!death) {
+            setState(RZPObjectStateDelete);
+        }
+        if (RZModelSound* sound = m_pUnitModel ? m_pUnitModel->deathSound() : nullptr)
+            m_nDeathSoundChannel = sound->play(false);
+    }
+    release();
 }
 
-// TODO(runtime): the stored rectangle at the unit's camera-space position.
 GERect RZPObjectAssetUnit::contentRect()
 {
-    return GERect();
+    // The base places a square on the unit's position in the camera node's space.
+    const GERect square = RZPObject::contentRect();
+    return GERect(square.getMidX() + m_obContentRect.origin.x, square.getMidY() + m_obContentRect.origin.y,
+                  m_obContentRect.size.width, m_obContentRect.size.height);
 }
 
-// TODO(runtime): wake-up sound and wake request.
-void RZPObjectAssetUnit::wakeUp() {}
+void RZPObjectAssetUnit::wakeUp()
+{
+    if (m_bWokenUp)
+        return;
+    m_bWokenUp = true;
+    if (RZModelSound* sound = m_pUnitModel ? m_pUnitModel->wakeUpSound() : nullptr)
+        m_nWakeUpSoundChannel = sound->play(false);
+    const GEString movement = m_pUnitModel ? m_pUnitModel->movementType() : GEString();
+    const bool moves = movement.m_sString == "kMovementPhysics" || movement.m_sString == "kMovementLinear";
+    if (m_pBody && moves && m_pBody->GetType() == b2_staticBody && !m_bSpawner)
+        m_bWakeRequest = true;
+}
 
-// TODO(runtime): animations and input-controller registration.
 void RZPObjectAssetUnit::setSpawner(bool spawner)
 {
     RZPObjectAsset::setSpawner(spawner);
+    if (!spawner) {
+        if (m_pIdleAnimation)
+            m_pIdleAnimation->setVisible(true);
+        if (m_pDeathAnimation)
+            m_pDeathAnimation->setVisible(true);
+        return;
+    }
+    if (m_pIdleAnimation)
+        m_pIdleAnimation->setVisible(false);
+    if (m_pDeathAnimation)
+        m_pDeathAnimation->setVisible(false);
+    const std::string action = m_pUnitModel ? m_pUnitModel->spawnAction().m_sString : std::string();
+    if (action == "kPermanentSpawning") {
+        setSpawnEnabled(true);
+    } else if (action == "kShootingSpawning") {
+        m_bResetTimerOnEnable = true;
+        RZPInputController::shared()->addSpawner(this, RZPInputControllerActionShoot);
+    } else if (action == "kNonResetShootingSpawning") {
+        m_bResetTimerOnEnable = false;
+        RZPInputController::shared()->addSpawner(this, RZPInputControllerActionShoot);
+    } else if (action == "kJumpingSpawning") {
+        RZPInputController::shared()->addSpawner(this, RZPInputControllerActionJump);
+    }
 }
 
-// TODO(runtime): the model's damage.
 float RZPObjectAssetUnit::damage()
 {
-    return 0.0f;
+    return m_pUnitModel ? m_pUnitModel->damage() : 0.0f;
 }
 
 float RZPObjectAssetUnit::health()
@@ -70,35 +261,118 @@ bool RZPObjectAssetUnit::isCastShadow()
     return m_nCollisionType != RZPObjectAssetCollisionNone;
 }
 
-// TODO(runtime): the animations take the opposite visibility.
-void RZPObjectAssetUnit::setHidden(bool) {}
+bool RZPObjectAssetUnit::isBatchNode()
+{
+    return !m_pIdleAnimation || m_pIdleAnimation->isBatchMode();
+}
 
-// TODO(runtime): no body for units that cannot move or touch; spawners are sensors.
-void RZPObjectAssetUnit::initPhysics(b2World*) {}
+void RZPObjectAssetUnit::setHidden(bool hidden)
+{
+    if (m_pIdleAnimation)
+        m_pIdleAnimation->setVisible(!hidden);
+    if (m_pDeathAnimation)
+        m_pDeathAnimation->setVisible(!hidden);
+}
 
-// TODO(runtime): subscribers, destroy collisions, wake by collision, one-way test.
-void RZPObjectAssetUnit::beginContact(RZPObjectAsset*, b2Contact*) {}
+void RZPObjectAssetUnit::initPhysics(b2World* world)
+{
+    if (!m_pIdleAnimation)
+        return;
+    const bool still = m_nWakeUpType == RZPObjectAssetWakeUpNone && m_fAngularVelocity == 0.0f &&
+                       m_obLinearVelocity.x == 0.0f && m_obLinearVelocity.y == 0.0f && m_bFixedMovement &&
+                       m_nCollisionType == RZPObjectAssetCollisionNone && m_nDestroyType == RZPObjectAssetDestroyNone;
+    if (still)
+        return;
+    RZPObjectAsset::initPhysics(world);
+    if (m_pBody && m_bSpawner)
+        for (b2Fixture* fixture = m_pBody->GetFixtureList(); fixture; fixture = fixture->GetNext())
+            fixture->SetSensor(true);
+}
 
-// TODO(runtime): forget the contact's one-way test.
-void RZPObjectAssetUnit::endContact(RZPObjectAsset*, b2Contact*) {}
+void RZPObjectAssetUnit::beginContact(RZPObjectAsset* other, b2Contact* contact)
+{
+    RZPObjectAsset::beginContact(other, contact);
+    if (!other || other->state() == RZPObjectStateDead || other->state() == RZPObjectStateDelete)
+        return;
+    if (m_nDestroyType != RZPObjectAssetDestroyNone || other->destroyType() != RZPObjectAssetDestroyNone)
+        performDestroyCollision(this, other);
+    if (other->hasType(RZPObjectTypeCharacter) && m_pBody && m_pBody->GetType() == b2_staticBody &&
+        m_nWakeUpType == RZPObjectAssetWakeUpByCollision)
+        wakeUp();
+    if (m_nCollisionType != RZPObjectAssetCollisionNone) {
+        m_bCollisionTestPassed = collisionTest(other);
+        if (contact)
+            setContactTest(contact, m_bCollisionTestPassed);
+    }
+}
 
-// TODO(runtime): disable failed or dead contacts, repeat destroy collisions, never the own parent.
-void RZPObjectAssetUnit::preSolve(RZPObjectAsset*, b2Contact*, const b2Manifold*) {}
+void RZPObjectAssetUnit::endContact(RZPObjectAsset*, b2Contact* contact)
+{
+    for (auto it = m_collisionTests.begin(); it != m_collisionTests.end(); ++it) {
+        if (it->first == contact) {
+            m_collisionTests.erase(it);
+            return;
+        }
+    }
+}
 
-// TODO(runtime): by wake-up type.
+void RZPObjectAssetUnit::preSolve(RZPObjectAsset* other, b2Contact* contact, const b2Manifold*)
+{
+    if (!other || !contact)
+        return;
+    if (!contactTest(contact) || other->state() == RZPObjectStateDead || other->state() == RZPObjectStateDelete) {
+        contact->SetEnabled(false);
+        return;
+    }
+    if (m_nDestroyType != RZPObjectAssetDestroyNone || other->destroyType() != RZPObjectAssetDestroyNone)
+        performDestroyCollision(this, other);
+    if ((m_bLinked || m_bFixedMovement) && other == m_pParent)
+        contact->SetEnabled(false);
+}
+
+bool RZPObjectAssetUnit::contactTest(const b2Contact* contact) const
+{
+    for (const auto& entry : m_collisionTests)
+        if (entry.first == contact)
+            return entry.second;
+    return true;
+}
+
+void RZPObjectAssetUnit::setContactTest(const b2Contact* contact, bool passed)
+{
+    for (auto& entry : m_collisionTests) {
+        if (entry.first == contact) {
+            entry.second = passed;
+            return;
+        }
+    }
+    m_collisionTests.emplace_back(contact, passed);
+}
+
 float RZPObjectAssetUnit::wakeUpDistance()
 {
-    return 3000.0f;
+    switch (m_nWakeUpType) {
+    case RZPObjectAssetWakeUpByCollision:
+        return -3000.0f;
+    case RZPObjectAssetWakeUpByDistance:
+        return m_pUnitModel ? m_pUnitModel->wakeUpDistance() : 3000.0f;
+    default:
+        return 3000.0f;
+    }
 }
 
-// TODO(runtime): the stored sleep distance for sleep type 1.
 float RZPObjectAssetUnit::sleepDistance()
 {
-    return 0.0f;
+    return m_nSleepType == RZPObjectAssetSleepByDistance ? m_fSleepDistance : 0.0f;
 }
 
-// TODO(runtime): from the idle animation's content rectangle.
-void RZPObjectAssetUnit::updateContentRect() {}
+void RZPObjectAssetUnit::updateContentRect()
+{
+    const GERect idle = m_pIdleAnimation ? m_pIdleAnimation->contentRect() : GERectZero;
+    const float width = idle.size.width * std::fabs(getScaleX());
+    const float height = idle.size.height * std::fabs(getScaleY());
+    m_obContentRect = GERect(-width / 2.0f, -height / 2.0f, width, height);
+}
 
 RZModelObjectAsset* RZPObjectAssetUnit::model()
 {
@@ -110,14 +384,48 @@ bool RZPObjectAssetUnit::isCollisionTestPassed()
     return m_bCollisionTestPassed;
 }
 
-// TODO(runtime): a spawned copy added to the scene through addAsset.
-void RZPObjectAssetUnit::spawnObject(float) {}
-
-// TODO(runtime): the one-way passage test.
-bool RZPObjectAssetUnit::collisionTest(RZPObjectAsset*)
+void RZPObjectAssetUnit::spawnObject(float angle)
 {
-    return true;
+    RZPObjectAsset* object = RZPObjectAsset::create(m_pUnitModel);
+    if (!object)
+        return;
+    object->setType(object->type() | RZPObjectTypeSpawned);
+    object->setSpawner(false);
+    object->setZOrder(getZOrder());
+    if (auto* scene = dynamic_cast<RZPScreenScene*>(RZPScreen::getRunningScreen()))
+        scene->addAsset(object, this, angle);
 }
 
-// TODO(runtime): 4 -> 7.
-void RZPObjectAssetUnit::deathAnimationDidEnd() {}
+bool RZPObjectAssetUnit::collisionTest(RZPObjectAsset* other)
+{
+    RZModelPolygon* a = m_pModel ? m_pModel->collisionShape() : nullptr;
+    RZModelObjectAsset* otherModel = other ? other->model() : nullptr;
+    RZModelPolygon* b = otherModel ? otherModel->collisionShape() : nullptr;
+    if (!a || !b)
+        return true;
+    const GEPoint va = a->oneWayCollisionVector();
+    if (va.x == 0.0f && va.y == 0.0f)
+        return true;
+    const GEPoint vb = b->oneWayCollisionVector();
+    const GEPoint w((va.x + vb.x) * 100.0f, (va.y + vb.y) * 100.0f);
+
+    const b2AABB ownBox = physicsBoundingBox();
+    const b2AABB otherBox = other->physicsBoundingBox();
+    const GEPoint c1 = boxCentre(ownBox);
+    const GEPoint c2 = boxCentre(otherBox);
+    const GEPoint p1 = fitVector(GEPoint(c1.x - w.x, c1.y - w.y), ownBox);
+    const GEPoint p2 = fitVector(GEPoint(c2.x + w.x, c2.y + w.y), otherBox);
+    const GEPoint m((p1.x + p2.x) / 2.0f, (p1.y + p2.y) / 2.0f);
+    const GEPoint lineA(m.x + w.x, m.y + w.y);
+    const GEPoint lineB(m.x - w.x, m.y - w.y);
+    const GEPoint q1 = RZSpriteUtils::projectPointOnLine(lineA, lineB, p1);
+    const GEPoint q2 = RZSpriteUtils::projectPointOnLine(lineA, lineB, p2);
+    // In metres: up to one metre of overlap against the one-way direction still collides.
+    return signedLength(GEPoint(q1.x - q2.x, q1.y - q2.y), w) >= -1.0f;
+}
+
+void RZPObjectAssetUnit::deathAnimationDidEnd()
+{
+    if (m_eState == RZPObjectStateDead)
+        setState(RZPObjectStateDelete);
+}

@@ -41,6 +41,9 @@ public:
     void setHealth(float health) override;
     // True when the collision type is not 0.
     bool isCastShadow() override;
+    // True unless the idle animation's sprites could not go into the camera's batch node: then
+    // the camera must hold the unit in its node for the sprites to draw.
+    bool isBatchNode() override;
     // RZPObjectAsset.
     void setHidden(bool hidden) override;
     void initPhysics(b2World* world) override;
@@ -64,6 +67,10 @@ public:
     void deathAnimationDidEnd();
 
 private:
+    // The one-way result of the contact (true for a contact without a test).
+    bool contactTest(const b2Contact* contact) const;
+    void setContactTest(const b2Contact* contact, bool passed);
+
     RZModelObjectAssetUnit* m_pUnitModel;
     int32_t m_nWakeUpSoundChannel;
     int32_t m_nDeathSoundChannel;

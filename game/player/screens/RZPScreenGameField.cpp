@@ -1,24 +1,81 @@
 #include "game/player/screens/RZPScreenGameField.h"
 
+#include <cmath>
+
 #include "engine/base/GEArray.h"
 #include "engine/nodes/GEScene.h"
+#include "game/model/RZLog.h"
+#include "game/model/RZModelController.h"
+#include "game/model/level/RZModelLevelSection.h"
+#include "game/model/settings/RZModelGeneralSettings.h"
+#include "game/physics/RZPhysicsUnits.h"
+#include "game/player/RZPGameFieldCamera.h"
+#include "game/player/RZPInputController.h"
+#include "game/player/RZPSettingsController.h"
+#include "game/player/objects/RZPObject.h"
+#include "game/player/objects/effects/RZPObjectBackgroundLayer.h"
+#include "game/player/screens/RZPScreenEndScene.h"
+#include "game/player/screens/RZPScreenGameOver.h"
+#include "game/player/screens/RZPScreenPause.h"
+#include "game/services/RZServices.h"
 
 using namespace ge;
 
 namespace {
+
 RZPScreenGameField* s_sharedGameField = nullptr;
+
+// The magnet pulls power-ups closer than this many points.
+constexpr float kMagnetRange = 400.0f;
+
+// Key codes of a platform that delivers keys, and the actions they stand for.
+struct KeyAction {
+    int keyCode;
+    int32_t action;
+};
+constexpr KeyAction kKeyActions[] = {
+    {19, RZPInputControllerActionMoveUp},    {20, RZPInputControllerActionMoveDown},
+    {21, RZPInputControllerActionMoveLeft},  {22, RZPInputControllerActionMoveRight},
+    {23, RZPInputControllerActionJump},
+};
+
+int32_t actionOfKey(int keyCode)
+{
+    for (const KeyAction& entry : kKeyActions)
+        if (entry.keyCode == keyCode)
+            return entry.action;
+    return 0;
 }
 
-// TODO(runtime): a scene with the field (tag -1).
+float length(const GEPoint& point)
+{
+    return std::sqrt(point.x * point.x + point.y * point.y);
+}
+
+} // namespace
+
 GEScene* RZPScreenGameField::scene()
 {
-    return nullptr;
+    RZPScreenGameField* field = create();
+    if (!field)
+        return nullptr;
+    GEScene* scene = GEScene::create();
+    if (!scene)
+        return nullptr;
+    field->setTag(-1);
+    scene->addChild(field);
+    return scene;
 }
 
-// TODO(runtime): new, init, autorelease.
 RZPScreenGameField* RZPScreenGameField::create()
 {
-    return nullptr;
+    auto* field = new RZPScreenGameField();
+    if (!field->init()) {
+        field->release();
+        return nullptr;
+    }
+    field->autorelease();
+    return field;
 }
 
 RZPScreenGameField* RZPScreenGameField::shared()
@@ -33,148 +90,363 @@ RZPScreenGameField::RZPScreenGameField()
 {
 }
 
-// TODO(runtime): log, destroy the input controller, stop the music.
 RZPScreenGameField::~RZPScreenGameField()
 {
+    RZLog("RZPScreenGameField - dealloc");
+    RZPInputController::destroy();
+    m_pInputController = nullptr;
     if (s_sharedGameField == this)
         s_sharedGameField = nullptr;
+    stopBackgroundMusic();
     GE_SAFE_RELEASE(m_pLevelSections);
 }
 
-// TODO(runtime): restart request, pause, scene update, all-dead countdown.
-void RZPScreenGameField::update(float dt)
-{
-    RZPScreen::update(dt);
-}
-
-// TODO(runtime): model, scene init, shared, input controller, bindings, sections.
 bool RZPScreenGameField::init()
 {
-    return false;
+    load("RZPScreenGameField");
+    if (!RZPScreenScene::init())
+        return false;
+
+    setKeypadEnabled(true);
+    s_sharedGameField = this;
+    m_fAllDeadCountdown = kAllDeadCountdown;
+    schedule(schedule_selector(RZPScreenGameField::update));
+    setTouchEnabled(true);
+    setTouchMode(kTouchModeAllAtOnce);
+
+    bindButton("kPauseButton", object_selector(RZPScreenGameField::pauseButtonAction));
+    bindButton("kRestartButton", object_selector(RZPScreenGameField::restartButtonAction));
+    bindControls();
+
+    m_pLevelSections = GEArray::create();
+    m_pLevelSections->retain();
+    if (GEArray* sections = RZModelController::shared()->getModelArray("RZModelLevelSection")) {
+        for (unsigned int i = 0; i < sections->count(); i++)
+            if (auto* section = geDynamicCast<RZModelLevelSection>(sections->objectAtIndex(i)))
+                m_pLevelSections->addObject(section);
+    }
+    return true;
 }
 
-// TODO(runtime): then resetGameplay.
+void RZPScreenGameField::bindControls()
+{
+    // The controller is taken anew each time: a field that replaced another one must not keep the
+    // controller that the other destroyed with itself.
+    RZPInputController* controller = RZPInputController::shared();
+    m_pInputController = controller;
+    struct Binding {
+        const char* actionKey;
+        ObjectFunction pressed;
+        ObjectFunction released;
+    };
+    const Binding bindings[] = {
+        {"kCharacterJumpButton", object_selector(RZPInputController::buttonJumpPressed),
+         object_selector(RZPInputController::buttonJumpReleased)},
+        {"kCharacterShootButton", object_selector(RZPInputController::buttonShootPressed),
+         object_selector(RZPInputController::buttonShootReleased)},
+        {"kMotorSpinCWButton", object_selector(RZPInputController::buttonMotorCWPressed),
+         object_selector(RZPInputController::buttonMotorCWReleased)},
+        {"kMotorSpinCCWButton", object_selector(RZPInputController::buttonMotorCCWPressed),
+         object_selector(RZPInputController::buttonMotorCCWReleased)},
+        {"kCharacterRotateLeftButton", object_selector(RZPInputController::buttonRotateLeftPressed),
+         object_selector(RZPInputController::buttonRotateLeftReleased)},
+        {"kCharacterRotateRightButton", object_selector(RZPInputController::buttonRotateRightPressed),
+         object_selector(RZPInputController::buttonRotateRightReleased)},
+        {"kCharacterMoveRightButton", object_selector(RZPInputController::buttonMoveRightPressed),
+         object_selector(RZPInputController::buttonMoveRightReleased)},
+        {"kCharacterMoveLeftButton", object_selector(RZPInputController::buttonMoveLeftPressed),
+         object_selector(RZPInputController::buttonMoveLeftReleased)},
+        {"kCharacterMoveUpButton", object_selector(RZPInputController::buttonMoveUpPressed),
+         object_selector(RZPInputController::buttonMoveUpReleased)},
+        {"kCharacterMoveDownButton", object_selector(RZPInputController::buttonMoveDownPressed),
+         object_selector(RZPInputController::buttonMoveDownReleased)},
+        {"kInputControllerActionButton", object_selector(RZPInputController::buttonActionPressed),
+         object_selector(RZPInputController::buttonActionReleased)},
+    };
+    for (const Binding& binding : bindings)
+        bindControlButton(binding.actionKey, controller, binding.pressed, binding.released);
+}
+
 void RZPScreenGameField::onEnter()
 {
     RZPScreenScene::onEnter();
+    bindControls();
+    resetGameplay();
 }
 
-// TODO(runtime): the game-over overlay too.
-void RZPScreenGameField::setTouchEnabled(bool enabled)
+void RZPScreenGameField::update(float dt)
 {
-    RZPScreenScene::setTouchEnabled(enabled);
+    RZPScreen::update(dt);
+
+    if (m_bRestartRequested) {
+        m_bRestartRequested = false;
+        m_bGameOver = false;
+        resetGameplay();
+        showAds();
+        if (auto* overlay = geDynamicCast<RZPScreen>(getChildByTag(kGameOverTag))) {
+            overlay->hideAds();
+            overlay->removeFromParentAndCleanup(true);
+        }
+        setUiLayerVisible(true);
+    }
+    if (m_bPaused || m_bGameOver)
+        return;
+
+    // The scene update runs the screen update again: the UI advances twice per frame in play.
+    RZPScreenScene::update(dt);
+
+    RZPInputController* controller = RZPInputController::shared();
+    GEArray* characters = controller->characters();
+    if (!characters || characters->count() == 0 || !controller->anyCharacterAlive()) {
+        m_fSlowDown = kSlowDown;
+        m_fAllDeadCountdown -= dt;
+        if (m_fAllDeadCountdown < 0.0f)
+            setGameOverMode(true);
+    }
 }
 
-// TODO(runtime): the overlay's back action, or pause.
-void RZPScreenGameField::keyBackClicked() {}
-
-// TODO(runtime): log and begin the key's action.
-void RZPScreenGameField::onKeyDown(int) {}
-
-// TODO(runtime): the base's, log and end the key's action.
-void RZPScreenGameField::onKeyUp(int keyCode)
-{
-    RZPScreenScene::onKeyUp(keyCode);
-}
-
-void RZPScreenGameField::reset() {}
-
-// TODO(runtime): the base's, then the game-over overlay's.
-void RZPScreenGameField::removeAds()
-{
-    RZPScreenScene::removeAds();
-}
-
-// TODO(runtime): the base's, then both overlays'.
-void RZPScreenGameField::deleteObject(RZModelObject* model)
-{
-    RZPScreenScene::deleteObject(model);
-}
-
-// TODO(runtime): a power-up made at every character and collected at once.
-void RZPScreenGameField::activatePowerup(RZModelAssetPowerup*, bool) {}
-
-// TODO(runtime): the coin shop, then paused.
-void RZPScreenGameField::coinShopAction(GEObject* sender)
-{
-    RZPScreenScene::coinShopAction(sender);
-}
-
-// TODO(runtime): camera, speed, distance, sections, backgrounds, magnet.
 void RZPScreenGameField::updateCameraObjects(float dt)
 {
-    RZPScreenScene::updateCameraObjects(dt);
+    RZPInputController* controller = RZPInputController::shared();
+    const GEPoint average = controller->charactersAveragePosition();
+    m_pCamera->setFocusPoint(average);
+    m_pCamera->update(dt);
+
+    RZModelGeneralSettings* settings = m_pGeneralSettings;
+    float speed = settings->gameSpeedCurrent();
+    if (m_fSlowDown > 0.0f) {
+        speed -= m_fSlowDown;
+        if (speed < 0.0f)
+            speed = 0.0f;
+    } else {
+        speed += settings->gameSpeedIncrease();
+        if (speed < settings->gameSpeedMin())
+            speed = settings->gameSpeedMin();
+        if (speed > settings->gameSpeedMax())
+            speed = settings->gameSpeedMax();
+    }
+    settings->setGameSpeedCurrent(speed);
+
+    const GEPoint delta = m_pCamera->deltaMove();
+    const float moved = length(delta);
+    if (controller->anyCharacterAlive())
+        RZPSettingsController::shared()->runDistance += moved * settings->scoreMultiplier();
+
+    m_fTravelled += moved;
+    if (m_fQueuedEnd < m_fTravelled) {
+        if (RZModelLevelSection* section = getLevelSectionByDistance(m_fQueuedEnd))
+            m_fQueuedEnd += addLevelSection(section, m_fQueuedEnd);
+    }
+
+    for (unsigned int i = 0; m_pBackgroundLayers && i < m_pBackgroundLayers->count(); i++) {
+        auto* layer = static_cast<RZPObjectBackgroundLayer*>(m_pBackgroundLayers->objectAtIndex(i));
+        layer->update(dt);
+        layer->scroll(delta.x + delta.y, dt);
+        layer->setPosition(layer->getPosition() + delta);
+    }
+
+    GEArray* characters = controller->characters();
+    if (m_bMagnet && characters && characters->count() > 0) {
+        const std::vector<RZPObject*>& objects = m_pCamera->objectList();
+        for (size_t i = 0; i < objects.size(); i++) {
+            RZPObject* object = objects[i];
+            b2Body* body = object->bodyPhysics();
+            if (!object->isType(RZPObjectTypePowerup) || !body)
+                continue;
+            const float d = gepDistance(object->getPosition(), average);
+            if (!(d < kMagnetRange))
+                continue;
+            const float pull = 1.0f - std::pow(1.0f - d / kMagnetRange, 3.0f);
+            const b2Vec2 target = rzToPhysics(average + (object->getPosition() - average) * pull);
+            if (rzIsPhysicsPoint(target) && !rzIsWorldLocked(m_pWorld.get()))
+                body->SetTransform(target, body->GetAngle());
+        }
+    }
 }
 
-// TODO(runtime): not paused, ads, then the scene's.
-void RZPScreenGameField::onBackFromChildScreen()
+void RZPScreenGameField::setGameOverMode(bool gameOver)
 {
-    RZPScreenScene::onBackFromChildScreen();
+    if (gameOver && m_bGameOver)
+        return;
+    if (!gameOver) {
+        m_bGameOver = false;
+        resetGameplay();
+        showAds();
+        return;
+    }
+
+    m_bGameOver = true;
+    if (RZServices::shared()->isGameServiceEnabled())
+        RZServices::shared()->submitScore();
+    updateBestValues();
+    resetPowerups();
+
+    auto* overlay = new RZPScreenGameOver();
+    if (overlay->init()) {
+        overlay->setTag(kGameOverTag);
+        overlay->setZOrder(kOverlayZOrder);
+        addChildScreen(overlay);
+        overlay->update(0.0f);
+    } else {
+        RZLog("[RZPScreenGameField] the game over screen cannot be made");
+    }
+    overlay->release();
 }
 
-// TODO(runtime): end or leave the run.
-void RZPScreenGameField::setGameOverMode(bool) {}
-
-// TODO(runtime): a random eligible section.
-RZModelLevelSection* RZPScreenGameField::getLevelSectionByDistance(float)
+void RZPScreenGameField::updateBestValues()
 {
-    return nullptr;
+    RZPSettingsController* settings = RZPSettingsController::shared();
+    settings->bestDistance = std::max(settings->bestDistance, settings->runDistance);
+    settings->bestCoinsSession = std::max(settings->bestCoinsSession, settings->runCoins);
 }
 
-// TODO(runtime): the eligible indices.
-std::vector<unsigned int> RZPScreenGameField::levelSectionIndicesByDistance(float, bool)
+RZModelLevelSection* RZPScreenGameField::getLevelSectionByDistance(float distance)
 {
-    return {};
+    if (!m_pLevelSections || m_pLevelSections->count() == 0)
+        return nullptr;
+    std::vector<unsigned int> candidates = levelSectionIndicesByDistance(distance, true);
+    if (candidates.empty()) {
+        RZLog("[cooldown mode] run out of level sections");
+        candidates = levelSectionIndicesByDistance(distance, false);
+    }
+    if (candidates.empty())
+        return nullptr;
+    const unsigned int index = candidates[static_cast<unsigned int>(rand()) % candidates.size()];
+    auto* section = static_cast<RZModelLevelSection*>(m_pLevelSections->objectAtIndex(index));
+    section->setPlayCooldownCounter(section->playCooldown());
+    return section;
 }
 
-// TODO(runtime): lower every positive cooldown counter.
-void RZPScreenGameField::levelSectionCooldownUpdate() {}
+std::vector<unsigned int> RZPScreenGameField::levelSectionIndicesByDistance(float distance, bool respectCooldown)
+{
+    std::vector<unsigned int> indices;
+    for (unsigned int i = 0; m_pLevelSections && i < m_pLevelSections->count(); i++) {
+        auto* section = static_cast<RZModelLevelSection*>(m_pLevelSections->objectAtIndex(i));
+        if (section->isInitSection() || section->isMuted())
+            continue;
+        const float start = section->activeDistanceStart();
+        const float end = section->activeDistanceEnd();
+        const bool eligible =
+            (start <= distance && distance < end) || (start <= distance && end < 0.0f) || section->isSolo();
+        if (!eligible)
+            continue;
+        if (respectCooldown && section->playCooldownCounter() > 0)
+            continue;
+        // A section without a width would be queued again and again at the same distance.
+        const float width = section->width();
+        if (!(width > 0.0f) || !std::isfinite(width)) {
+            if (m_zeroWidthSectionsLogged.insert(section->id()).second)
+                RZLog("[RZPScreenGameField] level section %u skipped: width %f", section->id(), width);
+            continue;
+        }
+        indices.push_back(i);
+    }
+    return indices;
+}
 
-// TODO(runtime): open the pause overlay.
-void RZPScreenGameField::pauseButtonAction(GEObject*) {}
+void RZPScreenGameField::levelSectionCooldownUpdate()
+{
+    for (unsigned int i = 0; m_pLevelSections && i < m_pLevelSections->count(); i++) {
+        auto* section = static_cast<RZModelLevelSection*>(m_pLevelSections->objectAtIndex(i));
+        if (section->playCooldownCounter() > 0)
+            section->setPlayCooldownCounter(section->playCooldownCounter() - 1);
+    }
+}
 
-// TODO(runtime): clear the checkpoint and reset the run.
-void RZPScreenGameField::restartButtonAction(GEObject*) {}
+void RZPScreenGameField::pauseButtonAction(GEObject*)
+{
+    if (m_bPaused || m_bGameOver)
+        return;
+    auto* overlay = new RZPScreenPause();
+    if (overlay->init()) {
+        overlay->setTag(kPauseTag);
+        overlay->setZOrder(kOverlayZOrder);
+        addChildScreen(overlay);
+        m_bPaused = true;
+    } else {
+        RZLog("[RZPScreenGameField] the pause screen cannot be made");
+    }
+    overlay->release();
+}
+
+void RZPScreenGameField::restartButtonAction(GEObject*)
+{
+    RZPSettingsController::shared()->checkpointPosition = GEPointZero;
+    resetGameplay();
+}
 
 void RZPScreenGameField::scheduleGameRestart()
 {
     m_bRestartRequested = true;
 }
 
-// TODO(runtime): score, best values, end scene.
-void RZPScreenGameField::endGameAction() {}
-
-// TODO(runtime): a fresh run.
-void RZPScreenGameField::resetGameplay() {}
-
-// TODO(runtime): store and save the checkpoint.
-void RZPScreenGameField::setPowerupCheckPoint(const GEPoint&, uint32_t) {}
-
-// TODO(runtime): activate the next checkpoint power-up ahead.
-void RZPScreenGameField::setPowerupNextCheckPoint() {}
-
-void RZPScreenGameField::setPowerupMagnetMode(bool magnet)
+void RZPScreenGameField::endGameAction()
 {
-    m_bMagnet = magnet;
+    if (RZServices::shared()->isGameServiceEnabled())
+        RZServices::shared()->submitScore();
+    updateBestValues();
+    switchToScene(RZPScreenEndScene::scene());
 }
 
-// TODO(runtime): kill every awake, visible enemy.
-void RZPScreenGameField::setPowerupKillAllEnemy() {}
-
-// TODO(runtime): every power-up to state 4.
-void RZPScreenGameField::resetPowerups() {}
-
-// TODO(runtime): the first active power-up of the type.
-RZPObjectAssetPowerup* RZPScreenGameField::activePowerup(const std::string&, RZPObject*)
+void RZPScreenGameField::coinShopAction(GEObject* sender)
 {
-    return nullptr;
+    RZPScreenScene::coinShopAction(sender);
+    m_bPaused = true;
 }
 
-// TODO(runtime): the group's teleports.
-std::vector<RZPObjectAssetTeleport*> RZPScreenGameField::teleportList(float)
+void RZPScreenGameField::onBackFromChildScreen()
 {
-    return {};
+    m_bPaused = false;
+    showAds();
+    RZPScreenScene::onBackFromChildScreen();
 }
 
-// TODO(runtime): schedule the copy.
-void RZPScreenGameField::cloneObject(RZPObjectAsset*, GENode*) {}
+void RZPScreenGameField::reset() {}
+
+void RZPScreenGameField::removeAds()
+{
+    // The base reaches the overlays open over the field, the game-over one included.
+    RZPScreenScene::removeAds();
+}
+
+void RZPScreenGameField::deleteObject(RZModelObject* model)
+{
+    RZPScreenScene::deleteObject(model);
+    for (int tag : {kGameOverTag, kPauseTag})
+        if (auto* overlay = geDynamicCast<RZPScreen>(getChildByTag(tag)))
+            overlay->deleteObject(model);
+}
+
+void RZPScreenGameField::setTouchEnabled(bool enabled)
+{
+    RZPScreenScene::setTouchEnabled(enabled);
+    if (auto* overlay = geDynamicCast<RZPScreen>(getChildByTag(kGameOverTag)))
+        overlay->setTouchEnabled(enabled);
+}
+
+void RZPScreenGameField::keyBackClicked()
+{
+    RZLog("[RZPScreenGameField] - key back clicked");
+    if (auto* overlay = geDynamicCast<RZPScreen>(getChildByTag(kGameOverTag))) {
+        RZLog("YES");
+        overlay->keyBackClicked();
+    } else {
+        RZLog("NO");
+        pauseButtonAction(nullptr);
+    }
+}
+
+void RZPScreenGameField::onKeyDown(int keyCode)
+{
+    RZLog("pressed %d", keyCode);
+    if (int32_t action = actionOfKey(keyCode))
+        RZPInputController::shared()->actionBegin(action);
+}
+
+void RZPScreenGameField::onKeyUp(int keyCode)
+{
+    RZPScreenScene::onKeyUp(keyCode);
+    RZLog("release %d", keyCode);
+    if (int32_t action = actionOfKey(keyCode))
+        RZPInputController::shared()->actionEnd(action);
+}

@@ -10,6 +10,7 @@
 // again in the scene update); physics and camera take a fixed 1/60 s while flash, shake and the
 // countdown to game over take the frame's real time.
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,16 @@ public:
     float allDeadCountdown() const { return m_fAllDeadCountdown; }
 
 private:
+    // Binds the control buttons to the input controller that exists now.
+    void bindControls();
+    // The best distance and the best coins of a run, from the run's values (not saved here).
+    void updateBestValues();
+    // Runs the creation queue until a section is finished (or the queue is empty).
+    void drainCreationQueue();
+    // The stored checkpoint's sections, characters, camera and distance.
+    void restoreCheckpoint();
+
+    // The controller the control buttons are bound to.
     RZPInputController* m_pInputController;
     // Retained RZModelLevelSection models, in the model controller's order.
     ge::GEArray* m_pLevelSections;
@@ -116,4 +127,6 @@ private:
     bool m_bRestartRequested;
     float m_fSlowDown;
     float m_fAllDeadCountdown;
+    // Sections skipped for their width, logged once each.
+    std::set<uint32_t> m_zeroWidthSectionsLogged;
 };

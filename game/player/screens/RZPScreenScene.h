@@ -11,10 +11,14 @@
 //    object's initPhysics at once when the world is unlocked and right after the step otherwise
 //    (the object is retained until then); scheduleCreateAsset makes a whole object after the step.
 //  - Level sections of width 0 or less (or not finite) are skipped with a log line wherever a
-//    distance walks over sections.
+//    distance walks over sections (the game field's choice of the next section and its search for
+//    the next checkpoint). addLevelSection itself builds any section it is given: a menu's
+//    background section often has no width.
 //  - On destruction the scene removes its characters, motors and spawners from the input
 //    controller, then lets the camera go (with it the objects and their bodies), and only then
-//    destroys the world.
+//    destroys the world. Objects that outlive the camera (an object made in the frame that left
+//    the scene waits in the autorelease pool) still hold bodies: their world is then kept, with
+//    its listeners, until its last body is gone.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -27,9 +31,11 @@
 namespace ge {
 class GEArray;
 class GENode;
+class GESprite;
 }
 class RZModelGeneralSettings;
 class RZModelLevelSection;
+class RZModelLinker;
 class RZModelObject;
 class RZPContactListener;
 class RZPDestructionListener;
@@ -39,9 +45,13 @@ class RZPObjectAsset;
 
 // An asset creation asked for during a frame (a teleport's copy, an animation's unit).
 struct RZPScreenSceneAssetCreation {
+    // Retained while queued (a model made at run time may lose its other owner meanwhile).
     RZModelObject* model;
     // Retained while queued, so a parent deleted meanwhile stays valid until the creation.
     ge::GENode* parent;
+    // The object is placed at the parent's origin instead of at the model's position (a copy sent
+    // by a teleport), without changing the shared model.
+    bool atParentOrigin;
 };
 
 // A level section being built.
@@ -79,8 +89,9 @@ public:
     RZPObjectAsset* createAsset(RZModelObject* model, ge::GENode* parent);
     // An asset of a level section at the offset.
     RZPObjectAsset* createAsset(RZModelObject* model, uint32_t sectionId, const ge::GEPoint& offset);
-    // Asks for createAsset(model, parent) at the next step, after the physics step.
-    void scheduleCreateAsset(RZModelObject* model, ge::GENode* parent);
+    // Asks for createAsset(model, parent) at the next step, after the physics step. With
+    // atParentOrigin the object lands on the parent's origin whatever the model's position.
+    void scheduleCreateAsset(RZModelObject* model, ge::GENode* parent, bool atParentOrigin = false);
     // Places an asset made by a spawner (the parent), turned by the angle (radians) when not 0.
     void addAsset(RZPObjectAsset* asset, ge::GENode* parent, float angle);
     // Queues the section at the start distance; returns its width (0 for null).
@@ -95,13 +106,20 @@ public:
     void initObjectPhysics(RZPObjectAsset* object);
     // The distance at which addLevelSection last placed the section (0 when never placed).
     float placedStartDistance(uint32_t sectionId) const;
+    // Records one more placement of the section at the distance.
     void setPlacedStartDistance(uint32_t sectionId, float distance);
+    // The start distance of the placement of the section that holds the point (camera space): a
+    // section may be placed several times in a run, and an object belongs to the placement whose
+    // stretch along the gameplay direction is nearest to it. 0 when the section was never placed.
+    float placedStartDistanceAt(uint32_t sectionId, const ge::GEPoint& point) const;
+    // Forgets every placement (a new run).
+    void clearPlacedStartDistances();
 
     b2World* world() const { return m_pWorld.get(); }
     RZPGameFieldCamera* camera() const { return m_pCamera; }
     RZModelGeneralSettings* generalSettings() const { return m_pGeneralSettings; }
     ge::GEArray* backgroundLayers() const { return m_pBackgroundLayers; }
-    ge::GENode* flashSprite() const { return m_pFlashSprite; }
+    ge::GESprite* flashSprite() const { return m_pFlashSprite; }
     float shakeTime() const { return m_fShakeTime; }
     float flashTime() const { return m_fFlashTime; }
     const std::vector<RZPScreenSceneCreationQueue>& creationQueue() const { return m_creationQueue; }
@@ -109,6 +127,11 @@ public:
 protected:
     // Runs the physics set-ups deferred by initObjectPhysics.
     void runDeferredPhysics();
+    // Drops the creation queue, the scheduled creations and the deferred physics set-ups (a new
+    // run must not finish the sections of the previous one).
+    void clearPendingCreations();
+    // createAsset with a parent; at the parent's origin when asked.
+    RZPObjectAsset* createAssetUnderParent(RZModelObject* model, ge::GENode* parent, bool atParentOrigin);
 
     RZPGameFieldCamera* m_pCamera;
     RZModelGeneralSettings* m_pGeneralSettings;
@@ -117,15 +140,22 @@ protected:
     float m_fShakeTime;
     float m_fFlashTime;
     float m_fFlashDuration;
-    ge::GENode* m_pFlashSprite;
+    ge::GESprite* m_pFlashSprite;
     std::vector<RZPScreenSceneAssetCreation> m_scheduledCreations;
     std::vector<RZPScreenSceneCreationQueue> m_creationQueue;
 
 private:
+    // The linkers of a finished section: attachments and motor joints.
+    void connectLinkers(const RZPScreenSceneCreationQueue& entry);
+    // B moves under A keeping its place on screen.
+    void attachLinked(ge::GENode* nodeA, ge::GENode* nodeB, const RZModelLinker* linker);
+    // A revolute joint at B's position, with the linker's motor.
+    void joinWithMotor(b2Body* bodyA, b2Body* bodyB, ge::GENode* nodeB, RZModelLinker* linker);
+
     std::unique_ptr<RZPContactListener> m_pContactListener;
     std::unique_ptr<RZPDestructionListener> m_pDestructionListener;
     // Objects whose initPhysics waits for the end of the step (retained).
     std::vector<RZPObjectAsset*> m_deferredPhysics;
-    // Section id -> the distance at which it was last placed.
-    std::map<uint32_t, float> m_placedStartDistances;
+    // Section id -> the distances at which it was placed in this run, oldest first (bounded).
+    std::map<uint32_t, std::vector<float>> m_placedStartDistances;
 };

@@ -30,6 +30,7 @@
 #include "game/services/RZServices.h"
 #include "host/Folders.h"
 #include "host/GLSurface.h"
+#include "host/UserDefaultsStore.h"
 
 using namespace ge;
 
@@ -202,6 +203,9 @@ void PlayerTest::SetUp()
     host::setDocumentsFolder((root.path() / "documents").string());
     GEFileUtils::purgeFileUtils();
     GEUserDefault::purgeSharedUserDefault();
+    // The process-wide store opens its file in the documents folder of its first use: each test
+    // starts from an empty store in its own folder, not from the progress an earlier test saved.
+    host::UserDefaultsStore::resetStandard();
     // Before the director exists: its creation reads the texture defaults.
     geConnectRendererToDirector();
     geConnectTextToDirector();

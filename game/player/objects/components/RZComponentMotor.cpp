@@ -1,27 +1,61 @@
 #include "game/player/objects/components/RZComponentMotor.h"
 
+#include "game/model/RZLog.h"
+#include "game/model/components/RZModelComponentMotor.h"
+#include "game/player/RZPInputController.h"
+#include "game/player/objects/RZPObjectAsset.h"
+
+using namespace ge;
+
 RZComponentMotor::RZComponentMotor() : m_fAngularVelocity(0.0f), m_pMotorModel(nullptr) {}
 
-// TODO(runtime): log "[RZComponentMotor] deallocate" and actionUnSubscribe this component.
-RZComponentMotor::~RZComponentMotor() = default;
+RZComponentMotor::~RZComponentMotor()
+{
+    RZLog("[RZComponentMotor] deallocate");
+    // The parent's event records go with the parent, which owns this component; the input
+    // controller outlives it and must forget it.
+    if (RZPInputController* input = RZPInputController::existing())
+        input->actionUnSubscribe(this);
+}
 
-// TODO(runtime): keep the model and its velocities; subscribe to action 11 for "kEventButton".
 void RZComponentMotor::setModel(RZModelComponent* model)
 {
     RZComponent::setModel(model);
+    m_pMotorModel = geDynamicCast<RZModelComponentMotor>(model);
+    if (!m_pMotorModel)
+        return;
+    m_obLinearVelocity = m_pMotorModel->linearVelocity();
+    m_fAngularVelocity = m_pMotorModel->angularVelocity();
+    if (m_pMotorModel->eventType().m_sString == "kEventButton")
+        RZPInputController::shared()->actionSubscribe(RZPInputControllerActionButtonPressed, this,
+                                                      [this](GEObject* sender) { buttonPressEvent(sender); });
 }
 
-// TODO(runtime): subscribe collisionEvent to the parent's collision event for "kEventCollision".
 void RZComponentMotor::setParentObject(RZPObjectAsset* parent)
 {
     RZComponent::setParentObject(parent);
+    if (parent && m_pMotorModel && m_pMotorModel->eventType().m_sString == "kEventCollision")
+        parent->subscribeOnEvent(RZPObjectAssetEventCollision, this, [this](RZPObject* sender) { collisionEvent(sender); });
 }
 
-// TODO(runtime): hand the velocities to the parent every frame.
-void RZComponentMotor::update(float) {}
+void RZComponentMotor::update(float)
+{
+    if (!m_pParentObject)
+        return;
+    m_pParentObject->setLinearVelocity(m_obLinearVelocity);
+    m_pParentObject->setAngularVelocity(m_fAngularVelocity);
+}
 
-// TODO(runtime): multiply the velocities by the model's multipliers.
-void RZComponentMotor::buttonPressEvent(ge::GEObject*) {}
+void RZComponentMotor::buttonPressEvent(GEObject*)
+{
+    if (!m_pMotorModel)
+        return;
+    const GEPoint multiplier = m_pMotorModel->linearMultiplier();
+    m_obLinearVelocity = GEPoint(m_obLinearVelocity.x * multiplier.x, m_obLinearVelocity.y * multiplier.y);
+    m_fAngularVelocity *= m_pMotorModel->angularMultiplier();
+}
 
-// TODO(runtime): as buttonPressEvent.
-void RZComponentMotor::collisionEvent(RZPObject*) {}
+void RZComponentMotor::collisionEvent(RZPObject*)
+{
+    buttonPressEvent(nullptr);
+}

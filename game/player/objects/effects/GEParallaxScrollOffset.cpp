@@ -2,17 +2,25 @@
 
 namespace ge {
 
-// TODO(runtime): new, init, autorelease.
 GEParallaxScrollOffset* GEParallaxScrollOffset::create()
 {
-    return nullptr;
+    auto* offset = new GEParallaxScrollOffset();
+    if (!offset->init()) {
+        delete offset;
+        return nullptr;
+    }
+    offset->autorelease();
+    return offset;
 }
 
-// TODO(runtime): create, then initWithNode.
-GEParallaxScrollOffset* GEParallaxScrollOffset::scrollWithNode(GENode*, const GEPoint&, const GEPoint&, const GEPoint&,
-                                                               const GEPoint&)
+GEParallaxScrollOffset* GEParallaxScrollOffset::scrollWithNode(GENode* node, const GEPoint& ratio,
+                                                               const GEPoint& position, const GEPoint& scrollOffset,
+                                                               const GEPoint& relativeVelocity)
 {
-    return nullptr;
+    GEParallaxScrollOffset* offset = create();
+    if (offset)
+        offset->initWithNode(node, ratio, position, scrollOffset, relativeVelocity);
+    return offset;
 }
 
 GEParallaxScrollOffset::GEParallaxScrollOffset() : m_pChild(nullptr) {}
@@ -22,16 +30,33 @@ GEParallaxScrollOffset::~GEParallaxScrollOffset()
     GE_SAFE_RELEASE(m_pChild);
 }
 
-// TODO(runtime): zero values.
 bool GEParallaxScrollOffset::init()
 {
-    return false;
+    if (!GELayer::init())
+        return false;
+    m_obScrollOffset = GEPoint(0.0f, 0.0f);
+    m_obOrigPosition = GEPoint(0.0f, 0.0f);
+    m_obRelVelocity = GEPoint(0.0f, 0.0f);
+    m_obRatio = GEPoint(0.0f, 0.0f);
+    m_obBuffer = GEPoint(0.0f, 0.0f);
+    setPosition(GEPoint(0.0f, 0.0f));
+    setChild(nullptr);
+    return true;
 }
 
-// TODO(runtime): store the values and place the node.
-bool GEParallaxScrollOffset::initWithNode(GENode*, const GEPoint&, const GEPoint&, const GEPoint&, const GEPoint&)
+bool GEParallaxScrollOffset::initWithNode(GENode* node, const GEPoint& ratio, const GEPoint& position,
+                                          const GEPoint& scrollOffset, const GEPoint& relativeVelocity)
 {
-    return false;
+    m_obRatio = ratio;
+    m_obScrollOffset = scrollOffset;
+    m_obRelVelocity = relativeVelocity;
+    m_obOrigPosition = position;
+    if (node) {
+        node->setPosition(position);
+        node->setAnchorPoint(GEPoint(0.0f, 0.0f));
+    }
+    setChild(node);
+    return true;
 }
 
 void GEParallaxScrollOffset::setChild(GENode* child)

@@ -3,6 +3,8 @@
 // the shadows of the physics objects within its radius. Each frame it queries the world for the
 // shapes near it, collects their corners (polygon vertices, circle tangent points), casts one ray
 // towards each corner and each corner of its square, and builds the fan from where the rays stop.
+// A ray that meets nothing runs to the edge of the light's square, so an unobstructed light is its
+// whole square and shadows reach the square's edge.
 // The fan is drawn with "data/fx/lightMap.png" tinted by the light's colour. In low-performance
 // mode, or without "Cast Shadow", the fan is the plain square. Sensors never cast shadows, and a
 // light of radius 0 casts no ray.
@@ -67,6 +69,10 @@ public:
     const b2Vec2* fanVertices() const { return m_fanVertices; }
 
 private:
+    // Bounded appends: the arrays never overflow, whatever the world holds.
+    void addFanVertex(const b2Vec2& vertex);
+    void addObjectVertex(const b2Vec2& vertex, const b2Vec2& offset);
+
     RZModelObjectAssetLight* m_pLightModel;
     int32_t m_nColorUniform;
     ge::GEGLProgram* m_pShaderProgram;
@@ -82,4 +88,8 @@ private:
     b2Vec2 m_lightCentre;
     float m_color[4];
     float m_fRadius;
+    // The light's place in the camera node's space (points) when the fan was built.
+    ge::GEPoint m_obCentre;
+    // Kept between frames so that its list keeps its capacity: no allocation per frame.
+    RZLightFixturesQueryCallback m_query;
 };

@@ -34,6 +34,8 @@ public:
 
     int pointCount() const { return m_nPointCount; }
     const ge::GEPoint* points() const { return m_points; }
+    const float* waveOffsets() const { return m_waveOffsets; }
+    float phase() const { return m_fPhase; }
 
 private:
     ge::GEGLProgram* m_pShaderProgram;

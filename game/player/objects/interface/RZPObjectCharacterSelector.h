@@ -5,9 +5,11 @@
 // offers one locked character the player can already afford. Choosing an unlocked character makes
 // it the one the levels use.
 //
-// It is a targeted touch handler at priority 0 that does not swallow, and it leaves the touch
-// dispatcher when it leaves the scene. "Spread" of 0 or less and a negative stored selection give
-// defined results (the selection is clamped to the characters).
+// It is a targeted touch handler at priority 0 that does not swallow; it leaves the touch
+// dispatcher when it leaves the scene (the dispatcher retains its delegates, so a registration left
+// behind would keep it alive) and registers again when it comes back. A "Spread" of 0 makes taps
+// select nothing, and a stored selection outside the characters (negative, or beyond the last) is
+// clamped to them. Unlocking a character the player already owns charges nothing.
 #include <cstdint>
 #include <vector>
 
@@ -42,6 +44,8 @@ public:
     bool geTouchBegan(ge::GETouch* touch, ge::GEEvent* event) override;
     void geTouchEnded(ge::GETouch* touch, ge::GEEvent* event) override;
     void geTouchMoved(ge::GETouch* touch, ge::GEEvent* event) override;
+    // Registers again after an exit.
+    void onEnter() override;
     // Removes the touch registration.
     void onExit() override;
 
@@ -59,7 +63,16 @@ public:
     int32_t suggestionIndex() const { return m_nSuggestionIndex; }
     float currentOffset() const { return m_fCurrentOffset; }
 
+    const std::vector<CharacterSelectorAnimation>& icons() const { return m_icons; }
+    bool isTouchRegistered() const { return m_bTouchRegistered; }
+
 private:
+    // "Spread": the distance between neighbouring icons.
+    float spread() const;
+    // The touch area: 100 x the model's scale, centred on the selector's origin (its own space).
+    bool isInTouchArea(const ge::GEPoint& location) const;
+    void registerForTouches();
+
     std::vector<CharacterSelectorAnimation> m_icons;
     RZModelObjectCharacterSelector* m_pSelectorModel;
     float m_fCurrentOffset;

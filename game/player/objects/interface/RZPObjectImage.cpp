@@ -1,54 +1,190 @@
 #include "game/player/objects/interface/RZPObjectImage.h"
 
+#include <algorithm>
+
+#include "engine/base/GEArray.h"
+#include "engine/nodes/GEActionInterval.h"
+#include "engine/nodes/GEActionManager.h"
+#include "engine/nodes/GEDirector.h"
+#include "engine/nodes/GERGBAProtocol.h"
+#include "engine/nodes/GETouch.h"
+#include "engine/nodes/GETouchDispatcher.h"
+#include "engine/render/GESprite.h"
 #include "game/model/interface/RZModelObjectImage.h"
+#include "game/model/media/RZModelSpriteContainer.h"
 
 using namespace ge;
 
-// TODO(runtime): new, setModel, sprite child, placement, autorelease.
-RZPObjectImage* RZPObjectImage::create(RZModelObjectImage*)
+namespace {
+
+// The tag of the fade-out that autohide runs on the children (their frame animation keeps its own).
+constexpr int kAutohideFadeTag = 77001;
+
+void setChildrenOpacity(GENode* node, unsigned char opacity)
 {
-    return nullptr;
+    GEArray* children = node->getChildren();
+    if (!children)
+        return;
+    for (GEObject* child : *children)
+        if (auto* rgba = dynamic_cast<GERGBAProtocol*>(child))
+            rgba->setOpacity(opacity);
+}
+
+} // namespace
+
+RZPObjectImage* RZPObjectImage::create(RZModelObjectImage* model)
+{
+    if (!model)
+        return nullptr;
+    auto* image = new RZPObjectImage();
+    image->init();
+    image->setModel(model);
+    if (RZModelSpriteContainer* container = model->sprite()) {
+        // The container hands over a sprite it no longer holds: the image's children keep it.
+        if (GESprite* sprite = container->getSprite(1.0f)) {
+            image->addChild(sprite);
+            sprite->release();
+        }
+    }
+    image->setPosition(model->isStickToEdge() ? model->autoAlignedPosition(0.0f) : model->positionVariated());
+    image->setRotation(model->rotationVariated());
+    const GEPoint scale = model->scaleVariated();
+    image->setScaleX(scale.x);
+    image->setScaleY(scale.y);
+    image->setUserData(model);
+    image->autorelease();
+    return image;
 }
 
 RZPObjectImage::RZPObjectImage()
-    : m_pImageModel(nullptr), m_fTime(0.0f), m_bAutohideArmed(false), m_bTouchRegistered(false)
+    : m_pImageModel(nullptr), m_fTime(0.0f), m_bAutohideArmed(false), m_bTouchRegistered(false),
+      m_bWaitsForTouch(false)
 {
 }
 
 RZPObjectImage::~RZPObjectImage() = default;
 
-// TODO(runtime): arm autohide or register for touches.
 void RZPObjectImage::setModel(RZModelObjectImage* model)
 {
     m_pImageModel = model;
+    if (!model)
+        return;
+    const std::string event = model->autohideEvent().m_sString;
+    if (event == "kAutohideShow") {
+        m_bAutohideArmed = true;
+    } else if (event == "kAutohideTouch") {
+        m_bWaitsForTouch = true;
+        registerForTouches();
+    }
 }
 
-// TODO(runtime): autohide fade and the model's placement over time.
+void RZPObjectImage::registerForTouches()
+{
+    if (m_bTouchRegistered)
+        return;
+    GEDirector* director = GEDirector::existingDirector();
+    if (!director || !director->getTouchDispatcher())
+        return;
+    director->getTouchDispatcher()->addTargetedDelegate(this, 0, false);
+    m_bTouchRegistered = true;
+}
+
+void RZPObjectImage::unregisterForTouches()
+{
+    if (!m_bTouchRegistered)
+        return;
+    m_bTouchRegistered = false;
+    if (GEDirector* director = GEDirector::existingDirector())
+        if (director->getTouchDispatcher())
+            director->getTouchDispatcher()->removeDelegate(this);
+}
+
 void RZPObjectImage::update(float dt)
 {
     GENode::update(dt);
+    if (!m_pImageModel)
+        return;
+    m_fTime += dt;
+
+    const float timer = m_pImageModel->autohide();
+    if (timer > 0.0f && isVisible() && m_bAutohideArmed && m_fTime >= timer) {
+        if (GEArray* children = getChildren()) {
+            for (GEObject* child : *children) {
+                GEAction* fade = GEFadeOut::create(2.0f);
+                fade->setTag(kAutohideFadeTag);
+                static_cast<GENode*>(child)->runAction(fade);
+            }
+        }
+        m_bAutohideArmed = false;
+        m_bWaitsForTouch = false;
+        unregisterForTouches();
+    }
+
+    setRotation(m_pImageModel->rotation(m_fTime));
+    const GEPoint scale = m_pImageModel->scale(m_fTime);
+    setScaleX(scale.x);
+    setScaleY(scale.y);
+    setPosition(m_pImageModel->isStickToEdge() ? m_pImageModel->autoAlignedPosition(m_fTime)
+                                                : m_pImageModel->position(m_fTime));
+    const float opacity = m_pImageModel->opacity(m_fTime);
+    if (opacity != 1.0f)
+        setChildrenOpacity(this, static_cast<unsigned char>(std::min(std::max(opacity, 0.0f), 1.0f) * 255.0f));
 }
 
-// TODO(runtime): time 0, rearm, children opaque.
 void RZPObjectImage::reset()
 {
     m_fTime = 0.0f;
+    const bool touchArmed = m_pImageModel && m_pImageModel->autohideEvent().m_sString == "kAutohideTouch";
+    m_bAutohideArmed = !touchArmed;
+    if (GEArray* children = getChildren()) {
+        // A fade under way would take the children away again.
+        for (GEObject* child : *children) {
+            auto* node = static_cast<GENode*>(child);
+            if (GEAction* fade = node->getActionByTag(kAutohideFadeTag))
+                node->getActionManager()->removeAction(fade);
+        }
+    }
+    setChildrenOpacity(this, 255);
+    // An image that faded after a touch waits for the next one.
+    if (touchArmed) {
+        m_bWaitsForTouch = true;
+        if (isRunning())
+            registerForTouches();
+    }
 }
 
-// TODO(runtime): arm autohide on a touch inside.
-bool RZPObjectImage::geTouchBegan(GETouch*, GEEvent*)
+bool RZPObjectImage::geTouchBegan(GETouch* touch, GEEvent*)
 {
+    if (!touch || !m_pImageModel)
+        return false;
+    const GEPoint location = convertTouchToNodeSpace(touch);
+    const GESize& size = getContentSize();
+    const bool inside = location.x >= -0.5f * size.width && location.x <= 0.5f * size.width &&
+                        location.y >= -0.5f * size.height && location.y <= 0.5f * size.height;
+    if (inside && m_pImageModel->time() == 0.0f)
+        m_bAutohideArmed = true;
     return false;
 }
 
-// TODO(runtime): the last child's content size.
 const GESize& RZPObjectImage::getContentSize() const
 {
-    return GENode::getContentSize();
+    static const GESize kNoSize(0.0f, 0.0f);
+    GEArray* children = getChildren();
+    if (!children || children->count() == 0)
+        return kNoSize;
+    return static_cast<GENode*>(children->objectAtIndex(children->count() - 1))->getContentSize();
 }
 
-// TODO(runtime): remove the touch registration.
+void RZPObjectImage::onEnter()
+{
+    GENode::onEnter();
+    if (m_bWaitsForTouch)
+        registerForTouches();
+}
+
 void RZPObjectImage::onExit()
 {
+    // The dispatcher retains its delegates: an image left registered would never be freed.
+    unregisterForTouches();
     GENode::onExit();
 }

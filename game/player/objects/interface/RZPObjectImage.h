@@ -3,7 +3,9 @@
 // and optionally fading itself out ("Autohide Timer") counted from its creation ("kAutohideShow")
 // or armed by a touch on it ("kAutohideTouch"). A touch-armed image registers with the touch
 // dispatcher at priority 0 without swallowing (buttons below still get the touch) and removes the
-// registration when it fades or leaves the scene. Not an RZPObject.
+// registration when it fades or leaves the scene (the dispatcher retains its delegates, so a
+// registration left behind would keep the image alive); it registers again when it comes back
+// into a scene, or is reset, while it still waits for a touch. Not an RZPObject.
 #include "engine/base/GEGeometry.h"
 #include "engine/nodes/GENode.h"
 #include "engine/nodes/GETouchDelegateProtocol.h"
@@ -26,6 +28,8 @@ public:
     bool geTouchBegan(ge::GETouch* touch, ge::GEEvent* event) override;
     // The last child's content size; zero without children.
     const ge::GESize& getContentSize() const override;
+    // Registers again while the image waits for a touch.
+    void onEnter() override;
     // Leaves the touch dispatcher.
     void onExit() override;
 
@@ -34,8 +38,13 @@ public:
     bool isTouchRegistered() const { return m_bTouchRegistered; }
 
 private:
+    void registerForTouches();
+    void unregisterForTouches();
+
     RZModelObjectImage* m_pImageModel;
     float m_fTime;
     bool m_bAutohideArmed;
     bool m_bTouchRegistered;
+    // A touch-armed image that has not faded yet: it belongs in the dispatcher while it runs.
+    bool m_bWaitsForTouch;
 };

@@ -1,27 +1,104 @@
 #include "game/player/objects/interface/RZPObjectText.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/render/GELabelBMFont.h"
+#include "game/model/RZModelController.h"
 #include "game/model/interface/RZModelObjectLabel.h"
+#include "game/player/RZPSettingsController.h"
 
 using namespace ge;
 
-// TODO(runtime): new, binding from "Action", autorelease.
-RZPObjectText* RZPObjectText::create(RZModelObjectLabel*)
+namespace {
+
+// A progress value shown as a whole number: truncated, and kept inside an int.
+int wholeNumber(float value)
 {
-    return nullptr;
+    if (!std::isfinite(value))
+        return 0;
+    return static_cast<int>(std::max(-2147483520.0f, std::min(value, 2147483520.0f)));
 }
 
-// TODO(runtime): the model's label as child 123 at the model's z depth.
+// The text of a value binding; false for a binding that leaves the model's text alone.
+bool boundText(const std::string& binding, const RZModelObjectLabel* model, std::string* text)
+{
+    RZPSettingsController* settings = RZPSettingsController::shared();
+    int value = 0;
+    if (binding == "kLoadingCounter") {
+        char buffer[32];
+        std::snprintf(buffer, sizeof(buffer), "%d%%", RZModelController::shared()->fileLoadingProgress());
+        *text = buffer;
+        return true;
+    }
+    if (binding == "kScoreVector")
+        value = wholeNumber(settings->runDistance);
+    else if (binding == "kBestScoreVector")
+        value = wholeNumber(settings->bestDistance);
+    else if (binding == "kCoinsVector")
+        value = settings->coins;
+    else if (binding == "kCoinsSessionVector")
+        value = settings->runCoins;
+    else if (binding == "kBestCoinsSessionVector")
+        value = settings->bestCoinsSession;
+    else
+        return false;
+    char buffer[320];
+    std::snprintf(buffer, sizeof(buffer), "%d%s", value, model->suffix().m_sString.c_str());
+    *text = buffer;
+    return true;
+}
+
+} // namespace
+
+RZPObjectText* RZPObjectText::create(RZModelObjectLabel* model)
+{
+    if (!model)
+        return nullptr;
+    auto* text = new RZPObjectText(model);
+    text->m_sBinding = model->action();
+    text->autorelease();
+    return text;
+}
+
 RZPObjectText::RZPObjectText(RZModelObjectLabel* model) : m_fTime(0.0f), m_pLabelModel(model)
 {
     m_uType = RZPObjectTypeLevelText;
+    if (!model)
+        return;
+    // The model hands over a label it no longer holds: the text's children keep it.
+    if (GELabelBMFont* label = model->getLabel()) {
+        addChild(label, model->zDepth(), kLabelTag);
+        label->release();
+    }
 }
 
 RZPObjectText::~RZPObjectText() = default;
 
-// TODO(runtime): placement and bound text.
 void RZPObjectText::update(float dt)
 {
     RZPObject::update(dt);
+    m_fTime += dt;
+    auto* label = geDynamicCast<GELabelBMFont>(getChildByTag(kLabelTag));
+    if (!label || !m_pLabelModel)
+        return;
+    label->setRotation(m_pLabelModel->rotation(m_fTime));
+    const GEPoint scale = m_pLabelModel->scale(m_fTime);
+    label->setScaleX(scale.x);
+    label->setScaleY(scale.y);
+    label->setPosition(m_pLabelModel->isStickToEdge() ? m_pLabelModel->autoAlignedPosition(m_fTime)
+                                                       : m_pLabelModel->position(m_fTime));
+    const float opacity = std::min(std::max(m_pLabelModel->opacity(m_fTime), 0.0f), 1.0f);
+    label->setOpacity(static_cast<unsigned char>(opacity * 255.0f));
+
+    std::string text;
+    // The label lays its text out again on every change: only a new text is handed over.
+    if (!boundText(m_sBinding.m_sString, m_pLabelModel, &text))
+        return;
+    const char* shown = label->getString();
+    if (!shown || text != shown)
+        label->setString(text.c_str());
 }
 
 RZModelObjectLabel* RZPObjectText::model()

@@ -1,0 +1,336 @@
+// The game field's runs: starting one, restoring and storing checkpoints, and the power-up effects
+// that act on the whole field.
+#include <cmath>
+
+#include "engine/base/GEArray.h"
+#include "game/model/RZLog.h"
+#include "game/model/RZModelController.h"
+#include "game/model/actors/RZModelAssetPowerup.h"
+#include "game/model/actors/RZModelObjectAssetPowerup.h"
+#include "game/model/interface/RZModelObjectButtonPowerup.h"
+#include "game/model/level/RZModelLevelSection.h"
+#include "game/model/media/RZSpriteUtils.h"
+#include "game/model/settings/RZModelGeneralSettings.h"
+#include "game/player/RZPGameFieldCamera.h"
+#include "game/player/RZPInputController.h"
+#include "game/player/RZPSettingsController.h"
+#include "game/player/objects/RZPObjectAssetCharacter.h"
+#include "game/player/objects/RZPObjectAssetPowerup.h"
+#include "game/player/objects/RZPObjectAssetTeleport.h"
+#include "game/player/screens/RZPScreenGameField.h"
+
+using namespace ge;
+
+namespace {
+
+// The follow factor of the camera during play: it closes 3 % of its overflow each frame.
+constexpr float kPlayFollowFactor = 0.03f;
+// setPowerupNextCheckPoint looks at created checkpoints closer than this, and walks the sections
+// ahead up to that distance.
+constexpr float kCreatedCheckpointRange = 10000.0f;
+constexpr float kCheckpointSearchEnd = 100000.0f;
+// The section before a restored checkpoint is chosen for this distance before it.
+constexpr float kSectionBeforeCheckpoint = 100.0f;
+
+const char* const kCheckpointPowerup = "kPowerupCheckpoint";
+
+float length(const GEPoint& point)
+{
+    return std::sqrt(point.x * point.x + point.y * point.y);
+}
+
+// The level-section model of the id (the store keeps it as a signed integer: same bits); null for
+// 0, an unknown id or a model of another kind.
+RZModelLevelSection* sectionModel(uint32_t id)
+{
+    if (id == 0)
+        return nullptr;
+    return geDynamicCast<RZModelLevelSection>(RZModelController::shared()->getModel(id));
+}
+
+// The section's first placed checkpoint power-up model, or null.
+RZModelObject* checkpointModelOf(RZModelLevelSection* section)
+{
+    GEArray* children = section->children();
+    for (unsigned int i = 0; children && i < children->count(); i++) {
+        auto* model = geDynamicCast<RZModelObjectAssetPowerup>(children->objectAtIndex(i));
+        if (model && model->isKindOf("RZModelObjectAssetPowerup") &&
+            model->powerupType().m_sString == kCheckpointPowerup)
+            return model;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void RZPScreenGameField::drainCreationQueue()
+{
+    while (updateObjectCreationQueue() == 0) {
+    }
+}
+
+void RZPScreenGameField::resetGameplay()
+{
+    // A restart asked for meanwhile is this one.
+    m_bRestartRequested = false;
+    RZPInputController* controller = RZPInputController::shared();
+    RZPSettingsController* settings = RZPSettingsController::shared();
+
+    controller->clear();
+
+    m_pCamera->reset();
+    m_pCamera->setPosition(GEPointZero);
+    m_pCamera->setFollowFactor(1.0f);
+    m_pCamera->removeAllObjects();
+    m_pCamera->removeAllChildren();
+    // Sections still being built and creations still asked for belong to the previous run.
+    clearPendingCreations();
+    clearPlacedStartDistances();
+
+    m_fSlowDown = 0.0f;
+    m_fAllDeadCountdown = kAllDeadCountdown;
+    cameraFlash(0.0f);
+    cameraShake(0.0f);
+    m_pBackgroundLayers->removeAllObjects();
+
+    controller->removeAllMotors();
+    controller->removeAllSpawners();
+
+    levelSectionCooldownUpdate();
+
+    settings->runDistance = 0.0f;
+    settings->runCoins = 0;
+
+    m_bPaused = false;
+    m_bGameOver = false;
+    m_fTravelled = kTravelledAtStart;
+    m_fQueuedEnd = 0.0f;
+
+    // The first section model starts every run; its character objects make the characters.
+    if (m_pLevelSections && m_pLevelSections->count() > 0) {
+        auto* first = static_cast<RZModelLevelSection*>(m_pLevelSections->objectAtIndex(0));
+        m_fQueuedEnd += addLevelSection(first, 0.0f);
+        drainCreationQueue();
+    }
+
+    if (length(settings->checkpointPosition) != 0.0f)
+        restoreCheckpoint();
+
+    for (const auto& entry : m_nodeMap)
+        entry.first->setTime(0.0f);
+
+    m_pGeneralSettings->setGameSpeedCurrent(m_pGeneralSettings->gameSpeedMin());
+    m_bMagnet = false;
+
+    playBackgroundMusic();
+
+    if (GEArray* buttons = RZModelController::shared()->getModelArray("RZModelObjectButtonPowerup")) {
+        for (unsigned int i = 0; i < buttons->count(); i++) {
+            auto* button = geDynamicCast<RZModelObjectButtonPowerup>(buttons->objectAtIndex(i));
+            if (!button || !button->refillAtStart())
+                continue;
+            RZModelAssetPowerup* powerup = button->selectedPowerup();
+            if (powerup && settings->powerupInventoryAmount(powerup) < button->maxRefills())
+                settings->setPowerupInventoryAmount(powerup, button->maxRefills());
+        }
+    }
+
+    loadBackgroundObjects();
+
+    // A first step: with the follow factor 1 the camera lands on the characters at once.
+    update(0.0f);
+    drainCreationQueue();
+    m_pCamera->setFollowFactor(kPlayFollowFactor);
+}
+
+void RZPScreenGameField::restoreCheckpoint()
+{
+    RZPSettingsController* settings = RZPSettingsController::shared();
+    const float queuedEnd = m_fQueuedEnd;
+    const float levelPosition = settings->checkpointLevelPosition;
+    m_fQueuedEnd = levelPosition;
+
+    // The section before the checkpoint's, so that the characters have ground behind them.
+    RZModelLevelSection* before = getLevelSectionByDistance(levelPosition - kSectionBeforeCheckpoint);
+    if (before && !before->isInitSection()) {
+        m_fQueuedEnd = levelPosition - before->width();
+        addLevelSection(before, m_fQueuedEnd);
+        m_fQueuedEnd += before->width();
+    }
+    drainCreationQueue();
+
+    RZModelLevelSection* checkpointSection = sectionModel(static_cast<uint32_t>(settings->checkpointLevelId));
+    if (checkpointSection && !checkpointSection->isInitSection()) {
+        addLevelSection(checkpointSection, levelPosition);
+        m_fQueuedEnd = levelPosition + checkpointSection->width();
+    } else {
+        m_fQueuedEnd = queuedEnd;
+    }
+    drainCreationQueue();
+
+    RZPInputController::shared()->setCharactersPosition(settings->checkpointPosition);
+    const GEPoint cameraPosition = settings->checkpointCameraPosition;
+    RZLog("Restore Camera Positon: %f %f", cameraPosition.x, cameraPosition.y);
+    m_pCamera->setPosition(cameraPosition);
+    m_fTravelled += length(cameraPosition);
+    settings->runDistance = settings->checkpointDistance;
+}
+
+void RZPScreenGameField::setPowerupCheckPoint(const GEPoint& point, uint32_t sectionId)
+{
+    // The start of the placement that holds the checkpoint itself: the section may have been
+    // placed again further on since.
+    const float levelPosition = sectionModel(sectionId) ? placedStartDistanceAt(sectionId, point) : 0.0f;
+    const GEPoint start = RZPInputController::shared()->charactersAverageInitialPosition();
+    const GEPoint direction = m_pGeneralSettings->gameplayDirection();
+    const GEPoint along = RZSpriteUtils::projectPointOnLine(GEPointZero, direction * 1.0e8f, point - start);
+
+    RZPSettingsController* settings = RZPSettingsController::shared();
+    settings->checkpointLevelPosition = levelPosition;
+    settings->checkpointPosition = point;
+    settings->checkpointCameraPosition = GEPoint(-along.x, -along.y);
+    settings->checkpointDistance = settings->runDistance;
+    settings->checkpointLevelId = static_cast<int32_t>(sectionId);
+    settings->save();
+}
+
+void RZPScreenGameField::setPowerupNextCheckPoint()
+{
+    RZPObjectAssetPowerup* nearest = nullptr;
+    float nearestDistance = kCreatedCheckpointRange;
+    for (RZPObject* object : m_pCamera->objectList()) {
+        if (!object->isType(RZPObjectTypePowerup))
+            continue;
+        auto* powerup = geDynamicCast<RZPObjectAssetPowerup>(object);
+        if (!powerup || powerup->powerupType().m_sString != kCheckpointPowerup)
+            continue;
+        const float distance = powerup->distance();
+        if (distance > 0.0f && distance < nearestDistance) {
+            nearest = powerup;
+            nearestDistance = distance;
+        }
+    }
+    if (nearest) {
+        nearest->setState(RZPObjectStateActive);
+        RZLog("Checkpoint powerup activated for object that already created with distance: %f", nearestDistance);
+        return;
+    }
+
+    // Walk the sections ahead of the queued end as they would be chosen.
+    float distance = m_fQueuedEnd;
+    while (distance <= kCheckpointSearchEnd) {
+        RZModelLevelSection* section = getLevelSectionByDistance(distance);
+        if (!section || !section->children() || section->children()->count() == 0)
+            return;
+        if (RZModelObject* model = checkpointModelOf(section)) {
+            RZPObjectAsset* object =
+                createAsset(model, section->id(), m_pGeneralSettings->gameplayDirection() * distance);
+            if (object) {
+                setPlacedStartDistance(section->id(), distance);
+                object->setState(RZPObjectStateActive);
+                RZLog("Checkpoint powerup activated for object that was not creatied at distance %f", distance);
+                return;
+            }
+        }
+        // Sections without a width are never chosen; a width too small to move the float is the
+        // end of the walk too.
+        const float next = distance + section->width();
+        if (!(next > distance))
+            return;
+        distance = next;
+    }
+}
+
+void RZPScreenGameField::activatePowerup(RZModelAssetPowerup* powerup, bool aboveCharacter)
+{
+    if (!powerup)
+        return;
+    GEArray* characters = RZPInputController::shared()->characters();
+    if (!characters || characters->count() == 0)
+        return;
+    // On a copy: a collected power-up may change the character list.
+    std::vector<RZPObject*> holders;
+    for (unsigned int i = 0; i < characters->count(); i++) {
+        auto* character = static_cast<RZPObject*>(characters->objectAtIndex(i));
+        character->retain();
+        holders.push_back(character);
+    }
+    for (RZPObject* holder : holders) {
+        auto* character = geDynamicCast<RZPObjectAsset>(holder);
+        if (character) {
+            auto* model = new RZModelObjectAssetPowerup();
+            model->setAsset(powerup);
+            auto* object = new RZPObjectAssetPowerup(model);
+            model->release();
+            object->buildComponents();
+            object->autorelease();
+
+            object->setPosition(character->getPosition());
+            RZLog("Activate Powerup: %f %f", object->getPosition().x, object->getPosition().y);
+            object->setZOrder(character->getZOrder() + (aboveCharacter ? 1 : -1));
+            m_pCamera->addObject(object);
+            object->setCameraNode(m_pCamera);
+            initObjectPhysics(object);
+            object->update(0.0f);
+            object->beginContact(character, nullptr);
+        }
+        holder->release();
+    }
+}
+
+void RZPScreenGameField::setPowerupMagnetMode(bool magnet)
+{
+    m_bMagnet = magnet;
+}
+
+void RZPScreenGameField::setPowerupKillAllEnemy()
+{
+    const std::vector<RZPObject*>& objects = m_pCamera->objectList();
+    for (size_t i = 0; i < objects.size(); i++) {
+        auto* unit = geDynamicCast<RZPObjectAsset>(objects[i]);
+        if (unit && unit->hasType(RZPObjectTypeUnit) && unit->destroyType() == RZPObjectAssetDestroyCharacters &&
+            unit->isWakeUp() && unit->isVisible() && unit->assetType() == RZPObjectAssetTypeEnemy)
+            unit->setState(RZPObjectStateDead);
+    }
+}
+
+void RZPScreenGameField::resetPowerups()
+{
+    const std::vector<RZPObject*>& objects = m_pCamera->objectList();
+    for (size_t i = 0; i < objects.size(); i++)
+        if (objects[i]->isType(RZPObjectTypePowerup))
+            objects[i]->setState(RZPObjectStateDead);
+}
+
+RZPObjectAssetPowerup* RZPScreenGameField::activePowerup(const std::string& powerupType, RZPObject* excluded)
+{
+    for (RZPObject* object : m_pCamera->objectList()) {
+        if (object == excluded || !object->isType(RZPObjectTypePowerup) || object->state() != RZPObjectStateActive)
+            continue;
+        auto* powerup = geDynamicCast<RZPObjectAssetPowerup>(object);
+        if (powerup && powerup->powerupType().m_sString == powerupType)
+            return powerup;
+    }
+    return nullptr;
+}
+
+std::vector<RZPObjectAssetTeleport*> RZPScreenGameField::teleportList(float groupId)
+{
+    std::vector<RZPObjectAssetTeleport*> teleports;
+    for (RZPObject* object : m_pCamera->objectList()) {
+        if (!object->isType(RZPObjectTypeTeleport))
+            continue;
+        auto* teleport = geDynamicCast<RZPObjectAssetTeleport>(object);
+        if (teleport && teleport->groupId() == groupId)
+            teleports.push_back(teleport);
+    }
+    return teleports;
+}
+
+void RZPScreenGameField::cloneObject(RZPObjectAsset* asset, GENode* parent)
+{
+    if (!asset || !asset->model())
+        return;
+    // At the parent's origin without writing (0, 0) into the model, which other objects share.
+    scheduleCreateAsset(asset->model(), parent, true);
+}

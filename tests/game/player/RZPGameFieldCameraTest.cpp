@@ -1,0 +1,426 @@
+#include "game/player/RZPGameFieldCamera.h"
+
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/base/GEArray.h"
+#include "engine/base/GEAutoreleasePool.h"
+#include "engine/render/GESprite.h"
+#include "engine/render/GESpriteBatchNode.h"
+#include "game/model/RZModelController.h"
+#include "game/model/media/RZModelAtlas.h"
+#include "game/model/settings/RZModelGeneralSettings.h"
+#include "tests/engine/render/RenderTestSupport.h"
+#include "tests/game/player/FieldTestSupport.h"
+#include "tests/game/player/PlayerTestSupport.h"
+
+using namespace ge;
+using fieldtest::FieldSettings;
+using fieldtest::TestObject;
+
+namespace {
+
+// The window is 1136 x 640 design points; its centre is (568, 320).
+constexpr float kCentreX = 568.0f;
+constexpr float kCentreY = 320.0f;
+constexpr float kStep = 1.0f / 60.0f;
+
+class RZPGameFieldCameraTest : public playertest::PlayerTest {
+protected:
+    void TearDown() override
+    {
+        GE_SAFE_RELEASE_NULL(camera);
+        PlayerTest::TearDown();
+    }
+
+    // A camera over settings with those values (retained by the test).
+    RZPGameFieldCamera* makeCamera(const FieldSettings& values)
+    {
+        settings = fieldtest::registerGeneralSettings(values);
+        camera = RZPGameFieldCamera::create();
+        EXPECT_NE(camera, nullptr);
+        camera->retain();
+        return camera;
+    }
+
+    bool holds(const RZPObject* object) const
+    {
+        for (RZPObject* held : camera->objectList())
+            if (held == object)
+                return true;
+        return false;
+    }
+
+    RZModelGeneralSettings* settings = nullptr;
+    RZPGameFieldCamera* camera = nullptr;
+};
+
+TEST_F(RZPGameFieldCameraTest, ScrollsByTheGameSpeedAlongTheGameplayAngle)
+{
+    struct Case {
+        float angle;
+        float speed;
+        int frames;
+        GEPoint position;
+    };
+    const Case cases[] = {
+        {0.0f, 5.0f, 1, {-5.0f, 0.0f}},  {0.0f, 5.0f, 10, {-50.0f, 0.0f}},
+        {90.0f, 5.0f, 1, {0.0f, 5.0f}},  {180.0f, 2.0f, 3, {6.0f, 0.0f}},
+        {45.0f, 10.0f, 1, {-7.0710678f, 7.0710678f}}, {-90.0f, 4.0f, 2, {0.0f, -8.0f}},
+        {0.0f, 0.0f, 5, {0.0f, 0.0f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("angle " + std::to_string(c.angle) + " speed " + std::to_string(c.speed));
+        FieldSettings values;
+        values.gameplayAngle = c.angle;
+        values.speedMin = c.speed;
+        makeCamera(values);
+        // A focus well inside the frame: only the scroll moves the camera.
+        camera->setFocusPoint(GEPoint(kCentreX, kCentreY));
+        GEPoint before;
+        for (int i = 0; i < c.frames; i++) {
+            before = camera->getPosition();
+            camera->update(kStep);
+        }
+        EXPECT_NEAR(camera->getPosition().x, c.position.x, 1e-4);
+        EXPECT_NEAR(camera->getPosition().y, c.position.y, 1e-4);
+        // The delta move is the last frame's old position minus the new one.
+        EXPECT_NEAR(camera->deltaMove().x, before.x - camera->getPosition().x, 1e-5);
+        EXPECT_NEAR(camera->deltaMove().y, before.y - camera->getPosition().y, 1e-5);
+        GE_SAFE_RELEASE_NULL(camera);
+    }
+}
+
+TEST_F(RZPGameFieldCameraTest, FollowsTheFocusAndAppliesTheEdgeRules)
+{
+    // The frame is the middle half of the window: x 284..852, y 160..480; without a banner its
+    // bottom reaches 40 points lower (120).
+    enum Edge { Bottom, Right, Top, Left };
+    struct Case {
+        const char* name;
+        Edge edge;
+        int state;
+        float followFactor;
+        GEPoint focus;
+        GEPoint position;
+    };
+    const Case cases[] = {
+        {"right, follow, in play", Right, 0, 0.03f, {882.0f, 320.0f}, {-0.9f, 0.0f}},
+        {"right, follow, at reset", Right, 0, 1.0f, {882.0f, 320.0f}, {-30.0f, 0.0f}},
+        {"left, follow", Left, 0, 1.0f, {254.0f, 320.0f}, {30.0f, 0.0f}},
+        {"top, follow", Top, 0, 1.0f, {568.0f, 500.0f}, {0.0f, -20.0f}},
+        {"bottom, inside the margin", Bottom, 0, 1.0f, {568.0f, 140.0f}, {0.0f, 0.0f}},
+        {"bottom, below the margin", Bottom, 0, 1.0f, {568.0f, 110.0f}, {0.0f, 10.0f}},
+        {"right, block", Right, 1, 1.0f, {862.0f, 320.0f}, {0.0f, 0.0f}},
+        {"left, block", Left, 1, 1.0f, {274.0f, 320.0f}, {0.0f, 0.0f}},
+        {"bottom, deadly", Bottom, 2, 1.0f, {568.0f, 20.0f}, {0.0f, 0.0f}},
+        {"top, deadly, with overflow to the right too", Top, 2, 1.0f, {900.0f, 600.0f}, {0.0f, 0.0f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FieldSettings values;
+        values.objectFrame = GERect(0.25f, 0.25f, 0.5f, 0.5f);
+        values.edgeStates[c.edge] = c.state;
+        makeCamera(values);
+        camera->setFollowFactor(c.followFactor);
+        camera->setFocusPoint(c.focus);
+        camera->update(kStep);
+        EXPECT_NEAR(camera->getPosition().x, c.position.x, 1e-4);
+        EXPECT_NEAR(camera->getPosition().y, c.position.y, 1e-4);
+        GE_SAFE_RELEASE_NULL(camera);
+    }
+}
+
+TEST_F(RZPGameFieldCameraTest, AZeroFocusKeepsTheLastOneAndResetForgetsIt)
+{
+    FieldSettings values;
+    values.objectFrame = GERect(0.1f, 0.2f, 0.5f, 0.25f);
+    makeCamera(values);
+    EXPECT_FLOAT_EQ(camera->objectFrame().origin.x, 113.6f);
+    EXPECT_FLOAT_EQ(camera->objectFrame().origin.y, 128.0f);
+    EXPECT_FLOAT_EQ(camera->objectFrame().size.width, 568.0f);
+    EXPECT_FLOAT_EQ(camera->objectFrame().size.height, 160.0f);
+
+    // Frame x 113.6..681.6: a focus at 700 is 18.4 beyond; a zero focus afterwards keeps it.
+    camera->setFocusPoint(GEPoint(700.0f, 200.0f));
+    camera->setFocusPoint(GEPointZero);
+    camera->update(kStep);
+    EXPECT_NEAR(camera->getPosition().x, -18.4f, 1e-3);
+    EXPECT_NEAR(camera->deltaMove().x, 18.4f, 1e-3);
+
+    camera->reset();
+    EXPECT_EQ(camera->deltaMove().x, 0.0f);
+    EXPECT_EQ(camera->deltaMove().y, 0.0f);
+}
+
+TEST_F(RZPGameFieldCameraTest, ObjectsBehindOrBesideTheDeletionFrameAreRemovedOnTheMainThreadAtTheNextUpdate)
+{
+    // Back threshold 100, sides 50. At angle 0 the frame's back edge lies at x = -100, its bottom
+    // at y = -50 and its top at y = 690 (camera space with the camera at the origin); a 100 x 100
+    // object is beyond an edge when its far side is. At angle 90 the game runs downwards: the back
+    // edge is at y = 320 + 668 = 988 and the sides at x = 198 and x = 938.
+    struct Case {
+        const char* name;
+        uint32_t type;
+        RZPObjectState state;
+        GEPoint position;
+        float angle;
+        GEPoint cameraPosition;
+        bool removed;
+    };
+    const uint32_t unit = RZPObjectTypeUnit;
+    const Case cases[] = {
+        {"behind the back edge", unit, RZPObjectStateRest, {-160.0f, 320.0f}, 0.0f, {0, 0}, true},
+        {"still touching the back edge", unit, RZPObjectStateRest, {-140.0f, 320.0f}, 0.0f, {0, 0}, false},
+        {"far ahead", unit, RZPObjectStateRest, {5000.0f, 320.0f}, 0.0f, {0, 0}, false},
+        {"below", unit, RZPObjectStateRest, {568.0f, -110.0f}, 0.0f, {0, 0}, true},
+        {"just within the bottom", unit, RZPObjectStateRest, {568.0f, -90.0f}, 0.0f, {0, 0}, false},
+        {"above", unit, RZPObjectStateRest, {568.0f, 750.0f}, 0.0f, {0, 0}, true},
+        {"just within the top", unit, RZPObjectStateRest, {568.0f, 730.0f}, 0.0f, {0, 0}, false},
+        {"background layer", RZPObjectTypeBackgroundLayer, RZPObjectStateRest, {-1000, 320}, 0.0f, {0, 0}, false},
+        {"level text", RZPObjectTypeLevelText, RZPObjectStateRest, {-1000, 320}, 0.0f, {0, 0}, false},
+        {"running power-up", RZPObjectTypePowerup, RZPObjectStateActive, {-1000, 320}, 0.0f, {0, 0}, false},
+        {"waiting power-up", RZPObjectTypePowerup, RZPObjectStateRest, {-1000, 320}, 0.0f, {0, 0}, true},
+        {"running spawned power-up (not exactly 4)", RZPObjectTypePowerup | RZPObjectTypeSpawned,
+         RZPObjectStateActive, {-1000, 320}, 0.0f, {0, 0}, true},
+        {"behind a scrolled camera", unit, RZPObjectStateRest, {840.0f, 320.0f}, 0.0f, {-1000, 0}, true},
+        {"ahead of the scrolled back edge", unit, RZPObjectStateRest, {860.0f, 320.0f}, 0.0f, {-1000, 0}, false},
+        {"downwards: behind (above)", unit, RZPObjectStateRest, {568.0f, 1050.0f}, 90.0f, {0, 0}, true},
+        {"downwards: within the back", unit, RZPObjectStateRest, {568.0f, 1020.0f}, 90.0f, {0, 0}, false},
+        {"downwards: far ahead (below)", unit, RZPObjectStateRest, {568.0f, -5000.0f}, 90.0f, {0, 0}, false},
+        {"downwards: beside on the left", unit, RZPObjectStateRest, {130.0f, 320.0f}, 90.0f, {0, 0}, true},
+        {"downwards: beside on the right", unit, RZPObjectStateRest, {1000.0f, 320.0f}, 90.0f, {0, 0}, true},
+        {"downwards: within the right", unit, RZPObjectStateRest, {980.0f, 320.0f}, 90.0f, {0, 0}, false},
+    };
+    GEPoolManager* pools = GEPoolManager::sharedPoolManager();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FieldSettings values;
+        values.gameplayAngle = c.angle;
+        values.backDeletionThreshold = 100.0f;
+        values.sidesDeletionThreshold = 50.0f;
+        pools->push();
+        makeCamera(values);
+        camera->setPosition(c.cameraPosition);
+        // The focus at the screen's centre: the camera stays where it is.
+        camera->setFocusPoint(GEPoint(kCentreX - c.cameraPosition.x, kCentreY - c.cameraPosition.y));
+
+        bool destroyed = false;
+        TestObject* object = TestObject::make(c.type, c.position, c.state);
+        object->destroyed = &destroyed;
+        camera->addObject(object);
+        object->setCameraNode(camera);
+        RZPWeakRef<RZPObject> weak(object);
+
+        // The first update hands the object to the worker; the verdict waits for the next one.
+        camera->update(kStep);
+        EXPECT_TRUE(holds(object));
+        EXPECT_NE(object->state(), RZPObjectStateDelete);
+        camera->waitForPass();
+        EXPECT_EQ(object->isDeletionRequested(), c.removed);
+
+        camera->update(kStep);
+        EXPECT_EQ(holds(object), !c.removed);
+        if (c.removed) {
+            EXPECT_EQ(object->state(), RZPObjectStateDelete);
+            EXPECT_EQ(object->stateThread, std::this_thread::get_id());
+            EXPECT_EQ(object->getParent(), nullptr);
+            // Only the autorelease pool holds it now.
+            EXPECT_EQ(object->retainCount(), 1u);
+        } else {
+            EXPECT_EQ(object->getParent(), camera);
+            for (int i = 0; i < 5; i++)
+                camera->update(kStep);
+            EXPECT_TRUE(holds(object));
+        }
+        GE_SAFE_RELEASE_NULL(camera);
+        EXPECT_FALSE(destroyed); // the pool still holds it
+        EXPECT_TRUE(weak);
+        pools->pop();
+        EXPECT_TRUE(destroyed);
+        EXPECT_FALSE(weak);
+    }
+}
+
+TEST_F(RZPGameFieldCameraTest, UpdatesObjectsAddedDuringTheWalkAndRemovesThoseThatEndInStateSeven)
+{
+    makeCamera(FieldSettings());
+    camera->setFocusPoint(GEPoint(kCentreX, kCentreY));
+    TestObject* spawner = TestObject::make(RZPObjectTypeUnit, GEPoint(100.0f, 100.0f));
+    TestObject* spawned = TestObject::make(RZPObjectTypeUnit | RZPObjectTypeSpawned, GEPoint(200.0f, 100.0f));
+    TestObject* finished = TestObject::make(RZPObjectTypeUnit, GEPoint(300.0f, 100.0f));
+    bool spawn = true;
+    spawner->onUpdate = [&] {
+        if (spawn)
+            camera->addObject(spawned);
+        spawn = false;
+    };
+    finished->onUpdate = [&] { finished->setState(RZPObjectStateDelete); };
+    camera->addObject(spawner);
+    camera->addObject(finished);
+
+    camera->update(kStep);
+    // The object added by the spawner took part in the same frame.
+    EXPECT_EQ(spawned->updates, 1);
+    EXPECT_TRUE(holds(spawned));
+    EXPECT_FALSE(holds(finished));
+    EXPECT_EQ(finished->getParent(), nullptr);
+    EXPECT_EQ(camera->objectList().size(), 2u);
+
+    // removeAllObjects empties the list and the scene graph but keeps what others hold.
+    camera->removeAllObjects();
+    EXPECT_TRUE(camera->objectList().empty());
+    EXPECT_EQ(spawner->getParent(), nullptr);
+    EXPECT_EQ(spawner->retainCount(), 1u);
+    camera->update(kStep);
+}
+
+TEST_F(RZPGameFieldCameraTest, TheMainThreadChangesObjectsWhileThePassRuns)
+{
+    // While the worker tests the last snapshots, the main thread moves the objects, changes their
+    // states, adds new ones and draws: none of it may race with the pass (ThreadSanitizer runs
+    // this test), and the verdicts still follow the snapshots.
+    FieldSettings values;
+    values.speedMin = 6.0f;
+    values.backDeletionThreshold = 100.0f;
+    values.sidesDeletionThreshold = 50.0f;
+    makeCamera(values);
+    GEPoolManager* pools = GEPoolManager::sharedPoolManager();
+    std::vector<RZPWeakRef<TestObject>> behind;
+    std::vector<RZPWeakRef<TestObject>> ahead;
+    for (int frame = 0; frame < 240; frame++) {
+        pools->push();
+        const GEPoint position = camera->getPosition();
+        camera->setFocusPoint(GEPoint(kCentreX - position.x, kCentreY - position.y));
+        camera->update(kStep);
+        // The pass now runs: add objects behind and ahead of the screen, and move some.
+        TestObject* gone = TestObject::make(RZPObjectTypeUnit, GEPoint(-position.x - 400.0f, 320.0f));
+        TestObject* kept = TestObject::make(RZPObjectTypeUnit, GEPoint(-position.x + 3000.0f, 320.0f));
+        camera->addObject(gone);
+        camera->addObject(kept);
+        gone->setCameraNode(camera);
+        kept->setCameraNode(camera);
+        behind.emplace_back(gone);
+        ahead.emplace_back(kept);
+        for (RZPObject* object : camera->objectList()) {
+            object->setPosition(object->getPosition() + GEPoint(0.5f, 0.0f));
+            object->setType(object->type());
+        }
+        camera->visit();
+        pools->pop();
+    }
+    camera->update(kStep);
+    camera->update(kStep);
+    for (const auto& object : behind)
+        EXPECT_FALSE(object);
+    // Those still ahead of the back edge live on: the camera moved 6 a frame, each 3000 ahead.
+    size_t living = 0;
+    for (const auto& object : ahead)
+        living += object ? 1 : 0;
+    EXPECT_GT(living, 200u);
+}
+
+TEST_F(RZPGameFieldCameraTest, DestructionStopsTheWorkerAndReleasesTheObjects)
+{
+    fieldtest::registerGeneralSettings(FieldSettings());
+    GEPoolManager* pools = GEPoolManager::sharedPoolManager();
+    pools->push();
+    RZPGameFieldCamera* first = RZPGameFieldCamera::create();
+    first->retain();
+    EXPECT_EQ(RZPGameFieldCamera::shared(), first);
+    // A later camera is the shared one; the first one's end leaves it so.
+    RZPGameFieldCamera* second = RZPGameFieldCamera::create();
+    second->retain();
+    pools->pop();
+    EXPECT_EQ(RZPGameFieldCamera::shared(), second);
+    first->release();
+    EXPECT_EQ(RZPGameFieldCamera::shared(), second);
+    second->release();
+    EXPECT_EQ(RZPGameFieldCamera::shared(), nullptr);
+
+    // Cameras destroyed right after a pass was requested (the worker may be in the middle of it)
+    // and cameras destroyed without any pass both end, and free their objects.
+    for (int round = 0; round < 40; round++) {
+        SCOPED_TRACE(round);
+        // Not autoreleased: the camera goes with its last release.
+        auto* lived = new RZPGameFieldCamera();
+        ASSERT_TRUE(lived->init());
+        bool flags[30] = {};
+        for (int i = 0; i < 30; i++) {
+            auto* object = new TestObject();
+            object->init();
+            object->setType(RZPObjectTypeUnit);
+            object->setPosition(GEPoint(-5000.0f + 400.0f * static_cast<float>(i), 100.0f));
+            object->destroyed = &flags[i];
+            lived->addObject(object);
+            object->release();
+        }
+        for (int frame = 0; frame < round % 3; frame++)
+            lived->update(kStep);
+        lived->release();
+        for (int i = 0; i < 30; i++)
+            EXPECT_TRUE(flags[i]) << i;
+    }
+}
+
+TEST_F(RZPGameFieldCameraTest, BatchNodeModeTakesTheAtlasSpritesAndKeepsTheBatchNodeOnRemoval)
+{
+    auto* atlas = new RZModelAtlas("atlas");
+    RZModelController::shared()->addModel(atlas);
+    atlas->release();
+    std::filesystem::create_directories(root.path() / "data" / "atlases");
+    rendertest::writePng(root.str() + "/data/atlases/atlas_ID" + std::to_string(atlas->id()) + ".png",
+                         rendertest::solidPixels(8, 8, {255, 0, 0, 255}), 8, 8);
+    rendertest::writePng(root.str() + "/data/other.png", rendertest::solidPixels(4, 4, {0, 255, 0, 255}), 4, 4);
+
+    makeCamera(FieldSettings());
+    ASSERT_TRUE(camera->isBatchNodeMode());
+    GESpriteBatchNode* batch = camera->batchNode();
+    ASSERT_NE(batch, nullptr);
+    EXPECT_EQ(batch->getParent(), camera);
+    EXPECT_EQ(batch->getZOrder(), 1);
+
+    const std::string atlasPath = "data/atlases/atlas_ID" + std::to_string(atlas->id()) + ".png";
+    GESprite* fromAtlas = GESprite::create(atlasPath.c_str());
+    GESprite* other = GESprite::create("data/other.png");
+    ASSERT_NE(fromAtlas, nullptr);
+    ASSERT_NE(other, nullptr);
+    camera->addChild(fromAtlas, 5);
+    camera->addChild(other, 5);
+    EXPECT_EQ(fromAtlas->getParent(), batch);
+    // A sprite of another texture cannot join the batch: it draws on its own.
+    EXPECT_EQ(other->getParent(), camera);
+
+    // Objects that draw themselves become children at z 10000; batch objects do not.
+    TestObject* selfDrawing = TestObject::make(RZPObjectTypeUnit, GEPointZero);
+    TestObject* batched = TestObject::make(RZPObjectTypeUnit, GEPointZero);
+    batched->batched = true;
+    camera->addObject(selfDrawing);
+    camera->addObject(batched);
+    EXPECT_EQ(selfDrawing->getParent(), camera);
+    EXPECT_EQ(selfDrawing->getZOrder(), RZPGameFieldCamera::kObjectZOrder);
+    EXPECT_EQ(batched->getParent(), nullptr);
+
+    camera->removeAllChildren();
+    EXPECT_EQ(batch->getParent(), camera);
+    EXPECT_EQ(camera->getChildrenCount(), 1u);
+    EXPECT_EQ(batch->getChildrenCount(), 0u);
+    EXPECT_EQ(fromAtlas->getParent(), nullptr);
+    EXPECT_EQ(other->getParent(), nullptr);
+}
+
+TEST_F(RZPGameFieldCameraTest, WithoutAtlasesThereIsNoBatchNode)
+{
+    makeCamera(FieldSettings());
+    EXPECT_FALSE(camera->isBatchNodeMode());
+    EXPECT_EQ(camera->batchNode(), nullptr);
+    GESprite* sprite = GESprite::create();
+    camera->addChild(sprite, 3);
+    EXPECT_EQ(sprite->getParent(), camera);
+}
+
+} // namespace

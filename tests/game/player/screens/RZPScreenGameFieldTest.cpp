@@ -1,0 +1,494 @@
+#include "game/player/screens/RZPScreenGameField.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/base/GEArray.h"
+#include "engine/base/GEAutoreleasePool.h"
+#include "engine/base/GEDictionary.h"
+#include "engine/base/GEString.h"
+#include "engine/nodes/GEScene.h"
+#include "engine/render/GESprite.h"
+#include "game/model/RZModelController.h"
+#include "game/model/actors/RZModelAssetPowerup.h"
+#include "game/model/interface/RZModelObjectButtonPowerup.h"
+#include "game/model/level/RZModelLevelSection.h"
+#include "game/model/objects/RZModelObjectAsset.h"
+#include "game/model/settings/RZModelGeneralSettings.h"
+#include "game/player/RZPGameFieldCamera.h"
+#include "game/player/RZPInputController.h"
+#include "game/player/RZPSettingsController.h"
+#include "tests/game/player/FieldTestSupport.h"
+#include "tests/game/player/PlayerTestSupport.h"
+
+using namespace ge;
+using fieldtest::FieldSettings;
+using fieldtest::registerSection;
+
+namespace {
+
+constexpr float kStep = 1.0f / 60.0f;
+
+// Sets the section's entry flags ("initSection", "muted", "solo") as a data file would.
+void setFlags(RZModelLevelSection* section, bool initial, bool muted, bool solo)
+{
+    GEDictionary* entry = GEDictionary::create();
+    entry->setObject(GEString::create(std::to_string(section->id())), "id");
+    entry->setObject(GEString::create(initial ? "1" : "0"), "initSection");
+    entry->setObject(GEString::create(muted ? "1" : "0"), "muted");
+    entry->setObject(GEString::create(solo ? "1" : "0"), "solo");
+    section->initWithDictionary(entry);
+}
+
+class RZPScreenGameFieldTest : public playertest::PlayerTest {
+protected:
+    void TearDown() override
+    {
+        GE_SAFE_RELEASE_NULL(field);
+        PlayerTest::TearDown();
+    }
+
+    // The settings, then a game field (retained by the test) that has not entered a scene.
+    RZPScreenGameField* makeField(const FieldSettings& values)
+    {
+        settings = fieldtest::registerGeneralSettings(values);
+        field = RZPScreenGameField::create();
+        EXPECT_NE(field, nullptr);
+        field->retain();
+        return field;
+    }
+
+    // A first section (initial, 500 wide, no objects), as every run starts with one.
+    RZModelLevelSection* registerFirstSection()
+    {
+        RZModelLevelSection* first = registerSection(500.0f, 0);
+        setFlags(first, true, false, false);
+        return first;
+    }
+
+    RZModelGeneralSettings* settings = nullptr;
+    RZPScreenGameField* field = nullptr;
+};
+
+TEST_F(RZPScreenGameFieldTest, TheSpeedClimbsToItsMaximumAndFallsToZeroOnceEveryoneIsDead)
+{
+    FieldSettings values;
+    values.speedMin = 5.0f;
+    values.speedMax = 10.0f;
+    values.speedIncrease = 0.01f;
+    makeField(values);
+    // Before any run: the field has not noticed yet that nobody lives.
+    settings->setGameSpeedCurrent(5.0f);
+
+    field->updateCameraObjects(kStep);
+    EXPECT_FLOAT_EQ(settings->gameSpeedCurrent(), 5.01f);
+    for (int i = 1; i < 100; i++)
+        field->updateCameraObjects(kStep);
+    EXPECT_NEAR(settings->gameSpeedCurrent(), 6.0f, 1e-3);
+    for (int i = 100; i < 600; i++)
+        field->updateCameraObjects(kStep);
+    EXPECT_EQ(settings->gameSpeedCurrent(), 10.0f);
+
+    // Nobody lives (this field has no characters): from the next frame on it slows by 0.1 a frame.
+    // A short real time per frame keeps the countdown to game over running meanwhile.
+    field->update(0.001f);
+    const float slowing = settings->gameSpeedCurrent();
+    EXPECT_EQ(slowing, 10.0f);
+    field->update(0.001f);
+    EXPECT_NEAR(settings->gameSpeedCurrent(), 9.9f, 1e-4);
+    for (int i = 0; i < 150; i++)
+        field->update(0.001f);
+    EXPECT_EQ(settings->gameSpeedCurrent(), 0.0f);
+    EXPECT_FALSE(field->isGameOver());
+}
+
+TEST_F(RZPScreenGameFieldTest, TheCountdownToGameOverRunsOnRealTimeAndFreezesTheRun)
+{
+    struct Case {
+        float dt;
+        int framesBeforeOver;
+    };
+    // 1 s: at 0.25 s a frame the countdown reaches 0 after four frames and passes it in the fifth.
+    const Case cases[] = {{0.25f, 4}, {0.3f, 3}, {0.125f, 8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dt);
+        FieldSettings values;
+        values.speedMin = 3.0f;
+        values.speedMax = 3.0f;
+        makeField(values);
+        RZPSettingsController::shared()->bestDistance = 50.0f;
+        field->resetGameplay();
+        RZPSettingsController::shared()->runDistance = 120.0f;
+        for (int i = 0; i < c.framesBeforeOver; i++)
+            field->update(c.dt);
+        EXPECT_FALSE(field->isGameOver());
+        field->update(c.dt);
+        EXPECT_TRUE(field->isGameOver());
+        EXPECT_EQ(RZPSettingsController::shared()->bestDistance, 120.0f);
+
+        // Over: the scene no longer steps, the camera stays.
+        const GEPoint camera = field->camera()->getPosition();
+        field->update(c.dt);
+        EXPECT_EQ(field->camera()->getPosition().x, camera.x);
+
+        // A restart brings the run back.
+        field->scheduleGameRestart();
+        field->update(c.dt);
+        EXPECT_FALSE(field->isGameOver());
+        EXPECT_EQ(field->allDeadCountdown(), RZPScreenGameField::kAllDeadCountdown - c.dt);
+        GE_SAFE_RELEASE_NULL(field);
+    }
+}
+
+TEST_F(RZPScreenGameFieldTest, SectionsAreEligibleByDistanceFlagsCooldownAndWidth)
+{
+    FieldSettings values;
+    fieldtest::registerGeneralSettings(values);
+    RZModelLevelSection* first = registerFirstSection();              // 0: initial
+    RZModelLevelSection* muted = registerSection(700.0f, 0, 0.0f, -1.0f); // 1
+    setFlags(muted, false, true, false);
+    registerSection(700.0f, 0, 0.0f, 1000.0f);                         // 2: [0, 1000)
+    registerSection(700.0f, 0, 500.0f, -1.0f);                         // 3: from 500 on
+    RZModelLevelSection* solo = registerSection(700.0f, 0, 5000.0f, 6000.0f); // 4: solo
+    setFlags(solo, false, false, true);
+    RZModelLevelSection* cooling = registerSection(700.0f, 0, 0.0f, 1000.0f); // 5
+    registerSection(0.0f, 0, 0.0f, -1.0f);                             // 6: no width
+    registerSection(NAN, 0, 0.0f, -1.0f);                              // 7: no width either
+    (void)first;
+    makeField(values);
+    cooling->setPlayCooldownCounter(2);
+
+    struct Case {
+        float distance;
+        bool respectCooldown;
+        std::vector<unsigned int> indices;
+    };
+    const Case cases[] = {
+        {0.0f, true, {2, 4}},    {0.0f, false, {2, 4, 5}}, {700.0f, true, {2, 3, 4}},
+        {1000.0f, true, {3, 4}}, {-10.0f, true, {4}},      {999.0f, false, {2, 3, 4, 5}},
+    };
+    testsupport::LogCapture capture;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.distance) + (c.respectCooldown ? " with cooldown" : ""));
+        EXPECT_EQ(field->levelSectionIndicesByDistance(c.distance, c.respectCooldown), c.indices);
+    }
+    // Each section without a width is logged once.
+    const std::string out = capture.out();
+    size_t count = 0;
+    for (size_t at = out.find("skipped: width"); at != std::string::npos; at = out.find("skipped: width", at + 1))
+        count++;
+    EXPECT_EQ(count, 2u);
+}
+
+TEST_F(RZPScreenGameFieldTest, ChosenSectionsCoolDownAndTheChoiceFallsBackOnThemWhenAllAreCooling)
+{
+    FieldSettings values;
+    fieldtest::registerGeneralSettings(values);
+    registerFirstSection();
+    RZModelLevelSection* a = registerSection(700.0f, 0);
+    playertest::setFloat(a, "Play Cooldown", 2.0f);
+    makeField(values);
+
+    testsupport::LogCapture capture;
+    EXPECT_EQ(field->getLevelSectionByDistance(0.0f), a);
+    EXPECT_EQ(a->playCooldownCounter(), 2);
+    EXPECT_EQ(capture.out().find("[cooldown mode] run out of level sections"), std::string::npos);
+    // The only section cools down: the log line, and the choice is made among the cooling ones.
+    EXPECT_EQ(field->getLevelSectionByDistance(0.0f), a);
+    EXPECT_NE(capture.out().find("[cooldown mode] run out of level sections"), std::string::npos);
+
+    a->setPlayCooldownCounter(2);
+    field->levelSectionCooldownUpdate();
+    EXPECT_EQ(a->playCooldownCounter(), 1);
+    field->levelSectionCooldownUpdate();
+    field->levelSectionCooldownUpdate();
+    EXPECT_EQ(a->playCooldownCounter(), 0);
+}
+
+TEST_F(RZPScreenGameFieldTest, SectionsAreQueuedAheadOneAFrameAsTheCameraTravels)
+{
+    FieldSettings values;
+    values.speedMin = 100.0f;
+    values.speedMax = 100.0f;
+    // Blocking edges: the camera only scrolls (there are no characters to follow).
+    for (int& state : values.edgeStates)
+        state = 1;
+    settings = fieldtest::registerGeneralSettings(values);
+    registerFirstSection();
+    RZModelLevelSection* next = registerSection(700.0f, 0);
+    registerSection(0.0f, 0); // never queued: it would not move the queued end
+    makeField(values);
+
+    field->resetGameplay();
+    // The first section ends at 500; the run's first step (travelled 1400 + 100) queued one more.
+    EXPECT_EQ(field->queuedEnd(), 1200.0f);
+    EXPECT_EQ(field->travelled(), 1500.0f);
+    EXPECT_EQ(field->placedStartDistance(next->id()), 500.0f);
+
+    // 100 points a frame (set again each frame: nobody lives, so the field slows down). A section
+    // is queued only once the queued end is below the travelled distance: not at 1900 = 1900.
+    const float expected[] = {1900.0f, 1900.0f, 1900.0f, 1900.0f, 2600.0f, 2600.0f,
+                              2600.0f, 2600.0f, 2600.0f, 2600.0f, 2600.0f, 3300.0f};
+    for (float end : expected) {
+        settings->setGameSpeedCurrent(100.0f);
+        field->updateCameraObjects(kStep);
+        EXPECT_EQ(field->queuedEnd(), end) << field->travelled();
+    }
+    EXPECT_EQ(field->placedStartDistance(next->id()), 2600.0f);
+    EXPECT_EQ(field->travelled(), 2700.0f);
+}
+
+TEST_F(RZPScreenGameFieldTest, ARunResetStartsAFreshRunAndDropsWhatThePreviousOneLeftHalfBuilt)
+{
+    FieldSettings values;
+    values.speedMin = 4.0f;
+    values.speedMax = 8.0f;
+    // Blocking edges: the camera only scrolls (there are no characters to follow).
+    for (int& state : values.edgeStates)
+        state = 1;
+    fieldtest::registerGeneralSettings(values);
+    RZModelLevelSection* first = registerSection(500.0f, 3);
+    setFlags(first, true, false, false);
+    RZModelLevelSection* big = registerSection(900.0f, 45);
+    setFlags(big, false, true, false); // muted: only queued by hand here
+    makeField(values);
+
+    RZPSettingsController* progress = RZPSettingsController::shared();
+    field->resetGameplay();
+    field->addLevelSection(big, 3000.0f);
+    EXPECT_EQ(field->updateObjectCreationQueue(), 0);
+    progress->runDistance = 900.0f;
+    progress->runCoins = 12;
+    settings->setGameSpeedCurrent(7.5f);
+    field->setPowerupMagnetMode(true);
+    field->cameraFlash(1.0f);
+    field->update(kStep);
+    field->camera()->setPosition(GEPoint(-4000.0f, 0.0f));
+
+    field->resetGameplay();
+    EXPECT_TRUE(field->creationQueue().empty());
+    EXPECT_EQ(progress->runDistance, 0.0f);
+    EXPECT_EQ(progress->runCoins, 0);
+    EXPECT_EQ(settings->gameSpeedCurrent(), 4.0f);
+    EXPECT_FALSE(field->isMagnet());
+    EXPECT_FALSE(field->isPaused());
+    EXPECT_FALSE(field->isGameOver());
+    EXPECT_EQ(field->allDeadCountdown(), RZPScreenGameField::kAllDeadCountdown);
+    EXPECT_EQ(field->flashSprite()->getOpacity(), 0);
+    EXPECT_EQ(field->camera()->followFactor(), 0.03f);
+    // The run's first step moved the camera by the minimum speed.
+    EXPECT_NEAR(field->camera()->getPosition().x, -4.0f, 1e-4);
+    EXPECT_EQ(field->travelled(), RZPScreenGameField::kTravelledAtStart + 4.0f);
+    // Only the placements of this run are remembered.
+    EXPECT_EQ(field->placedStartDistance(big->id()), 0.0f);
+}
+
+TEST_F(RZPScreenGameFieldTest, ACheckpointStoresTheStartOfItsOwnPlacementAndIsSaved)
+{
+    FieldSettings values;
+    fieldtest::registerGeneralSettings(values);
+    registerFirstSection();
+    RZModelLevelSection* section = registerSection(1000.0f, 0);
+    makeField(values);
+    // The section was placed at 1200 and, further on, again at 5200.
+    field->setPlacedStartDistance(section->id(), 1200.0f);
+    field->setPlacedStartDistance(section->id(), 5200.0f);
+    RZPSettingsController::shared()->runDistance = 321.0f;
+
+    struct Case {
+        GEPoint point;
+        float levelPosition;
+    };
+    const Case cases[] = {{{1700.0f, 80.0f}, 1200.0f}, {{5300.0f, -20.0f}, 5200.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.point.x);
+        field->setPowerupCheckPoint(c.point, section->id());
+        // Read back from the store by a fresh controller.
+        RZPSettingsController::resetShared();
+        RZPSettingsController* stored = RZPSettingsController::shared();
+        stored->load();
+        EXPECT_EQ(stored->checkpointLevelPosition, c.levelPosition);
+        EXPECT_FLOAT_EQ(stored->checkpointPosition.x, c.point.x);
+        EXPECT_FLOAT_EQ(stored->checkpointPosition.y, c.point.y);
+        // As far along the gameplay direction as the checkpoint lies from the start.
+        EXPECT_FLOAT_EQ(stored->checkpointCameraPosition.x, -c.point.x);
+        EXPECT_NEAR(stored->checkpointCameraPosition.y, 0.0f, 1e-3);
+        EXPECT_EQ(stored->checkpointDistance, 321.0f);
+        EXPECT_EQ(stored->checkpointLevelId, static_cast<int32_t>(section->id()));
+        stored->runDistance = 321.0f;
+    }
+
+    // The zero point stores that there is no checkpoint; an unknown section gives level position 0.
+    field->setPowerupCheckPoint(GEPointZero, 0);
+    EXPECT_EQ(RZPSettingsController::shared()->checkpointPosition.x, 0.0f);
+    EXPECT_EQ(RZPSettingsController::shared()->checkpointLevelPosition, 0.0f);
+    field->setPowerupCheckPoint(GEPoint(10.0f, 0.0f), 987654);
+    EXPECT_EQ(RZPSettingsController::shared()->checkpointLevelPosition, 0.0f);
+}
+
+TEST_F(RZPScreenGameFieldTest, ACheckpointIsRestoredWithTheSectionBeforeItAndItsOwnSection)
+{
+    FieldSettings values;
+    // Blocking edges: without characters the camera stays where the checkpoint puts it.
+    for (int& state : values.edgeStates)
+        state = 1;
+    fieldtest::registerGeneralSettings(values);
+    registerFirstSection();
+    RZModelLevelSection* before = registerSection(800.0f, 0);
+    RZModelLevelSection* checkpoint = registerSection(1000.0f, 0);
+    setFlags(checkpoint, false, true, false); // never chosen at random
+    RZModelLevelSection* initial = registerSection(600.0f, 0);
+    setFlags(initial, true, false, false);
+
+    struct Case {
+        const char* name;
+        int32_t levelId;
+        float queuedEnd;
+        std::vector<float> beforePlacements;
+        float checkpointPlacement;
+    };
+    // The run's first step queues one more section (the camera starts 1700 + 1400 along).
+    const Case cases[] = {
+        {"own section", static_cast<int32_t>(checkpoint->id()), 3000.0f, {400.0f, 2200.0f}, 1200.0f},
+        // The queued end goes back to the end of the first section.
+        {"missing section", 999999, 1300.0f, {400.0f, 500.0f}, 0.0f},
+        {"initial section", static_cast<int32_t>(initial->id()), 1300.0f, {400.0f, 500.0f}, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeField(values);
+        RZPSettingsController* progress = RZPSettingsController::shared();
+        progress->checkpointPosition = GEPoint(1700.0f, 80.0f);
+        progress->checkpointLevelPosition = 1200.0f;
+        progress->checkpointCameraPosition = GEPoint(-1700.0f, 0.0f);
+        progress->checkpointDistance = 321.0f;
+        progress->checkpointLevelId = c.levelId;
+
+        field->resetGameplay();
+        EXPECT_EQ(progress->runDistance, 321.0f);
+        EXPECT_EQ(field->camera()->getPosition().x, -1700.0f);
+        EXPECT_EQ(field->travelled(), 1400.0f + 1700.0f);
+        EXPECT_EQ(field->queuedEnd(), c.queuedEnd);
+        for (float placement : c.beforePlacements)
+            EXPECT_EQ(field->placedStartDistanceAt(before->id(), GEPoint(placement + 1.0f, 0.0f)), placement);
+        EXPECT_EQ(field->placedStartDistance(checkpoint->id()), c.checkpointPlacement);
+        GE_SAFE_RELEASE_NULL(field);
+    }
+
+    // The restart button clears the checkpoint before the reset.
+    makeField(values);
+    RZPSettingsController::shared()->checkpointPosition = GEPoint(1700.0f, 80.0f);
+    field->restartButtonAction(nullptr);
+    EXPECT_EQ(RZPSettingsController::shared()->checkpointPosition.x, 0.0f);
+    EXPECT_EQ(field->camera()->getPosition().x, 0.0f);
+}
+
+TEST_F(RZPScreenGameFieldTest, TheSearchForTheNextCheckpointEndsWithoutOne)
+{
+    struct Case {
+        const char* name;
+        float width;
+    };
+    // Sections too narrow to move the walk must not hold it forever.
+    const Case cases[] = {{"ordinary sections", 700.0f}, {"a hair's width", 1e-6f}, {"no width", 0.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RZModelController::shared()->clean();
+        RZModelController::shared()->releaseLoadedModels();
+        FieldSettings values;
+        fieldtest::registerGeneralSettings(values);
+        registerFirstSection();
+        registerSection(c.width, 4);
+        makeField(values);
+        field->resetGameplay();
+        const size_t objects = field->camera()->objectList().size();
+        field->setPowerupNextCheckPoint();
+        EXPECT_EQ(field->camera()->objectList().size(), objects);
+        GE_SAFE_RELEASE_NULL(field);
+    }
+}
+
+TEST_F(RZPScreenGameFieldTest, PowerupButtonsThatRefillAtStartTopTheInventoryUp)
+{
+    FieldSettings values;
+    fieldtest::registerGeneralSettings(values);
+    struct Case {
+        bool refillAtStart;
+        int inventory;
+        int afterReset;
+    };
+    const Case cases[] = {{true, 1, 3}, {true, 5, 5}, {false, 1, 1}, {true, 3, 3}};
+    std::vector<RZModelAssetPowerup*> powerups;
+    for (const Case& c : cases) {
+        // Buttons read the power-up's id as a signed number: the id must stay below 2^31 even
+        // when earlier tests of the process drove the id counter past it.
+        auto* powerup = new RZModelAssetPowerup();
+        fieldtest::giveSmallId(powerup);
+        RZModelController::shared()->addModel(powerup);
+        powerup->release();
+        powerups.push_back(powerup);
+        RZModelObjectButton* button = playertest::makeButtonModel(
+            "RZModelObjectButtonPowerup", std::to_string(powerup->id()), GEPoint(10.0f, 10.0f));
+        playertest::setFloat(button, "Max Refill", 3.0f);
+        playertest::setBoolean(button, "Refill At Start", c.refillAtStart);
+        RZPSettingsController::shared()->setPowerupInventoryAmount(powerup, c.inventory);
+    }
+    makeField(values);
+    field->resetGameplay();
+    for (size_t i = 0; i < powerups.size(); i++) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(RZPSettingsController::shared()->powerupInventoryAmount(powerups[i]), cases[i].afterReset);
+    }
+}
+
+TEST_F(RZPScreenGameFieldTest, CloningAnObjectLeavesTheSharedModelWhereItWas)
+{
+    FieldSettings values;
+    makeField(values);
+    field->resetGameplay();
+    fieldtest::TestAsset* asset = fieldtest::TestAsset::make(nullptr, "sent");
+    asset->model()->setPosition(GEPoint(40.0f, 60.0f));
+    GENode* teleport = GENode::create();
+    teleport->setPosition(GEPoint(700.0f, 300.0f));
+    field->camera()->addChild(teleport, 0);
+
+    field->cloneObject(asset, teleport);
+    field->update(kStep);
+    EXPECT_EQ(asset->model()->position(0.0f).x, 40.0f);
+    EXPECT_EQ(asset->model()->position(0.0f).y, 60.0f);
+}
+
+TEST_F(RZPScreenGameFieldTest, TheFieldIsSharedWhileItLivesAndTakesTheInputControllerWithIt)
+{
+    FieldSettings values;
+    fieldtest::registerGeneralSettings(values);
+    registerFirstSection();
+    GEScene* scene = RZPScreenGameField::scene();
+    ASSERT_NE(scene, nullptr);
+    auto* made = geDynamicCast<RZPScreenGameField>(scene->getChildren()->objectAtIndex(0));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->getTag(), -1);
+    EXPECT_EQ(RZPScreenGameField::shared(), made);
+    EXPECT_NE(RZPInputController::existing(), nullptr);
+
+    // Entering the scene starts a run.
+    runScene(scene);
+    EXPECT_EQ(made->placedStartDistance(static_cast<RZModelLevelSection*>(
+                  RZModelController::shared()->getModelArray("RZModelLevelSection")->objectAtIndex(0))->id()),
+              0.0f);
+    EXPECT_EQ(made->queuedEnd(), 500.0f);
+    for (int i = 0; i < 3; i++)
+        frame();
+
+    // Leaving it ends the field, and the input controller with it.
+    director->replaceScene(GEScene::create());
+    frame();
+    frame();
+    EXPECT_EQ(RZPScreenGameField::shared(), nullptr);
+    EXPECT_EQ(RZPInputController::existing(), nullptr);
+}
+
+} // namespace

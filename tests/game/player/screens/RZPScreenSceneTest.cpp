@@ -1,0 +1,391 @@
+#include "game/player/screens/RZPScreenScene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/base/GEArray.h"
+#include "engine/base/GEAutoreleasePool.h"
+#include "engine/nodes/GEScene.h"
+#include "engine/render/GESprite.h"
+#include "game/model/RZModelController.h"
+#include "game/model/interface/RZModelObjectBackground.h"
+#include "game/model/level/RZModelLevelSection.h"
+#include "game/player/RZPGameFieldCamera.h"
+#include "game/physics/RZPhysicsUnits.h"
+#include "tests/game/player/FieldTestSupport.h"
+#include "tests/game/player/PlayerTestSupport.h"
+
+using namespace ge;
+using fieldtest::FieldSettings;
+using fieldtest::TestAsset;
+
+namespace {
+
+constexpr float kStep = 1.0f / 60.0f;
+
+class RZPScreenSceneTest : public playertest::PlayerTest {
+protected:
+    void TearDown() override
+    {
+        GE_SAFE_RELEASE_NULL(scene);
+        PlayerTest::TearDown();
+    }
+
+    // A scene screen (retained by the test) over settings with those values.
+    RZPScreenScene* makeScene(const FieldSettings& values = FieldSettings())
+    {
+        fieldtest::registerGeneralSettings(values);
+        scene = new RZPScreenScene();
+        EXPECT_TRUE(scene->init());
+        return scene;
+    }
+
+    RZPScreenScene* scene = nullptr;
+};
+
+TEST_F(RZPScreenSceneTest, SectionsAreBuiltTwentyChildrenAtATimeInTurns)
+{
+    struct Case {
+        const char* name;
+        std::vector<unsigned int> children;
+        // Per call: the result, then the queue as "section index@next child index" from the front.
+        std::vector<std::pair<int, std::string>> calls;
+    };
+    const Case cases[] = {
+        {"45 children: 20, 20, 5", {45}, {{0, "0@20"}, {0, "0@40"}, {1, ""}}},
+        {"exactly 20: requeued, then finished without objects", {20}, {{0, "0@20"}, {1, ""}}},
+        {"19: finished at once", {19}, {{1, ""}}},
+        {"two sections alternate", {45, 10}, {{0, "1@0 0@20"}, {1, "0@20"}, {0, "0@40"}, {1, ""}}},
+        {"no children", {0}, {{1, ""}}},
+        {"empty queue", {}, {{1, ""}, {1, ""}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeScene();
+        std::vector<RZModelLevelSection*> sections;
+        for (unsigned int count : c.children) {
+            sections.push_back(fieldtest::registerSection(100.0f, count));
+            scene->addLevelSection(sections.back(), 0.0f);
+        }
+        for (const auto& [result, queue] : c.calls) {
+            EXPECT_EQ(scene->updateObjectCreationQueue(), result);
+            std::string state;
+            for (const RZPScreenSceneCreationQueue& entry : scene->creationQueue()) {
+                size_t index = 0;
+                while (index < sections.size() && sections[index] != entry.section)
+                    index++;
+                state += (state.empty() ? "" : " ") + std::to_string(index) + "@" + std::to_string(entry.nextChildIndex);
+            }
+            EXPECT_EQ(state, queue);
+        }
+        GE_SAFE_RELEASE_NULL(scene);
+    }
+}
+
+TEST_F(RZPScreenSceneTest, AddLevelSectionPlacesTheSectionAlongTheGameplayDirection)
+{
+    struct Case {
+        float angle;
+        float distance;
+        GEPoint offset;
+    };
+    const Case cases[] = {{0.0f, 1500.0f, {1500.0f, 0.0f}}, {90.0f, 200.0f, {0.0f, -200.0f}},
+                          {45.0f, 100.0f, {70.710678f, -70.710678f}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.angle);
+        FieldSettings values;
+        values.gameplayAngle = c.angle;
+        makeScene(values);
+        RZModelLevelSection* section = fieldtest::registerSection(640.0f, 3);
+        EXPECT_EQ(scene->addLevelSection(section, c.distance), 640.0f);
+        ASSERT_EQ(scene->creationQueue().size(), 1u);
+        EXPECT_NEAR(scene->creationQueue().back().offset.x, c.offset.x, 1e-3);
+        EXPECT_NEAR(scene->creationQueue().back().offset.y, c.offset.y, 1e-3);
+        EXPECT_EQ(scene->placedStartDistance(section->id()), c.distance);
+        EXPECT_EQ(scene->addLevelSection(nullptr, 0.0f), 0.0f);
+        EXPECT_EQ(scene->creationQueue().size(), 1u);
+        GE_SAFE_RELEASE_NULL(scene);
+    }
+}
+
+TEST_F(RZPScreenSceneTest, PlacementsOfASectionAreToldApartByTheirStretch)
+{
+    makeScene();
+    RZModelLevelSection* section = fieldtest::registerSection(1000.0f, 1);
+    EXPECT_EQ(scene->placedStartDistanceAt(section->id(), GEPoint(10.0f, 0.0f)), 0.0f); // never placed
+    scene->setPlacedStartDistance(section->id(), 0.0f);
+    scene->setPlacedStartDistance(section->id(), 3000.0f);
+    scene->setPlacedStartDistance(section->id(), 7000.0f);
+    struct Case {
+        GEPoint point;
+        float start;
+    };
+    const Case cases[] = {{{500.0f, 80.0f}, 0.0f},     {{3999.0f, 0.0f}, 3000.0f}, {{2500.0f, 0.0f}, 3000.0f},
+                          {{7100.0f, -40.0f}, 7000.0f}, {{-50.0f, 0.0f}, 0.0f},     {{9000.0f, 0.0f}, 7000.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.point.x);
+        EXPECT_EQ(scene->placedStartDistanceAt(section->id(), c.point), c.start);
+    }
+    EXPECT_EQ(scene->placedStartDistance(section->id()), 7000.0f);
+}
+
+TEST_F(RZPScreenSceneTest, ASpawnedAssetTakesTheSpawnersCombinedPlacement)
+{
+    // The spawned asset sits at (10, 0) in its own space; the parent lies under the camera.
+    struct Case {
+        const char* name;
+        float parentRotation;
+        GEPoint parentScale;
+        float angle;
+        GEPoint position;
+        float rotation;
+        GEPoint scale;
+    };
+    const Case cases[] = {
+        {"turned and stretched", 30.0f, {2.0f, 1.0f}, 0.0f, {117.320508f, 40.0f}, 30.0f, {2.0f, 1.0f}},
+        // atan folds 150 degrees to -30; both axes point backwards, so both scales are mirrored.
+        {"turned past a quarter", 150.0f, {1.0f, 1.0f}, 0.0f, {91.339746f, 45.0f}, -30.0f, {-1.0f, -1.0f}},
+        {"the spawner's angle wins", 30.0f, {1.0f, 1.0f}, 0.5f, {108.660254f, 45.0f}, 28.647890f, {1.0f, 1.0f}},
+        {"mirrored spawner", 0.0f, {-1.0f, 1.0f}, 0.0f, {90.0f, 50.0f}, 0.0f, {-1.0f, 1.0f}},
+        {"flattened spawner (d = 0)", 0.0f, {1.0f, 0.0f}, 0.0f, {110.0f, 50.0f}, 0.0f, {1.0f, 0.0f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeScene();
+        GENode* parent = GENode::create();
+        parent->setPosition(GEPoint(100.0f, 50.0f));
+        parent->setRotation(c.parentRotation);
+        parent->setScaleX(c.parentScale.x);
+        parent->setScaleY(c.parentScale.y);
+        scene->camera()->addChild(parent, 0);
+
+        TestAsset* asset = TestAsset::make(nullptr, "spawned");
+        asset->setPosition(GEPoint(10.0f, 0.0f));
+        scene->addAsset(asset, parent, c.angle);
+        EXPECT_NEAR(asset->getPosition().x, c.position.x, 1e-3);
+        EXPECT_NEAR(asset->getPosition().y, c.position.y, 1e-3);
+        EXPECT_NEAR(asset->getRotation(), c.rotation, 1e-3);
+        EXPECT_NEAR(asset->getScaleX(), c.scale.x, 1e-5);
+        EXPECT_NEAR(asset->getScaleY(), c.scale.y, 1e-5);
+        EXPECT_EQ(asset->cameraNode(), scene->camera());
+        // In the camera's list, with its body made at once (the world is not stepping).
+        const auto& objects = scene->camera()->objectList();
+        EXPECT_NE(std::find(objects.begin(), objects.end(), asset), objects.end());
+        ASSERT_NE(asset->bodyPhysics(), nullptr);
+        EXPECT_FALSE(asset->worldLockedAtInit);
+        GE_SAFE_RELEASE_NULL(scene);
+    }
+}
+
+TEST_F(RZPScreenSceneTest, ContactsReachBothObjectsAndBodiesAskedForDuringTheStepComeAfterIt)
+{
+    FieldSettings values;
+    values.gravity = GEPoint(0.0f, -10.0f);
+    makeScene(values);
+    std::vector<std::string> log;
+    TestAsset* ground = TestAsset::make(&log, "ground");
+    ground->bodyType = b2_staticBody;
+    TestAsset* box = TestAsset::make(&log, "box");
+    box->setPosition(GEPoint(0.0f, 30.0f)); // 1.5 m: half a metre above the ground's top
+    scene->addAsset(ground, nullptr, 0.0f);
+    scene->addAsset(box, nullptr, 0.0f);
+    // A body of no object touching the ground: its contacts reach nobody.
+    b2BodyDef bare;
+    bare.type = b2_dynamicBody;
+    bare.position.Set(0.6f, 1.2f);
+    b2PolygonShape shape;
+    shape.SetAsBox(0.2f, 0.2f);
+    scene->world()->CreateBody(&bare)->CreateFixture(&shape, 1.0f);
+
+    // The asset made while the ground's contact begins gets its body right after the step.
+    TestAsset* late = TestAsset::make(nullptr, "late");
+    late->setPosition(GEPoint(200.0f, 200.0f));
+    ground->onBeginContact = [&] {
+        if (late->physicsInits == 0 && !late->bodyPhysics())
+            scene->initObjectPhysics(late);
+    };
+
+    for (int frame = 0; frame < 120 && log.empty(); frame++)
+        scene->update(kStep);
+    ASSERT_GE(log.size(), 2u);
+    // The contact's fixture A is told first, then fixture B.
+    b2Contact* contact = scene->world()->GetContactList();
+    while (contact && !(rzUserData<RZPObjectAsset>(contact->GetFixtureA()) &&
+                        rzUserData<RZPObjectAsset>(contact->GetFixtureB())))
+        contact = contact->GetNext();
+    ASSERT_NE(contact, nullptr);
+    const std::string first = static_cast<TestAsset*>(rzUserData<RZPObjectAsset>(contact->GetFixtureA()))->name;
+    const std::string second = static_cast<TestAsset*>(rzUserData<RZPObjectAsset>(contact->GetFixtureB()))->name;
+    EXPECT_EQ(log[0], first + ".begin(" + second + ")");
+    EXPECT_EQ(log[1], second + ".begin(" + first + ")");
+    EXPECT_EQ(late->physicsInits, 1);
+    EXPECT_FALSE(late->worldLockedAtInit);
+    EXPECT_NE(late->bodyPhysics(), nullptr);
+
+    scene->update(kStep);
+    EXPECT_NE(std::find(log.begin(), log.end(), first + ".preSolve(" + second + ")"), log.end());
+    EXPECT_NE(std::find(log.begin(), log.end(), second + ".preSolve(" + first + ")"), log.end());
+
+    log.clear();
+    box->bodyPhysics()->SetTransform(b2Vec2(50.0f, 50.0f), 0.0f);
+    scene->update(kStep);
+    const std::vector<std::string> ended = {first + ".end(" + second + ")", second + ".end(" + first + ")"};
+    EXPECT_EQ(log, ended);
+    for (const std::string& entry : log)
+        EXPECT_EQ(entry.find("?"), std::string::npos) << entry;
+}
+
+TEST_F(RZPScreenSceneTest, TheFlashFadesWithRealTimeAndEndsTransparent)
+{
+    struct Case {
+        float duration;
+        float dt;
+    };
+    const Case cases[] = {{0.5f, 1.0f / 60.0f}, {0.25f, 0.1f}, {1.0f / 60.0f, 1.0f / 60.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.duration);
+        makeScene();
+        scene->cameraFlash(c.duration);
+        std::vector<int> opacities;
+        for (int frame = 0; frame < 200; frame++) {
+            scene->update(c.dt);
+            opacities.push_back(scene->flashSprite()->getOpacity());
+        }
+        EXPECT_EQ(opacities.front(), 255);
+        for (size_t i = 1; i < opacities.size(); i++)
+            EXPECT_LE(opacities[i], opacities[i - 1]) << i;
+        EXPECT_EQ(opacities.back(), 0);
+        // Linear in the elapsed time while it runs.
+        const int expectedSecond = static_cast<int>((c.duration - c.dt) / c.duration * 255.0f);
+        if (c.duration > c.dt) {
+            EXPECT_NEAR(opacities[1], std::max(expectedSecond, 0), 1);
+        }
+        GE_SAFE_RELEASE_NULL(scene);
+    }
+
+    // A zero flash makes it transparent at once.
+    makeScene();
+    scene->cameraFlash(0.5f);
+    scene->update(kStep);
+    ASSERT_GT(scene->flashSprite()->getOpacity(), 0);
+    scene->cameraFlash(0.0f);
+    EXPECT_EQ(scene->flashSprite()->getOpacity(), 0);
+}
+
+TEST_F(RZPScreenSceneTest, AFinishedFlashLeavesNoTintOnScreen)
+{
+    fieldtest::registerGeneralSettings(FieldSettings());
+    auto* screen = new RZPScreenScene();
+    ASSERT_TRUE(screen->init());
+    GEScene* holder = GEScene::create();
+    holder->addChild(screen);
+    screen->release();
+    runScene(holder);
+    screen->schedule(schedule_selector(RZPScreenScene::update));
+
+    auto centre = [&] {
+        std::vector<unsigned char> rgba;
+        EXPECT_TRUE(view->readPixels(rgba));
+        const size_t index = (size_t(kViewHeight / 2) * kViewWidth + kViewWidth / 2) * 4;
+        return std::vector<int>{rgba[index], rgba[index + 1], rgba[index + 2]};
+    };
+    frame();
+    const std::vector<int> before = centre();
+    // 0.21 s: the last frame before the end leaves a visible opacity behind (about 12).
+    screen->cameraFlash(0.21f);
+    frame();
+    frame();
+    const std::vector<int> flashing = centre();
+    EXPECT_GT(flashing[0], before[0] + 100);
+    for (int i = 0; i < 30; i++)
+        frame();
+    EXPECT_EQ(centre(), before);
+}
+
+TEST_F(RZPScreenSceneTest, TheShakeMovesTheScreenWithinItsAmplitudeAndAZeroShakePutsItBack)
+{
+    makeScene();
+    scene->cameraShake(1.0f);
+    float t = 1.0f;
+    for (int frame = 0; frame < 70; frame++) {
+        scene->update(kStep);
+        const float bound = 70.0f * std::min(std::max(t, 0.0f), 1.0f) + 1e-3f;
+        EXPECT_LE(std::fabs(scene->getPosition().x), bound) << frame;
+        EXPECT_LE(std::fabs(scene->getPosition().y), bound) << frame;
+        t -= kStep;
+    }
+    EXPECT_LE(scene->shakeTime(), 0.0f);
+    scene->setPosition(GEPoint(12.0f, -7.0f));
+    scene->cameraShake(0.0f);
+    EXPECT_EQ(scene->getPosition().x, 0.0f);
+    EXPECT_EQ(scene->getPosition().y, 0.0f);
+}
+
+TEST_F(RZPScreenSceneTest, BackgroundScalesThatAreNotPositiveBecomeATenth)
+{
+    struct Case {
+        GEPoint scale;
+        GEPoint fixed;
+    };
+    const Case cases[] = {{{0.0f, 2.0f}, {0.1f, 2.0f}},
+                          {{-1.0f, -3.0f}, {0.1f, 0.1f}},
+                          {{1.5f, NAN}, {1.5f, 0.1f}},
+                          {{0.5f, 0.25f}, {0.5f, 0.25f}}};
+    makeScene();
+    std::vector<RZModelObjectBackground*> models;
+    for (const Case& c : cases) {
+        auto* model = new RZModelObjectBackground();
+        model->setScale(c.scale);
+        RZModelController::shared()->addModel(model);
+        model->release();
+        models.push_back(model);
+    }
+    scene->loadBackgroundObjects();
+    for (size_t i = 0; i < models.size(); i++) {
+        SCOPED_TRACE(i);
+        EXPECT_FLOAT_EQ(models[i]->scale(0.0f).x, cases[i].fixed.x);
+        EXPECT_FLOAT_EQ(models[i]->scale(0.0f).y, cases[i].fixed.y);
+    }
+    // Every layer made is also in the camera.
+    for (unsigned int i = 0; i < scene->backgroundLayers()->count(); i++)
+        EXPECT_EQ(static_cast<GENode*>(scene->backgroundLayers()->objectAtIndex(i))->getParent(), scene->camera());
+}
+
+TEST_F(RZPScreenSceneTest, AWorldOutlivesItsSceneWhileAnObjectStillHoldsABody)
+{
+    fieldtest::registerGeneralSettings(FieldSettings());
+    testsupport::LogCapture capture;
+    GEPoolManager* pools = GEPoolManager::sharedPoolManager();
+
+    // The object made in the frame that ends the scene waits in the autorelease pool.
+    pools->push();
+    auto* leaving = new RZPScreenScene();
+    ASSERT_TRUE(leaving->init());
+    TestAsset* pending = TestAsset::make(nullptr, "pending");
+    leaving->addAsset(pending, nullptr, 0.0f);
+    ASSERT_NE(pending->bodyPhysics(), nullptr);
+    RZPWeakRef<TestAsset> weak(pending);
+    leaving->release();
+    EXPECT_NE(capture.out().find("world kept until its 1 bodies are released"), std::string::npos);
+    EXPECT_TRUE(weak);
+    // Draining the pool destroys the object, and its body in the kept world.
+    pools->pop();
+    EXPECT_FALSE(weak);
+
+    // A scene whose objects all go with the camera deletes its world at once.
+    capture.clear();
+    pools->push();
+    auto* tidy = new RZPScreenScene();
+    ASSERT_TRUE(tidy->init());
+    tidy->addAsset(TestAsset::make(nullptr, "owned"), nullptr, 0.0f);
+    pools->pop();
+    tidy->update(kStep);
+    tidy->release();
+    EXPECT_EQ(capture.out().find("world kept"), std::string::npos);
+}
+
+} // namespace
