@@ -236,9 +236,18 @@ RZModelGeneralSettings* makeGeneralSettings(const std::map<std::string, std::str
     return settings;
 }
 
+void setModelId(RZModel* model, uint32_t id)
+{
+    GEDictionary* entry = GEDictionary::create();
+    entry->setObject(GEString::create(std::to_string(id)), "id");
+    // The base reading only: the id, and no attribute (the entry has none).
+    model->RZModel::initWithDictionary(entry);
+}
+
 RZModelFont* installFixtureFont(const std::string& resourceRoot)
 {
     auto* font = new RZModelFont();
+    setModelId(font, 7001);
     RZModelController::shared()->addModel(font);
     font->autorelease();
     const std::filesystem::path fixtures = std::filesystem::path(QUORVEL_FIXTURES_DIR) / "fonts";

@@ -4,6 +4,7 @@
 // handlers), the centre of a button in design points, the texts of the labels under a node, and
 // pixels of the last drawn frame at design points.
 #include <array>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@ namespace ge {
 class GENode;
 class GEScene;
 }
+class RZModel;
 class RZModelFont;
 class RZModelGeneralSettings;
 class RZPObjectButton;
@@ -70,7 +72,12 @@ std::string dataFile(const std::vector<PlistValue>& entries);
 RZModelGeneralSettings* makeGeneralSettings(const std::map<std::string, std::string>& keys,
                                             const std::map<std::string, std::string>& platformValues = {});
 
-// A registered font model whose sheet is the DejaVu Sans fixture, copied below the resource root
+// Gives the model a small fixed id (before it is registered). Ids that the data writes as decimal
+// keys and file names are read back as signed 32-bit numbers, and the process-wide id counter may
+// stand anywhere after earlier tests registered large data ids: tests name such ids themselves.
+void setModelId(RZModel* model, uint32_t id);
+
+// A registered font model (id 7001) whose sheet is the DejaVu Sans fixture, copied below the resource root
 // (the folder that holds data/) under the model's id.
 RZModelFont* installFixtureFont(const std::string& resourceRoot);
 
