@@ -6,6 +6,7 @@
 #include "engine/base/GEArray.h"
 #include "engine/base/GEDictionary.h"
 #include "engine/base/GEString.h"
+#include "engine/nodes/GEDirector.h"
 #include "engine/nodes/GENode.h"
 #include "engine/nodes/GEScene.h"
 #include "engine/platform/EAGLView.h"
@@ -14,7 +15,9 @@
 #include "game/model/RZModelController.h"
 #include "game/model/media/RZModelFont.h"
 #include "game/model/settings/RZModelGeneralSettings.h"
+#include "game/model/interface/RZModelScreen.h"
 #include "game/player/objects/interface/RZPObjectButton.h"
+#include "game/player/screens/RZPScreenGameField.h"
 #include "game/player/screens/RZPScreen.h"
 
 using namespace ge;
@@ -334,6 +337,33 @@ std::array<unsigned char, 4> pixelAt(const GEPoint& designPoint)
         return {0, 0, 0, 0};
     const size_t at = (static_cast<size_t>(row) * static_cast<size_t>(width) + static_cast<size_t>(column)) * 4;
     return {rgba[at], rgba[at + 1], rgba[at + 2], rgba[at + 3]};
+}
+
+RZModelScreen* MenuTest::screenModel(const std::string& name, const std::vector<std::string>& actionKeys)
+{
+    RZModelScreen* model = playertest::makeScreenModel(name);
+    for (size_t i = 0; i < actionKeys.size(); i++)
+        playertest::makeButtonModel("RZModelObjectButton", actionKeys[i], buttonPoint(i), model);
+    return model;
+}
+
+GEPoint MenuTest::buttonPoint(size_t index)
+{
+    return GEPoint(100.0f + 100.0f * static_cast<float>(index), 100.0f);
+}
+
+RZPScreenGameField* MenuTest::runGameField()
+{
+    GEScene* scene = RZPScreenGameField::scene();
+    EXPECT_NE(scene, nullptr);
+    if (!scene)
+        return nullptr;
+    if (GEDirector::sharedDirector()->getRunningScene())
+        GEDirector::sharedDirector()->replaceScene(scene);
+    else
+        GEDirector::sharedDirector()->runWithScene(scene);
+    frame();
+    return RZPScreenGameField::shared();
 }
 
 } // namespace screentest

@@ -12,6 +12,7 @@
 #include "engine/base/GEGeometry.h"
 #include "engine/base/GEObject.h"
 #include "game/player/screens/RZPScreen.h"
+#include "tests/game/player/PlayerTestSupport.h"
 
 namespace ge {
 class GENode;
@@ -19,6 +20,8 @@ class GEScene;
 }
 class RZModel;
 class RZModelFont;
+class RZModelScreen;
+class RZPScreenGameField;
 class RZModelGeneralSettings;
 class RZPObjectButton;
 
@@ -102,5 +105,19 @@ bool showsText(ge::GENode* root, const std::string& text);
 
 // The last drawn frame's pixel under a design point (RGBA); {0, 0, 0, 0} when it cannot be read.
 std::array<unsigned char, 4> pixelAt(const ge::GEPoint& designPoint);
+
+// The menu and overlay tests: screen models made in memory with one button per action key, and a
+// running game field (with no level) for the overlays that act on it.
+class MenuTest : public playertest::PlayerTest {
+protected:
+    // A registered screen model of the name with a plain button for each key, placed 100 points
+    // apart along y = 100 from x = 100 (the i-th key at (100 + 100 i, 100)).
+    RZModelScreen* screenModel(const std::string& name, const std::vector<std::string>& actionKeys);
+    // Where screenModel placed the button of the i-th key.
+    static ge::GEPoint buttonPoint(size_t index);
+    // A game field running as the director's scene, one frame in (the field runs with whatever
+    // "RZPScreenGameField" model the test made, or none).
+    RZPScreenGameField* runGameField();
+};
 
 } // namespace screentest
