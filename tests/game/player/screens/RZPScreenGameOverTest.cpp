@@ -117,4 +117,37 @@ TEST_F(RZPScreenGameOverTest, BackAndTheBackKeyGoToANewMainMenuReviewOpensTheLin
     EXPECT_EQ(RZPScreenGameField::shared(), nullptr);
 }
 
+TEST_F(RZPScreenGameOverTest, TheOverlaysAdsFollowVisitCountersThatOutliveEachOverlay)
+{
+    RZModelScreen* model = screenModel("RZPScreenGameOver", kKeys);
+    playertest::setEnum(model, "Ad Banner", "kAdMob");
+    playertest::setFloat(model, "Ad Banner Freq.", 2.0f);
+    playertest::setEnum(model, "Ad Interstitial", "kHeyzap");
+    playertest::setFloat(model, "Ad Interstitials Freq.", 3.0f);
+    screenModel("RZPScreenGameField", {"kPauseButton"});
+    field = runGameField();
+    ASSERT_NE(field, nullptr);
+    testsupport::LogCapture log;
+    std::vector<std::string> shown;
+    for (int run = 1; run <= 6; run++) {
+        const size_t before = log.out().size();
+        field->setGameOverMode(true);
+        frame();
+        ASSERT_NE(field->getChildByTag(RZPScreen::kGameOverTag), nullptr);
+        const std::string lines = log.out().substr(before);
+        std::string kinds;
+        if (lines.find("[RZAdController] show banner for kAdMob") != std::string::npos)
+            kinds += "banner ";
+        if (lines.find("[RZAdController] show interstitial for kHeyzap") != std::string::npos)
+            kinds += "interstitial";
+        shown.push_back(kinds);
+        // Not a tap: after an interstitial the overlay's buttons are hidden for half a second.
+        static_cast<RZPScreenGameOver*>(field->getChildByTag(RZPScreen::kGameOverTag))->restartButtonAction(nullptr);
+        frame();
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"", "banner ", "interstitial", "banner ", "", "banner interstitial"}));
+    EXPECT_EQ(model->bannerVisitCounter, 0);
+    EXPECT_EQ(model->interstitialVisitCounter, 0);
+}
+
 } // namespace
