@@ -267,8 +267,9 @@ void RZPScreenGameField::activatePowerup(RZModelAssetPowerup* powerup, bool abov
 
             object->setPosition(character->getPosition());
             RZLog("Activate Powerup: %f %f", object->getPosition().x, object->getPosition().y);
-            object->setZOrder(character->getZOrder() + (aboveCharacter ? 1 : -1));
+            // After addObject, which puts an object that draws itself at the camera's object z.
             m_pCamera->addObject(object);
+            object->setZOrder(character->getZOrder() + (aboveCharacter ? 1 : -1));
             object->setCameraNode(m_pCamera);
             initObjectPhysics(object);
             object->update(0.0f);

@@ -288,8 +288,9 @@ RZPObjectAsset* RZPScreenScene::createAssetUnderParent(RZModelObject* model, GEN
     if (!object)
         return nullptr;
     object->setSpawner(object->isSpawner());
-    object->setZOrder(parent ? parent->getZOrder() : model->zDepth());
+    // After addObject, which puts an object that draws itself at the camera's object z.
     m_pCamera->addObject(object);
+    object->setZOrder(parent ? parent->getZOrder() : model->zDepth());
     if (parent) {
         if (atParentOrigin)
             object->setPosition(GEPointZero);

@@ -50,8 +50,16 @@ RZModelGeneralSettings* registerGeneralSettings(const FieldSettings& values)
         controller->removeModel(earlier);
     auto* settings = new RZModelGeneralSettings();
     settings->autorelease();
+    giveSmallId(settings);
+    applySettings(settings, values);
+    controller->addModel(settings);
+    return settings;
+}
+
+void applySettings(RZModelGeneralSettings* settings, const FieldSettings& values)
+{
     GEDictionary* entry = GEDictionary::create();
-    put(entry, "id", std::to_string(freeSmallId()));
+    put(entry, "id", std::to_string(settings->id()));
     put(entry, "orientation", "landscape");
     char rect[128];
     std::snprintf(rect, sizeof(rect), "{{%f,%f},{%f,%f}}", values.objectFrame.origin.x, values.objectFrame.origin.y,
@@ -69,8 +77,6 @@ RZModelGeneralSettings* registerGeneralSettings(const FieldSettings& values)
     settings->setScoreMultiplier(values.scoreMultiplier);
     settings->setGravity(values.gravity);
     settings->setGameSpeedCurrent(values.speedMin);
-    controller->addModel(settings);
-    return settings;
 }
 
 RZModelLevelSection* registerSection(float width, unsigned int children, float start, float end)
@@ -146,11 +152,7 @@ TestAsset::TestAsset(RZModelObjectAsset* model, std::vector<std::string>* log, s
 {
 }
 
-TestAsset::~TestAsset()
-{
-    if (b2Body* body = bodyPhysics())
-        body->GetWorld()->DestroyBody(body);
-}
+TestAsset::~TestAsset() = default;
 
 void TestAsset::initPhysics(b2World* world)
 {
@@ -161,6 +163,7 @@ void TestAsset::initPhysics(b2World* world)
     b2BodyDef definition;
     definition.type = bodyType;
     definition.position = rzToPhysics(getPosition());
+    definition.angle = rzRotationToAngle(getRotation());
     rzSetUserData(definition, static_cast<RZPObjectAsset*>(this));
     b2Body* body = world->CreateBody(&definition);
     b2PolygonShape box;

@@ -42,6 +42,8 @@ struct FieldSettings {
 // A general-settings model read from an entry with those values, registered with the model
 // controller in place of any earlier one (the runtime takes the first of the class).
 RZModelGeneralSettings* registerGeneralSettings(const FieldSettings& settings);
+// Reads those values into a general-settings model that is registered already (keeping its id).
+void applySettings(RZModelGeneralSettings* settings, const FieldSettings& values);
 
 // A registered level section with the width, the distance window and `children` placed asset
 // models (plain "RZModelObjectAsset" objects at x = 10 i), in the controller's order.
@@ -70,8 +72,8 @@ public:
     std::function<void()> onUpdate;
 };
 
-// An asset of the tests with a real dynamic box body (1 x 1 metre) made by initPhysics, which it
-// destroys with itself; it records the contact calls it receives, in order, and whether the world
+// An asset of the tests with a real dynamic box body (1 x 1 metre) made by initPhysics (the asset
+// base destroys it with the object); it records the contact calls it receives, in order, and whether the world
 // was locked when its physics was set up.
 class TestAsset : public RZPObjectAsset {
 public:

@@ -1,5 +1,7 @@
 #include "game/player/RZPGameFieldCamera.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -9,14 +11,20 @@
 
 #include "engine/base/GEArray.h"
 #include "engine/base/GEAutoreleasePool.h"
+#include "engine/base/GEDictionary.h"
+#include "engine/base/GEString.h"
 #include "engine/render/GESprite.h"
 #include "engine/render/GESpriteBatchNode.h"
 #include "game/model/RZModelController.h"
+#include "game/model/actors/RZModelObjectAssetCharacter.h"
 #include "game/model/media/RZModelAtlas.h"
 #include "game/model/settings/RZModelGeneralSettings.h"
+#include "game/player/RZPInputController.h"
+#include "game/player/objects/RZPObjectAsset.h"
 #include "tests/engine/render/RenderTestSupport.h"
 #include "tests/game/player/FieldTestSupport.h"
 #include "tests/game/player/PlayerTestSupport.h"
+#include "tests/game/player/objects/ActorTestSupport.h"
 
 using namespace ge;
 using fieldtest::FieldSettings;
@@ -421,6 +429,115 @@ TEST_F(RZPGameFieldCameraTest, WithoutAtlasesThereIsNoBatchNode)
     GESprite* sprite = GESprite::create();
     camera->addChild(sprite, 3);
     EXPECT_EQ(sprite->getParent(), camera);
+}
+
+} // namespace
+
+// --- With characters -----------------------------------------------------------------------------
+
+namespace {
+
+class RZPGameFieldCameraCharacterTest : public actortest::ActorTest {
+protected:
+    void TearDown() override
+    {
+        GE_SAFE_RELEASE_NULL(camera);
+        ActorTest::TearDown();
+    }
+
+    // A camera over the fixture's settings with those frame values, holding `count` characters
+    // made by the factory (the input controller gets them), 20 points apart from `first`.
+    void makeCameraWithCharacters(const GERect& frame, const int edgeStates[4], GEPoint first, int count)
+    {
+        GEDictionary* entry = GEDictionary::create();
+        entry->setObject(GEString::create(std::to_string(settings->id())), "id");
+        char rect[128];
+        std::snprintf(rect, sizeof(rect), "{{%f,%f},{%f,%f}}", frame.origin.x, frame.origin.y, frame.size.width,
+                      frame.size.height);
+        entry->setObject(GEString::create(rect), "objectFrameRect");
+        for (int i = 0; i < 4; i++)
+            entry->setObject(GEString::create(std::to_string(edgeStates[i])), "objectFrameEdgeState_" + std::to_string(i));
+        settings->initWithDictionary(entry);
+        settings->setGameSpeedCurrent(0.0f);
+        settings->setBackDeletionThreshold(100.0f);
+        settings->setSidesDeletionThreshold(50.0f);
+
+        camera = RZPGameFieldCamera::create();
+        camera->retain();
+        RZModelAssetCharacter* asset = characterAsset(simpleAnimation(), box(20.0f, 40.0f));
+        for (int i = 0; i < count; i++) {
+            RZPObjectAsset* character =
+                RZPObjectAsset::create(characterModel(asset, GEPoint(first.x + 20.0f * float(i), first.y)));
+            ASSERT_NE(character, nullptr);
+            camera->addObject(character);
+            character->setCameraNode(camera);
+            place(character);
+        }
+        ASSERT_EQ(RZPInputController::shared()->characters()->count(), static_cast<unsigned int>(count));
+    }
+
+    std::vector<RZPObjectAsset*> characters() const
+    {
+        std::vector<RZPObjectAsset*> list;
+        GEArray* held = RZPInputController::shared()->characters();
+        for (unsigned int i = 0; i < held->count(); i++)
+            list.push_back(static_cast<RZPObjectAsset*>(held->objectAtIndex(i)));
+        return list;
+    }
+
+    RZPGameFieldCamera* camera = nullptr;
+};
+
+TEST_F(RZPGameFieldCameraCharacterTest, ADeadlyEdgeKillsEveryCharacterAndABlockingOnePushesThemBack)
+{
+    // The frame is the middle half of the window: x 284..852, y 160..480 (120 without a banner).
+    const GERect frame(0.25f, 0.25f, 0.5f, 0.5f);
+    {
+        SCOPED_TRACE("deadly bottom");
+        const int states[4] = {2, 0, 0, 0};
+        makeCameraWithCharacters(frame, states, GEPoint(400.0f, 300.0f), 2);
+        camera->setFocusPoint(GEPoint(568.0f, 20.0f));
+        camera->update(kStep);
+        // Dead (a character without a death animation goes on to its deletion at once).
+        for (RZPObjectAsset* character : characters())
+            EXPECT_TRUE(character->state() == RZPObjectStateDead || character->state() == RZPObjectStateDelete)
+                << character->state();
+        EXPECT_EQ(camera->getPosition().y, 0.0f);
+        releaseObjects();
+        GE_SAFE_RELEASE_NULL(camera);
+    }
+    {
+        SCOPED_TRACE("blocking right");
+        const int states[4] = {0, 1, 0, 0};
+        makeCameraWithCharacters(frame, states, GEPoint(400.0f, 300.0f), 2);
+        std::vector<float> before;
+        for (RZPObjectAsset* character : characters())
+            before.push_back(character->getPosition().x);
+        camera->setFocusPoint(GEPoint(862.0f, 320.0f));
+        camera->update(kStep);
+        // Their bodies moved now; the nodes follow at their next update.
+        std::vector<RZPObjectAsset*> now = characters();
+        for (size_t i = 0; i < now.size(); i++) {
+            ASSERT_NE(now[i]->bodyPhysics(), nullptr);
+            EXPECT_NEAR(now[i]->bodyPhysics()->GetPosition().x / 0.05f, before[i] - 10.0f, 1e-2);
+            EXPECT_NE(now[i]->state(), RZPObjectStateDead);
+        }
+        EXPECT_EQ(camera->getPosition().x, 0.0f);
+    }
+}
+
+TEST_F(RZPGameFieldCameraCharacterTest, ACharacterLeftBehindLeavesTheInputControllerWithTheCamera)
+{
+    const int states[4] = {0, 0, 0, 0};
+    makeCameraWithCharacters(GERect(0.0f, 0.0f, 1.0f, 1.0f), states, GEPoint(-400.0f, 320.0f), 1);
+    RZPObjectAsset* left = characters().front();
+    RZPWeakRef<RZPObjectAsset> weak(left);
+    camera->setFocusPoint(GEPoint(568.0f, 320.0f));
+    camera->update(kStep);
+    camera->update(kStep);
+    EXPECT_EQ(RZPInputController::shared()->characters()->count(), 0u);
+    EXPECT_EQ(std::find(camera->objectList().begin(), camera->objectList().end(), left), camera->objectList().end());
+    EXPECT_EQ(left->state(), RZPObjectStateDelete);
 }
 
 } // namespace

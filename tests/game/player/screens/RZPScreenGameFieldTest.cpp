@@ -14,6 +14,9 @@
 #include "engine/render/GESprite.h"
 #include "game/model/RZModelController.h"
 #include "game/model/actors/RZModelAssetPowerup.h"
+#include "game/model/actors/RZModelObjectAssetCharacter.h"
+#include "game/model/actors/RZModelObjectAssetPowerup.h"
+#include "game/model/actors/RZModelObjectAssetUnit.h"
 #include "game/model/interface/RZModelObjectButtonPowerup.h"
 #include "game/model/level/RZModelLevelSection.h"
 #include "game/model/objects/RZModelObjectAsset.h"
@@ -21,8 +24,12 @@
 #include "game/player/RZPGameFieldCamera.h"
 #include "game/player/RZPInputController.h"
 #include "game/player/RZPSettingsController.h"
+#include "game/physics/RZPhysicsUnits.h"
+#include "game/player/objects/RZPObjectAsset.h"
+#include "game/player/objects/RZPObjectAssetPowerup.h"
 #include "tests/game/player/FieldTestSupport.h"
 #include "tests/game/player/PlayerTestSupport.h"
+#include "tests/game/player/objects/ActorTestSupport.h"
 
 using namespace ge;
 using fieldtest::FieldSettings;
@@ -489,6 +496,267 @@ TEST_F(RZPScreenGameFieldTest, TheFieldIsSharedWhileItLivesAndTakesTheInputContr
     frame();
     EXPECT_EQ(RZPScreenGameField::shared(), nullptr);
     EXPECT_EQ(RZPInputController::existing(), nullptr);
+}
+
+} // namespace
+
+// --- With characters and power-ups -------------------------------------------------------------------
+
+namespace {
+
+class RZPScreenGameFieldActorTest : public actortest::ActorTest {
+protected:
+    void TearDown() override
+    {
+        GE_SAFE_RELEASE_NULL(field);
+        ActorTest::TearDown();
+    }
+
+    // A section model (registered) holding the children; initial when asked.
+    RZModelLevelSection* sectionOf(const std::vector<RZModelObject*>& children, float width, bool initial)
+    {
+        auto* section = new RZModelLevelSection("Section");
+        fieldtest::giveSmallId(section);
+        RZModelController::shared()->addModel(section);
+        section->release();
+        playertest::setFloat(section, "Width", width);
+        setFlags(section, initial, false, false);
+        for (RZModelObject* child : children)
+            section->children()->addObject(child);
+        return section;
+    }
+
+    // The first section: `count` characters standing on a wide platform.
+    void firstSectionWithCharacters(int count)
+    {
+        std::vector<RZModelObject*> children;
+        children.push_back(unitModel(obstacle(simpleAnimation(), box(4000.0f, 40.0f)), GEPoint(0.0f, 80.0f),
+                                     {{"Collision Type", "kCharacterCollision"}}));
+        RZModelAssetCharacter* asset = characterAsset(simpleAnimation(), box(20.0f, 40.0f));
+        for (int i = 0; i < count; i++)
+            children.push_back(characterModel(asset, GEPoint(300.0f + 30.0f * float(i), 122.0f)));
+        sectionOf(children, 1000.0f, true);
+    }
+
+    RZPScreenGameField* makeField(const FieldSettings& values)
+    {
+        fieldtest::applySettings(settings, values);
+        field = RZPScreenGameField::create();
+        EXPECT_NE(field, nullptr);
+        field->retain();
+        return field;
+    }
+
+    std::vector<RZPObject*> powerups() const
+    {
+        std::vector<RZPObject*> list;
+        for (RZPObject* object : field->camera()->objectList())
+            if (object->isType(RZPObjectTypePowerup))
+                list.push_back(object);
+        return list;
+    }
+
+    RZPScreenGameField* field = nullptr;
+};
+
+TEST_F(RZPScreenGameFieldActorTest, WhileACharacterLivesTheRunCountsItsDistanceAndItsDeathStartsTheCountdown)
+{
+    firstSectionWithCharacters(1);
+    FieldSettings values;
+    values.speedMin = 5.0f;
+    values.speedMax = 10.0f;
+    values.speedIncrease = 0.01f;
+    values.scoreMultiplier = 0.1f;
+    values.objectFrame = GERect(0.2f, 0.2f, 0.6f, 0.6f);
+    makeField(values);
+    field->resetGameplay();
+    RZPSettingsController* progress = RZPSettingsController::shared();
+    ASSERT_EQ(RZPInputController::shared()->characters()->count(), 1u);
+    ASSERT_TRUE(RZPInputController::shared()->anyCharacterAlive());
+    // The run's first step raised the speed once.
+    EXPECT_FLOAT_EQ(settings->gameSpeedCurrent(), 5.01f);
+
+    for (int frame = 0; frame < 30; frame++) {
+        SCOPED_TRACE(frame);
+        const float before = progress->runDistance;
+        const float speed = settings->gameSpeedCurrent();
+        field->update(kStep);
+        const GEPoint moved = field->camera()->deltaMove();
+        EXPECT_NEAR(progress->runDistance - before, std::sqrt(moved.x * moved.x + moved.y * moved.y) * 0.1f, 1e-3);
+        EXPECT_GT(progress->runDistance, before);
+        EXPECT_NEAR(settings->gameSpeedCurrent(), speed + 0.01f, 1e-5);
+        EXPECT_EQ(field->allDeadCountdown(), RZPScreenGameField::kAllDeadCountdown);
+    }
+
+    RZPInputController::shared()->killAllCharacters();
+    const float distance = progress->runDistance;
+    const float speed = settings->gameSpeedCurrent();
+    field->update(0.25f);
+    EXPECT_EQ(field->allDeadCountdown(), 0.75f);
+    field->update(0.25f);
+    // Slowing down by 0.1 a frame from the frame after the death; nothing more is counted.
+    EXPECT_NEAR(settings->gameSpeedCurrent(), speed + 0.01f - 0.1f, 1e-4);
+    EXPECT_EQ(progress->runDistance, distance);
+    field->update(0.25f);
+    field->update(0.25f);
+    EXPECT_FALSE(field->isGameOver());
+    field->update(0.25f);
+    EXPECT_TRUE(field->isGameOver());
+    EXPECT_EQ(progress->bestDistance, distance);
+}
+
+TEST_F(RZPScreenGameFieldActorTest, ARestoredCheckpointPutsTheCharactersAtIt)
+{
+    firstSectionWithCharacters(2);
+    RZModelLevelSection* before = sectionOf({}, 800.0f, false);
+    FieldSettings values;
+    makeField(values);
+    RZPSettingsController* progress = RZPSettingsController::shared();
+    progress->checkpointPosition = GEPoint(1700.0f, 400.0f);
+    progress->checkpointLevelPosition = 1200.0f;
+    progress->checkpointCameraPosition = GEPoint(-1700.0f, 0.0f);
+    progress->checkpointLevelId = 0;
+    field->resetGameplay();
+
+    // Placed to end at the checkpoint's section (and queued again later from the first section's end).
+    EXPECT_EQ(field->placedStartDistanceAt(before->id(), GEPoint(401.0f, 0.0f)), 400.0f);
+    GEArray* characters = RZPInputController::shared()->characters();
+    ASSERT_EQ(characters->count(), 2u);
+    for (unsigned int i = 0; i < characters->count(); i++) {
+        auto* character = static_cast<RZPObjectAsset*>(characters->objectAtIndex(i));
+        ASSERT_NE(character->bodyPhysics(), nullptr);
+        // Where the checkpoint is, give or take the run's first step of physics.
+        EXPECT_NEAR(character->bodyPhysics()->GetPosition().x / 0.05f, 1700.0f, 2.0f);
+        EXPECT_NEAR(character->bodyPhysics()->GetPosition().y / 0.05f, 400.0f, 2.0f);
+    }
+}
+
+TEST_F(RZPScreenGameFieldActorTest, AnActivatedPowerupIsCollectedByEveryCharacterAtOnce)
+{
+    firstSectionWithCharacters(2);
+    RZModelAssetPowerup* magnet = powerupAsset("kPowerupMagnet", 5.0f, simpleAnimation());
+    makeField(FieldSettings());
+    field->resetGameplay();
+    ASSERT_TRUE(powerups().empty());
+
+    field->activatePowerup(magnet, true);
+    const std::vector<RZPObject*> made = powerups();
+    ASSERT_EQ(made.size(), 2u);
+    GEArray* characters = RZPInputController::shared()->characters();
+    for (size_t i = 0; i < made.size(); i++) {
+        auto* character = static_cast<RZPObject*>(characters->objectAtIndex(static_cast<unsigned int>(i)));
+        EXPECT_EQ(made[i]->state(), RZPObjectStateActive);
+        EXPECT_EQ(made[i]->getZOrder(), character->getZOrder() + 1);
+        EXPECT_EQ(made[i]->cameraNode(), field->camera());
+    }
+    EXPECT_TRUE(field->isMagnet());
+    // The first active one of the type, other than the one asking.
+    EXPECT_EQ(static_cast<RZPObject*>(field->activePowerup("kPowerupMagnet", made[0])), made[1]);
+    EXPECT_EQ(static_cast<RZPObject*>(field->activePowerup("kPowerupMagnet", nullptr)), made[0]);
+    EXPECT_EQ(field->activePowerup("kPowerupShield", nullptr), nullptr);
+
+    // Game over turns every power-up off.
+    field->resetPowerups();
+    for (RZPObject* powerup : made)
+        EXPECT_NE(powerup->state(), RZPObjectStateActive);
+    EXPECT_FALSE(field->isMagnet());
+    EXPECT_EQ(field->activePowerup("kPowerupMagnet", nullptr), nullptr);
+
+    // Nothing for no power-up.
+    field->activatePowerup(nullptr, false);
+}
+
+TEST_F(RZPScreenGameFieldActorTest, TheMagnetPullsPowerupsInRangeHarderTheCloserTheyAre)
+{
+    firstSectionWithCharacters(1);
+    RZModelAssetPowerup* coin = powerupAsset("kPowerupCoin", 0.0f, simpleAnimation());
+    makeField(FieldSettings());
+    field->resetGameplay();
+    const GEPoint centre = RZPInputController::shared()->charactersAveragePosition();
+    struct Case {
+        float offset;
+        float pulled;
+    };
+    // t = 1 - (1 - d / 400)^3: 200 away ends 175 away; 380 away ends 379.99; 500 away is left.
+    const Case cases[] = {{200.0f, 175.0f}, {380.0f, 380.0f * (1.0f - 0.05f * 0.05f * 0.05f)}, {500.0f, 500.0f}};
+    std::vector<RZPObjectAsset*> made;
+    for (const Case& c : cases) {
+        RZPObjectAsset* object = field->createAsset(powerupModel(coin, centre + GEPoint(0.0f, c.offset + 1000.0f)), 0,
+                                                    GEPointZero);
+        ASSERT_NE(object, nullptr);
+        // Kept out of reach of the character until the test puts it in place.
+        made.push_back(object);
+    }
+    field->setPowerupMagnetMode(true);
+    for (size_t i = 0; i < made.size(); i++) {
+        made[i]->setPosition(centre + GEPoint(0.0f, cases[i].offset));
+        made[i]->bodyPhysics()->SetTransform(rzToPhysics(made[i]->getPosition()), 0.0f);
+        made[i]->bodyPhysics()->SetAwake(false);
+    }
+    const GEPoint average = RZPInputController::shared()->charactersAveragePosition();
+    field->updateCameraObjects(kStep);
+    for (size_t i = 0; i < made.size(); i++) {
+        SCOPED_TRACE(cases[i].offset);
+        const GEPoint body = rzToPoints(made[i]->bodyPhysics()->GetPosition());
+        EXPECT_NEAR(body.y - average.y, cases[i].pulled + (centre.y - average.y), 0.05f);
+    }
+}
+
+TEST_F(RZPScreenGameFieldActorTest, ACloneIsMadeAtTheParentsOriginAfterTheStep)
+{
+    firstSectionWithCharacters(1);
+    RZModelObjectAssetUnit* rock = unitModel(obstacle(simpleAnimation(), box(20.0f, 20.0f)), GEPoint(40.0f, 60.0f));
+    makeField(FieldSettings());
+    field->resetGameplay();
+    RZPObjectAsset* original = field->createAsset(rock, 0, GEPointZero);
+    ASSERT_NE(original, nullptr);
+    GENode* teleport = GENode::create();
+    teleport->setPosition(GEPoint(700.0f, 300.0f));
+    field->camera()->addChild(teleport, 0);
+    const size_t before = field->camera()->objectList().size();
+
+    field->cloneObject(original, teleport);
+    EXPECT_EQ(field->camera()->objectList().size(), before);
+    field->update(kStep);
+    ASSERT_EQ(field->camera()->objectList().size(), before + 1);
+    RZPObject* copy = field->camera()->objectList().back();
+    EXPECT_NEAR(copy->getPosition().x, 700.0f, 1e-3);
+    EXPECT_NEAR(copy->getPosition().y, 300.0f, 1e-3);
+    // The model every copy and the original share did not move.
+    EXPECT_EQ(rock->position(0.0f).x, 40.0f);
+    EXPECT_EQ(rock->position(0.0f).y, 60.0f);
+}
+
+TEST_F(RZPScreenGameFieldActorTest, TheNextCheckpointAheadIsMadeAndStoredWithItsOwnPlacement)
+{
+    firstSectionWithCharacters(1);
+    RZModelAssetPowerup* checkpoint = powerupAsset("kPowerupCheckpoint", 0.0f, simpleAnimation());
+    RZModelObjectAssetPowerup* flag = powerupModel(checkpoint, GEPoint(300.0f, 900.0f));
+    RZModelLevelSection* ahead = sectionOf({flag}, 800.0f, false);
+    makeField(FieldSettings());
+    field->resetGameplay();
+    // The section was queued once at 1000 by the run's first step.
+    ASSERT_EQ(field->queuedEnd(), 1800.0f);
+
+    // Already made: the nearest one ahead of the characters becomes active.
+    std::vector<RZPObject*> made = powerups();
+    ASSERT_EQ(made.size(), 1u);
+    field->setPowerupNextCheckPoint();
+    EXPECT_EQ(made[0]->state(), RZPObjectStateActive);
+    EXPECT_EQ(RZPSettingsController::shared()->checkpointLevelPosition, 1000.0f);
+    EXPECT_EQ(RZPSettingsController::shared()->checkpointLevelId, static_cast<int32_t>(ahead->id()));
+
+    // None made: the walk ahead makes the one of the section chosen at the queued end, records
+    // that placement and stores the checkpoint with it.
+    made[0]->setState(RZPObjectStateDelete);
+    field->update(kStep);
+    ASSERT_TRUE(powerups().empty());
+    field->setPowerupNextCheckPoint();
+    ASSERT_EQ(powerups().size(), 1u);
+    EXPECT_EQ(powerups()[0]->state(), RZPObjectStateActive);
+    EXPECT_NEAR(powerups()[0]->getPosition().x, 1800.0f + 300.0f, 1e-3);
+    EXPECT_EQ(field->placedStartDistance(ahead->id()), 1800.0f);
+    EXPECT_EQ(RZPSettingsController::shared()->checkpointLevelPosition, 1800.0f);
 }
 
 } // namespace

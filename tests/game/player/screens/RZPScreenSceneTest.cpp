@@ -12,12 +12,19 @@
 #include "engine/nodes/GEScene.h"
 #include "engine/render/GESprite.h"
 #include "game/model/RZModelController.h"
+#include "game/model/actors/RZModelAssetObstacle.h"
+#include "game/model/actors/RZModelObjectAssetCharacter.h"
+#include "game/model/actors/RZModelObjectAssetUnit.h"
 #include "game/model/interface/RZModelObjectBackground.h"
 #include "game/model/level/RZModelLevelSection.h"
+#include "game/model/level/RZModelLinker.h"
 #include "game/player/RZPGameFieldCamera.h"
+#include "game/player/RZPInputController.h"
+#include "game/player/objects/RZPObjectAsset.h"
 #include "game/physics/RZPhysicsUnits.h"
 #include "tests/game/player/FieldTestSupport.h"
 #include "tests/game/player/PlayerTestSupport.h"
+#include "tests/game/player/objects/ActorTestSupport.h"
 
 using namespace ge;
 using fieldtest::FieldSettings;
@@ -386,6 +393,234 @@ TEST_F(RZPScreenSceneTest, AWorldOutlivesItsSceneWhileAnObjectStillHoldsABody)
     tidy->update(kStep);
     tidy->release();
     EXPECT_EQ(capture.out().find("world kept"), std::string::npos);
+}
+
+} // namespace
+
+// --- With the level's real actors -----------------------------------------------------------------
+
+namespace {
+
+class RZPScreenSceneActorTest : public actortest::ActorTest {
+protected:
+    void TearDown() override
+    {
+        GE_SAFE_RELEASE_NULL(scene);
+        ActorTest::TearDown();
+    }
+
+    // A scene screen over the fixture's general settings (the first of the data).
+    RZPScreenScene* makeScene()
+    {
+        scene = new RZPScreenScene();
+        EXPECT_TRUE(scene->init());
+        return scene;
+    }
+
+    RZModelLevelSection* sectionOf(const std::vector<RZModelObject*>& children)
+    {
+        auto* section = new RZModelLevelSection("Section");
+        RZModelController::shared()->addModel(section);
+        section->release();
+        for (RZModelObject* child : children)
+            section->children()->addObject(child);
+        return section;
+    }
+
+    RZModelLinker* link(RZModelLevelSection* section, RZModel* a, RZModel* b, float speed = 0.0f,
+                        bool controlled = false)
+    {
+        auto* linker = new RZModelLinker();
+        RZModelController::shared()->addModel(linker);
+        linker->release();
+        linker->objectA = a;
+        linker->objectB = b;
+        playertest::setFloat(linker, "Speed", speed);
+        playertest::setFloat(linker, "Torque", 50.0f);
+        playertest::setBoolean(linker, "Button Activated", controlled);
+        section->childLinkers()->addObject(linker);
+        return linker;
+    }
+
+    RZModelObjectAssetUnit* unit(GEPoint position, const char* movement = "kMovementLinear")
+    {
+        return unitModel(obstacle(simpleAnimation(), box(20.0f, 20.0f)), position, {{"Movement Type", movement}});
+    }
+
+    void drain()
+    {
+        for (int calls = 0; calls < 100 && scene->updateObjectCreationQueue() == 0; calls++) {
+        }
+    }
+
+    const std::vector<RZPObject*>& objects() const { return scene->camera()->objectList(); }
+
+    RZPScreenScene* scene = nullptr;
+};
+
+TEST_F(RZPScreenSceneActorTest, SectionObjectsAreMadeTwentyACallAtTheirPlaceInTheSection)
+{
+    makeScene();
+    RZModelAssetObstacle* asset = obstacle(simpleAnimation(), box(20.0f, 20.0f));
+    std::vector<RZModelObject*> children;
+    for (int i = 0; i < 45; i++) {
+        RZModelObjectAssetUnit* model = unitModel(asset, GEPoint(10.0f * float(i), 40.0f));
+        model->setZDepth(i % 3);
+        children.push_back(model);
+    }
+    RZModelLevelSection* section = sectionOf(children);
+    scene->addLevelSection(section, 300.0f);
+
+    const size_t expected[] = {20, 40, 45};
+    for (size_t made : expected) {
+        scene->updateObjectCreationQueue();
+        EXPECT_EQ(objects().size(), made);
+    }
+    ASSERT_EQ(objects().size(), 45u);
+    for (size_t i = 0; i < objects().size(); i++) {
+        SCOPED_TRACE(i);
+        auto* object = geDynamicCast<RZPObjectAsset>(objects()[i]);
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(object->getTag(), static_cast<int>(children[i]->id()));
+        EXPECT_EQ(object->parentLevelSectionId(), section->id());
+        EXPECT_NEAR(object->getPosition().x, 300.0f + 10.0f * float(i), 1e-3);
+        EXPECT_NEAR(object->getPosition().y, 40.0f, 1e-3);
+        EXPECT_EQ(object->getZOrder(), static_cast<int>(i % 3));
+        EXPECT_EQ(object->cameraNode(), scene->camera());
+    }
+}
+
+TEST_F(RZPScreenSceneActorTest, AMovingObjectIsAttachedUnderTheLastObjectMadeForTheOtherEnd)
+{
+    makeScene();
+    RZModelObjectAssetUnit* a = unit(GEPoint(100.0f, 100.0f));
+    a->setRotation(30.0f);
+    a->setZDepth(2);
+    RZModelObjectAssetUnit* b = unit(GEPoint(160.0f, 130.0f));
+    b->setZDepth(5);
+    // A is listed twice: the linker takes the last object made for it.
+    RZModelLevelSection* section = sectionOf({a, a, b});
+    link(section, a, b);
+    scene->addLevelSection(section, 0.0f);
+    drain();
+
+    ASSERT_EQ(objects().size(), 3u);
+    RZPObject* firstA = objects()[0];
+    RZPObject* lastA = objects()[1];
+    auto* attached = geDynamicCast<RZPObjectAsset>(objects()[2]);
+    ASSERT_NE(attached, nullptr);
+    EXPECT_EQ(attached->getParent(), lastA);
+    EXPECT_NE(attached->getParent(), firstA);
+    EXPECT_TRUE(attached->isLinked());
+    EXPECT_EQ(attached->getZOrder(), 5 - 2);
+    // Where it was on screen: (160, 130) in the camera, turned with A.
+    const GEPoint inCamera = __GEPointApplyAffineTransform(attached->getPosition(), lastA->nodeToParentTransform());
+    EXPECT_NEAR(inCamera.x, 160.0f, 1e-3);
+    EXPECT_NEAR(inCamera.y, 130.0f, 1e-3);
+    EXPECT_NEAR(attached->getRotation(), -30.0f, 1e-3);
+}
+
+TEST_F(RZPScreenSceneActorTest, PhysicsObjectsAreJoinedByARevoluteJointWithTheLinkersMotor)
+{
+    struct Case {
+        const char* name;
+        float speed;
+        bool controlled;
+        bool motor;
+        float motorSpeed;
+    };
+    const Case cases[] = {
+        {"turning", 2.0f, false, true, -2.0f},
+        {"still", 0.0f, false, false, 0.0f},
+        {"button driven", 3.0f, true, true, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeScene();
+        RZModelObjectAssetUnit* a = unit(GEPoint(100.0f, 100.0f), "kMovementPhysics");
+        RZModelObjectAssetUnit* b = unit(GEPoint(140.0f, 100.0f), "kMovementPhysics");
+        RZModelLevelSection* section = sectionOf({a, b});
+        RZModelLinker* linker = link(section, a, b, c.speed, c.controlled);
+        scene->addLevelSection(section, 0.0f);
+        drain();
+
+        ASSERT_EQ(objects().size(), 2u);
+        auto* bodyA = geDynamicCast<RZPObjectAsset>(objects()[0])->bodyPhysics();
+        auto* bodyB = geDynamicCast<RZPObjectAsset>(objects()[1])->bodyPhysics();
+        ASSERT_NE(bodyA, nullptr);
+        ASSERT_NE(bodyB, nullptr);
+        auto* joint = static_cast<b2RevoluteJoint*>(scene->world()->GetJointList());
+        ASSERT_NE(joint, nullptr);
+        EXPECT_EQ(joint->GetType(), e_revoluteJoint);
+        EXPECT_EQ(joint->GetBodyA(), bodyA);
+        EXPECT_EQ(joint->GetBodyB(), bodyB);
+        EXPECT_FALSE(joint->GetCollideConnected());
+        EXPECT_FALSE(joint->IsLimitEnabled());
+        EXPECT_NEAR(joint->GetAnchorA().x, 140.0f * 0.05f, 1e-4);
+        EXPECT_NEAR(joint->GetAnchorA().y, 100.0f * 0.05f, 1e-4);
+        EXPECT_EQ(joint->IsMotorEnabled(), c.motor);
+        EXPECT_EQ(joint->GetMotorSpeed(), c.motorSpeed);
+        EXPECT_EQ(joint->GetMaxMotorTorque(), 50.0f);
+        const auto& motors = RZPInputController::shared()->motors();
+        const bool held = std::any_of(motors.begin(), motors.end(), [&](const RZJointMotorStruct& motor) {
+            return motor.joint == joint && motor.linker == linker;
+        });
+        EXPECT_EQ(held, c.controlled);
+        GE_SAFE_RELEASE_NULL(scene);
+        // The scene took its motors out of the input controller with its world.
+        EXPECT_TRUE(RZPInputController::shared()->motors().empty());
+    }
+}
+
+TEST_F(RZPScreenSceneActorTest, LinkersThatCannotBeMadeAreSkipped)
+{
+    makeScene();
+    RZModelObjectAssetUnit* a = unit(GEPoint(100.0f, 100.0f));
+    RZModelObjectAssetUnit* b = unit(GEPoint(200.0f, 100.0f));
+    RZModelObjectAssetUnit* elsewhere = unit(GEPoint(300.0f, 100.0f)); // in no section
+    RZModelLevelSection* section = sectionOf({a, b});
+    link(section, a, elsewhere);
+    link(section, a, a);
+    // Each end under the other: the second would make a loop.
+    link(section, a, b);
+    link(section, b, a);
+    testsupport::LogCapture capture;
+    scene->addLevelSection(section, 0.0f);
+    drain();
+
+    ASSERT_EQ(objects().size(), 2u);
+    EXPECT_EQ(objects()[0]->getParent(), scene->camera());
+    EXPECT_EQ(objects()[1]->getParent(), objects()[0]);
+    EXPECT_EQ(scene->world()->GetJointCount(), 0);
+    EXPECT_NE(capture.out().find("joins an object to itself"), std::string::npos);
+    EXPECT_NE(capture.out().find("would attach an object below itself"), std::string::npos);
+}
+
+TEST_F(RZPScreenSceneActorTest, LeavingTheSceneTakesItsCharactersOutOfTheInputControllerFirst)
+{
+    GEPoolManager* pools = GEPoolManager::sharedPoolManager();
+    pools->push();
+    makeScene();
+    RZModelObjectAssetCharacter* runner =
+        characterModel(characterAsset(simpleAnimation(), box(20.0f, 40.0f)), GEPoint(100.0f, 200.0f));
+    RZModelObjectAssetUnit* platform = unit(GEPoint(100.0f, 100.0f), "kMovementPhysics");
+    RZModelObjectAssetUnit* wheel = unit(GEPoint(130.0f, 100.0f), "kMovementPhysics");
+    RZModelLevelSection* section = sectionOf({runner, platform, wheel});
+    link(section, platform, wheel, 1.0f, true);
+    scene->addLevelSection(section, 0.0f);
+    drain();
+    pools->pop();
+    ASSERT_EQ(RZPInputController::shared()->characters()->count(), 1u);
+    ASSERT_EQ(RZPInputController::shared()->motors().size(), 1u);
+
+    // The characters and motors go before the camera and the world; nothing is left pointing
+    // into them.
+    GE_SAFE_RELEASE_NULL(scene);
+    EXPECT_EQ(RZPInputController::shared()->characters()->count(), 0u);
+    EXPECT_TRUE(RZPInputController::shared()->motors().empty());
+    RZPInputController::shared()->actionBegin(RZPInputControllerActionMotorCW);
+    RZPInputController::shared()->moveCharacters(5.0f, 0.0f);
+    EXPECT_EQ(RZPInputController::shared()->charactersAveragePosition().x, 0.0f);
 }
 
 } // namespace
