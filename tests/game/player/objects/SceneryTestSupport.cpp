@@ -12,6 +12,7 @@
 #include "engine/render/GESpriteFrameCache.h"
 #include "engine/render/GETextureCache.h"
 #include "game/model/RZModelController.h"
+#include "game/model/actors/RZModelAssetObstacle.h"
 #include "game/model/actors/RZModelObjectAssetUnit.h"
 #include "game/model/media/RZModelFont.h"
 #include "game/model/media/RZModelSprite.h"
@@ -31,6 +32,16 @@ void connect(RZModel* model, const std::string& attributeName, RZModel* target)
     GEDictionary* connection = GEDictionary::create();
     connection->setObject(GEString::create(std::to_string(target->id())), "value");
     reference->initConnectionsWithDictionary(connection);
+}
+
+void addComponents(RZModel* asset, std::initializer_list<RZModel*> components)
+{
+    GEArray* ids = GEArray::create();
+    for (RZModel* component : components)
+        ids->addObject(GEString::create(std::to_string(component->id())));
+    GEDictionary* connection = GEDictionary::create();
+    connection->setObject(ids, "components");
+    asset->initConnectionsWithDictionary(connection);
 }
 
 ::testing::AssertionResult pixelNear(const Pixel& actual, const Pixel& expected, int tolerance)
@@ -225,6 +236,19 @@ std::vector<DrawCapture::Draw> DrawCapture::effectDraws() const
         if (!draw.positions.empty())
             result.push_back(draw);
     return result;
+}
+
+// --- ComponentTest ---------------------------------------------------------------------------------
+
+RZPObjectAsset* ComponentTest::unitWith(std::initializer_list<RZModel*> components, const char* wakeUp,
+                                        const GEPoint& position)
+{
+    RZModelAssetObstacle* asset = obstacle(simpleAnimation(), box(40.0f, 40.0f));
+    addComponents(asset, components);
+    RZModelObjectAssetUnit* model = unitModel(
+        asset, position,
+        {{"Movement Type", "kMovementLinear"}, {"Collision Type", "kCharacterCollision"}, {"Wake Up", wakeUp}});
+    return place(RZPObjectAsset::create(model));
 }
 
 // --- SceneryTest -----------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 //    frames are real textures in the sprite-frame cache;
 //  - pixels of the headless view by design point, and touches at design points.
 #include <array>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "game/physics/RZBox2D.h"
 #include "game/player/objects/RZPObjectAsset.h"
 #include "tests/game/player/PlayerTestSupport.h"
+#include "tests/game/player/objects/ActorTestSupport.h"
 
 namespace ge {
 class GEScene;
@@ -33,6 +35,9 @@ using Pixel = std::array<unsigned char, 4>;
 // Points a reference attribute (sprite, sound, animation, asset) of the model at the target, as
 // the connections pass of the data does.
 void connect(RZModel* model, const std::string& attributeName, RZModel* target);
+
+// Gives the asset the component models, as the connections pass of the data does.
+void addComponents(RZModel* asset, std::initializer_list<RZModel*> components);
 
 // Each component within the tolerance.
 ::testing::AssertionResult pixelNear(const Pixel& actual, const Pixel& expected, int tolerance = 3);
@@ -127,6 +132,17 @@ protected:
 
 private:
     std::vector<ge::GEObject*> m_kept;
+};
+
+// The actors' fixture (a world, models of obstacles, units and characters, frames that step the
+// world and update the placed objects) with units that carry components.
+class ComponentTest : public actortest::ActorTest {
+protected:
+    // A solid unit with fixed movement at the position whose obstacle carries the components,
+    // placed (initPhysics and a first update) and held. "kCollisionBasedWakeup" keeps it where it
+    // is whatever velocity it is given: only a character's collision wakes it.
+    RZPObjectAsset* unitWith(std::initializer_list<RZModel*> components, const char* wakeUp = "kNoWakeup",
+                             const ge::GEPoint& position = ge::GEPoint());
 };
 
 // Touch phases for SceneryTest::touch.
