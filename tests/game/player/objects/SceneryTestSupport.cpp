@@ -58,11 +58,13 @@ void addComponents(RZModel* asset, std::initializer_list<RZModel*> components)
 
 // --- StandInAsset ----------------------------------------------------------------------------------
 
-StandInAsset* StandInAsset::create(uint32_t type, const GEPoint& position)
+StandInAsset* StandInAsset::create(uint32_t type, const GEPoint& position, RZModelObjectAssetUnit* model)
 {
-    auto* model = new RZModelObjectAssetUnit();
-    RZModelController::shared()->addModel(model);
-    model->autorelease();
+    if (!model) {
+        model = new RZModelObjectAssetUnit();
+        RZModelController::shared()->addModel(model);
+        model->autorelease();
+    }
     auto* asset = new StandInAsset(model);
     asset->setType(type);
     asset->setPosition(position);
@@ -74,8 +76,14 @@ StandInAsset::StandInAsset(RZModelObjectAssetUnit* model) : RZPObjectAsset(model
 
 StandInAsset::~StandInAsset()
 {
+    dropBody();
+}
+
+void StandInAsset::dropBody()
+{
     if (ownBody)
         ownBody->GetWorld()->DestroyBody(ownBody);
+    ownBody = nullptr;
 }
 
 b2Body* StandInAsset::addBox(b2World* world, float halfWidth, float halfHeight, b2BodyType type, bool sensor)

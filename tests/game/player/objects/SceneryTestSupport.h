@@ -44,8 +44,9 @@ void addComponents(RZModel* asset, std::initializer_list<RZModel*> components);
 
 class StandInAsset : public RZPObjectAsset {
 public:
-    // An autoreleased stand-in of the type bits at the position, made from a fresh unit model.
-    static StandInAsset* create(uint32_t type, const ge::GEPoint& position);
+    // An autoreleased stand-in of the type bits at the position, made from the model (a fresh unit
+    // model without an asset when none is given; a copy made from that model is no object).
+    static StandInAsset* create(uint32_t type, const ge::GEPoint& position, RZModelObjectAssetUnit* model = nullptr);
 
     explicit StandInAsset(RZModelObjectAssetUnit* model);
     // Destroys the body it made.
@@ -56,6 +57,8 @@ public:
     b2Body* addBox(b2World* world, float halfWidth, float halfHeight, b2BodyType type = b2_staticBody,
                    bool sensor = false);
     b2Body* addCircle(b2World* world, float radius, b2BodyType type = b2_staticBody);
+    // Takes the body out of its world.
+    void dropBody();
 
     bool isCastShadow() override { return castShadow; }
     void setMoveVector(const ge::GEPoint& vector) override;
