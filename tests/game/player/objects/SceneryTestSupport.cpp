@@ -14,7 +14,6 @@
 #include "game/model/RZModelController.h"
 #include "game/model/actors/RZModelAssetObstacle.h"
 #include "game/model/actors/RZModelObjectAssetUnit.h"
-#include "game/model/media/RZModelFont.h"
 #include "game/model/media/RZModelSprite.h"
 #include "game/model/media/RZModelSpriteContainer.h"
 #include "game/model/settings/RZModelGeneralSettings.h"
@@ -319,22 +318,6 @@ RZModelSpriteContainer* SceneryTest::makeSpriteContainer(const GESize& size, Pix
     container->autorelease();
     container->sprites()->addObject(sprite);
     return container;
-}
-
-RZModelFont* SceneryTest::makeFont()
-{
-    auto* font = new RZModelFont();
-    RZModelController::shared()->addModel(font);
-    font->autorelease();
-    const std::filesystem::path fixtures = std::filesystem::path(QUORVEL_FIXTURES_DIR) / "fonts";
-    const std::filesystem::path folder = root.path() / "data/fonts";
-    std::filesystem::create_directories(folder);
-    std::filesystem::copy_file(fixtures / "DejaVuSans16.fnt",
-                               folder / ("RZModelFont_ID" + std::to_string(font->id()) + ".fnt"),
-                               std::filesystem::copy_options::overwrite_existing);
-    std::filesystem::copy_file(fixtures / "DejaVuSans16.png", folder / "DejaVuSans16.png",
-                               std::filesystem::copy_options::overwrite_existing);
-    return font;
 }
 
 void SceneryTest::readBack()

@@ -24,7 +24,6 @@
 namespace ge {
 class GEScene;
 }
-class RZModelFont;
 class RZModelObjectAssetUnit;
 class RZModelSpriteContainer;
 
@@ -108,8 +107,6 @@ protected:
     // A registered sprite container with one member of the size and colour; its frame is in the
     // sprite-frame cache and its excluded-from-atlas image file exists.
     RZModelSpriteContainer* makeSpriteContainer(const ge::GESize& size, Pixel colour);
-    // A registered font model whose files (the fixtures' DejaVu Sans 16) are in the data folder.
-    RZModelFont* makeFont();
     // The pixel of the last drawn frame under the design point.
     Pixel pixelAt(float x, float y);
     // Reads the frame once; pixelAt reads from that copy until the next readBack.
