@@ -85,15 +85,13 @@ void StandInAsset::dropBody()
     ownBody = nullptr;
 }
 
-b2Body* StandInAsset::addBox(b2World* world, float halfWidth, float halfHeight, b2BodyType type, bool sensor)
+b2Body* StandInAsset::addBody(b2World* world, const b2Shape& shape, b2BodyType type, bool sensor)
 {
     b2BodyDef definition;
     definition.type = type;
     definition.position = b2Vec2(getPositionX() * 0.05f, getPositionY() * 0.05f);
     rzSetUserData(definition, this);
     ownBody = world->CreateBody(&definition);
-    b2PolygonShape shape;
-    shape.SetAsBox(halfWidth, halfHeight);
     b2FixtureDef fixture;
     fixture.shape = &shape;
     fixture.density = 1.0f;
@@ -103,21 +101,18 @@ b2Body* StandInAsset::addBox(b2World* world, float halfWidth, float halfHeight, 
     return ownBody;
 }
 
+b2Body* StandInAsset::addBox(b2World* world, float halfWidth, float halfHeight, b2BodyType type, bool sensor)
+{
+    b2PolygonShape shape;
+    shape.SetAsBox(halfWidth, halfHeight);
+    return addBody(world, shape, type, sensor);
+}
+
 b2Body* StandInAsset::addCircle(b2World* world, float radius, b2BodyType type)
 {
-    b2BodyDef definition;
-    definition.type = type;
-    definition.position = b2Vec2(getPositionX() * 0.05f, getPositionY() * 0.05f);
-    rzSetUserData(definition, this);
-    ownBody = world->CreateBody(&definition);
     b2CircleShape shape;
     shape.m_radius = radius;
-    b2FixtureDef fixture;
-    fixture.shape = &shape;
-    fixture.density = 1.0f;
-    rzSetUserData(fixture, this);
-    ownBody->CreateFixture(&fixture);
-    return ownBody;
+    return addBody(world, shape, type, false);
 }
 
 void StandInAsset::setMoveVector(const GEPoint& vector)

@@ -52,12 +52,14 @@ public:
     ~StandInAsset() override;
 
     // A body at the node's position (x 0.05) carrying a box of the half extents (metres), or a
-    // circle when radius > 0; the object is the fixture's and the body's user data.
+    // circle of the radius; the object is the fixture's and the body's user data.
     b2Body* addBox(b2World* world, float halfWidth, float halfHeight, b2BodyType type = b2_staticBody,
                    bool sensor = false);
     b2Body* addCircle(b2World* world, float radius, b2BodyType type = b2_staticBody);
     // Takes the body out of its world.
     void dropBody();
+    // A body of the type at the node's position (x 0.05) with one fixture of the shape.
+    b2Body* addBody(b2World* world, const b2Shape& shape, b2BodyType type, bool sensor);
 
     bool isCastShadow() override { return castShadow; }
     void setMoveVector(const ge::GEPoint& vector) override;
