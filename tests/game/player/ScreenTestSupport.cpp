@@ -352,6 +352,13 @@ GEPoint MenuTest::buttonPoint(size_t index)
     return GEPoint(100.0f + 100.0f * static_cast<float>(index), 100.0f);
 }
 
+void MenuTest::tapKey(const std::vector<std::string>& keys, const std::string& key)
+{
+    for (size_t i = 0; i < keys.size(); i++)
+        if (keys[i] == key)
+            tap(buttonPoint(i));
+}
+
 RZPScreenGameField* MenuTest::runGameField()
 {
     GEScene* scene = RZPScreenGameField::scene();

@@ -115,6 +115,8 @@ protected:
     RZModelScreen* screenModel(const std::string& name, const std::vector<std::string>& actionKeys);
     // Where screenModel placed the button of the i-th key.
     static ge::GEPoint buttonPoint(size_t index);
+    // Taps the place of the key's button in a screen made by screenModel with those keys.
+    static void tapKey(const std::vector<std::string>& keys, const std::string& key);
     // A game field running as the director's scene, one frame in (the field runs with whatever
     // "RZPScreenGameField" model the test made, or none).
     RZPScreenGameField* runGameField();

@@ -36,13 +36,6 @@ protected:
         runScene(scene);
         return RZPScreenEndScene::shared();
     }
-
-    void tapKey(const std::string& key)
-    {
-        for (size_t i = 0; i < kKeys.size(); i++)
-            if (kKeys[i] == key)
-                screentest::tap(buttonPoint(i));
-    }
 };
 
 TEST_F(RZPScreenEndSceneTest, TheButtonsLeaveForARunOrTheMenuShareAndReview)
@@ -68,7 +61,7 @@ TEST_F(RZPScreenEndSceneTest, TheButtonsLeaveForARunOrTheMenuShareAndReview)
         ASSERT_NE(screen, nullptr);
         RZPSettingsController::shared()->checkpointPosition = GEPoint(77, 0);
         RZPSettingsController::shared()->runCoins = 12;
-        tapKey(test.key);
+        tapKey(kKeys, test.key);
         frame();
         EXPECT_EQ(RZPScreenGameField::shared() != nullptr, test.toField);
         EXPECT_EQ(geDynamicCast<RZPScreenMainMenu>(RZPScreen::getRunningScreen()) != nullptr, test.toMenu);

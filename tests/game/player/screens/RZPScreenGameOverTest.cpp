@@ -40,13 +40,6 @@ protected:
         return geDynamicCast<RZPScreenGameOver>(field->getChildByTag(RZPScreen::kGameOverTag));
     }
 
-    void tapKey(const std::string& key)
-    {
-        for (size_t i = 0; i < kKeys.size(); i++)
-            if (kKeys[i] == key)
-                screentest::tap(buttonPoint(i));
-    }
-
     RZPScreenGameField* field = nullptr;
 };
 
@@ -56,7 +49,7 @@ TEST_F(RZPScreenGameOverTest, SharingHidesTheOverlayForTheFramesBeforeTheScreens
     ASSERT_NE(overlay, nullptr);
     RZPSettingsController::shared()->runDistance = 321.7f;
     EXPECT_EQ(overlay->shareCountdown(), -1);
-    tapKey("kShareButton");
+    tapKey(kKeys, "kShareButton");
     EXPECT_EQ(overlay->shareCountdown(), 5);
     std::vector<bool> visible;
     std::vector<size_t> shares;
@@ -81,7 +74,7 @@ TEST_F(RZPScreenGameOverTest, RestartClearsAndSavesTheCheckpointRestartFromTheCh
         progress->checkpointPosition = GEPoint(640, 120);
         progress->checkpointLevelId = 0;
         progress->save();
-        tapKey(fromCheckpoint ? "kRestartCheckpointButton" : "kRestartButton");
+        tapKey(kKeys, fromCheckpoint ? "kRestartCheckpointButton" : "kRestartButton");
         frame();
         EXPECT_EQ(field->getChildByTag(RZPScreen::kGameOverTag), nullptr);
         EXPECT_FALSE(field->isGameOver());
@@ -103,14 +96,14 @@ TEST_F(RZPScreenGameOverTest, BackAndTheBackKeyGoToANewMainMenuReviewOpensTheLin
     screenModel("RZPScreenMainMenu", {"kStartButton"});
     RZPScreenGameOver* overlay = endRun();
     ASSERT_NE(overlay, nullptr);
-    tapKey("kReviewButton");
+    tapKey(kKeys, "kReviewButton");
     EXPECT_EQ(services.calls, std::vector<std::string>{"openUrl https://example.com/review"});
 
     testsupport::LogCapture log;
     overlay->keyBackClicked();
     EXPECT_NE(log.out().find("[RZPScreenGameOver] - key back clicked"), std::string::npos);
     ASSERT_NE(director->getNextScene(), nullptr);
-    tapKey("kBackButton");
+    tapKey(kKeys, "kBackButton");
     frame();
     EXPECT_NE(geDynamicCast<RZPScreenMainMenu>(RZPScreen::getRunningScreen()), nullptr);
     // The field went with its scene.

@@ -37,13 +37,6 @@ protected:
         return geDynamicCast<RZPScreenInfo>(menu->getChildByTag(RZPScreen::kInfoTag));
     }
 
-    void tapKey(const std::string& key)
-    {
-        for (size_t i = 0; i < kKeys.size(); i++)
-            if (kKeys[i] == key)
-                screentest::tap(buttonPoint(i));
-    }
-
     RZPScreenMainMenu* menu = nullptr;
 };
 
@@ -64,7 +57,7 @@ TEST_F(RZPScreenInfoTest, ResetAsksFirstAndOnlyOkClearsAndSavesTheProgress)
         progress->bestDistance = 900.0f;
         progress->save();
         services.calls.clear();
-        tapKey("kResetButton");
+        tapKey(kKeys, "kResetButton");
         ASSERT_EQ(services.calls, std::vector<std::string>{"alert Warning|Start all over?|Cancel|OK"});
         services.alertAnswer(test.answer);
         EXPECT_EQ(progress->coins, test.coins);
@@ -78,8 +71,8 @@ TEST_F(RZPScreenInfoTest, AnAnswerAfterTheOverlayClosedReachesNobody)
     RZPScreenInfo* info = openInfo();
     ASSERT_NE(info, nullptr);
     RZPSettingsController::shared()->coins = 250;
-    tapKey("kResetButton");
-    tapKey("kBackButton");
+    tapKey(kKeys, "kResetButton");
+    tapKey(kKeys, "kBackButton");
     frame();
     GEPoolManager::sharedPoolManager()->getCurrentPool()->clear();
     EXPECT_FALSE(menu->isInfoOpen());
@@ -99,11 +92,11 @@ TEST_F(RZPScreenInfoTest, FullScreenAndWindowedSwapTheirButtons)
     ASSERT_NE(windowed, nullptr);
     EXPECT_FALSE(fullscreen->isVisible());
     EXPECT_TRUE(windowed->isVisible());
-    tapKey("kWindowed");
+    tapKey(kKeys, "kWindowed");
     EXPECT_FALSE(RZPSettingsController::shared()->isFullscreen());
     EXPECT_TRUE(fullscreen->isVisible());
     EXPECT_FALSE(windowed->isVisible());
-    tapKey("kFullscreen");
+    tapKey(kKeys, "kFullscreen");
     EXPECT_TRUE(RZPSettingsController::shared()->isFullscreen());
     EXPECT_FALSE(fullscreen->isVisible());
 }
@@ -112,13 +105,13 @@ TEST_F(RZPScreenInfoTest, StartLeavesForAFreshRunAndBackClosesTheOverlay)
 {
     RZPScreenInfo* info = openInfo();
     ASSERT_NE(info, nullptr);
-    tapKey("kBackButton");
+    tapKey(kKeys, "kBackButton");
     EXPECT_FALSE(menu->isInfoOpen());
     EXPECT_TRUE(menu->uiLayer()->isVisible());
 
     menu->infoButtonAction(nullptr);
     RZPSettingsController::shared()->checkpointPosition = GEPoint(10, 10);
-    tapKey("kStartButton");
+    tapKey(kKeys, "kStartButton");
     frame();
     EXPECT_NE(RZPScreenGameField::shared(), nullptr);
     EXPECT_EQ(RZPSettingsController::shared()->checkpointPosition.x, 0.0f);

@@ -41,13 +41,6 @@ protected:
         frame();
         return RZPScreenMainMenu::shared();
     }
-
-    void tapKey(const std::string& key)
-    {
-        for (size_t i = 0; i < kKeys.size(); i++)
-            if (kKeys[i] == key)
-                screentest::tap(buttonPoint(i));
-    }
 };
 
 TEST_F(RZPScreenMainMenuTest, AMissingOrEmptyMenuMakesNoScene)
@@ -67,7 +60,7 @@ TEST_F(RZPScreenMainMenuTest, StartClearsTheCheckpointStartFromTheCheckpointKeep
         ASSERT_NE(menu, nullptr);
         EXPECT_EQ(menu->getTag(), -1);
         RZPSettingsController::shared()->checkpointPosition = GEPoint(321, 40);
-        tapKey(key);
+        tapKey(kKeys, key);
         frame();
         ASSERT_NE(RZPScreenGameField::shared(), nullptr);
         EXPECT_EQ(RZPScreen::getRunningScreen(), RZPScreenGameField::shared());
@@ -84,7 +77,7 @@ TEST_F(RZPScreenMainMenuTest, TheInformationOverlayOpensOnceAndHoldsBackTheMenus
     screentest::makeGeneralSettings({}, {{"leaderboardId", "board"}});
     RZPScreenMainMenu* menu = runMenu();
     ASSERT_NE(menu, nullptr);
-    tapKey("kInfoButton");
+    tapKey(kKeys, "kInfoButton");
     auto* info = geDynamicCast<RZPScreenInfo>(menu->getChildByTag(RZPScreen::kInfoTag));
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->getZOrder(), 10000);
@@ -146,10 +139,10 @@ TEST_F(RZPScreenMainMenuTest, ShareExitAndTheBackKeySaveAndCallTheServices)
     RZPScreenMainMenu* menu = runMenu();
     ASSERT_NE(menu, nullptr);
     RZPSettingsController::shared()->runDistance = 42.5f;
-    tapKey("kShareButton");
+    tapKey(kKeys, "kShareButton");
     EXPECT_EQ(services.calls, std::vector<std::string>{"share 42!"});
     RZPSettingsController::shared()->coins = 17;
-    tapKey("kExitButton");
+    tapKey(kKeys, "kExitButton");
     EXPECT_EQ(GEUserDefault::sharedUserDefault()->getIntegerForKey("RZP_Coins"), 17);
     RZPSettingsController::shared()->coins = 18;
     testsupport::LogCapture log;

@@ -38,13 +38,6 @@ protected:
         return geDynamicCast<RZPScreenPause>(field->getChildByTag(RZPScreen::kPauseTag));
     }
 
-    void tapKey(const std::string& key)
-    {
-        for (size_t i = 0; i < kKeys.size(); i++)
-            if (kKeys[i] == key)
-                screentest::tap(buttonPoint(i));
-    }
-
     RZPScreenGameField* field = nullptr;
 };
 
@@ -58,7 +51,7 @@ TEST_F(RZPScreenPauseTest, ContinueAndTheBackKeyResumeTheRun)
         if (key)
             pause->keyBackClicked();
         else
-            tapKey("kContinueButton");
+            tapKey(kKeys, "kContinueButton");
         frame();
         EXPECT_EQ(field->getChildByTag(RZPScreen::kPauseTag), nullptr);
         EXPECT_FALSE(field->isPaused());
@@ -75,7 +68,7 @@ TEST_F(RZPScreenPauseTest, RestartStartsOverWithoutTheCheckpointAndSavesIt)
     progress->checkpointPosition = GEPoint(500, 60);
     progress->save();
     progress->runDistance = 250.0f;
-    tapKey("kRestartButton");
+    tapKey(kKeys, "kRestartButton");
     frame();
     EXPECT_EQ(field->getChildByTag(RZPScreen::kPauseTag), nullptr);
     EXPECT_FALSE(field->isPaused());
@@ -87,7 +80,7 @@ TEST_F(RZPScreenPauseTest, RestartStartsOverWithoutTheCheckpointAndSavesIt)
     pause = pauseRun();
     ASSERT_NE(pause, nullptr);
     progress->checkpointPosition = GEPoint(500, 60);
-    tapKey("kRestartCheckpointButton");
+    tapKey(kKeys, "kRestartCheckpointButton");
     frame();
     EXPECT_EQ(field->getChildByTag(RZPScreen::kPauseTag), nullptr);
     EXPECT_FALSE(field->isPaused());
@@ -105,12 +98,12 @@ TEST_F(RZPScreenPauseTest, TheSoundButtonsSwapAndMute)
     ASSERT_NE(on, nullptr);
     EXPECT_TRUE(off->isVisible());
     EXPECT_FALSE(on->isVisible());
-    tapKey("kSoundOff");
+    tapKey(kKeys, "kSoundOff");
     EXPECT_TRUE(RZPSettingsController::shared()->isMuteSound());
     EXPECT_FALSE(off->isVisible());
     EXPECT_TRUE(on->isVisible());
     // Both buttons share a place: the visible one takes the tap.
-    tapKey("kSoundOn");
+    tapKey(kKeys, "kSoundOn");
     EXPECT_FALSE(RZPSettingsController::shared()->isMuteSound());
     EXPECT_TRUE(off->isVisible());
     EXPECT_FALSE(on->isVisible());
@@ -121,7 +114,7 @@ TEST_F(RZPScreenPauseTest, BackLeavesTheFieldForANewMainMenu)
     screenModel("RZPScreenMainMenu", {"kStartButton"});
     RZPScreenPause* pause = pauseRun();
     ASSERT_NE(pause, nullptr);
-    tapKey("kBackButton");
+    tapKey(kKeys, "kBackButton");
     frame();
     EXPECT_NE(geDynamicCast<RZPScreenMainMenu>(RZPScreen::getRunningScreen()), nullptr);
     EXPECT_EQ(RZPScreenGameField::shared(), nullptr);
