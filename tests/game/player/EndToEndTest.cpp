@@ -329,6 +329,45 @@ TEST_F(EndToEndTest, TheGamePlaysOnWhenItsDataFolderVanishesAfterLoading)
     EXPECT_NE(log.all().find("data/"), std::string::npos);
 }
 
+TEST_F(EndToEndTest, WithoutMenuPauseAndGameOverScreensTheFieldIsTheFirstScreenAndStillPlays)
+{
+    // A copy of the game whose main menu, pause and game-over screens go by other names.
+    const std::filesystem::path copy = root.path() / "game";
+    std::filesystem::copy(kGame, copy, std::filesystem::copy_options::recursive);
+    const std::filesystem::path screens = copy / "data/RZModelScreen.0.attributes.xml";
+    std::string text = testsupport::readFile(screens.string());
+    for (const std::string name : {"RZPScreenMainMenu", "RZPScreenPause", "RZPScreenGameOver"}) {
+        const std::string from = "<string>" + name + "</string>";
+        for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at))
+            text.replace(at, from.size(), "<string>" + name + "Gone</string>");
+    }
+    root.write("game/data/RZModelScreen.0.attributes.xml", text);
+    host::setResourceRoot(copy.string());
+    GEFileUtils::purgeFileUtils();
+
+    testsupport::LogCapture log;
+    launch();
+    RZPScreenGameField* field = waitFor<RZPScreenGameField>(1200);
+    ASSERT_NE(field, nullptr);
+    EXPECT_NE(log.out().find("[Quorvel] - gamefield started as ROOT scene\n"), std::string::npos);
+    clock.stepFrames(30);
+    EXPECT_TRUE(RZPInputController::shared()->anyCharacterAlive());
+    // No pause screen: the pause button changes nothing.
+    tap(kPause);
+    clock.stepFrames(5);
+    EXPECT_FALSE(field->isPaused());
+    // The run ends without a game-over screen; the field stays frozen and says why.
+    ASSERT_TRUE(runUntil([&] { return field->isGameOver(); }, 1800));
+    EXPECT_EQ(field->getChildByTag(RZPScreen::kGameOverTag), nullptr);
+    clock.stepFrames(30);
+    EXPECT_EQ(inCharge<RZPScreenGameField>(), field);
+    // Going to the background and back still saves and loads.
+    application->applicationDidEnterBackground();
+    application->applicationWillEnterForeground();
+    EXPECT_FLOAT_EQ(GEUserDefault::sharedUserDefault()->getFloatForKey("RZP_BestDistance"),
+                    RZPSettingsController::shared()->bestDistance);
+}
+
 // Every screen of the game and the overlays open in the running scene, by name.
 std::set<std::string> screensShown()
 {
