@@ -85,7 +85,7 @@ RZPInputController::~RZPInputController()
     GE_SAFE_RELEASE(m_pCharacters);
 }
 
-std::vector<RZPObjectAssetCharacter*> RZPInputController::retainedCharacters() const
+void RZPInputController::forEachCharacter(const std::function<bool(RZPObjectAssetCharacter*)>& function)
 {
     std::vector<RZPObjectAssetCharacter*> list;
     list.reserve(m_pCharacters->count());
@@ -94,18 +94,20 @@ std::vector<RZPObjectAssetCharacter*> RZPInputController::retainedCharacters() c
         character->retain();
         list.push_back(character);
     }
-    return list;
-}
-
-namespace {
-
-void releaseAll(const std::vector<RZPObjectAssetCharacter*>& list)
-{
+    size_t next = 0;
+    while (next < list.size() && function(list[next]))
+        next++;
     for (RZPObjectAssetCharacter* character : list)
         character->release();
 }
 
-} // namespace
+void RZPInputController::notifySubscribers(int32_t code)
+{
+    const std::vector<RZActionSubscriberStruct> subscribers = m_subscribers[code];
+    for (const RZActionSubscriberStruct& subscriber : subscribers)
+        if (subscriber.target && subscriber.callback)
+            subscriber.callback(nullptr);
+}
 
 void RZPInputController::clear()
 {
@@ -114,11 +116,10 @@ void RZPInputController::clear()
 
 void RZPInputController::characterAction(int32_t code, bool begin)
 {
-    std::vector<RZPObjectAssetCharacter*> list = retainedCharacters();
-    for (RZPObjectAssetCharacter* character : list) {
+    forEachCharacter([code, begin](RZPObjectAssetCharacter* character) {
         // The walk ends at the first dead character: those after it get nothing.
         if (isDead(character))
-            break;
+            return false;
         switch (code) {
         case RZPInputControllerActionJump:
             begin ? character->actionJumpPressed() : character->actionJumpReleased();
@@ -135,8 +136,8 @@ void RZPInputController::characterAction(int32_t code, bool begin)
         default:
             break;
         }
-    }
-    releaseAll(list);
+        return true;
+    });
 }
 
 void RZPInputController::setMotorSpeeds(float direction)
@@ -162,12 +163,9 @@ void RZPInputController::actionBegin(int32_t code)
         setMotorSpeeds(1.0f);
     }
 
-    // On copies: a callback may subscribe or unsubscribe, a spawner may leave.
-    std::vector<RZActionSubscriberStruct> subscribers = m_subscribers[code];
-    for (const RZActionSubscriberStruct& subscriber : subscribers)
-        if (subscriber.target && subscriber.callback)
-            subscriber.callback(nullptr);
+    notifySubscribers(code);
 
+    // On a copy: a spawner may leave when switched.
     pruneSpawners();
     std::vector<RZPWeakRef<RZPObjectAsset>> spawners = m_spawners[code];
     for (const RZPWeakRef<RZPObjectAsset>& reference : spawners) {
@@ -199,10 +197,7 @@ void RZPInputController::actionEnd(int32_t code)
         setMotorSpeeds(0.0f);
     }
 
-    std::vector<RZActionSubscriberStruct> subscribers = m_subscribers[code];
-    for (const RZActionSubscriberStruct& subscriber : subscribers)
-        if (subscriber.target && subscriber.callback)
-            subscriber.callback(nullptr);
+    notifySubscribers(code);
 
     pruneSpawners();
     std::vector<RZPWeakRef<RZPObjectAsset>> spawners = m_spawners[code];
@@ -236,12 +231,11 @@ bool RZPInputController::anyCharacterAlive()
 
 void RZPInputController::killAllCharacters()
 {
-    std::vector<RZPObjectAssetCharacter*> list = retainedCharacters();
-    for (RZPObjectAssetCharacter* character : list) {
+    forEachCharacter([](RZPObjectAssetCharacter* character) {
         character->setInvincibilityMode(false);
         character->setState(RZPObjectStateDead);
-    }
-    releaseAll(list);
+        return true;
+    });
 }
 
 GEPoint RZPInputController::charactersAveragePosition()
@@ -291,24 +285,22 @@ void RZPInputController::showCharacters()
 
 void RZPInputController::moveCharacters(float dx, float dy)
 {
-    std::vector<RZPObjectAssetCharacter*> list = retainedCharacters();
-    for (RZPObjectAssetCharacter* character : list) {
+    forEachCharacter([dx, dy](RZPObjectAssetCharacter* character) {
         const GEPoint& position = character->getPosition();
         GEPoint moved(position.x + dx, position.y + dy);
         character->setTargetPosition(moved);
         character->setPhysicsPosition(moved);
-    }
-    releaseAll(list);
+        return true;
+    });
 }
 
 void RZPInputController::setCharactersPosition(const GEPoint& position)
 {
-    std::vector<RZPObjectAssetCharacter*> list = retainedCharacters();
-    for (RZPObjectAssetCharacter* character : list) {
+    forEachCharacter([&position](RZPObjectAssetCharacter* character) {
         character->setTargetPosition(position);
         character->setPhysicsPosition(position);
-    }
-    releaseAll(list);
+        return true;
+    });
 }
 
 GEPoint RZPInputController::getActionsResultVector()
@@ -324,11 +316,11 @@ GEPoint RZPInputController::getActionsResultVector()
 
 void RZPInputController::applyMoveVectorOnCharacters(const GEPoint& vector)
 {
-    std::vector<RZPObjectAssetCharacter*> list = retainedCharacters();
-    for (RZPObjectAssetCharacter* character : list)
+    forEachCharacter([&vector](RZPObjectAssetCharacter* character) {
         if (!isDead(character))
             character->setMoveVector(vector);
-    releaseAll(list);
+        return true;
+    });
 }
 
 void RZPInputController::addMotor(b2RevoluteJoint* joint, RZModelLinker* linker)

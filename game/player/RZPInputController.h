@@ -98,6 +98,9 @@ public:
     void showCharacters();
     void moveCharacters(float dx, float dy);
     void setCharactersPosition(const ge::GEPoint& position);
+    // Calls the function on each character in list order, on a retained copy of the list (a call
+    // may change the list or end a character); the walk stops when the function answers false.
+    void forEachCharacter(const std::function<bool(RZPObjectAssetCharacter*)>& function);
     // The sum of the held moves' unit vectors (not normalised).
     ge::GEPoint getActionsResultVector();
     void applyMoveVectorOnCharacters(const ge::GEPoint& vector);
@@ -167,8 +170,8 @@ private:
     // first dead one.
     void characterAction(int32_t code, bool begin);
     void setMotorSpeeds(float direction);
-    // A copy of the characters (retained), so that calls into them may change the list.
-    std::vector<RZPObjectAssetCharacter*> retainedCharacters() const;
+    // Calls the action's subscribers (on a copy of their list: a callback may subscribe or leave).
+    void notifySubscribers(int32_t code);
     // Forgets spawners that are gone.
     void pruneSpawners();
 

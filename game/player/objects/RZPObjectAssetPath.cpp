@@ -48,7 +48,7 @@ void RZPObjectAssetPath::update(float)
         camera = RZPGameFieldCamera::shared();
     if (camera) {
         const float radius = m_pPathModel->searchRadius();
-        for (RZPObject* candidate : camera->objects()) {
+        for (RZPObject* candidate : camera->objectList()) {
             if (!candidate->hasType(RZPObjectTypeCharacter | RZPObjectTypeUnit) ||
                 candidate->hasType(RZPObjectTypeCarried))
                 continue;

@@ -336,6 +336,18 @@ RZPScreen* RZPScreen::getRunningScreen()
     return geDynamicCast<RZPScreen>(scene->getChildren()->objectAtIndex(0));
 }
 
+GEScene* RZPScreen::sceneWithScreen(RZPScreen* screen)
+{
+    if (!screen)
+        return nullptr;
+    GEScene* scene = GEScene::create();
+    if (!scene)
+        return nullptr;
+    screen->setTag(-1);
+    scene->addChild(screen);
+    return scene;
+}
+
 void RZPScreen::switchToScene(GEScene* scene)
 {
     if (!scene)

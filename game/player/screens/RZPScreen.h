@@ -57,6 +57,9 @@ public:
     RZPObjectButton* getButton(const std::string& actionKey);
     // The running scene's first child when it is a screen, else null.
     static RZPScreen* getRunningScreen();
+    // A new scene holding the screen (tag -1); null for a null screen: a screen that could not be
+    // made gives no scene, never an empty one.
+    static ge::GEScene* sceneWithScreen(RZPScreen* screen);
     // Leaves this screen for the scene (nothing for null): unschedules, hides ads, replaces.
     void switchToScene(ge::GEScene* scene);
     // Opens an overlay screen over this one (as a child at the z order it was given).

@@ -16,15 +16,7 @@ RZPScreenEndScene* s_sharedEndScene = nullptr;
 
 GEScene* RZPScreenEndScene::scene()
 {
-    RZPScreenEndScene* screen = create();
-    if (!screen)
-        return nullptr;
-    GEScene* scene = GEScene::create();
-    if (!scene)
-        return nullptr;
-    screen->setTag(-1);
-    scene->addChild(screen);
-    return scene;
+    return sceneWithScreen(create());
 }
 
 RZPScreenEndScene* RZPScreenEndScene::create()

@@ -28,15 +28,7 @@ constexpr float kBarHalfHeight = 2.0f;
 
 GEScene* RZPScreenLoading::scene()
 {
-    RZPScreenLoading* screen = create();
-    if (!screen)
-        return nullptr;
-    GEScene* scene = GEScene::create();
-    if (!scene)
-        return nullptr;
-    screen->setTag(-1);
-    scene->addChild(screen);
-    return scene;
+    return sceneWithScreen(create());
 }
 
 RZPScreenLoading* RZPScreenLoading::create()

@@ -61,15 +61,7 @@ void RZPScreenMainMenu::buildBackground(RZPScreenScene* screen, bool withLayers)
 
 GEScene* RZPScreenMainMenu::scene()
 {
-    RZPScreenMainMenu* menu = create();
-    if (!menu)
-        return nullptr;
-    GEScene* scene = GEScene::create();
-    if (!scene)
-        return nullptr;
-    menu->setTag(-1);
-    scene->addChild(menu);
-    return scene;
+    return sceneWithScreen(create());
 }
 
 RZPScreenMainMenu* RZPScreenMainMenu::create()

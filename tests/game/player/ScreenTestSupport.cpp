@@ -6,6 +6,7 @@
 #include "engine/base/GEArray.h"
 #include "engine/base/GEDictionary.h"
 #include "engine/base/GEString.h"
+#include "engine/nodes/GEDirector.h"
 #include "engine/nodes/GENode.h"
 #include "engine/nodes/GEScene.h"
 #include "engine/platform/EAGLView.h"
@@ -14,7 +15,9 @@
 #include "game/model/RZModelController.h"
 #include "game/model/media/RZModelFont.h"
 #include "game/model/settings/RZModelGeneralSettings.h"
+#include "game/model/interface/RZModelScreen.h"
 #include "game/player/objects/interface/RZPObjectButton.h"
+#include "game/player/screens/RZPScreenGameField.h"
 #include "game/player/screens/RZPScreen.h"
 
 using namespace ge;
@@ -123,6 +126,98 @@ void CallRecorder::activated(GEObject* sender)
     lastSender = sender;
 }
 
+PlistValue text(const std::string& value)
+{
+    PlistValue made;
+    made.text = value;
+    return made;
+}
+
+PlistValue dictionary(const std::vector<std::pair<std::string, PlistValue>>& entries)
+{
+    PlistValue made;
+    made.kind = PlistValue::Kind::dictionary;
+    for (const auto& entry : entries) {
+        made.keys.push_back(entry.first);
+        made.values.push_back(entry.second);
+    }
+    return made;
+}
+
+PlistValue array(const std::vector<PlistValue>& items)
+{
+    PlistValue made;
+    made.kind = PlistValue::Kind::array;
+    made.values = items;
+    return made;
+}
+
+PlistValue selected(const std::string& key)
+{
+    return dictionary({{"selectedStringValue", text(key)}});
+}
+
+PlistValue value(const std::string& value)
+{
+    return dictionary({{"value", text(value)}});
+}
+
+namespace {
+
+std::string escaped(const std::string& raw)
+{
+    std::string out;
+    for (char c : raw) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+void writeValue(const PlistValue& value, std::string& out)
+{
+    switch (value.kind) {
+    case PlistValue::Kind::text:
+        out += "<string>" + escaped(value.text) + "</string>\n";
+        break;
+    case PlistValue::Kind::dictionary:
+        out += "<dict>\n";
+        for (size_t i = 0; i < value.keys.size(); i++) {
+            out += "<key>" + escaped(value.keys[i]) + "</key>\n";
+            writeValue(value.values[i], out);
+        }
+        out += "</dict>\n";
+        break;
+    case PlistValue::Kind::array:
+        out += "<array>\n";
+        for (const PlistValue& item : value.values)
+            writeValue(item, out);
+        out += "</array>\n";
+        break;
+    }
+}
+
+} // namespace
+
+std::string dataFile(const std::vector<PlistValue>& entries)
+{
+    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n<key>ROOT</key>\n";
+    writeValue(array(entries), out);
+    out += "</dict>\n</plist>\n";
+    return out;
+}
+
 RZModelGeneralSettings* makeGeneralSettings(const std::map<std::string, std::string>& keys,
                                             const std::map<std::string, std::string>& platformValues)
 {
@@ -144,9 +239,18 @@ RZModelGeneralSettings* makeGeneralSettings(const std::map<std::string, std::str
     return settings;
 }
 
+void setModelId(RZModel* model, uint32_t id)
+{
+    GEDictionary* entry = GEDictionary::create();
+    entry->setObject(GEString::create(std::to_string(id)), "id");
+    // The base reading only: the id, and no attribute (the entry has none).
+    model->RZModel::initWithDictionary(entry);
+}
+
 RZModelFont* installFixtureFont(const std::string& resourceRoot)
 {
     auto* font = new RZModelFont();
+    setModelId(font, 7001);
     RZModelController::shared()->addModel(font);
     font->autorelease();
     const std::filesystem::path fixtures = std::filesystem::path(QUORVEL_FIXTURES_DIR) / "fonts";
@@ -233,6 +337,40 @@ std::array<unsigned char, 4> pixelAt(const GEPoint& designPoint)
         return {0, 0, 0, 0};
     const size_t at = (static_cast<size_t>(row) * static_cast<size_t>(width) + static_cast<size_t>(column)) * 4;
     return {rgba[at], rgba[at + 1], rgba[at + 2], rgba[at + 3]};
+}
+
+RZModelScreen* MenuTest::screenModel(const std::string& name, const std::vector<std::string>& actionKeys)
+{
+    RZModelScreen* model = playertest::makeScreenModel(name);
+    for (size_t i = 0; i < actionKeys.size(); i++)
+        playertest::makeButtonModel("RZModelObjectButton", actionKeys[i], buttonPoint(i), model);
+    return model;
+}
+
+GEPoint MenuTest::buttonPoint(size_t index)
+{
+    return GEPoint(100.0f + 100.0f * static_cast<float>(index), 100.0f);
+}
+
+void MenuTest::tapKey(const std::vector<std::string>& keys, const std::string& key)
+{
+    for (size_t i = 0; i < keys.size(); i++)
+        if (keys[i] == key)
+            tap(buttonPoint(i));
+}
+
+RZPScreenGameField* MenuTest::runGameField()
+{
+    GEScene* scene = RZPScreenGameField::scene();
+    EXPECT_NE(scene, nullptr);
+    if (!scene)
+        return nullptr;
+    if (GEDirector::sharedDirector()->getRunningScene())
+        GEDirector::sharedDirector()->replaceScene(scene);
+    else
+        GEDirector::sharedDirector()->runWithScene(scene);
+    frame();
+    return RZPScreenGameField::shared();
 }
 
 } // namespace screentest

@@ -4,6 +4,7 @@
 // handlers), the centre of a button in design points, the texts of the labels under a node, and
 // pixels of the last drawn frame at design points.
 #include <array>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -11,12 +12,16 @@
 #include "engine/base/GEGeometry.h"
 #include "engine/base/GEObject.h"
 #include "game/player/screens/RZPScreen.h"
+#include "tests/game/player/PlayerTestSupport.h"
 
 namespace ge {
 class GENode;
 class GEScene;
 }
+class RZModel;
 class RZModelFont;
+class RZModelScreen;
+class RZPScreenGameField;
 class RZModelGeneralSettings;
 class RZPObjectButton;
 
@@ -46,6 +51,23 @@ public:
     ge::GEObject* lastSender = nullptr;
 };
 
+// A value of a data file: a text, a dictionary (keys kept in order) or an array.
+struct PlistValue {
+    enum class Kind { text, dictionary, array };
+    Kind kind = Kind::text;
+    std::string text;
+    std::vector<std::string> keys;
+    std::vector<PlistValue> values;
+};
+PlistValue text(const std::string& value);
+PlistValue dictionary(const std::vector<std::pair<std::string, PlistValue>>& entries);
+PlistValue array(const std::vector<PlistValue>& items);
+// Attribute sub-dictionaries: an enumeration's key, and a plain or reference value.
+PlistValue selected(const std::string& key);
+PlistValue value(const std::string& value);
+// A data file ("ROOT" array of the entries) as property-list XML.
+std::string dataFile(const std::vector<PlistValue>& entries);
+
 // A registered general-settings model read from a data entry of these plain keys ("orientation",
 // "screenAdjustment", "scoreType", "resetText", ...) and these values of the platform
 // "Apple iOS App Store" ("reviewLink", "shareMessageTemplate", "leaderboardId"); it becomes the
@@ -53,7 +75,12 @@ public:
 RZModelGeneralSettings* makeGeneralSettings(const std::map<std::string, std::string>& keys,
                                             const std::map<std::string, std::string>& platformValues = {});
 
-// A registered font model whose sheet is the DejaVu Sans fixture, copied below the resource root
+// Gives the model a small fixed id (before it is registered). Ids that the data writes as decimal
+// keys and file names are read back as signed 32-bit numbers, and the process-wide id counter may
+// stand anywhere after earlier tests registered large data ids: tests name such ids themselves.
+void setModelId(RZModel* model, uint32_t id);
+
+// A registered font model (id 7001) whose sheet is the DejaVu Sans fixture, copied below the resource root
 // (the folder that holds data/) under the model's id.
 RZModelFont* installFixtureFont(const std::string& resourceRoot);
 
@@ -78,5 +105,21 @@ bool showsText(ge::GENode* root, const std::string& text);
 
 // The last drawn frame's pixel under a design point (RGBA); {0, 0, 0, 0} when it cannot be read.
 std::array<unsigned char, 4> pixelAt(const ge::GEPoint& designPoint);
+
+// The menu and overlay tests: screen models made in memory with one button per action key, and a
+// running game field (with no level) for the overlays that act on it.
+class MenuTest : public playertest::PlayerTest {
+protected:
+    // A registered screen model of the name with a plain button for each key, placed 100 points
+    // apart along y = 100 from x = 100 (the i-th key at (100 + 100 i, 100)).
+    RZModelScreen* screenModel(const std::string& name, const std::vector<std::string>& actionKeys);
+    // Where screenModel placed the button of the i-th key.
+    static ge::GEPoint buttonPoint(size_t index);
+    // Taps the place of the key's button in a screen made by screenModel with those keys.
+    static void tapKey(const std::vector<std::string>& keys, const std::string& key);
+    // A game field running as the director's scene, one frame in (the field runs with whatever
+    // "RZPScreenGameField" model the test made, or none).
+    RZPScreenGameField* runGameField();
+};
 
 } // namespace screentest

@@ -36,6 +36,12 @@ public:
     // Ends the jump sequence: parent state 6 and shown again.
     void endJumpAction();
 
+    RZPAnimationObject* groundAnimation() const { return m_pGroundAnimation; }
+    RZPAnimationObject* leftRightAnimation() const { return m_pLeftRightAnimation; }
+    RZPAnimationObject* upDownAnimation() const { return m_pUpDownAnimation; }
+    bool isJumping() const { return m_bJumping; }
+    int32_t jumpCount() const { return m_nJumpCount; }
+
 private:
     RZPAnimationObject* m_pGroundAnimation;
     RZPAnimationObject* m_pLeftRightAnimation;

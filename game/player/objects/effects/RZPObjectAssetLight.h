@@ -67,6 +67,12 @@ public:
 
     int fanVertexCount() const { return m_nFanVertexCount; }
     const b2Vec2* fanVertices() const { return m_fanVertices; }
+    // The corners of the last update's rays (metres, from the light's centre): the square's four
+    // first, then the shapes'.
+    int objectVertexCount() const { return m_nObjectVertexCount; }
+    const b2Vec2* objectVertices() const { return m_objectVertices; }
+    const b2Vec2& lightCentre() const { return m_lightCentre; }
+    float radius() const { return m_fRadius; }
 
 private:
     // Bounded appends: the arrays never overflow, whatever the world holds.

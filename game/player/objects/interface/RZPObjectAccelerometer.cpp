@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
-#include "engine/base/GEArray.h"
 #include "engine/nodes/GEDirector.h"
 #include "engine/platform/AccelerometerDispatcher.h"
 #include "game/model/interface/RZModelObjectAccelerometer.h"
@@ -17,18 +15,6 @@ using namespace ge;
 namespace {
 
 constexpr int kLandscape = 0;
-
-std::vector<RZPObjectAssetCharacter*> retainedCharacters()
-{
-    std::vector<RZPObjectAssetCharacter*> list;
-    GEArray* characters = RZPInputController::shared()->characters();
-    for (unsigned int i = 0; i < characters->count(); i++) {
-        auto* character = static_cast<RZPObjectAssetCharacter*>(characters->objectAtIndex(i));
-        character->retain();
-        list.push_back(character);
-    }
-    return list;
-}
 
 } // namespace
 
@@ -105,8 +91,7 @@ void RZPObjectAccelerometer::didAccelerate(GEAcceleration* acceleration)
         if (!settings || settings->orientation() != kLandscape)
             return;
         const float lean = std::clamp(std::fabs(ax) * 2.0f, 0.0f, 1.0f);
-        std::vector<RZPObjectAssetCharacter*> list = retainedCharacters();
-        for (RZPObjectAssetCharacter* character : list) {
+        RZPInputController::shared()->forEachCharacter([lean, ax](RZPObjectAssetCharacter* character) {
             character->setLeanMultiplier(lean);
             if (ax > 0.0f) {
                 character->actionRotateRightPressed();
@@ -115,19 +100,18 @@ void RZPObjectAccelerometer::didAccelerate(GEAcceleration* acceleration)
                 character->actionRotateLeftPressed();
                 character->actionRotateRightReleased();
             }
-            character->release();
-        }
+            return true;
+        });
         return;
     }
 
     if (m_bAbsolute) {
         const float width = settings ? settings->designResolution().width : 0.0f;
         const float x = ax * (width / 2.0f) * sensitivity() + width / 2.0f;
-        std::vector<RZPObjectAssetCharacter*> list = retainedCharacters();
-        for (RZPObjectAssetCharacter* character : list) {
+        RZPInputController::shared()->forEachCharacter([x](RZPObjectAssetCharacter* character) {
             character->setTargetPosition(GEPoint(x, character->getPosition().y));
-            character->release();
-        }
+            return true;
+        });
     } else {
         RZPInputController::shared()->applyMoveVectorOnCharacters(GEPoint(ax * sensitivity(), 0.0f));
     }

@@ -1,6 +1,5 @@
 #include "game/player/objects/interface/RZPObjectButtonJoystick.h"
 
-#include "engine/base/GEArray.h"
 #include "engine/nodes/GEDirector.h"
 #include "engine/nodes/GETouch.h"
 #include "engine/nodes/GETouchDispatcher.h"
@@ -63,18 +62,10 @@ void RZPObjectButtonJoystick::geTouchMoved(GETouch* touch, GEEvent*)
         // View y grows downwards.
         const float dx = (location.x - previous.x) * scale * kAbsoluteScale;
         const float dy = -(location.y - previous.y) * scale * kAbsoluteScale;
-        GEArray* characters = controller->characters();
-        // On a copy: moving may end a character.
-        std::vector<RZPObjectAssetCharacter*> list;
-        for (unsigned int i = 0; i < characters->count(); i++) {
-            auto* character = static_cast<RZPObjectAssetCharacter*>(characters->objectAtIndex(i));
-            character->retain();
-            list.push_back(character);
-        }
-        for (RZPObjectAssetCharacter* character : list) {
+        controller->forEachCharacter([dx, dy](RZPObjectAssetCharacter* character) {
             character->move(dx, dy);
-            character->release();
-        }
+            return true;
+        });
     } else {
         const GEPoint vector((location.x - m_obStartPoint.x) * scale * kRelativeScale,
                              -(location.y - m_obStartPoint.y) * scale * kRelativeScale);

@@ -6,11 +6,9 @@
 #include <cstdlib>
 
 #include "engine/base/GEArray.h"
-#include "engine/nodes/GEDirector.h"
 #include "engine/nodes/GEMenu.h"
 #include "engine/nodes/GEMenuItem.h"
 #include "engine/nodes/GETouch.h"
-#include "engine/nodes/GETouchDispatcher.h"
 #include "engine/render/GELabelBMFont.h"
 #include "engine/render/GESprite.h"
 #include "game/model/RZLog.h"
@@ -23,6 +21,7 @@
 #include "game/model/media/RZModelSpriteContainer.h"
 #include "game/player/RZPSettingsController.h"
 #include "game/player/objects/RZPAnimationObject.h"
+#include "game/player/objects/interface/RZTouchRegistration.h"
 
 using namespace ge;
 
@@ -146,13 +145,8 @@ bool RZPObjectCharacterSelector::isInTouchArea(const GEPoint& location) const
 
 void RZPObjectCharacterSelector::registerForTouches()
 {
-    if (m_bTouchRegistered)
-        return;
-    GEDirector* director = GEDirector::existingDirector();
-    if (!director || !director->getTouchDispatcher())
-        return;
-    director->getTouchDispatcher()->addTargetedDelegate(this, 0, false);
-    m_bTouchRegistered = true;
+    if (!m_bTouchRegistered)
+        m_bTouchRegistered = rzAddWatchingTouchHandler(this);
 }
 
 void RZPObjectCharacterSelector::update(float dt)
@@ -257,12 +251,9 @@ void RZPObjectCharacterSelector::onEnter()
 
 void RZPObjectCharacterSelector::onExit()
 {
-    // The dispatcher retains its delegates: a selector left registered would never be freed.
     if (m_bTouchRegistered) {
         m_bTouchRegistered = false;
-        if (GEDirector* director = GEDirector::existingDirector())
-            if (director->getTouchDispatcher())
-                director->getTouchDispatcher()->removeDelegate(this);
+        rzRemoveTouchHandler(this);
     }
     GENode::onExit();
 }

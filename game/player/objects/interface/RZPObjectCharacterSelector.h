@@ -62,6 +62,14 @@ public:
     int32_t selectedIndex() const { return m_nSelectedIndex; }
     int32_t suggestionIndex() const { return m_nSuggestionIndex; }
     float currentOffset() const { return m_fCurrentOffset; }
+    float targetOffset() const { return m_fTargetOffset; }
+    // Points a frame while flinging.
+    float velocity() const { return m_fVelocity; }
+    bool isDragging() const { return m_bDragging; }
+    ge::GELabelBMFont* priceLabel() const { return m_pPriceLabel; }
+    ge::GELabelBMFont* nameLabel() const { return m_pNameLabel; }
+    ge::GEMenuItemSprite* unlockButton() const { return m_pUnlockButton; }
+    ge::GEMenuItemSprite* suggestionButton() const { return m_pSuggestionButton; }
 
     const std::vector<CharacterSelectorAnimation>& icons() const { return m_icons; }
     bool isTouchRegistered() const { return m_bTouchRegistered; }

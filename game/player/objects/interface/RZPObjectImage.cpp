@@ -5,13 +5,12 @@
 #include "engine/base/GEArray.h"
 #include "engine/nodes/GEActionInterval.h"
 #include "engine/nodes/GEActionManager.h"
-#include "engine/nodes/GEDirector.h"
 #include "engine/nodes/GERGBAProtocol.h"
 #include "engine/nodes/GETouch.h"
-#include "engine/nodes/GETouchDispatcher.h"
 #include "engine/render/GESprite.h"
 #include "game/model/interface/RZModelObjectImage.h"
 #include "game/model/media/RZModelSpriteContainer.h"
+#include "game/player/objects/interface/RZTouchRegistration.h"
 
 using namespace ge;
 
@@ -80,13 +79,8 @@ void RZPObjectImage::setModel(RZModelObjectImage* model)
 
 void RZPObjectImage::registerForTouches()
 {
-    if (m_bTouchRegistered)
-        return;
-    GEDirector* director = GEDirector::existingDirector();
-    if (!director || !director->getTouchDispatcher())
-        return;
-    director->getTouchDispatcher()->addTargetedDelegate(this, 0, false);
-    m_bTouchRegistered = true;
+    if (!m_bTouchRegistered)
+        m_bTouchRegistered = rzAddWatchingTouchHandler(this);
 }
 
 void RZPObjectImage::unregisterForTouches()
@@ -94,9 +88,7 @@ void RZPObjectImage::unregisterForTouches()
     if (!m_bTouchRegistered)
         return;
     m_bTouchRegistered = false;
-    if (GEDirector* director = GEDirector::existingDirector())
-        if (director->getTouchDispatcher())
-            director->getTouchDispatcher()->removeDelegate(this);
+    rzRemoveTouchHandler(this);
 }
 
 void RZPObjectImage::update(float dt)
@@ -184,7 +176,6 @@ void RZPObjectImage::onEnter()
 
 void RZPObjectImage::onExit()
 {
-    // The dispatcher retains its delegates: an image left registered would never be freed.
     unregisterForTouches();
     GENode::onExit();
 }

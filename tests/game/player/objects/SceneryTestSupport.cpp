@@ -12,8 +12,8 @@
 #include "engine/render/GESpriteFrameCache.h"
 #include "engine/render/GETextureCache.h"
 #include "game/model/RZModelController.h"
+#include "game/model/actors/RZModelAssetObstacle.h"
 #include "game/model/actors/RZModelObjectAssetUnit.h"
-#include "game/model/media/RZModelFont.h"
 #include "game/model/media/RZModelSprite.h"
 #include "game/model/media/RZModelSpriteContainer.h"
 #include "game/model/settings/RZModelGeneralSettings.h"
@@ -33,6 +33,16 @@ void connect(RZModel* model, const std::string& attributeName, RZModel* target)
     reference->initConnectionsWithDictionary(connection);
 }
 
+void addComponents(RZModel* asset, std::initializer_list<RZModel*> components)
+{
+    GEArray* ids = GEArray::create();
+    for (RZModel* component : components)
+        ids->addObject(GEString::create(std::to_string(component->id())));
+    GEDictionary* connection = GEDictionary::create();
+    connection->setObject(ids, "components");
+    asset->initConnectionsWithDictionary(connection);
+}
+
 ::testing::AssertionResult pixelNear(const Pixel& actual, const Pixel& expected, int tolerance)
 {
     for (int i = 0; i < 4; i++) {
@@ -47,11 +57,13 @@ void connect(RZModel* model, const std::string& attributeName, RZModel* target)
 
 // --- StandInAsset ----------------------------------------------------------------------------------
 
-StandInAsset* StandInAsset::create(uint32_t type, const GEPoint& position)
+StandInAsset* StandInAsset::create(uint32_t type, const GEPoint& position, RZModelObjectAssetUnit* model)
 {
-    auto* model = new RZModelObjectAssetUnit();
-    RZModelController::shared()->addModel(model);
-    model->autorelease();
+    if (!model) {
+        model = new RZModelObjectAssetUnit();
+        RZModelController::shared()->addModel(model);
+        model->autorelease();
+    }
     auto* asset = new StandInAsset(model);
     asset->setType(type);
     asset->setPosition(position);
@@ -63,19 +75,23 @@ StandInAsset::StandInAsset(RZModelObjectAssetUnit* model) : RZPObjectAsset(model
 
 StandInAsset::~StandInAsset()
 {
-    if (ownBody)
-        ownBody->GetWorld()->DestroyBody(ownBody);
+    dropBody();
 }
 
-b2Body* StandInAsset::addBox(b2World* world, float halfWidth, float halfHeight, b2BodyType type, bool sensor)
+void StandInAsset::dropBody()
+{
+    if (ownBody)
+        ownBody->GetWorld()->DestroyBody(ownBody);
+    ownBody = nullptr;
+}
+
+b2Body* StandInAsset::addBody(b2World* world, const b2Shape& shape, b2BodyType type, bool sensor)
 {
     b2BodyDef definition;
     definition.type = type;
     definition.position = b2Vec2(getPositionX() * 0.05f, getPositionY() * 0.05f);
     rzSetUserData(definition, this);
     ownBody = world->CreateBody(&definition);
-    b2PolygonShape shape;
-    shape.SetAsBox(halfWidth, halfHeight);
     b2FixtureDef fixture;
     fixture.shape = &shape;
     fixture.density = 1.0f;
@@ -85,21 +101,18 @@ b2Body* StandInAsset::addBox(b2World* world, float halfWidth, float halfHeight, 
     return ownBody;
 }
 
+b2Body* StandInAsset::addBox(b2World* world, float halfWidth, float halfHeight, b2BodyType type, bool sensor)
+{
+    b2PolygonShape shape;
+    shape.SetAsBox(halfWidth, halfHeight);
+    return addBody(world, shape, type, sensor);
+}
+
 b2Body* StandInAsset::addCircle(b2World* world, float radius, b2BodyType type)
 {
-    b2BodyDef definition;
-    definition.type = type;
-    definition.position = b2Vec2(getPositionX() * 0.05f, getPositionY() * 0.05f);
-    rzSetUserData(definition, this);
-    ownBody = world->CreateBody(&definition);
     b2CircleShape shape;
     shape.m_radius = radius;
-    b2FixtureDef fixture;
-    fixture.shape = &shape;
-    fixture.density = 1.0f;
-    rzSetUserData(fixture, this);
-    ownBody->CreateFixture(&fixture);
-    return ownBody;
+    return addBody(world, shape, type, false);
 }
 
 void StandInAsset::setMoveVector(const GEPoint& vector)
@@ -227,6 +240,19 @@ std::vector<DrawCapture::Draw> DrawCapture::effectDraws() const
     return result;
 }
 
+// --- ComponentTest ---------------------------------------------------------------------------------
+
+RZPObjectAsset* ComponentTest::unitWith(std::initializer_list<RZModel*> components, const char* wakeUp,
+                                        const GEPoint& position)
+{
+    RZModelAssetObstacle* asset = obstacle(simpleAnimation(), box(40.0f, 40.0f));
+    addComponents(asset, components);
+    RZModelObjectAssetUnit* model = unitModel(
+        asset, position,
+        {{"Movement Type", "kMovementLinear"}, {"Collision Type", "kCharacterCollision"}, {"Wake Up", wakeUp}});
+    return place(RZPObjectAsset::create(model));
+}
+
 // --- SceneryTest -----------------------------------------------------------------------------------
 
 void SceneryTest::SetUp()
@@ -287,22 +313,6 @@ RZModelSpriteContainer* SceneryTest::makeSpriteContainer(const GESize& size, Pix
     container->autorelease();
     container->sprites()->addObject(sprite);
     return container;
-}
-
-RZModelFont* SceneryTest::makeFont()
-{
-    auto* font = new RZModelFont();
-    RZModelController::shared()->addModel(font);
-    font->autorelease();
-    const std::filesystem::path fixtures = std::filesystem::path(QUORVEL_FIXTURES_DIR) / "fonts";
-    const std::filesystem::path folder = root.path() / "data/fonts";
-    std::filesystem::create_directories(folder);
-    std::filesystem::copy_file(fixtures / "DejaVuSans16.fnt",
-                               folder / ("RZModelFont_ID" + std::to_string(font->id()) + ".fnt"),
-                               std::filesystem::copy_options::overwrite_existing);
-    std::filesystem::copy_file(fixtures / "DejaVuSans16.png", folder / "DejaVuSans16.png",
-                               std::filesystem::copy_options::overwrite_existing);
-    return font;
 }
 
 void SceneryTest::readBack()

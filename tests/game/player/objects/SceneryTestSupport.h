@@ -9,6 +9,7 @@
 //    frames are real textures in the sprite-frame cache;
 //  - pixels of the headless view by design point, and touches at design points.
 #include <array>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -18,11 +19,11 @@
 #include "game/physics/RZBox2D.h"
 #include "game/player/objects/RZPObjectAsset.h"
 #include "tests/game/player/PlayerTestSupport.h"
+#include "tests/game/player/objects/ActorTestSupport.h"
 
 namespace ge {
 class GEScene;
 }
-class RZModelFont;
 class RZModelObjectAssetUnit;
 class RZModelSpriteContainer;
 
@@ -34,23 +35,31 @@ using Pixel = std::array<unsigned char, 4>;
 // the connections pass of the data does.
 void connect(RZModel* model, const std::string& attributeName, RZModel* target);
 
+// Gives the asset the component models, as the connections pass of the data does.
+void addComponents(RZModel* asset, std::initializer_list<RZModel*> components);
+
 // Each component within the tolerance.
 ::testing::AssertionResult pixelNear(const Pixel& actual, const Pixel& expected, int tolerance = 3);
 
 class StandInAsset : public RZPObjectAsset {
 public:
-    // An autoreleased stand-in of the type bits at the position, made from a fresh unit model.
-    static StandInAsset* create(uint32_t type, const ge::GEPoint& position);
+    // An autoreleased stand-in of the type bits at the position, made from the model (a fresh unit
+    // model without an asset when none is given; a copy made from that model is no object).
+    static StandInAsset* create(uint32_t type, const ge::GEPoint& position, RZModelObjectAssetUnit* model = nullptr);
 
     explicit StandInAsset(RZModelObjectAssetUnit* model);
     // Destroys the body it made.
     ~StandInAsset() override;
 
     // A body at the node's position (x 0.05) carrying a box of the half extents (metres), or a
-    // circle when radius > 0; the object is the fixture's and the body's user data.
+    // circle of the radius; the object is the fixture's and the body's user data.
     b2Body* addBox(b2World* world, float halfWidth, float halfHeight, b2BodyType type = b2_staticBody,
                    bool sensor = false);
     b2Body* addCircle(b2World* world, float radius, b2BodyType type = b2_staticBody);
+    // Takes the body out of its world.
+    void dropBody();
+    // A body of the type at the node's position (x 0.05) with one fixture of the shape.
+    b2Body* addBody(b2World* world, const b2Shape& shape, b2BodyType type, bool sensor);
 
     bool isCastShadow() override { return castShadow; }
     void setMoveVector(const ge::GEPoint& vector) override;
@@ -100,8 +109,6 @@ protected:
     // A registered sprite container with one member of the size and colour; its frame is in the
     // sprite-frame cache and its excluded-from-atlas image file exists.
     RZModelSpriteContainer* makeSpriteContainer(const ge::GESize& size, Pixel colour);
-    // A registered font model whose files (the fixtures' DejaVu Sans 16) are in the data folder.
-    RZModelFont* makeFont();
     // The pixel of the last drawn frame under the design point.
     Pixel pixelAt(float x, float y);
     // Reads the frame once; pixelAt reads from that copy until the next readBack.
@@ -127,6 +134,17 @@ protected:
 
 private:
     std::vector<ge::GEObject*> m_kept;
+};
+
+// The actors' fixture (a world, models of obstacles, units and characters, frames that step the
+// world and update the placed objects) with units that carry components.
+class ComponentTest : public actortest::ActorTest {
+protected:
+    // A solid unit with fixed movement at the position whose obstacle carries the components,
+    // placed (initPhysics and a first update) and held. "kCollisionBasedWakeup" keeps it where it
+    // is whatever velocity it is given: only a character's collision wakes it.
+    RZPObjectAsset* unitWith(std::initializer_list<RZModel*> components, const char* wakeUp = "kNoWakeup",
+                             const ge::GEPoint& position = ge::GEPoint());
 };
 
 // Touch phases for SceneryTest::touch.

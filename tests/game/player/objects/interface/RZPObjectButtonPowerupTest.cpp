@@ -35,6 +35,7 @@ protected:
             return;
         RZPSettingsController::setClock([this] { return now; });
         powerup = new RZModelAssetPowerup();
+        screentest::setModelId(powerup, 7101);
         RZModelController::shared()->addModel(powerup);
         powerup->release();
     }

@@ -36,9 +36,11 @@ protected:
         if (IsSkipped())
             return;
         shield = new RZModelAssetPowerup();
+        screentest::setModelId(shield, 7201);
         RZModelController::shared()->addModel(shield);
         shield->release();
         coinBag = new RZModelAssetPowerup();
+        screentest::setModelId(coinBag, 7202);
         setEnum(coinBag, "Powerup Type", "kPowerupCoin");
         setFloat(coinBag, "Reward", 50.0f);
         RZModelController::shared()->addModel(coinBag);

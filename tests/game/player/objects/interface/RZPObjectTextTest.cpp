@@ -12,6 +12,7 @@
 #include "game/model/attributes/RZPAttributeValues.h"
 #include "game/model/interface/RZModelObjectLabel.h"
 #include "game/player/RZPSettingsController.h"
+#include "tests/game/player/ScreenTestSupport.h"
 #include "tests/game/player/objects/SceneryTestSupport.h"
 
 using namespace ge;
@@ -40,7 +41,7 @@ protected:
 
 TEST_F(RZPObjectTextTest, EachBindingShowsItsValueAsAWholeNumber)
 {
-    makeFont();
+    screentest::installFixtureFont(root.str());
     RZPSettingsController* settings = RZPSettingsController::shared();
     settings->runDistance = 123.9f;
     settings->bestDistance = 4567.2f;
@@ -76,7 +77,7 @@ TEST_F(RZPObjectTextTest, EachBindingShowsItsValueAsAWholeNumber)
 
 TEST_F(RZPObjectTextTest, TheLabelFollowsTheModelsPlacementAndOpacity)
 {
-    makeFont();
+    screentest::installFixtureFont(root.str());
     RZModelObjectLabel* model = makeLabel("kCoinsVector", "");
     model->setPosition(GEPoint(200.0f, 100.0f));
     model->setRotation(30.0f);

@@ -1,0 +1,560 @@
+// The sample game played end to end, headless, on the manual clock: the launch road of the shell,
+// the loading screen, the main menu, runs of the game field with their overlays, the saved
+// progress across two launches, and a long seeded run of random touches over every screen.
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/base/GEArray.h"
+#include "engine/base/GEFileUtils.h"
+#include "engine/audio/MusicFacade.h"
+#include "engine/base/GEUserDefault.h"
+#include "engine/nodes/GEDirector.h"
+#include "engine/nodes/GEScene.h"
+#include "engine/platform/GEEGLView.h"
+#include "game/model/RZModelController.h"
+#include "game/player/RZPAppDelegate.h"
+#include "game/player/RZPGameFieldCamera.h"
+#include "game/player/RZPInputController.h"
+#include "game/player/RZPSettingsController.h"
+#include "game/player/screens/RZPScreenCoinShop.h"
+#include "game/player/screens/RZPScreenEndScene.h"
+#include "game/player/screens/RZPScreenGameField.h"
+#include "game/player/screens/RZPScreenGameOver.h"
+#include "game/player/screens/RZPScreenInfo.h"
+#include "game/player/screens/RZPScreenLoading.h"
+#include "game/player/screens/RZPScreenMainMenu.h"
+#include "game/player/screens/RZPScreenPause.h"
+#include "host/Folders.h"
+#include "tests/game/player/PlayerTestSupport.h"
+#include "tests/game/player/ScreenTestSupport.h"
+#include "tests/support/TestSupport.h"
+
+using namespace ge;
+using screentest::tap;
+
+namespace {
+
+const std::string kGame = QUORVEL_SAMPLE_GAME_DIR;
+
+// Design points of the sample game's buttons.
+const GEPoint kPlay(850, 340);
+const GEPoint kContinue(850, 235);
+const GEPoint kPause(1088, 594);
+const GEPoint kResume(568, 390);
+const GEPoint kPauseHome(668, 270);
+const GEPoint kRetry(568, 210);
+
+// The sample game launched the way the application shell launches it.
+class EndToEndTest : public playertest::PlayerTest {
+protected:
+    void SetUp() override
+    {
+        PlayerTest::SetUp();
+        if (IsSkipped())
+            return;
+        if (!std::filesystem::exists(kGame + "/data/RZModelGeneralSettings.0.attributes.xml"))
+            GTEST_SKIP() << "the build generated no sample game";
+        // The data is the sample game's; the progress stays in the test's own folder.
+        host::setResourceRoot(kGame);
+        GEFileUtils::purgeFileUtils();
+    }
+    void TearDown() override
+    {
+        application.reset();
+        PlayerTest::TearDown();
+        // The music started by the screens closes its device.
+        ge::MusicFacade::end();
+    }
+
+    // The screen in charge when it is of the class; otherwise a new scene of it is put in charge.
+    template <typename Screen>
+    Screen* ensure(const std::function<GEScene*()>& makeScene)
+    {
+        if (auto* screen = inCharge<Screen>())
+            return screen;
+        GEScene* scene = makeScene();
+        if (!scene)
+            return nullptr;
+        director->replaceScene(scene);
+        clock.stepFrames(2);
+        return inCharge<Screen>();
+    }
+
+    // The shell's launch: the saved progress, the first data files, the engine application.
+    void launch()
+    {
+        RZPSettingsController::resetShared();
+        RZPSettingsController::shared()->load();
+        RZModelController* models = RZModelController::shared();
+        models->clean();
+        for (const char* file :
+             {"data/RZModelGeneralSettings.0.attributes.xml", "data/RZModelFont.0.attributes.xml",
+              "data/RZModelScreen.0.attributes.xml", "data/RZModelObjectLabel.0.attributes.xml"})
+            models->loadDataForClass(std::string(file), RZModelControllerDataTypeAttributes);
+        models->loadDataForClass(std::string("data/RZModelScreen.0.connections.xml"),
+                                 RZModelControllerDataTypeConnections);
+        application = std::make_unique<RZPAppDelegate>();
+        ASSERT_TRUE(application->applicationDidFinishLaunching());
+        models->clean();
+    }
+
+    // Runs frames until the condition holds (checked after each frame); false after `limit` frames.
+    bool runUntil(const std::function<bool()>& condition, int limit)
+    {
+        for (int i = 0; i < limit; i++) {
+            frame();
+            if (condition())
+                return true;
+        }
+        return false;
+    }
+
+    template <typename Screen>
+    Screen* inCharge()
+    {
+        return geDynamicCast<Screen>(RZPScreen::getRunningScreen());
+    }
+
+    template <typename Screen>
+    Screen* waitFor(int limit = 600)
+    {
+        Screen* found = nullptr;
+        runUntil([&] { return (found = inCharge<Screen>()) != nullptr; }, limit);
+        return found;
+    }
+
+    std::unique_ptr<RZPAppDelegate> application;
+};
+
+// The distance as the labels show it.
+std::string metres(float distance)
+{
+    return std::to_string(static_cast<int>(distance)) + " m";
+}
+
+// The metres the first distance label under the node shows; -1 without one.
+int shownMetres(GENode* root)
+{
+    for (const std::string& text : screentest::labelTexts(root)) {
+        if (text.size() < 3 || text.compare(text.size() - 2, 2, " m") != 0)
+            continue;
+        return std::atoi(text.c_str());
+    }
+    return -1;
+}
+
+// Brightness of a pixel (sum of the colour bytes).
+int brightness(const std::array<unsigned char, 4>& pixel)
+{
+    return pixel[0] + pixel[1] + pixel[2];
+}
+
+TEST_F(EndToEndTest, LaunchLoadMenuRunDieRestartPauseResumeAndBack)
+{
+    launch();
+    // Loading: the launch image with the bar, then the main menu.
+    frame();
+    auto* loading = inCharge<RZPScreenLoading>();
+    ASSERT_NE(loading, nullptr);
+    EXPECT_NE(loading->splash(), nullptr);
+    RZPScreenMainMenu* menu = waitFor<RZPScreenMainMenu>(1200);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(application->isLoadingFinished());
+    clock.stepFrames(30);
+    // A first launch: no coins, no best distance yet.
+    EXPECT_TRUE(screentest::showsText(menu, "0 m"));
+    EXPECT_TRUE(screentest::showsText(menu, "0"));
+    // The menu's background section plays with its characters.
+    EXPECT_GT(menu->camera()->objects().size(), 0u);
+
+    // Start: a fresh run from the beginning of the level.
+    RZPSettingsController* progress = RZPSettingsController::shared();
+    progress->checkpointPosition = GEPoint(900, 100);
+    tap(kPlay);
+    RZPScreenGameField* field = waitFor<RZPScreenGameField>(5);
+    ASSERT_NE(field, nullptr);
+    EXPECT_TRUE(progress->checkpointPosition.equals(GEPoint(0, 0)));
+    EXPECT_EQ(RZPScreenMainMenu::shared(), nullptr);
+    ASSERT_GT(RZPInputController::shared()->characters()->count(), 0u);
+    EXPECT_TRUE(RZPInputController::shared()->anyCharacterAlive());
+
+    // The run: the camera scrolls, the distance grows and its label follows.
+    const float cameraAtStart = field->camera()->getPositionX();
+    clock.stepFrames(120);
+    EXPECT_LT(field->camera()->getPositionX(), cameraAtStart - 100.0f);
+    EXPECT_GT(progress->runDistance, 10.0f);
+    // The label shows the distance of the frame's start.
+    EXPECT_NEAR(shownMetres(field), progress->runDistance, 1.5f);
+
+    // Death: left alone the runner falls behind the camera's deadly edge; one second later the
+    // run freezes and the game-over overlay shows the run.
+    ASSERT_TRUE(runUntil([&] { return field->getChildByTag(RZPScreen::kGameOverTag) != nullptr; }, 1800));
+    auto* gameOver = geDynamicCast<RZPScreenGameOver>(field->getChildByTag(RZPScreen::kGameOverTag));
+    ASSERT_NE(gameOver, nullptr);
+    EXPECT_TRUE(field->isGameOver());
+    EXPECT_FALSE(RZPInputController::shared()->anyCharacterAlive());
+    const float firstRun = progress->runDistance;
+    EXPECT_GT(firstRun, 10.0f);
+    EXPECT_FLOAT_EQ(progress->bestDistance, firstRun);
+    clock.stepFrames(5);
+    EXPECT_TRUE(screentest::showsText(gameOver, metres(firstRun)));
+    const float frozenAt = field->camera()->getPositionX();
+    clock.stepFrames(30);
+    EXPECT_EQ(field->camera()->getPositionX(), frozenAt);
+    // Not saved yet: the restart saves.
+    EXPECT_EQ(GEUserDefault::sharedUserDefault()->getFloatForKey("RZP_BestDistance"), 0.0f);
+
+    // Restart: the overlay goes, a new run starts, and the best distance is in the store.
+    tap(kRetry);
+    frame();
+    EXPECT_EQ(field->getChildByTag(RZPScreen::kGameOverTag), nullptr);
+    EXPECT_FALSE(field->isGameOver());
+    EXPECT_TRUE(RZPInputController::shared()->anyCharacterAlive());
+    EXPECT_LT(progress->runDistance, 2.0f);
+    EXPECT_FLOAT_EQ(GEUserDefault::sharedUserDefault()->getFloatForKey("RZP_BestDistance"), firstRun);
+    clock.stepFrames(60);
+
+    // Pause: the overlay dims the field and the run stands still.
+    const GEPoint sky(200, 560);
+    const int lit = brightness(screentest::pixelAt(sky));
+    tap(kPause);
+    clock.stepFrames(2);
+    auto* pause = geDynamicCast<RZPScreenPause>(field->getChildByTag(RZPScreen::kPauseTag));
+    ASSERT_NE(pause, nullptr);
+    EXPECT_TRUE(field->isPaused());
+    const float pausedAt = field->camera()->getPositionX();
+    const float pausedDistance = progress->runDistance;
+    clock.stepFrames(60);
+    EXPECT_EQ(field->camera()->getPositionX(), pausedAt);
+    EXPECT_EQ(progress->runDistance, pausedDistance);
+    EXPECT_LT(brightness(screentest::pixelAt(sky)), lit - 60);
+
+    // Resume: the overlay goes and the run goes on.
+    tap(kResume);
+    clock.stepFrames(30);
+    EXPECT_EQ(field->getChildByTag(RZPScreen::kPauseTag), nullptr);
+    EXPECT_FALSE(field->isPaused());
+    EXPECT_LT(field->camera()->getPositionX(), pausedAt);
+    EXPECT_GT(brightness(screentest::pixelAt(sky)), lit - 60);
+
+    // Back to the menu through the pause overlay: the field and its controller go; the menu
+    // shows the best distance.
+    tap(kPause);
+    clock.stepFrames(2);
+    ASSERT_NE(field->getChildByTag(RZPScreen::kPauseTag), nullptr);
+    tap(kPauseHome);
+    menu = waitFor<RZPScreenMainMenu>(5);
+    ASSERT_NE(menu, nullptr);
+    frame();
+    EXPECT_EQ(RZPScreenGameField::shared(), nullptr);
+    EXPECT_TRUE(screentest::showsText(menu, metres(progress->bestDistance)));
+}
+
+TEST_F(EndToEndTest, ASecondLaunchFindsTheProgressTheFirstSaved)
+{
+    launch();
+    ASSERT_NE(waitFor<RZPScreenMainMenu>(1200), nullptr);
+    clock.stepFrames(10);
+    tap(kPlay);
+    RZPScreenGameField* field = waitFor<RZPScreenGameField>(5);
+    ASSERT_NE(field, nullptr);
+    ASSERT_TRUE(runUntil([&] { return field->isGameOver(); }, 1800));
+    RZPSettingsController* progress = RZPSettingsController::shared();
+    const float best = progress->bestDistance;
+    const int coins = progress->coins;
+    ASSERT_GT(best, 10.0f);
+    // Restarted, a little of the new run played, then the program is closed: the shell sends
+    // the game to the background, which pauses the run and saves.
+    tap(kRetry);
+    clock.stepFrames(30);
+    progress->coins = coins + 25;
+    application->applicationDidEnterBackground();
+    EXPECT_NE(field->getChildByTag(RZPScreen::kPauseTag), nullptr);
+    EXPECT_TRUE(field->isPaused());
+
+    // A new process: everything goes, only the store's file stays.
+    application.reset();
+    PlayerTest::TearDown();
+    PlayerTest::SetUp();
+    host::setResourceRoot(kGame);
+    GEFileUtils::purgeFileUtils();
+    launch();
+    RZPScreenMainMenu* menu = waitFor<RZPScreenMainMenu>(1200);
+    ASSERT_NE(menu, nullptr);
+    clock.stepFrames(5);
+    progress = RZPSettingsController::shared();
+    EXPECT_FLOAT_EQ(progress->bestDistance, best);
+    EXPECT_EQ(progress->coins, coins + 25);
+    EXPECT_TRUE(screentest::showsText(menu, metres(best)));
+    EXPECT_TRUE(screentest::showsText(menu, std::to_string(coins + 25)));
+}
+
+TEST_F(EndToEndTest, TheGamePlaysOnWhenItsDataFolderVanishesAfterLoading)
+{
+    // A copy of the game that can be taken away.
+    const std::filesystem::path copy = root.path() / "game";
+    std::filesystem::copy(kGame, copy, std::filesystem::copy_options::recursive);
+    host::setResourceRoot(copy.string());
+    GEFileUtils::purgeFileUtils();
+    launch();
+    ASSERT_NE(waitFor<RZPScreenMainMenu>(1200), nullptr);
+    std::filesystem::remove_all(copy / "data");
+    GEFileUtils::purgeFileUtils();
+
+    testsupport::LogCapture log;
+    tap(kPlay);
+    RZPScreenGameField* field = waitFor<RZPScreenGameField>(5);
+    ASSERT_NE(field, nullptr);
+    ASSERT_TRUE(runUntil([&] { return field->isGameOver(); }, 1800));
+    tap(kRetry);
+    clock.stepFrames(60);
+    EXPECT_FALSE(field->isGameOver());
+    tap(kPause);
+    clock.stepFrames(2);
+    tap(kPauseHome);
+    RZPScreenMainMenu* menu = waitFor<RZPScreenMainMenu>(5);
+    ASSERT_NE(menu, nullptr);
+    clock.stepFrames(30);
+    // What had to be read again (sounds, pictures not cached yet) is missing, and said so.
+    EXPECT_NE(log.all().find("data/"), std::string::npos);
+}
+
+TEST_F(EndToEndTest, WithoutMenuPauseAndGameOverScreensTheFieldIsTheFirstScreenAndStillPlays)
+{
+    // A copy of the game whose main menu, pause and game-over screens go by other names.
+    const std::filesystem::path copy = root.path() / "game";
+    std::filesystem::copy(kGame, copy, std::filesystem::copy_options::recursive);
+    const std::filesystem::path screens = copy / "data/RZModelScreen.0.attributes.xml";
+    std::string text = testsupport::readFile(screens.string());
+    for (const std::string name : {"RZPScreenMainMenu", "RZPScreenPause", "RZPScreenGameOver"}) {
+        const std::string from = "<string>" + name + "</string>";
+        for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at))
+            text.replace(at, from.size(), "<string>" + name + "Gone</string>");
+    }
+    root.write("game/data/RZModelScreen.0.attributes.xml", text);
+    host::setResourceRoot(copy.string());
+    GEFileUtils::purgeFileUtils();
+
+    testsupport::LogCapture log;
+    launch();
+    RZPScreenGameField* field = waitFor<RZPScreenGameField>(1200);
+    ASSERT_NE(field, nullptr);
+    EXPECT_NE(log.out().find("[Quorvel] - gamefield started as ROOT scene\n"), std::string::npos);
+    clock.stepFrames(30);
+    EXPECT_TRUE(RZPInputController::shared()->anyCharacterAlive());
+    // No pause screen: the pause button changes nothing.
+    tap(kPause);
+    clock.stepFrames(5);
+    EXPECT_FALSE(field->isPaused());
+    // The run ends without a game-over screen; the field stays frozen and says why.
+    ASSERT_TRUE(runUntil([&] { return field->isGameOver(); }, 1800));
+    EXPECT_EQ(field->getChildByTag(RZPScreen::kGameOverTag), nullptr);
+    clock.stepFrames(30);
+    EXPECT_EQ(inCharge<RZPScreenGameField>(), field);
+    // Going to the background and back still saves and loads.
+    application->applicationDidEnterBackground();
+    application->applicationWillEnterForeground();
+    EXPECT_FLOAT_EQ(GEUserDefault::sharedUserDefault()->getFloatForKey("RZP_BestDistance"),
+                    RZPSettingsController::shared()->bestDistance);
+}
+
+// Every screen of the game and the overlays open in the running scene, by name.
+std::set<std::string> screensShown()
+{
+    std::set<std::string> shown;
+    RZPScreen* running = RZPScreen::getRunningScreen();
+    if (!running)
+        return shown;
+    auto note = [&](GENode* node) {
+        if (geDynamicCast<RZPScreenLoading>(node))
+            shown.insert("loading");
+        else if (geDynamicCast<RZPScreenMainMenu>(node))
+            shown.insert("main menu");
+        else if (geDynamicCast<RZPScreenGameField>(node))
+            shown.insert("game field");
+        else if (geDynamicCast<RZPScreenEndScene>(node))
+            shown.insert("end scene");
+        else if (geDynamicCast<RZPScreenPause>(node))
+            shown.insert("pause");
+        else if (geDynamicCast<RZPScreenGameOver>(node))
+            shown.insert("game over");
+        else if (geDynamicCast<RZPScreenInfo>(node))
+            shown.insert("information");
+        else if (geDynamicCast<RZPScreenCoinShop>(node))
+            shown.insert("coin shop");
+    };
+    // The running screen, its overlays and the overlays' own overlays (a shop over the pause).
+    std::vector<GENode*> pending{running};
+    while (!pending.empty()) {
+        GENode* node = pending.back();
+        pending.pop_back();
+        note(node);
+        if (GEArray* children = node->getChildren())
+            for (unsigned int i = 0; i < children->count(); i++)
+                if (auto* screen = geDynamicCast<RZPScreen>(children->objectAtIndex(i)))
+                    pending.push_back(screen);
+    }
+    return shown;
+}
+
+// Fingers that land, slide, lift and are taken away at random, up to three at once.
+class RandomFingers {
+public:
+    explicit RandomFingers(uint32_t seed) : m_random(seed) {}
+
+    void step()
+    {
+        std::uniform_real_distribution<float> chance(0.0f, 1.0f);
+        if (chance(m_random) < 0.05f)
+            tap(point());
+        if (m_down.size() < 3 && chance(m_random) < 0.05f) {
+            Finger finger{nextId(), point()};
+            screentest::touchDown(finger.at, finger.id);
+            m_down.push_back(finger);
+        }
+        for (Finger& finger : m_down) {
+            if (chance(m_random) < 0.3f) {
+                std::uniform_real_distribution<float> delta(-60.0f, 60.0f);
+                finger.at = GEPoint(finger.at.x + delta(m_random), finger.at.y + delta(m_random));
+                screentest::touchMove(finger.at, finger.id);
+            }
+        }
+        if (!m_down.empty() && chance(m_random) < 0.06f) {
+            std::uniform_int_distribution<size_t> which(0, m_down.size() - 1);
+            const size_t index = which(m_random);
+            screentest::touchUp(m_down[index].at, m_down[index].id);
+            m_down.erase(m_down.begin() + static_cast<long>(index));
+        }
+        if (!m_down.empty() && chance(m_random) < 0.004f)
+            cancelAll();
+    }
+
+    void cancelAll()
+    {
+        for (const Finger& finger : m_down)
+            screentest::touchCancel(finger.at, finger.id);
+        m_down.clear();
+    }
+
+    float chance() { return std::uniform_real_distribution<float>(0.0f, 1.0f)(m_random); }
+
+private:
+    struct Finger {
+        int id;
+        GEPoint at;
+    };
+
+    // Anywhere on the design area, and now and then a little outside it.
+    GEPoint point()
+    {
+        std::uniform_real_distribution<float> x(-20.0f, 1156.0f);
+        std::uniform_real_distribution<float> y(-20.0f, 660.0f);
+        return GEPoint(x(m_random), y(m_random));
+    }
+
+    int nextId()
+    {
+        // Ids 1 to 4: the single taps use finger 0.
+        for (int id = 1; id <= 4; id++) {
+            bool taken = false;
+            for (const Finger& finger : m_down)
+                taken = taken || finger.id == id;
+            if (!taken)
+                return id;
+        }
+        return 4;
+    }
+
+    std::mt19937 m_random;
+    std::vector<Finger> m_down;
+};
+
+TEST_F(EndToEndTest, TwentyThousandFramesOfRandomTouchesOverEveryScreen)
+{
+    launch();
+    ASSERT_NE(waitFor<RZPScreenMainMenu>(1200), nullptr);
+    RandomFingers fingers(20261214);
+    std::set<std::string> shown;
+    const auto mainMenu = [] { return RZPScreenMainMenu::scene(); };
+    const auto gameField = [] { return RZPScreenGameField::scene(); };
+
+    constexpr int kFrames = 20000;
+    constexpr int kSegment = 500;
+    for (int index = 0; index < kFrames; index++) {
+        // Each segment begins by steering towards one screen, so that all of them get their
+        // share of random touches; the touches take the game anywhere from there.
+        if (index % kSegment == 0) {
+            fingers.cancelAll();
+            switch ((index / kSegment) % 8) {
+            case 0:
+                ensure<RZPScreenMainMenu>(mainMenu);
+                break;
+            case 1:
+                if (ensure<RZPScreenMainMenu>(mainMenu))
+                    tap(GEPoint(700, 60));
+                break;
+            case 2:
+                if (ensure<RZPScreenMainMenu>(mainMenu))
+                    tap(GEPoint(790, 60));
+                break;
+            case 3:
+                if (ensure<RZPScreenMainMenu>(mainMenu))
+                    tap(kPlay);
+                break;
+            case 4:
+                if (ensure<RZPScreenGameField>(gameField))
+                    tap(kPause);
+                break;
+            case 5:
+                if (ensure<RZPScreenGameField>(gameField))
+                    RZPInputController::shared()->killAllCharacters();
+                break;
+            case 6:
+                ensure<RZPScreenEndScene>([] { return RZPScreenEndScene::scene(); });
+                break;
+            case 7:
+                if (ensure<RZPScreenGameField>(gameField)) {
+                    tap(kPause);
+                    frame();
+                    tap(GEPoint(618, 180));
+                }
+                break;
+            }
+        }
+        fingers.step();
+        // Now and then the game goes to the background and comes back.
+        if (fingers.chance() < 0.001f) {
+            fingers.cancelAll();
+            application->applicationDidEnterBackground();
+            clock.stepFrames(3);
+            application->applicationWillEnterForeground();
+        }
+        frame();
+        const std::set<std::string> now = screensShown();
+        shown.insert(now.begin(), now.end());
+    }
+    fingers.cancelAll();
+
+    EXPECT_EQ(shown, (std::set<std::string>{"main menu", "information", "coin shop", "game field", "pause",
+                                            "game over", "end scene"}));
+    // The game still plays: a run from the menu with a living character.
+    ASSERT_NE(ensure<RZPScreenMainMenu>(mainMenu), nullptr);
+    tap(kPlay);
+    RZPScreenGameField* field = waitFor<RZPScreenGameField>(5);
+    ASSERT_NE(field, nullptr);
+    clock.stepFrames(30);
+    EXPECT_TRUE(RZPInputController::shared()->anyCharacterAlive());
+    EXPECT_GT(RZPSettingsController::shared()->runDistance, 0.0f);
+}
+
+} // namespace
