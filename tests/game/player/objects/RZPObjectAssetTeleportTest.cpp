@@ -247,6 +247,24 @@ TEST_F(RZPObjectAssetTeleportTest, ADeletedTeleportLeavesItsObjectAndAnObjectTha
     second->release();
 }
 
+TEST_F(RZPObjectAssetTeleportTest, ATeleportOnItsWayOutReceivesNothing)
+{
+    RZPObjectAssetTeleport* sender = makeTeleport(GEPoint(200.0f, 200.0f), 7.0f, false);
+    ASSERT_NE(sender, nullptr);
+    RZPObjectAssetTeleport* deleted = makeTeleport(GEPoint(300.0f, 200.0f), 7.0f);
+    ASSERT_NE(deleted, nullptr);
+    deleted->retain();
+    deleted->setState(RZPObjectStateDelete);
+    enter(RZPObjectTypeCharacter, GEPoint(200.0f, 200.0f));
+    field->world()->Step(kFrame, 6, 6);
+    EXPECT_EQ(sender->state(), RZPObjectStateActive);
+    EXPECT_EQ(deleted->state(), RZPObjectStateDelete);
+    frameOfField();
+    EXPECT_EQ(copiesAt(GEPoint(300.0f, 200.0f)), 0);
+    deleted->release();
+    clearField();
+}
+
 class RZPObjectAssetTeleportWithoutField : public scenerytest::ComponentTest {};
 
 TEST_F(RZPObjectAssetTeleportWithoutField, SendingNeedsAGameFieldAndKeepsTheObjectUntilThen)
