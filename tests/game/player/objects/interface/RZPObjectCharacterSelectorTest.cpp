@@ -283,9 +283,10 @@ TEST_F(RZPObjectCharacterSelectorTest, UnlockingSpendsTheCoinsOnceAndSelectsTheC
     EXPECT_FALSE(selector->priceLabel()->isVisible());
     EXPECT_FALSE(selector->unlockButton()->isVisible());
 
-    // Owned already: the action charges nothing again.
+    // Owned already: the action charges nothing again, however many coins there are.
+    settings()->coins = 500;
     selector->unlockButtonAction(nullptr);
-    EXPECT_EQ(settings()->coins, 50);
+    EXPECT_EQ(settings()->coins, 500);
     EXPECT_EQ(settings()->selectedCharacter(), 1);
 }
 
