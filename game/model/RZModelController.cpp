@@ -21,6 +21,8 @@ namespace {
 RZModelController* s_sharedController = nullptr;
 // The process-wide model id counter: the last id handed out (or registered, when higher).
 uint32_t s_lastModelId = 0;
+// The largest id a data file can name: connections read their id texts as signed integers.
+constexpr uint32_t kLargestNamedId = 2147483647u;
 
 const char* const kGeneralSettingsClassName = "RZModelGeneralSettings";
 
@@ -46,9 +48,11 @@ uint32_t RZModelController::nextId()
 {
     // Skips 0 (the id of an entry without "id") and ids that registered models hold; the second
     // can only happen once the counter has wrapped after a data id near the top of the range.
+    // Ids stay within those a connections entry can name, so that a reference written with the
+    // id of a model made at run time finds that model.
     do {
-        ++s_lastModelId;
-    } while (s_lastModelId == 0 || (s_sharedController && s_sharedController->m_idMap.count(s_lastModelId) != 0));
+        s_lastModelId = s_lastModelId >= kLargestNamedId ? 1 : s_lastModelId + 1;
+    } while (s_sharedController && s_sharedController->m_idMap.count(s_lastModelId) != 0);
     return s_lastModelId;
 }
 
@@ -132,7 +136,7 @@ void RZModelController::registerModel(RZModel* model, unsigned int index, bool a
               model->id());
     }
     m_idMap[model->id()] = model;
-    if (model->id() > s_lastModelId)
+    if (model->id() > s_lastModelId && model->id() <= kLargestNamedId)
         s_lastModelId = model->id();
 }
 

@@ -35,15 +35,16 @@ public:
     // The process-wide controller. The first call builds it, registers the factories and adds
     // one general-settings model with its defaults, so that settings exist before any file is read.
     static RZModelController* shared();
-    // The next model id: the first model gets 1. Never hands out 0 or an id that a registered
-    // model holds (the counter also moves past every id registered, see addModel).
+    // The next model id: the first model gets 1. Never hands out 0, an id that a registered
+    // model holds (the counter also moves past every id registered, see addModel) or an id above
+    // 2147483647, which no connections entry can name (it wraps to 1 instead).
     static uint32_t nextId();
 
     virtual ~RZModelController();
 
     // Appends the model to the array of its class and maps its id to it (replacing a model that
-    // had the id). Registering an id above the id counter moves the counter up to it, so that
-    // models made later never take an id the data uses. A model made at run time whose id a data
+    // had the id). Registering an id above the id counter (up to 2147483647) moves the counter up
+    // to it, so that models made later never take an id the data uses. A model made at run time whose id a data
     // model holds gets a fresh id instead of replacing it (logged).
     void addModel(RZModel* model);
     // The same, inserting at the index of the class array (appending when the index is past the end).

@@ -62,7 +62,8 @@ void RZPObjectAssetTeleport::setState(RZPObjectState state)
     input->retain();
     const GEPoint position = getPosition();
     for (RZPObjectAssetTeleport* target : field->teleportList(groupId())) {
-        if (!target || target == this)
+        // A teleport on its way out receives nothing (and is not brought back from deletion).
+        if (!target || target == this || target->state() == RZPObjectStateDelete)
             continue;
         const GEPoint d = target->getPosition() - position;
         if (!(std::sqrt(d.x * d.x + d.y * d.y) < kSendDistance))

@@ -89,6 +89,7 @@ private:
 TEST_F(RZPObjectAssetPathTest, CharactersAndUnitsWithinTheSearchRadiusAreCaptured)
 {
     RZPObjectAssetPath* path = makePath(GEPoint(300.0f, 300.0f), 10.0f, {GEPoint(100.0f, 0.0f)});
+    ASSERT_NE(path, nullptr);
     EXPECT_EQ(path->type(), uint32_t(RZPObjectTypeEffect));
     EXPECT_EQ(path->bodyPhysics(), nullptr);
     StandInAsset* far = addObject(RZPObjectTypeUnit, GEPoint(311.0f, 300.0f));
@@ -109,6 +110,7 @@ TEST_F(RZPObjectAssetPathTest, ACapturedObjectIsSteeredThroughThePointsAndLetGoA
 {
     const GEPoint origin(300.0f, 300.0f);
     RZPObjectAssetPath* path = makePath(origin, 30.0f, {GEPoint(100.0f, 0.0f), GEPoint(100.0f, 100.0f)});
+    ASSERT_NE(path, nullptr);
     StandInAsset* unit = addObject(RZPObjectTypeUnit, GEPoint(325.0f, 300.0f));
 
     // Captured 25 points away: first steered back to the path's own position.
@@ -150,6 +152,7 @@ TEST_F(RZPObjectAssetPathTest, ACapturedObjectIsSteeredThroughThePointsAndLetGoA
 TEST_F(RZPObjectAssetPathTest, APathWithoutPointsLetsGoAtItsOwnPosition)
 {
     RZPObjectAssetPath* path = makePath(GEPoint(300.0f, 300.0f), 30.0f, {});
+    ASSERT_NE(path, nullptr);
     StandInAsset* unit = addObject(RZPObjectTypeUnit, GEPoint(305.0f, 300.0f));
     path->update(1.0f / 60.0f);
     EXPECT_FALSE(carried(unit));
@@ -161,7 +164,9 @@ TEST_F(RZPObjectAssetPathTest, APathWithoutPointsLetsGoAtItsOwnPosition)
 TEST_F(RZPObjectAssetPathTest, OnePathAtATimeAndTheDeadAreCarriedWithoutSteering)
 {
     RZPObjectAssetPath* first = makePath(GEPoint(300.0f, 300.0f), 50.0f, {GEPoint(200.0f, 0.0f)});
+    ASSERT_NE(first, nullptr);
     RZPObjectAssetPath* second = makePath(GEPoint(310.0f, 300.0f), 50.0f, {GEPoint(0.0f, 200.0f)});
+    ASSERT_NE(second, nullptr);
     StandInAsset* unit = addObject(RZPObjectTypeUnit, GEPoint(305.0f, 330.0f));
     first->update(1.0f / 60.0f);
     second->update(1.0f / 60.0f);
@@ -181,6 +186,7 @@ TEST_F(RZPObjectAssetPathTest, RecordsGoWithTheirObjectsAndSubscriptionsWithTheP
 {
     testsupport::LogCapture log;
     RZPObjectAssetPath* path = makePath(GEPoint(300.0f, 300.0f), 50.0f, {GEPoint(200.0f, 0.0f)});
+    ASSERT_NE(path, nullptr);
     path->retain();
     StandInAsset* deleted = addObject(RZPObjectTypeUnit, GEPoint(300.0f, 320.0f));
     StandInAsset* kept = addObject(RZPObjectTypeCharacter, GEPoint(300.0f, 280.0f));
@@ -208,6 +214,7 @@ TEST_F(RZPObjectAssetPathTest, RecordsGoWithTheirObjectsAndSubscriptionsWithTheP
 TEST_F(RZPObjectAssetPathTest, TheExtentCoversThePathAndEachPoint)
 {
     RZPObjectAssetPath* path = makePath(GEPoint(300.0f, 300.0f), 10.0f, {GEPoint(100.0f, 0.0f), GEPoint(-50.0f, 80.0f)});
+    ASSERT_NE(path, nullptr);
     const GERect rect = path->contentRect();
     EXPECT_EQ(rect.getMinX(), 300.0f - 50.0f + 5.0f);
     EXPECT_EQ(rect.getMaxX(), 300.0f + 100.0f + 15.0f);

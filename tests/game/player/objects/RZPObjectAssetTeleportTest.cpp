@@ -131,9 +131,13 @@ TEST_F(RZPObjectAssetTeleportTest, ACharacterIsCopiedToTheNearTeleportsOfItsGrou
         const GEPoint far(805.0f, 200.0f);
         const GEPoint other(200.0f, 400.0f);
         RZPObjectAssetTeleport* sender = makeTeleport(a, 1.0f, c.deleteInput);
+        ASSERT_NE(sender, nullptr);
         RZPObjectAssetTeleport* receiver = makeTeleport(b, 1.0f);
+        ASSERT_NE(receiver, nullptr);
         RZPObjectAssetTeleport* tooFar = makeTeleport(far, 1.0f);
+        ASSERT_NE(tooFar, nullptr);
         RZPObjectAssetTeleport* otherGroup = makeTeleport(other, 2.0f);
+        ASSERT_NE(otherGroup, nullptr);
         EXPECT_EQ(sender->type(), uint32_t(RZPObjectTypeTeleport));
         ASSERT_NE(sender->bodyPhysics(), nullptr);
         EXPECT_TRUE(sender->bodyPhysics()->GetFixtureList()->IsSensor());
@@ -166,7 +170,9 @@ TEST_F(RZPObjectAssetTeleportTest, UnitsAndSpawnedCharactersAreSentOneFrameAfter
     for (uint32_t type : {uint32_t(RZPObjectTypeUnit), uint32_t(RZPObjectTypeCharacter | RZPObjectTypeSpawned)}) {
         SCOPED_TRACE(type);
         RZPObjectAssetTeleport* sender = makeTeleport(GEPoint(200.0f, 200.0f), 3.0f, false);
+        ASSERT_NE(sender, nullptr);
         RZPObjectAssetTeleport* receiver = makeTeleport(GEPoint(400.0f, 300.0f), 3.0f);
+        ASSERT_NE(receiver, nullptr);
         StandInAsset* unit = enter(type, GEPoint(200.0f, 200.0f));
         // The step reports the contact; the teleport only takes the object.
         field->world()->Step(kFrame, 6, 6);
@@ -187,7 +193,9 @@ TEST_F(RZPObjectAssetTeleportTest, TheDeletionOfAHeldObjectReleasesTheTeleport)
     // A teleport that received a copy still holds what touched it before: that object's deletion
     // releases it (6, then 0), and only then does it take part again.
     RZPObjectAssetTeleport* sender = makeTeleport(GEPoint(200.0f, 200.0f), 4.0f, false);
+    ASSERT_NE(sender, nullptr);
     RZPObjectAssetTeleport* receiver = makeTeleport(GEPoint(400.0f, 200.0f), 4.0f, false);
+    ASSERT_NE(receiver, nullptr);
     StandInAsset* waiting = enter(RZPObjectTypeUnit, GEPoint(400.0f, 200.0f));
     field->world()->Step(kFrame, 6, 6);
     ASSERT_EQ(receiver->inputObject(), waiting);
@@ -211,6 +219,7 @@ TEST_F(RZPObjectAssetTeleportTest, TheDeletionOfAHeldObjectReleasesTheTeleport)
 TEST_F(RZPObjectAssetTeleportTest, ADeletedTeleportLeavesItsObjectAndAnObjectThatVanishesIsForgotten)
 {
     RZPObjectAssetTeleport* teleport = makeTeleport(GEPoint(200.0f, 200.0f), 5.0f);
+    ASSERT_NE(teleport, nullptr);
     StandInAsset* unit = enter(RZPObjectTypeUnit, GEPoint(200.0f, 200.0f));
     field->world()->Step(kFrame, 6, 6);
     ASSERT_EQ(teleport->inputObject(), unit);
@@ -223,6 +232,7 @@ TEST_F(RZPObjectAssetTeleportTest, ADeletedTeleportLeavesItsObjectAndAnObjectTha
 
     // An object released without deletion: the teleport's reference answers null.
     RZPObjectAssetTeleport* second = makeTeleport(GEPoint(200.0f, 200.0f), 6.0f);
+    ASSERT_NE(second, nullptr);
     second->retain();
     StandInAsset* vanishing = StandInAsset::create(RZPObjectTypeUnit, GEPoint(200.0f, 200.0f), copyModel);
     vanishing->retain();
@@ -235,6 +245,24 @@ TEST_F(RZPObjectAssetTeleportTest, ADeletedTeleportLeavesItsObjectAndAnObjectTha
     second->update(kFrame);
     EXPECT_EQ(second->state(), RZPObjectStateRest);
     second->release();
+}
+
+TEST_F(RZPObjectAssetTeleportTest, ATeleportOnItsWayOutReceivesNothing)
+{
+    RZPObjectAssetTeleport* sender = makeTeleport(GEPoint(200.0f, 200.0f), 7.0f, false);
+    ASSERT_NE(sender, nullptr);
+    RZPObjectAssetTeleport* deleted = makeTeleport(GEPoint(300.0f, 200.0f), 7.0f);
+    ASSERT_NE(deleted, nullptr);
+    deleted->retain();
+    deleted->setState(RZPObjectStateDelete);
+    enter(RZPObjectTypeCharacter, GEPoint(200.0f, 200.0f));
+    field->world()->Step(kFrame, 6, 6);
+    EXPECT_EQ(sender->state(), RZPObjectStateActive);
+    EXPECT_EQ(deleted->state(), RZPObjectStateDelete);
+    frameOfField();
+    EXPECT_EQ(copiesAt(GEPoint(300.0f, 200.0f)), 0);
+    deleted->release();
+    clearField();
 }
 
 class RZPObjectAssetTeleportWithoutField : public scenerytest::ComponentTest {};

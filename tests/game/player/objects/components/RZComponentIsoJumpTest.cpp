@@ -97,6 +97,19 @@ protected:
         return frames;
     }
 
+    // The object carries the jump with the animations its model names.
+    static ::testing::AssertionResult jumpReady(RZPObjectAsset* object, Animations animations = Animations())
+    {
+        RZComponentIsoJump* jump = object ? jumpOf(object) : nullptr;
+        if (!jump)
+            return ::testing::AssertionFailure() << "no jump component";
+        if (animations.leftRight != (jump->leftRightAnimation() != nullptr) ||
+            animations.upDown != (jump->upDownAnimation() != nullptr) ||
+            animations.ground != (jump->groundAnimation() != nullptr))
+            return ::testing::AssertionFailure() << "the jump animations differ from the model";
+        return ::testing::AssertionSuccess();
+    }
+
     template <typename Object>
     static Object* keepAlive(Object* object)
     {
@@ -125,7 +138,7 @@ protected:
 TEST_F(RZComponentIsoJumpTest, APressMakesTheParentBusyAndShowsTheJumpAboveIt)
 {
     RZPObjectAsset* unit = unitWith({jumpModel()});
-    ASSERT_NE(jumpOf(unit), nullptr);
+    ASSERT_TRUE(jumpReady(unit));
     std::vector<RZPAnimationObject*> animations = jumpAnimations(unit);
     for (RZPAnimationObject* animation : animations) {
         ASSERT_NE(animation, nullptr);
@@ -151,6 +164,7 @@ TEST_F(RZComponentIsoJumpTest, HoldingRisesUntilTheTimeoutAndReleasingLetsGravit
 {
     // Tapped: gravity from the first frame, about 50^2 / (2 x 100) points up, back in a second.
     RZPObjectAsset* tapped = unitWith({jumpModel()});
+    ASSERT_TRUE(jumpReady(tapped));
     press();
     release();
     const auto [tappedTop, tappedFrames] = jumpUntilLanding(tapped, jumpAnimations(tapped)[1]);
@@ -160,6 +174,7 @@ TEST_F(RZComponentIsoJumpTest, HoldingRisesUntilTheTimeoutAndReleasingLetsGravit
 
     // Held: rising for the quarter-second timeout first, a higher and longer jump.
     RZPObjectAsset* held = unitWith({jumpModel()});
+    ASSERT_TRUE(jumpReady(held));
     RZPAnimationObject* heldJump = jumpAnimations(held)[1];
     press();
     const auto [heldTop, heldFrames] = jumpUntilLanding(held, heldJump);
@@ -179,6 +194,7 @@ TEST_F(RZComponentIsoJumpTest, WithoutASidewaysAnimationTheJumpEndsAtItsFirstFra
     Animations none;
     none.leftRight = false;
     RZPObjectAsset* unit = unitWith({jumpModel(none)});
+    ASSERT_TRUE(jumpReady(unit, none));
     std::vector<RZPObjectState> states;
     press();
     states.push_back(unit->state());
@@ -191,6 +207,7 @@ TEST_F(RZComponentIsoJumpTest, WithoutASidewaysAnimationTheJumpEndsAtItsFirstFra
 TEST_F(RZComponentIsoJumpTest, JumpsInTheAirUpToTheCountRestartTheRise)
 {
     RZPObjectAsset* unit = unitWith({jumpModel(Animations(), 5.0f, 2.0f)});
+    ASSERT_TRUE(jumpReady(unit));
     RZPAnimationObject* jump = jumpAnimations(unit)[1];
     press();
     release();
@@ -229,6 +246,7 @@ TEST_F(RZComponentIsoJumpTest, AContinuousJumpStartsAgainOnTheFrameAfterLandingW
     RZModelComponentIsoJump* model = jumpModel(Animations(), 0.3f);
     setBoolean(model, "Continuous Jump", true);
     RZPObjectAsset* unit = unitWith({model});
+    ASSERT_TRUE(jumpReady(unit));
     press();
     std::vector<RZPObjectState> states;
     for (int i = 0; i < 25; i++) {
@@ -246,6 +264,7 @@ TEST_F(RZComponentIsoJumpTest, AContinuousJumpStartsAgainOnTheFrameAfterLandingW
 TEST_F(RZComponentIsoJumpTest, AParentThatDiesInTheAirLosesItsJumpAndKeepsItsDeath)
 {
     RZPObjectAsset* unit = keepAlive(unitWith({jumpModel()}));
+    ASSERT_TRUE(jumpReady(unit));
     std::vector<RZPAnimationObject*> animations = jumpAnimations(unit);
     press();
     step(10);
@@ -276,6 +295,7 @@ TEST_F(RZComponentIsoJumpTest, SynchronisedAnimationsShowTheFrameOfTheJumpsVeloc
     RZModelSpriteContainer* frames = distinctFrames(11);
     playertest::attribute<RZPAttributeAnimation>(model, "Jump Left/Right")->setValue(animation({frames}));
     RZPObjectAsset* unit = unitWith({model});
+    ASSERT_TRUE(jumpReady(unit));
     RZPAnimationObject* jump = jumpAnimations(unit)[1];
     auto* sprite = geDynamicCast<GESprite>(jump->getChildren()->objectAtIndex(0));
     ASSERT_NE(sprite, nullptr);
@@ -296,8 +316,7 @@ TEST_F(RZComponentIsoJumpTest, ACharactersMoveChoosesTheSidewaysOrTheUpAndDownAn
     RZModelAssetCharacter* asset = characterAsset(simpleAnimation(), box(20.0f, 20.0f));
     scenerytest::addComponents(asset, {jumpModel()});
     auto* character = place(RZPObjectAsset::create(characterModel(asset, GEPoint(100.0f, 100.0f))));
-    ASSERT_NE(character, nullptr);
-    ASSERT_NE(jumpOf(character), nullptr);
+    ASSERT_TRUE(jumpReady(character));
     RZPAnimationObject* leftRight = jumpAnimations(character)[1];
     RZPAnimationObject* upDown = jumpAnimations(character)[2];
     ASSERT_TRUE(leftRight && upDown);

@@ -301,11 +301,14 @@ TEST(RZPObjectAssetLightOrder, TheFanOrderIsAStrictWeakOrderAlsoWithNaN)
     for (const b2Vec2& a : vertices) {
         EXPECT_FALSE(less(a, a));
         for (const b2Vec2& b : vertices) {
-            if (less(a, b))
+            if (less(a, b)) {
                 EXPECT_FALSE(less(b, a));
-            for (const b2Vec2& c : vertices)
-                if (less(a, b) && less(b, c))
+            }
+            for (const b2Vec2& c : vertices) {
+                if (less(a, b) && less(b, c)) {
                     EXPECT_TRUE(less(a, c));
+                }
+            }
         }
     }
     std::sort(vertices.begin(), vertices.end(), less);

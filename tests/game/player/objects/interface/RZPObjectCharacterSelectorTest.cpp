@@ -109,6 +109,19 @@ protected:
         return selector;
     }
 
+    // Labels, buttons and every character's regular icon are there (the locked icon where the
+    // character has one).
+    static ::testing::AssertionResult complete(RZPObjectCharacterSelector* selector)
+    {
+        if (!selector || !selector->priceLabel() || !selector->nameLabel() || !selector->unlockButton() ||
+            !selector->suggestionButton())
+            return ::testing::AssertionFailure() << "labels or buttons missing";
+        for (const CharacterSelectorAnimation& icons : selector->icons())
+            if (!icons.regularIcon)
+                return ::testing::AssertionFailure() << "an icon is missing";
+        return ::testing::AssertionSuccess();
+    }
+
     static void frames(RZPObjectCharacterSelector* selector, int count)
     {
         for (int i = 0; i < count; i++)
@@ -127,11 +140,11 @@ TEST_F(RZPObjectCharacterSelectorTest, TheCarouselSettlesWithTheSelectedCharacte
     settings()->unlockCharacter(2);
     settings()->setSelectedCharacter(2);
     RZPObjectCharacterSelector* selector = makeSelector();
+    ASSERT_TRUE(complete(selector));
     EXPECT_EQ(selector->selectedIndex(), 2);
     ASSERT_EQ(selector->icons().size(), 4u);
     frames(selector, 240);
     EXPECT_NEAR(selector->currentOffset(), -200.0f, 0.01f);
-    ASSERT_NE(selector->icons()[2].regularIcon, nullptr);
     EXPECT_NEAR(selector->icons()[2].regularIcon->getPositionX(), 0.0f, 0.01f);
     EXPECT_NEAR(selector->icons()[3].regularIcon->getPositionX(), 100.0f, 0.01f);
     EXPECT_STREQ(selector->nameLabel()->getString(), "Cid");
@@ -144,6 +157,7 @@ TEST_F(RZPObjectCharacterSelectorTest, ATapSelectsTheNeighbourItLandsOn)
 {
     makeCharacters({{"Ann", 0.0f, false}, {"Bob", 150.0f, false}, {"Cid", 500.0f, false}});
     RZPObjectCharacterSelector* selector = makeSelector();
+    ASSERT_TRUE(complete(selector));
     struct Tap {
         float x;
         int selected;
@@ -172,6 +186,7 @@ TEST_F(RZPObjectCharacterSelectorTest, DraggingMovesTheCarouselAndAFlingSlowsFas
     for (int i = 1; i < 5; i++)
         settings()->unlockCharacter(static_cast<unsigned int>(i));
     RZPObjectCharacterSelector* selector = makeSelector();
+    ASSERT_TRUE(complete(selector));
     frames(selector, 30);
 
     // The finger moves left by 40 points a frame: 1.2 times that goes to the carousel.
@@ -218,6 +233,7 @@ TEST_F(RZPObjectCharacterSelectorTest, AFlingIsDampedHarderAtEitherEnd)
         SCOPED_TRACE(c.selected);
         settings()->setSelectedCharacter(c.selected);
         RZPObjectCharacterSelector* selector = makeSelector();
+        ASSERT_TRUE(complete(selector));
         // A short drag inside the area, then the lift: the velocity of the last move flings.
         screentest::touchDown(kCentre);
         screentest::touchMove(GEPoint(kCentre.x + 10.0f, kCentre.y));
@@ -235,12 +251,14 @@ TEST_F(RZPObjectCharacterSelectorTest, UnlockingSpendsTheCoinsOnceAndSelectsTheC
     makeCharacters({{"Ann", 0.0f, false}, {"Bob", 150.0f, true}});
     settings()->coins = 100;
     RZPObjectCharacterSelector* selector = makeSelector();
+    ASSERT_TRUE(complete(selector));
     screentest::tap(GEPoint(kCentre.x + 60.0f, kCentre.y));
     frames(selector, 1);
     ASSERT_EQ(selector->selectedIndex(), 1);
     EXPECT_TRUE(selector->priceLabel()->isVisible());
     EXPECT_STREQ(selector->priceLabel()->getString(), "150");
     EXPECT_TRUE(selector->unlockButton()->isVisible());
+    ASSERT_NE(selector->icons()[1].lockedIcon, nullptr);
     EXPECT_TRUE(selector->icons()[1].lockedIcon->isVisible());
     EXPECT_FALSE(selector->icons()[1].regularIcon->isVisible());
 
@@ -265,9 +283,10 @@ TEST_F(RZPObjectCharacterSelectorTest, UnlockingSpendsTheCoinsOnceAndSelectsTheC
     EXPECT_FALSE(selector->priceLabel()->isVisible());
     EXPECT_FALSE(selector->unlockButton()->isVisible());
 
-    // Owned already: the action charges nothing again.
+    // Owned already: the action charges nothing again, however many coins there are.
+    settings()->coins = 500;
     selector->unlockButtonAction(nullptr);
-    EXPECT_EQ(settings()->coins, 50);
+    EXPECT_EQ(settings()->coins, 500);
     EXPECT_EQ(settings()->selectedCharacter(), 1);
 }
 
@@ -276,6 +295,7 @@ TEST_F(RZPObjectCharacterSelectorTest, TheSuggestionOffersAnAffordableLockedChar
     makeCharacters({{"Ann", 0.0f, false}, {"Bob", 150.0f, false}, {"Cid", 500.0f, false}, {"Dee", 80.0f, false}});
     settings()->coins = 10;
     RZPObjectCharacterSelector* poor = makeSelector();
+    ASSERT_TRUE(complete(poor));
     EXPECT_EQ(poor->suggestionIndex(), -1);
     frames(poor, 1);
     EXPECT_FALSE(poor->suggestionButton()->isVisible());
@@ -283,6 +303,7 @@ TEST_F(RZPObjectCharacterSelectorTest, TheSuggestionOffersAnAffordableLockedChar
 
     settings()->coins = 100;
     RZPObjectCharacterSelector* selector = makeSelector();
+    ASSERT_TRUE(complete(selector));
     ASSERT_EQ(selector->suggestionIndex(), 3);
     frames(selector, 10);
     EXPECT_TRUE(selector->suggestionButton()->isVisible());
@@ -308,6 +329,7 @@ TEST_F(RZPObjectCharacterSelectorTest, TheSelectionIsSavedWithTheProgress)
     makeCharacters({{"Ann", 0.0f, false}, {"Bob", 50.0f, false}});
     settings()->coins = 60;
     RZPObjectCharacterSelector* selector = makeSelector();
+    ASSERT_TRUE(complete(selector));
     screentest::tap(GEPoint(kCentre.x + 60.0f, kCentre.y));
     screentest::tap(screentest::centreOf(selector->unlockButton()));
     ASSERT_EQ(settings()->selectedCharacter(), 1);
@@ -327,6 +349,7 @@ TEST_F(RZPObjectCharacterSelectorTest, StoredSelectionsOutsideTheCharactersAreCl
         SCOPED_TRACE(stored);
         settings()->setSelectedCharacter(stored);
         RZPObjectCharacterSelector* selector = makeSelector();
+        ASSERT_TRUE(complete(selector));
         EXPECT_EQ(selector->selectedIndex(), shown);
         frames(selector, 240);
         EXPECT_NEAR(selector->currentOffset(), -100.0f * static_cast<float>(shown), 0.01f);
@@ -338,6 +361,7 @@ TEST_F(RZPObjectCharacterSelectorTest, ASpreadOfZeroSelectsNothingByTappingAndSt
 {
     makeCharacters({{"Ann", 0.0f, false}, {"Bob", 0.0f, false}});
     RZPObjectCharacterSelector* selector = makeSelector(0.0f);
+    ASSERT_TRUE(complete(selector));
     for (float x : {-100.0f, -1.0f, 0.0f, 1.0f, 100.0f})
         screentest::tap(GEPoint(kCentre.x + x, kCentre.y));
     EXPECT_EQ(selector->selectedIndex(), 0);
@@ -352,6 +376,7 @@ TEST_F(RZPObjectCharacterSelectorTest, LeavingTheSceneRemovesTheRegistrationAndF
 {
     makeCharacters({{"Ann", 0.0f, false}});
     RZPObjectCharacterSelector* selector = makeSelector();
+    ASSERT_TRUE(complete(selector));
     GETouchDispatcher* dispatcher = director->getTouchDispatcher();
     EXPECT_NE(dispatcher->findHandler(selector), nullptr);
     EXPECT_TRUE(selector->isTouchRegistered());

@@ -64,6 +64,9 @@ protected:
     RZPObjectImage* show(RZModelObjectImage* model)
     {
         RZPObjectImage* image = RZPObjectImage::create(model);
+        EXPECT_TRUE(image && image->getChildrenCount() == 1) << "the image has no sprite";
+        if (!image)
+            return nullptr;
         camera->addChild(image);
         if (!m_bRunning)
             runScene(scene);
@@ -71,9 +74,18 @@ protected:
         return image;
     }
 
+    // The image's sprite; a stand-in sprite (failing the test) when the image has none.
     static GESprite* spriteOf(RZPObjectImage* image)
     {
-        return static_cast<GESprite*>(image->getChildren()->objectAtIndex(0));
+        if (image && image->getChildrenCount() > 0)
+            return static_cast<GESprite*>(image->getChildren()->objectAtIndex(0));
+        ADD_FAILURE() << "no sprite";
+        static GESprite* none = [] {
+            auto* sprite = new GESprite();
+            sprite->init();
+            return sprite;
+        }();
+        return none;
     }
 
     // The screen's per-frame update of the image, and the frame that runs its fade.
