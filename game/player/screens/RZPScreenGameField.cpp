@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "engine/base/GEArray.h"
-#include "engine/nodes/GEScene.h"
 #include "game/model/RZLog.h"
 #include "game/model/RZModelController.h"
 #include "game/model/level/RZModelLevelSection.h"
@@ -56,15 +55,7 @@ float length(const GEPoint& point)
 
 GEScene* RZPScreenGameField::scene()
 {
-    RZPScreenGameField* field = create();
-    if (!field)
-        return nullptr;
-    GEScene* scene = GEScene::create();
-    if (!scene)
-        return nullptr;
-    field->setTag(-1);
-    scene->addChild(field);
-    return scene;
+    return sceneWithScreen(create());
 }
 
 RZPScreenGameField* RZPScreenGameField::create()
