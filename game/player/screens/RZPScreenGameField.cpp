@@ -236,6 +236,8 @@ void RZPScreenGameField::updateCameraObjects(float dt)
         layer->setPosition(layer->getPosition() + delta);
     }
 
+    // The magnet pulls the level's power-ups (the camera's objects, children or batched) towards
+    // the characters, when there are any.
     GEArray* characters = controller->characters();
     if (m_bMagnet && characters && characters->count() > 0) {
         const std::vector<RZPObject*>& objects = m_pCamera->objectList();

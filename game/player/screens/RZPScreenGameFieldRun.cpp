@@ -1,5 +1,6 @@
 // The game field's runs: starting one, restoring and storing checkpoints, and the power-up effects
-// that act on the whole field.
+// that act on the whole field. The effects walk the camera's object list: in batch-node mode the
+// level objects are not the camera's children (their sprites are the batch node's).
 #include <cmath>
 
 #include "engine/base/GEArray.h"
