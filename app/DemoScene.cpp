@@ -13,7 +13,7 @@
 #include "engine/nodes/GEScene.h"
 #include "engine/platform/GEEGLView.h"
 #include "engine/render/GEDrawingPrimitives.h"
-#include "host/Log.h"
+#include "host/system/Log.h"
 
 namespace app {
 

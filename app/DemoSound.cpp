@@ -8,9 +8,9 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/MusicFacade.h"
-#include "host/AtomicFile.h"
-#include "host/Folders.h"
-#include "host/Log.h"
+#include "host/storage/AtomicFile.h"
+#include "host/storage/Folders.h"
+#include "host/system/Log.h"
 
 namespace app {
 namespace {

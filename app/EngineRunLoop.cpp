@@ -16,12 +16,12 @@
 #include "engine/render/GEGLStateCache.h"
 #include "engine/render/GERenderHooks.h"
 #include "engine/render/GEStatsLabels.h"
-#include "host/FrameClock.h"
-#include "host/GLSurface.h"
-#include "host/HostEvents.h"
-#include "host/MotionSource.h"
-#include "host/SDLControllerMotionSource.h"
-#include "host/WindowSystem.h"
+#include "host/system/FrameClock.h"
+#include "host/gl/GLSurface.h"
+#include "host/input/HostEvents.h"
+#include "host/input/MotionSource.h"
+#include "host/input/SDLControllerMotionSource.h"
+#include "host/gl/WindowSystem.h"
 
 namespace app {
 

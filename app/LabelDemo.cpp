@@ -9,7 +9,7 @@
 #include "engine/nodes/GEDirector.h"
 #include "engine/nodes/GENode.h"
 #include "engine/render/GELabelBMFont.h"
-#include "host/Log.h"
+#include "host/system/Log.h"
 
 namespace app {
 

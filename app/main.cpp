@@ -18,7 +18,7 @@
 #include "engine/base/GEDictionary.h"
 #include "engine/base/GEFileUtils.h"
 #include "engine/base/GEString.h"
-#include "host/Folders.h"
+#include "host/storage/Folders.h"
 
 namespace {
 

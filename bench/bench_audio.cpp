@@ -21,10 +21,10 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/AudioEngineImpl.h"
-#include "host/AudioFileReader.h"
-#include "host/AudioPlayer.h"
-#include "host/MainThreadQueue.h"
-#include "host/OpenALDevice.h"
+#include "host/audio/AudioFileReader.h"
+#include "host/audio/AudioPlayer.h"
+#include "host/system/MainThreadQueue.h"
+#include "host/audio/OpenALDevice.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "engine/nodes/GENode.h"
 #include "engine/nodes/GEScheduler.h"
 #include "engine/platform/GEDirectorCaller.h"
-#include "host/FrameClock.h"
+#include "host/system/FrameClock.h"
 
 // --- Allocation counting ----------------------------------------------------------------------
 

@@ -20,7 +20,7 @@
 #include <turbojpeg.h>
 
 #include "engine/platform/GEImage.h"
-#include "host/Log.h"
+#include "host/system/Log.h"
 #include "tests/support/TestImages.h"
 
 // ---- Allocation counting ------------------------------------------------------------------------

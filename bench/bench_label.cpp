@@ -23,8 +23,8 @@
 #include "engine/render/GERenderHooks.h"
 #include "engine/render/GEStatsLabels.h"
 #include "engine/render/GEUnicode.h"
-#include "host/FrameClock.h"
-#include "host/GLSurface.h"
+#include "host/system/FrameClock.h"
+#include "host/gl/GLSurface.h"
 
 // --- Allocation counting ----------------------------------------------------------------------
 

@@ -13,7 +13,7 @@
 
 #include "engine/base/GEDictionary.h"
 #include "engine/platform/GEPropertyList.h"
-#include "host/PropertyList.h"
+#include "host/storage/PropertyList.h"
 
 // Heap accounting: every allocation of the process goes through these wrappers around glibc's own
 // allocator. Counting happens only while a measurement is on, so timed runs pay almost nothing.

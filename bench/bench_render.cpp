@@ -30,7 +30,7 @@
 #include "engine/render/GESpriteBatchNode.h"
 #include "engine/render/GESpriteFrame.h"
 #include "engine/render/GETexture2D.h"
-#include "host/GLSurface.h"
+#include "host/gl/GLSurface.h"
 
 namespace {
 

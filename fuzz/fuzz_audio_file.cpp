@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/audio/JBOpenALSupport.h"
-#include "host/AudioFileReader.h"
-#include "host/Log.h"
+#include "host/audio/AudioFileReader.h"
+#include "host/system/Log.h"
 
 namespace {
 

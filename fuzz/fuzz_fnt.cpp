@@ -7,7 +7,7 @@
 
 #include "engine/base/GEAutoreleasePool.h"
 #include "engine/render/GEBMFontConfiguration.h"
-#include "host/Log.h"
+#include "host/system/Log.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

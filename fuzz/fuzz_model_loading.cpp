@@ -15,7 +15,7 @@
 #include "game/model/RZModel.h"
 #include "game/model/RZModelController.h"
 #include "game/model/RZModelGeneralSettings.h"
-#include "host/Log.h"
+#include "host/system/Log.h"
 
 namespace {
 

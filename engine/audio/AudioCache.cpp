@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "host/AudioFileReader.h"
-#include "host/Log.h"
-#include "host/OpenALDevice.h"
+#include "host/audio/AudioFileReader.h"
+#include "host/system/Log.h"
+#include "host/audio/OpenALDevice.h"
 
 namespace ge {
 namespace experimental {

@@ -2,8 +2,8 @@
 
 #include "engine/audio/JBAudioManager.h"
 #include "engine/audio/JBUtilities.h"
-#include "host/AudioPlayer.h"
-#include "host/Log.h"
+#include "host/audio/AudioPlayer.h"
+#include "host/system/Log.h"
 
 namespace ge {
 

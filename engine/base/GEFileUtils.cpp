@@ -14,8 +14,8 @@
 #include "engine/base/GEDictionary.h"
 #include "engine/base/GEString.h"
 #include "engine/platform/GEFileUtilsIOS.h"
-#include "host/Folders.h"
-#include "host/Log.h"
+#include "host/storage/Folders.h"
+#include "host/system/Log.h"
 
 namespace ge {
 namespace {

@@ -27,7 +27,7 @@
 #include "engine/platform/GEDirectorCaller.h"
 #include "engine/platform/GEDirectorView.h"
 #include "engine/platform/GEEGLViewProtocol.h"
-#include "host/Log.h"
+#include "host/system/Log.h"
 
 namespace ge {
 

@@ -8,7 +8,7 @@
 #include "engine/platform/GEES2Renderer.h"
 #include "engine/platform/GEEGLView.h"
 #include "engine/platform/GEIMEDispatcher.h"
-#include "host/Log.h"
+#include "host/system/Log.h"
 
 namespace ge {
 

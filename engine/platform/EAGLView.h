@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "engine/base/GEGeometry.h"
-#include "host/GLSurface.h"
-#include "host/HostEvents.h"
+#include "host/gl/GLSurface.h"
+#include "host/input/HostEvents.h"
 
 namespace host {
 class GLContext;

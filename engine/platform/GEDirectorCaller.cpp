@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "engine/nodes/GEDirector.h"
-#include "host/FrameClock.h"
-#include "host/Log.h"
+#include "host/system/FrameClock.h"
+#include "host/system/Log.h"
 
 namespace ge {
 namespace {

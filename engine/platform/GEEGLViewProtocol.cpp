@@ -12,7 +12,7 @@
 #include "engine/nodes/GEDirector.h"
 #include "engine/nodes/GETouch.h"
 #include "engine/nodes/GETouchDelegateProtocol.h"
-#include "host/Log.h"
+#include "host/system/Log.h"
 
 namespace ge {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "host/GLContext.h"
-#include "host/Log.h"
+#include "host/gl/GLContext.h"
+#include "host/system/Log.h"
 
 namespace ge {
 

@@ -3,7 +3,7 @@
 #include "engine/base/GEArray.h"
 #include "engine/base/GEDictionary.h"
 #include "engine/platform/GEPropertyList.h"
-#include "host/Folders.h"
+#include "host/storage/Folders.h"
 
 namespace ge {
 

@@ -8,7 +8,7 @@
 #include "engine/base/GEFileUtils.h"
 #include "engine/base/GENumberParsing.h"
 #include "engine/base/GEString.h"
-#include "host/Log.h"
+#include "host/system/Log.h"
 
 namespace ge {
 

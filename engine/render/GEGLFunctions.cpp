@@ -1,7 +1,7 @@
 #include "engine/render/GEGLFunctions.h"
 
-#include "host/GLProcAddress.h"
-#include "host/Log.h"
+#include "host/gl/GLProcAddress.h"
+#include "host/system/Log.h"
 
 namespace ge {
 

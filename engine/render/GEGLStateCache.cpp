@@ -2,7 +2,7 @@
 
 #include "engine/math/kmGL.h"
 #include "engine/render/GEGLFunctions.h"
-#include "host/Log.h"
+#include "host/system/Log.h"
 
 namespace ge {
 

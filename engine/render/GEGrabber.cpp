@@ -2,7 +2,7 @@
 
 #include "engine/render/GEGLFunctions.h"
 #include "engine/render/GETexture2D.h"
-#include "host/Log.h"
+#include "host/system/Log.h"
 
 namespace ge {
 

@@ -12,7 +12,7 @@
 #include "engine/render/GEShaderCache.h"
 #include "engine/render/GETextureETC.h"
 #include "engine/render/GETexturePVR.h"
-#include "host/Log.h"
+#include "host/system/Log.h"
 
 namespace ge {
 

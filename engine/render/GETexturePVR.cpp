@@ -10,7 +10,7 @@
 #include "engine/render/GEGLFunctions.h"
 #include "engine/render/GEGLStateCache.h"
 #include "engine/render/ZipUtils.h"
-#include "host/Log.h"
+#include "host/system/Log.h"
 
 namespace ge {
 

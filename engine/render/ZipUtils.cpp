@@ -8,7 +8,7 @@
 #include <zlib.h>
 
 #include "engine/base/GEFileUtils.h"
-#include "host/Log.h"
+#include "host/system/Log.h"
 
 namespace ge {
 

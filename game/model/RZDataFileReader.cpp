@@ -6,7 +6,7 @@
 #include "engine/base/GEArray.h"
 #include "engine/base/GEDictionary.h"
 #include "engine/base/GEString.h"
-#include "host/PropertyList.h"
+#include "host/storage/PropertyList.h"
 
 using namespace ge;
 using host::PlistNode;

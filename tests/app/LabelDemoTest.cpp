@@ -15,7 +15,7 @@
 #include "engine/render/GEGLStateCache.h"
 #include "engine/render/GERenderHooks.h"
 #include "engine/render/GEStatsLabels.h"
-#include "host/ImageDecoder.h"
+#include "host/image/ImageDecoder.h"
 #include "tests/support/TestSupport.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "engine/base/GEAutoreleasePool.h"
 #include "engine/nodes/GEDirector.h"
 #include "engine/nodes/GEScheduler.h"
-#include "host/OpenALDevice.h"
+#include "host/audio/OpenALDevice.h"
 #include "tests/support/AudioFixtures.h"
 #include "tests/support/TestSupport.h"
 

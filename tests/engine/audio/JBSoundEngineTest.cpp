@@ -13,7 +13,7 @@
 #include "engine/base/GEString.h"
 #include "engine/base/GEValueBox.h"
 #include "engine/nodes/GENotificationCenter.h"
-#include "host/OpenALDevice.h"
+#include "host/audio/OpenALDevice.h"
 #include "tests/support/AudioFixtures.h"
 #include "tests/support/TestSupport.h"
 

@@ -7,7 +7,7 @@
 
 #include "engine/base/GEString.h"
 #include "engine/base/GEValueBox.h"
-#include "host/HeadlessGLContext.h"
+#include "host/gl/HeadlessGLContext.h"
 
 namespace {
 

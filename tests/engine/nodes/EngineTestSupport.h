@@ -12,7 +12,7 @@
 #include "engine/nodes/GENodeRGBA.h"
 #include "engine/platform/GEDirectorCaller.h"
 #include "engine/platform/GEDirectorView.h"
-#include "host/FrameClock.h"
+#include "host/system/FrameClock.h"
 
 namespace enginetest {
 

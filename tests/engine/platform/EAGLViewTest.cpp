@@ -17,7 +17,7 @@
 #include "engine/platform/GEES2Renderer.h"
 #include "engine/platform/GEEGLView.h"
 #include "engine/platform/GEIMEDispatcher.h"
-#include "host/GLContext.h"
+#include "host/gl/GLContext.h"
 #include "tests/engine/nodes/EngineTestSupport.h"
 #include "tests/support/TestSupport.h"
 

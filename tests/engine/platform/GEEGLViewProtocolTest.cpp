@@ -13,7 +13,7 @@
 #include "engine/base/GESet.h"
 #include "engine/nodes/GETouch.h"
 #include "engine/nodes/GETouchDelegateProtocol.h"
-#include "host/HeadlessGLContext.h"
+#include "host/gl/HeadlessGLContext.h"
 #include "tests/engine/nodes/EngineTestSupport.h"
 #include "tests/support/TestSupport.h"
 

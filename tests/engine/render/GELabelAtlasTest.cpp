@@ -15,7 +15,7 @@
 #include "engine/render/GETexture2D.h"
 #include "engine/render/GETextureAtlas.h"
 #include "engine/render/GETextureCache.h"
-#include "host/PngWriter.h"
+#include "host/image/PngWriter.h"
 #include "tests/engine/nodes/EngineTestSupport.h"
 #include "tests/engine/render/TextTestSupport.h"
 

@@ -9,7 +9,7 @@
 #include "engine/render/GEGLStateCache.h"
 #include "engine/render/GERenderHooks.h"
 #include "engine/render/GETexture2D.h"
-#include "host/PngWriter.h"
+#include "host/image/PngWriter.h"
 
 namespace rendertest {
 

@@ -17,7 +17,7 @@
 #include "engine/render/GERenderHooks.h"
 #include "engine/render/GEStatsLabels.h"
 #include "engine/render/GETexture2D.h"
-#include "host/PngWriter.h"
+#include "host/image/PngWriter.h"
 
 namespace texttest {
 

@@ -13,8 +13,8 @@
 #include "engine/base/GEFileUtils.h"
 #include "engine/base/GEString.h"
 #include "game/model/RZModelController.h"
-#include "host/Folders.h"
-#include "host/PropertyList.h"
+#include "host/storage/Folders.h"
+#include "host/storage/PropertyList.h"
 #include "tests/support/TestSupport.h"
 
 namespace modeltest {

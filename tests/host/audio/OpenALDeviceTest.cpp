@@ -1,0 +1,97 @@
+#include "host/audio/OpenALDevice.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/AudioFixtures.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+using host::OpenALDevice;
+
+// Both audio stacks share one device and context: the second user gets the same context, and
+// only the last release closes it.
+TEST(OpenALDevice, SharedAndReferenceCounted)
+{
+    ASSERT_FALSE(OpenALDevice::isOpen());
+    ASSERT_TRUE(OpenALDevice::acquire()) << "the null backend (ALSOFT_DRIVERS=null) should always open";
+    ALCcontext* first = OpenALDevice::context();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(alcGetCurrentContext(), first);
+    ASSERT_TRUE(OpenALDevice::acquire());
+    EXPECT_EQ(OpenALDevice::context(), first);
+    EXPECT_EQ(OpenALDevice::references(), 2);
+
+    // Names made by one user are valid for the other: one context.
+    ALuint source = 0;
+    alGenSources(1, &source);
+    EXPECT_EQ(alGetError(), AL_NO_ERROR);
+    OpenALDevice::release();
+    EXPECT_TRUE(OpenALDevice::isOpen());
+    EXPECT_TRUE(alIsSource(source));
+    alDeleteSources(1, &source);
+    OpenALDevice::release();
+    EXPECT_FALSE(OpenALDevice::isOpen());
+    EXPECT_EQ(alcGetCurrentContext(), nullptr);
+    OpenALDevice::release(); // one too many: ignored
+    EXPECT_EQ(OpenALDevice::references(), 0);
+}
+
+TEST(OpenALDevice, AppleExtensionsAreAbsent)
+{
+    EXPECT_EQ(OpenALDevice::getProcAddress("alBufferDataStatic"), nullptr);
+    EXPECT_EQ(OpenALDevice::getProcAddress("alcMacOSXMixerOutputRate"), nullptr);
+    EXPECT_NE(OpenALDevice::getProcAddress("alcLoopbackOpenDeviceSOFT"), nullptr);
+    EXPECT_EQ(OpenALDevice::getProcAddress(nullptr), nullptr);
+}
+
+TEST(OpenALDevice, LoopbackRendersOnlyWhenAsked)
+{
+    {
+        testsupport::LoopbackScope loopback(48000);
+        ASSERT_TRUE(loopback.ok());
+        ASSERT_TRUE(OpenALDevice::acquire());
+        EXPECT_TRUE(OpenALDevice::isLoopback());
+        EXPECT_EQ(OpenALDevice::outputSampleRate(), 48000);
+        // The device cannot change kind while it is held.
+        EXPECT_FALSE(OpenALDevice::useDefaultDevice());
+        EXPECT_FALSE(OpenALDevice::useLoopback(44100));
+        std::vector<float> silence = testsupport::renderFrames(256);
+        EXPECT_EQ(testsupport::rms(silence), 0.0);
+        OpenALDevice::release();
+    }
+    ASSERT_TRUE(OpenALDevice::acquire());
+    EXPECT_FALSE(OpenALDevice::isLoopback());
+    float frames[8] = {};
+    EXPECT_FALSE(OpenALDevice::renderSamples(frames, 4));
+    OpenALDevice::release();
+}
+
+TEST(OpenALDevice, FailureIsReportedOnceAndRetried)
+{
+    // An output driver that does not exist stands for a machine without any sound device.
+    const char* saved = getenv("ALSOFT_DRIVERS");
+    std::string previous = saved ? saved : "";
+    setenv("ALSOFT_DRIVERS", "no-such-driver", 1);
+    testsupport::LogCapture log;
+    bool first = OpenALDevice::acquire();
+    bool second = OpenALDevice::acquire();
+    if (saved)
+        setenv("ALSOFT_DRIVERS", previous.c_str(), 1);
+    else
+        unsetenv("ALSOFT_DRIVERS");
+    if (first || second) {
+        // OpenAL Soft read its driver list before this test: nothing to learn here.
+        if (first)
+            OpenALDevice::release();
+        if (second)
+            OpenALDevice::release();
+        GTEST_SKIP() << "the driver list is fixed for the process";
+    }
+    EXPECT_FALSE(OpenALDevice::isOpen());
+    std::string err = log.err();
+    EXPECT_NE(err.find("sound is off"), std::string::npos) << err;
+    EXPECT_EQ(err.find("sound is off"), err.rfind("sound is off")) << "reported more than once: " << err;
+}
+
+} // namespace
