@@ -1,7 +1,5 @@
 #include "host/gl/EGLSurfacelessContext.h"
 
-#include <cstring>
-
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 
@@ -12,9 +10,15 @@
 namespace host {
 std::unique_ptr<EGLSurfacelessContext> EGLSurfacelessContext::create()
 {
+    // Mesa's surfaceless platform needs no display server; without it, the default display, which
+    // still works where it can make a context current without a surface.
     EGLDisplay display = openSurfacelessDisplay("EGLSurfacelessContext");
     if (display == EGL_NO_DISPLAY)
+        display = eglGetDisplay(EGL_DEFAULT_DISPLAY);
+    if (display == EGL_NO_DISPLAY) {
+        platformLog("EGLSurfacelessContext: no EGL display");
         return nullptr;
+    }
     EGLint major = 0;
     EGLint minor = 0;
     if (!eglInitialize(display, &major, &minor)) {

@@ -1,6 +1,8 @@
 #pragma once
 // The headless backend: an OpenGL ES context on Mesa's surfaceless EGL platform. It needs no
 // display server and has no default framebuffer; all drawing goes into framebuffer objects.
+// GLSurface puts its offscreen framebuffer on top of it; tests and tools that only need a current
+// context (GL queries, their own framebuffers) make one directly. The only headless context.
 #include <memory>
 
 #include "host/gl/GLContext.h"
@@ -9,8 +11,8 @@ namespace host {
 
 class EGLSurfacelessContext : public GLContext {
 public:
-    // A context current on the calling thread; null (logged) when EGL offers no surfaceless
-    // platform or no ES 2 context here.
+    // A context current on the calling thread; null (logged) when neither the surfaceless platform
+    // nor the default display can make an ES 2 context current without a surface here.
     static std::unique_ptr<EGLSurfacelessContext> create();
     ~EGLSurfacelessContext() override;
     EGLSurfacelessContext(const EGLSurfacelessContext&) = delete;

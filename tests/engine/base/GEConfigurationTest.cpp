@@ -7,7 +7,7 @@
 
 #include "engine/base/GEString.h"
 #include "engine/base/GEValueBox.h"
-#include "host/gl/HeadlessGLContext.h"
+#include "host/gl/EGLSurfacelessContext.h"
 
 namespace {
 
@@ -177,7 +177,7 @@ TEST_F(GEConfigurationTest, GpuReportIsStoredUnderTheGlKeys)
 // One real gathering, against Mesa's headless EGL context.
 TEST_F(GEConfigurationTest, GathersWhatTheRealGlContextReports)
 {
-    std::unique_ptr<host::HeadlessGLContext> context = host::HeadlessGLContext::create();
+    std::unique_ptr<host::EGLSurfacelessContext> context = host::EGLSurfacelessContext::create();
     if (!context)
         GTEST_SKIP() << "no headless EGL display can be made on this machine";
 

@@ -13,7 +13,7 @@
 #include "engine/base/GESet.h"
 #include "engine/nodes/GETouch.h"
 #include "engine/nodes/GETouchDelegateProtocol.h"
-#include "host/gl/HeadlessGLContext.h"
+#include "host/gl/EGLSurfacelessContext.h"
 #include "tests/engine/nodes/EngineTestSupport.h"
 #include "tests/support/TestSupport.h"
 
@@ -61,7 +61,7 @@ public:
 
 class ViewProtocolTest : public EngineTest {
 protected:
-    static void SetUpTestSuite() { s_context = host::HeadlessGLContext::create(); }
+    static void SetUpTestSuite() { s_context = host::EGLSurfacelessContext::create(); }
     static void TearDownTestSuite() { s_context.reset(); }
 
     void SetUp() override
@@ -92,12 +92,12 @@ protected:
         return {box[0], box[1], box[2], box[3]};
     }
 
-    static std::unique_ptr<host::HeadlessGLContext> s_context;
+    static std::unique_ptr<host::EGLSurfacelessContext> s_context;
     ProtocolView* view = nullptr;
     RecordingTouchSink sink;
 };
 
-std::unique_ptr<host::HeadlessGLContext> ViewProtocolTest::s_context;
+std::unique_ptr<host::EGLSurfacelessContext> ViewProtocolTest::s_context;
 
 // --- Design resolution --------------------------------------------------------------------------
 
