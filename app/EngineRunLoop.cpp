@@ -1,8 +1,6 @@
 #include "app/EngineRunLoop.h"
 #include "app/DemoSound.h"
 
-#include <GLES2/gl2.h>
-
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -11,6 +9,7 @@
 #include "engine/base/GEGeometry.h"
 #include "engine/nodes/GEDirector.h"
 #include "engine/platform/EAGLView.h"
+#include "engine/platform/GEConfiguration.h"
 #include "engine/platform/GEApplication.h"
 #include "engine/platform/GEDirectorCaller.h"
 #include "engine/render/GEGLStateCache.h"
@@ -37,12 +36,6 @@ std::unique_ptr<ge::EAGLView> openView(const RunOptions& options, bool headless)
     return ge::EAGLView::viewWithFrame(ge::GERect(0, 0, static_cast<float>(options.width),
                                                   static_cast<float>(options.height)),
                                        ge::kEAGLColorFormatRGBA8, ge::kGLDepthComponent16, true, nullptr, false, 0);
-}
-
-const char* glString(GLenum name)
-{
-    const char* text = reinterpret_cast<const char*>(glGetString(name));
-    return text ? text : "?";
 }
 
 // What a window event means to the application. Returns false when the run should end.
@@ -102,8 +95,9 @@ int runApplication(ge::GEApplication& application, const RunOptions& options)
     }
     // A new GL context: nothing the state cache remembers from an earlier one holds.
     ge::geGLResetStateCacheForNewContext();
-    std::printf("quorvel: OpenGL ES vendor %s, renderer %s, version %s\n", glString(GL_VENDOR), glString(GL_RENDERER),
-                glString(GL_VERSION));
+    ge::GEGPUInfo gpu = ge::GEGPUInfo::queryCurrentContext();
+    std::printf("quorvel: OpenGL ES vendor %s, renderer %s, version %s\n", gpu.vendor.c_str(), gpu.renderer.c_str(),
+                gpu.version.c_str());
 
     // The game is laid out in landscape when the window is wider than tall.
     host::setInterfaceOrientation(options.width >= options.height ? host::kInterfaceOrientationLandscapeRight

@@ -14,7 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/base/GEAutoreleasePool.h"
-#include "engine/base/GEConfiguration.h"
+#include "engine/platform/GEConfiguration.h"
 #include "engine/nodes/GEDirector.h"
 #include "engine/platform/GEDirectorCaller.h"
 #include "engine/render/GEBMFontConfiguration.h"

@@ -20,7 +20,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/base/GEAutoreleasePool.h"
-#include "engine/base/GEConfiguration.h"
+#include "engine/platform/GEConfiguration.h"
 #include "engine/math/kmGL.h"
 #include "engine/nodes/GEDirector.h"
 #include "engine/platform/GEImage.h"

@@ -10,7 +10,7 @@
 
 #include "engine/base/GEArray.h"
 #include "engine/base/GEAutoreleasePool.h"
-#include "engine/base/GEConfiguration.h"
+#include "engine/platform/GEConfiguration.h"
 #include "engine/base/GEEngineVersion.h"
 #include "engine/base/GEUserDefault.h"
 #include "engine/math/kmGL.h"

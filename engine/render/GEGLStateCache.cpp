@@ -1,7 +1,7 @@
 #include "engine/render/GEGLStateCache.h"
 
 #include "engine/math/kmGL.h"
-#include "engine/render/GEGLFunctions.h"
+#include "engine/platform/GEGLFunctions.h"
 #include "host/system/Log.h"
 
 namespace ge {

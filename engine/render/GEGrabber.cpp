@@ -1,6 +1,6 @@
 #include "engine/render/GEGrabber.h"
 
-#include "engine/render/GEGLFunctions.h"
+#include "engine/platform/GEGLFunctions.h"
 #include "engine/render/GETexture2D.h"
 #include "host/system/Log.h"
 

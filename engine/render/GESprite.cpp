@@ -5,7 +5,7 @@
 #include "engine/nodes/GEDirector.h"
 #include "engine/render/GEAnimation.h"
 #include "engine/render/GEAnimationCache.h"
-#include "engine/render/GEGLFunctions.h"
+#include "engine/platform/GEGLFunctions.h"
 #include "engine/render/GEGLProgram.h"
 #include "engine/render/GEGLStateCache.h"
 #include "engine/render/GEShaderCache.h"

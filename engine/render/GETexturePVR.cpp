@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
-#include "engine/base/GEConfiguration.h"
+#include "engine/platform/GEConfiguration.h"
 #include "engine/base/GEFileUtils.h"
-#include "engine/render/GEGLFunctions.h"
+#include "engine/platform/GEGLFunctions.h"
 #include "engine/render/GEGLStateCache.h"
 #include "engine/render/ZipUtils.h"
 #include "host/system/Log.h"

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "engine/math/kmGL.h"
-#include "engine/render/GEGLFunctions.h"
+#include "engine/platform/GEGLFunctions.h"
 #include "engine/render/GEGLProgram.h"
 #include "engine/render/GEGLStateCache.h"
 #include "engine/render/GEShaderCache.h"

@@ -9,7 +9,7 @@
 
 #include "engine/nodes/GEDirector.h"
 #include "engine/nodes/GENode.h"
-#include "engine/render/GEGLFunctions.h"
+#include "engine/platform/GEGLFunctions.h"
 #include "engine/render/GELabelAtlas.h"
 #include "engine/render/GEStatsLabels.h"
 #include "engine/render/GETexture2D.h"

@@ -98,13 +98,19 @@ ge::GEGLFunctions makeTable()
     f.DeleteProgram = [](GLuint p) { record("DeleteProgram", p); };
     f.DeleteShader = [](GLuint s) { record("DeleteShader", s); };
     f.DeleteTextures = [](GLsizei n, const GLuint* t) { record("DeleteTextures", n, t[0]); };
-    f.Disable = [](GLenum c) { record("Disable", c); };
+    f.Disable = [](GLenum c) {
+        record("Disable", c);
+        s_active->enabled.erase(c);
+    };
     f.DisableVertexAttribArray = [](GLuint i) { record("DisableVertexAttribArray", i); };
     f.DrawArrays = [](GLenum m, GLint first, GLsizei c) { record("DrawArrays", m, first, c); };
     f.DrawElements = [](GLenum m, GLsizei c, GLenum t, const void* o) {
         record("DrawElements", m, c, t, reinterpret_cast<intptr_t>(o));
     };
-    f.Enable = [](GLenum c) { record("Enable", c); };
+    f.Enable = [](GLenum c) {
+        record("Enable", c);
+        s_active->enabled.insert(c);
+    };
     f.EnableVertexAttribArray = [](GLuint i) { record("EnableVertexAttribArray", i); };
     f.FramebufferTexture2D = [](GLenum t, GLenum a, GLenum tt, GLuint tex, GLint l) {
         record("FramebufferTexture2D", t, a, tt, tex, l);
@@ -155,9 +161,20 @@ ge::GEGLFunctions makeTable()
     f.GetShaderiv = [](GLuint, GLenum p, GLint* v) {
         *v = p == GL_COMPILE_STATUS ? s_active->compileStatus : (p == GL_INFO_LOG_LENGTH ? 32 : 0);
     };
+    f.GetString = [](GLenum name) -> const GLubyte* {
+        record("GetString", name);
+        const char* text = name == GL_EXTENSIONS ? s_active->extensions.c_str()
+                           : name == GL_VERSION  ? "OpenGL ES 2.0 (recording)"
+                                                 : "recording";
+        return reinterpret_cast<const GLubyte*>(text);
+    };
     f.GetUniformLocation = [](GLuint, const GLchar* name) -> GLint {
         auto found = s_active->uniformLocations.find(name);
         return found == s_active->uniformLocations.end() ? -1 : found->second;
+    };
+    f.IsEnabled = [](GLenum c) -> GLboolean {
+        record("IsEnabled", c);
+        return s_active->enabled.count(c) ? GL_TRUE : GL_FALSE;
     };
     f.LinkProgram = [](GLuint p) { record("LinkProgram", p); };
     f.PixelStorei = [](GLenum p, GLint v) {
@@ -165,6 +182,7 @@ ge::GEGLFunctions makeTable()
         if (p == GL_UNPACK_ALIGNMENT)
             s_active->unpackAlignment = v;
     };
+    f.Scissor = [](GLint x, GLint y, GLsizei w, GLsizei h) { record("Scissor", x, y, w, h); };
     f.ShaderSource = [](GLuint s, GLsizei c, const GLchar* const*, const GLint*) { record("ShaderSource", s, c); };
     f.TexImage2D = [](GLenum t, GLint l, GLint i, GLsizei w, GLsizei h, GLint b, GLenum format, GLenum type,
                       const void* d) {

@@ -4,12 +4,13 @@
 // compile and link succeed unless told otherwise, uniform locations come from a table, and
 // mapping a buffer gives memory of the buffer's last size.
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include <GLES2/gl2.h>
 
-#include "engine/render/GEGLFunctions.h"
+#include "engine/platform/GEGLFunctions.h"
 
 namespace rendertest {
 
@@ -35,6 +36,10 @@ public:
     GLenum errorAfterTexImage = GL_NO_ERROR;
     std::map<std::string, GLint> uniformLocations;
     GLint maxTextureSize = 4096;
+    // The extension string glGetString reports.
+    std::string extensions;
+    // Capabilities switched on by glEnable (and off by glDisable), as glIsEnabled answers.
+    std::set<GLenum> enabled;
 
     // What was uploaded: bytes of each glTexImage2D level (by the unpack alignment in force) and
     // of the last mapped buffer when it was unmapped.

@@ -7,7 +7,7 @@
 #include "engine/math/kmGL.h"
 #include "engine/platform/GEImage.h"
 #include "engine/render/GEDrawingPrimitives.h"
-#include "engine/render/GEGLFunctions.h"
+#include "engine/platform/GEGLFunctions.h"
 #include "engine/render/GEGLStateCache.h"
 #include "engine/render/GESprite.h"
 #include "engine/render/GESpriteBatchNode.h"

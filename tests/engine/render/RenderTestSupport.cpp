@@ -2,10 +2,10 @@
 
 #include <GLES2/gl2.h>
 
-#include "engine/base/GEConfiguration.h"
+#include "engine/platform/GEConfiguration.h"
 #include "engine/math/kmGL.h"
 #include "engine/platform/GEDirectorCaller.h"
-#include "engine/render/GEGLFunctions.h"
+#include "engine/platform/GEGLFunctions.h"
 #include "engine/render/GEGLStateCache.h"
 #include "engine/render/GERenderHooks.h"
 #include "engine/render/GETexture2D.h"

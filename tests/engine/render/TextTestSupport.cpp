@@ -4,13 +4,13 @@
 
 #include <algorithm>
 
-#include "engine/base/GEConfiguration.h"
+#include "engine/platform/GEConfiguration.h"
 #include "engine/math/kmGL.h"
 #include "engine/math/kmMat4.h"
 #include "engine/nodes/GENode.h"
 #include "engine/platform/GEDirectorCaller.h"
 #include "engine/render/GEBMFontConfiguration.h"
-#include "engine/render/GEGLFunctions.h"
+#include "engine/platform/GEGLFunctions.h"
 #include "engine/render/GEGLStateCache.h"
 #include "engine/render/GELabelBMFont.h"
 #include "engine/render/GESprite.h"

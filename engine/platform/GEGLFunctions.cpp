@@ -1,4 +1,4 @@
-#include "engine/render/GEGLFunctions.h"
+#include "engine/platform/GEGLFunctions.h"
 
 #include "host/gl/GLProcAddress.h"
 #include "host/system/Log.h"

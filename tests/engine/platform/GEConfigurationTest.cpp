@@ -1,4 +1,4 @@
-#include "engine/base/GEConfiguration.h"
+#include "engine/platform/GEConfiguration.h"
 
 #include <cstring>
 

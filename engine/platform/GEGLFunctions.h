@@ -1,5 +1,8 @@
 #pragma once
-// The one table of OpenGL ES functions through which the renderer reaches GL. The real table
+// The one table of OpenGL ES functions through which the engine reaches GL: the renderer, the GL
+// view and its renderer, the configuration's GPU queries and the shell all call gl.Name(...).
+// Direct glName(...) calls are refused by the include check (tools/check-includes.py) everywhere
+// in engine/ and app/ but this table's own source. The real table
 // takes the core entry points straight from libGLESv2 and the extension entry points (vertex
 // array objects, buffer mapping) from the GL library by name on first use, since libGLESv2 does
 // not export them. Tests swap in a table of recording functions (geGLSetFunctions) to see every
@@ -50,9 +53,12 @@ namespace ge {
     X(GetProgramiv)                                                                                \
     X(GetShaderInfoLog)                                                                            \
     X(GetShaderiv)                                                                                 \
+    X(GetString)                                                                                   \
     X(GetUniformLocation)                                                                          \
+    X(IsEnabled)                                                                                   \
     X(LinkProgram)                                                                                 \
     X(PixelStorei)                                                                                 \
+    X(Scissor)                                                                                     \
     X(ShaderSource)                                                                                \
     X(TexImage2D)                                                                                  \
     X(TexParameteri)                                                                               \

@@ -1,14 +1,12 @@
-#include "engine/base/GEConfiguration.h"
+#include "engine/platform/GEConfiguration.h"
 
 #include <cstring>
-
-#include <GLES2/gl2.h>
-#include <GLES2/gl2ext.h>
 
 #include "engine/base/GEDictionary.h"
 #include "engine/base/GEEngineVersion.h"
 #include "engine/base/GEString.h"
 #include "engine/base/GEValueBox.h"
+#include "engine/platform/GEGLFunctions.h"
 
 namespace ge {
 
@@ -18,14 +16,14 @@ namespace {
 
 std::string glText(GLenum name)
 {
-    const GLubyte* text = glGetString(name);
+    const GLubyte* text = gl.GetString(name);
     return text ? reinterpret_cast<const char*>(text) : std::string();
 }
 
 int glInteger(GLenum name)
 {
     GLint value = 0;
-    glGetIntegerv(name, &value);
+    gl.GetIntegerv(name, &value);
     return value;
 }
 
@@ -49,7 +47,7 @@ GEGPUInfo GEGPUInfo::queryCurrentContext()
     info.vendor = glText(GL_VENDOR);
     info.renderer = glText(GL_RENDERER);
     info.version = glText(GL_VERSION);
-    const GLubyte* extensions = glGetString(GL_EXTENSIONS);
+    const GLubyte* extensions = gl.GetString(GL_EXTENSIONS);
     info.hasExtensions = extensions != nullptr;
     if (extensions)
         info.extensions = reinterpret_cast<const char*>(extensions);
@@ -59,7 +57,7 @@ GEGPUInfo GEGPUInfo::queryCurrentContext()
     // GL_INVALID_ENUM and leave the value at 0.
     info.maxSamplesAllowed = glInteger(GL_MAX_SAMPLES_APPLE);
     // Leave no error of these queries behind for the next caller of glGetError.
-    for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; i++) {
+    for (int i = 0; i < 16 && gl.GetError() != GL_NO_ERROR; i++) {
     }
     return info;
 }
