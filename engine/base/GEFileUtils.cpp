@@ -13,7 +13,6 @@
 #include "engine/base/GEArray.h"
 #include "engine/base/GEDictionary.h"
 #include "engine/base/GEString.h"
-#include "engine/platform/GEFileUtilsIOS.h"
 #include "host/storage/Folders.h"
 #include "host/system/Log.h"
 
@@ -30,14 +29,7 @@ bool s_bPopupNotify = true;
 
 GEFileUtils* GEFileUtils::s_sharedFileUtils = nullptr;
 
-GEFileUtils* GEFileUtils::sharedFileUtils()
-{
-    if (!s_sharedFileUtils) {
-        s_sharedFileUtils = new GEFileUtilsIOS();
-        s_sharedFileUtils->init();
-    }
-    return s_sharedFileUtils;
-}
+// sharedFileUtils() is defined with the platform's subclass (GEFileUtilsIOS.cpp), which it makes.
 
 void GEFileUtils::purgeFileUtils()
 {

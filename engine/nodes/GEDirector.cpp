@@ -120,6 +120,24 @@ GEDirector* GEDirector::existingDirector()
     return s_SharedDirector;
 }
 
+namespace {
+
+// What the frame clock and the platform view call: they sit below the director and reach it only
+// through these.
+void mainLoopOfExistingDirector()
+{
+    if (GEDirector* director = GEDirector::existingDirector())
+        director->mainLoop();
+}
+
+void drawSceneOfExistingDirector()
+{
+    if (GEDirector* director = GEDirector::existingDirector())
+        director->drawScene();
+}
+
+} // namespace
+
 GEDirectorHooks& GEDirector::hooks()
 {
     static GEDirectorHooks directorHooks;
@@ -192,6 +210,7 @@ bool GEDirector::init()
     m_pTouchDispatcher->init();
     m_pKeypadDispatcher = new GEKeypadDispatcher();
     m_pAccelerometer = new GEAccelerometer();
+    GEDirectorCaller::setDirectorEntryPoints({mainLoopOfExistingDirector, drawSceneOfExistingDirector});
 
     GEPoolManager::sharedPoolManager()->push();
     return true;

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/nodes/GEDirector.h"
+#include "engine/platform/GEDirectorCaller.h"
 #include "engine/platform/GEES2Renderer.h"
 #include "engine/platform/GEEGLView.h"
 #include "engine/platform/GEIMEDispatcher.h"
@@ -189,8 +189,7 @@ void EAGLView::layoutSubviews()
     m_size = GESize(static_cast<float>(m_renderer->getBackingWidth()),
                     static_cast<float>(m_renderer->getBackingHeight()));
     // Drawn at once, so that the new surface is not shown empty. No director yet: nothing to draw.
-    if (GEDirector* director = GEDirector::existingDirector())
-        director->drawScene();
+    GEDirectorCaller::drawDirectorScene();
 }
 
 void EAGLView::swapBuffers()

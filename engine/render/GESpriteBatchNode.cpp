@@ -5,7 +5,7 @@
 #include "engine/math/kmGL.h"
 #include "engine/render/GEGLProgram.h"
 #include "engine/render/GEGLStateCache.h"
-#include "engine/render/GEGridBase.h"
+#include "engine/nodes/GEGridBase.h"
 #include "engine/render/GEShaderCache.h"
 #include "engine/render/GESprite.h"
 #include "engine/render/GETexture2D.h"
