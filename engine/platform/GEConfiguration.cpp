@@ -14,13 +14,13 @@ GEConfiguration* GEConfiguration::s_gSharedConfiguration = nullptr;
 
 namespace {
 
-std::string glText(GLenum name)
+std::string contextText(GLenum name)
 {
     const GLubyte* text = gl.GetString(name);
     return text ? reinterpret_cast<const char*>(text) : std::string();
 }
 
-int glInteger(GLenum name)
+int contextInteger(GLenum name)
 {
     GLint value = 0;
     gl.GetIntegerv(name, &value);
@@ -44,18 +44,18 @@ void storeValue(GEDictionary* dictionary, const char* key, GEObject* value)
 GEGPUInfo GEGPUInfo::queryCurrentContext()
 {
     GEGPUInfo info;
-    info.vendor = glText(GL_VENDOR);
-    info.renderer = glText(GL_RENDERER);
-    info.version = glText(GL_VERSION);
+    info.vendor = contextText(GL_VENDOR);
+    info.renderer = contextText(GL_RENDERER);
+    info.version = contextText(GL_VERSION);
     const GLubyte* extensions = gl.GetString(GL_EXTENSIONS);
     info.hasExtensions = extensions != nullptr;
     if (extensions)
         info.extensions = reinterpret_cast<const char*>(extensions);
-    info.maxTextureSize = glInteger(GL_MAX_TEXTURE_SIZE);
-    info.maxTextureUnits = glInteger(GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS);
+    info.maxTextureSize = contextInteger(GL_MAX_TEXTURE_SIZE);
+    info.maxTextureUnits = contextInteger(GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS);
     // Only contexts with multisampled framebuffers know this query; the others flag
     // GL_INVALID_ENUM and leave the value at 0.
-    info.maxSamplesAllowed = glInteger(GL_MAX_SAMPLES_APPLE);
+    info.maxSamplesAllowed = contextInteger(GL_MAX_SAMPLES_APPLE);
     // Leave no error of these queries behind for the next caller of glGetError.
     for (int i = 0; i < 16 && gl.GetError() != GL_NO_ERROR; i++) {
     }
