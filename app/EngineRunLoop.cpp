@@ -1,5 +1,5 @@
-#include "app/EngineRunLoop.h"
 #include "app/DemoSound.h"
+#include "app/EngineRunLoop.h"
 
 #include <cstdio>
 #include <memory>
@@ -9,18 +9,18 @@
 #include "engine/base/GEGeometry.h"
 #include "engine/nodes/GEDirector.h"
 #include "engine/platform/EAGLView.h"
-#include "engine/platform/GEConfiguration.h"
 #include "engine/platform/GEApplication.h"
+#include "engine/platform/GEConfiguration.h"
 #include "engine/platform/GEDirectorCaller.h"
 #include "engine/render/GEGLStateCache.h"
 #include "engine/render/GERenderHooks.h"
 #include "engine/render/GEStatsLabels.h"
-#include "host/system/FrameClock.h"
 #include "host/gl/GLSurface.h"
+#include "host/gl/WindowSystem.h"
 #include "host/input/HostEvents.h"
 #include "host/input/MotionSource.h"
 #include "host/input/SDLControllerMotionSource.h"
-#include "host/gl/WindowSystem.h"
+#include "host/system/FrameClock.h"
 
 namespace app {
 

@@ -17,9 +17,9 @@
 #include "engine/render/GESpriteBatchNode.h"
 #include "engine/render/GESpriteFrame.h"
 #include "engine/render/GESpriteFrameCache.h"
+#include "host/image/PngWriter.h"
 #include "host/storage/Folders.h"
 #include "host/system/Log.h"
-#include "host/image/PngWriter.h"
 
 namespace app {
 

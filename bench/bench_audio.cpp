@@ -23,8 +23,8 @@
 #include "engine/audio/AudioEngineImpl.h"
 #include "host/audio/AudioFileReader.h"
 #include "host/audio/AudioPlayer.h"
-#include "host/system/MainThreadQueue.h"
 #include "host/audio/OpenALDevice.h"
+#include "host/system/MainThreadQueue.h"
 
 namespace {
 

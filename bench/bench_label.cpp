@@ -14,8 +14,8 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/base/GEAutoreleasePool.h"
-#include "engine/platform/GEConfiguration.h"
 #include "engine/nodes/GEDirector.h"
+#include "engine/platform/GEConfiguration.h"
 #include "engine/platform/GEDirectorCaller.h"
 #include "engine/render/GEBMFontConfiguration.h"
 #include "engine/render/GEBMFontLayout.h"
@@ -23,8 +23,8 @@
 #include "engine/render/GERenderHooks.h"
 #include "engine/render/GEStatsLabels.h"
 #include "engine/render/GEUnicode.h"
-#include "host/system/FrameClock.h"
 #include "host/gl/GLSurface.h"
+#include "host/system/FrameClock.h"
 
 // --- Allocation counting ----------------------------------------------------------------------
 

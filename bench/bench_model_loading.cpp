@@ -30,8 +30,8 @@
 #include "game/model/RZModelGeneralSettings.h"
 #include "game/model/RZPAttributeFloat.h"
 #include "game/model/RZPAttributePoint.h"
-#include "host/system/Log.h"
 #include "host/storage/PropertyList.h"
+#include "host/system/Log.h"
 
 namespace {
 std::atomic<size_t> g_allocations{0};

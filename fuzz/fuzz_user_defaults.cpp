@@ -7,8 +7,8 @@
 #include <string>
 
 #include "host/storage/LegacyUserDefaultFile.h"
-#include "host/system/Log.h"
 #include "host/storage/UserDefaultsStore.h"
+#include "host/system/Log.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "host/audio/AudioFileReader.h"
-#include "host/system/Log.h"
 #include "host/audio/OpenALDevice.h"
+#include "host/system/Log.h"
 
 namespace ge {
 namespace experimental {

@@ -10,9 +10,9 @@
 #include "engine/audio/JBNotifications.h"
 #include "engine/audio/JBSoundEngine.h"
 #include "host/audio/AudioPlayer.h"
+#include "host/audio/OpenALDevice.h"
 #include "host/system/Log.h"
 #include "host/system/MainThreadQueue.h"
-#include "host/audio/OpenALDevice.h"
 
 namespace ge {
 namespace {

@@ -7,9 +7,9 @@
 #include "engine/audio/JBUtilities.h"
 #include "engine/base/GEArray.h"
 #include "engine/base/GEValueBox.h"
+#include "host/audio/OpenALDevice.h"
 #include "host/system/Log.h"
 #include "host/system/MainThreadQueue.h"
-#include "host/audio/OpenALDevice.h"
 
 namespace ge {
 namespace {

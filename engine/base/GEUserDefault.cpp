@@ -13,8 +13,8 @@
 #include "host/storage/AtomicFile.h"
 #include "host/storage/Folders.h"
 #include "host/storage/LegacyUserDefaultFile.h"
-#include "host/system/Log.h"
 #include "host/storage/UserDefaultsStore.h"
+#include "host/system/Log.h"
 
 namespace ge {
 

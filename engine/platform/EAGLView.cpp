@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "engine/platform/GEDirectorCaller.h"
-#include "engine/platform/GEES2Renderer.h"
 #include "engine/platform/GEEGLView.h"
+#include "engine/platform/GEES2Renderer.h"
 #include "engine/platform/GEIMEDispatcher.h"
 #include "host/system/Log.h"
 

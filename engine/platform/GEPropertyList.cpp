@@ -5,8 +5,8 @@
 #include "engine/base/GEArray.h"
 #include "engine/base/GEDictionary.h"
 #include "engine/base/GEString.h"
-#include "host/system/Log.h"
 #include "host/storage/PropertyList.h"
+#include "host/system/Log.h"
 
 namespace ge {
 namespace {

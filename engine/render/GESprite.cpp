@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "engine/nodes/GEDirector.h"
+#include "engine/platform/GEGLFunctions.h"
 #include "engine/render/GEAnimation.h"
 #include "engine/render/GEAnimationCache.h"
-#include "engine/platform/GEGLFunctions.h"
 #include "engine/render/GEGLProgram.h"
 #include "engine/render/GEGLStateCache.h"
 #include "engine/render/GEShaderCache.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "engine/math/kmGL.h"
+#include "engine/nodes/GEGridBase.h"
 #include "engine/render/GEGLProgram.h"
 #include "engine/render/GEGLStateCache.h"
-#include "engine/nodes/GEGridBase.h"
 #include "engine/render/GEShaderCache.h"
 #include "engine/render/GESprite.h"
 #include "engine/render/GETexture2D.h"

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <cstring>
 
-#include "engine/platform/GEConfiguration.h"
 #include "engine/nodes/GEDirector.h"
-#include "engine/platform/GEImage.h"
+#include "engine/platform/GEConfiguration.h"
 #include "engine/platform/GEGLFunctions.h"
+#include "engine/platform/GEImage.h"
 #include "engine/render/GEGLProgram.h"
 #include "engine/render/GEGLStateCache.h"
 #include "engine/render/GEShaderCache.h"

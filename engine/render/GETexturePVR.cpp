@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "engine/platform/GEConfiguration.h"
 #include "engine/base/GEFileUtils.h"
+#include "engine/platform/GEConfiguration.h"
 #include "engine/platform/GEGLFunctions.h"
 #include "engine/render/GEGLStateCache.h"
 #include "engine/render/ZipUtils.h"

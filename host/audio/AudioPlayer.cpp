@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "host/audio/AudioFileReader.h"
+#include "host/audio/OpenALDevice.h"
 #include "host/system/Log.h"
 #include "host/system/MainThreadQueue.h"
-#include "host/audio/OpenALDevice.h"
 
 namespace host {
 namespace {

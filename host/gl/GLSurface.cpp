@@ -7,12 +7,12 @@
 #include <cstring>
 #include <utility>
 
-#include "host/gl/EGLSurfacelessContext.h"
-#include "host/input/HostEvents.h"
 #include "host/gl/EGLSupport.h"
-#include "host/system/Log.h"
-#include "host/image/PngWriter.h"
+#include "host/gl/EGLSurfacelessContext.h"
 #include "host/gl/SDLWindowContext.h"
+#include "host/image/PngWriter.h"
+#include "host/input/HostEvents.h"
+#include "host/system/Log.h"
 
 namespace host {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <SDL.h>
 
-#include "host/system/Log.h"
 #include "host/input/SDLEventSource.h"
+#include "host/system/Log.h"
 
 namespace host {
 

@@ -13,8 +13,8 @@
 
 #include "host/storage/AtomicFile.h"
 #include "host/storage/Folders.h"
-#include "host/system/Log.h"
 #include "host/storage/PropertyList.h"
+#include "host/system/Log.h"
 
 namespace host {
 namespace {

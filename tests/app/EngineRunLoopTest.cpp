@@ -10,8 +10,8 @@
 #include "app/DemoScene.h"
 #include "engine/nodes/GEDirector.h"
 #include "engine/platform/EAGLView.h"
-#include "host/input/HostEvents.h"
 #include "host/image/ImageDecoder.h"
+#include "host/input/HostEvents.h"
 #include "tests/support/TestSupport.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include "engine/render/GEGLStateCache.h"
 #include "engine/render/GERenderHooks.h"
 #include "engine/render/GESpriteFrameCache.h"
-#include "host/storage/Folders.h"
 #include "host/image/ImageDecoder.h"
+#include "host/storage/Folders.h"
 #include "tests/support/TestSupport.h"
 
 namespace {

@@ -5,9 +5,9 @@
 
 #include "engine/base/GEFileUtils.h"
 #include "engine/math/kmGL.h"
+#include "engine/platform/GEGLFunctions.h"
 #include "engine/platform/GEImage.h"
 #include "engine/render/GEDrawingPrimitives.h"
-#include "engine/platform/GEGLFunctions.h"
 #include "engine/render/GEGLStateCache.h"
 #include "engine/render/GESprite.h"
 #include "engine/render/GESpriteBatchNode.h"

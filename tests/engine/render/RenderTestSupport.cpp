@@ -2,8 +2,8 @@
 
 #include <GLES2/gl2.h>
 
-#include "engine/platform/GEConfiguration.h"
 #include "engine/math/kmGL.h"
+#include "engine/platform/GEConfiguration.h"
 #include "engine/platform/GEDirectorCaller.h"
 #include "engine/platform/GEGLFunctions.h"
 #include "engine/render/GEGLStateCache.h"

@@ -12,8 +12,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/nodes/GEDirector.h"
-#include "host/system/FrameClock.h"
 #include "host/gl/GLSurface.h"
+#include "host/system/FrameClock.h"
 #include "tests/engine/render/RecordingGL.h"
 #include "tests/support/TestSupport.h"
 

@@ -4,17 +4,17 @@
 
 #include <algorithm>
 
-#include "engine/platform/GEConfiguration.h"
 #include "engine/math/kmGL.h"
 #include "engine/math/kmMat4.h"
 #include "engine/nodes/GENode.h"
+#include "engine/platform/GEConfiguration.h"
 #include "engine/platform/GEDirectorCaller.h"
-#include "engine/render/GEBMFontConfiguration.h"
 #include "engine/platform/GEGLFunctions.h"
+#include "engine/render/GEBMFontConfiguration.h"
 #include "engine/render/GEGLStateCache.h"
 #include "engine/render/GELabelBMFont.h"
-#include "engine/render/GESprite.h"
 #include "engine/render/GERenderHooks.h"
+#include "engine/render/GESprite.h"
 #include "engine/render/GEStatsLabels.h"
 #include "engine/render/GETexture2D.h"
 #include "host/image/PngWriter.h"

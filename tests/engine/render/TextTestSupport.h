@@ -12,8 +12,8 @@
 
 #include "engine/base/GEGeometry.h"
 #include "engine/nodes/GEDirector.h"
-#include "host/system/FrameClock.h"
 #include "host/gl/GLSurface.h"
+#include "host/system/FrameClock.h"
 #include "tests/support/TestSupport.h"
 
 namespace ge {

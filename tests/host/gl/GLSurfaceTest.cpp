@@ -10,8 +10,8 @@
 #include <SDL.h>
 
 #include "host/gl/GLSurface.h"
-#include "host/input/HostEvents.h"
 #include "host/image/ImageDecoder.h"
+#include "host/input/HostEvents.h"
 #include "tests/support/TestSupport.h"
 
 using host::GLSurface;
