@@ -1,7 +1,7 @@
 // Loading cost of a game data file: a ~1 MB XML property list read into a GEDictionary through
 // the host reader, side by side with libplist's XML reader on the same bytes. Besides time, each
-// reader's peak heap use during one parse is reported (counted by the allocation hooks below), and
-// the heap the finished result keeps.
+// reader's peak heap use during one parse is reported (counted by the benchmarks' allocation
+// counter), and the heap the finished result keeps.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -11,96 +11,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench/support/AllocationCounter.h"
 #include "engine/base/GEDictionary.h"
 #include "engine/platform/GEPropertyList.h"
 #include "host/storage/PropertyList.h"
-
-// Heap accounting: every allocation of the process goes through these wrappers around glibc's own
-// allocator. Counting happens only while a measurement is on, so timed runs pay almost nothing.
-extern "C" {
-void* __libc_malloc(size_t size);
-void* __libc_calloc(size_t count, size_t size);
-void* __libc_realloc(void* pointer, size_t size);
-void* __libc_memalign(size_t alignment, size_t size);
-void __libc_free(void* pointer);
-}
-
-namespace {
-
-bool g_counting = false;
-long long g_live = 0;
-long long g_peak = 0;
-
-void noteAllocated(void* pointer)
-{
-    if (g_counting && pointer) {
-        g_live += static_cast<long long>(malloc_usable_size(pointer));
-        if (g_live > g_peak)
-            g_peak = g_live;
-    }
-}
-
-void noteFreed(void* pointer)
-{
-    if (g_counting && pointer)
-        g_live -= static_cast<long long>(malloc_usable_size(pointer));
-}
-
-} // namespace
-
-extern "C" {
-
-void* malloc(size_t size)
-{
-    void* pointer = __libc_malloc(size);
-    noteAllocated(pointer);
-    return pointer;
-}
-
-void* calloc(size_t count, size_t size)
-{
-    void* pointer = __libc_calloc(count, size);
-    noteAllocated(pointer);
-    return pointer;
-}
-
-void* realloc(void* pointer, size_t size)
-{
-    noteFreed(pointer);
-    void* moved = __libc_realloc(pointer, size);
-    // A failed realloc keeps the old block.
-    noteAllocated(moved ? moved : (size ? pointer : nullptr));
-    return moved;
-}
-
-void* memalign(size_t alignment, size_t size)
-{
-    void* pointer = __libc_memalign(alignment, size);
-    noteAllocated(pointer);
-    return pointer;
-}
-
-void* aligned_alloc(size_t alignment, size_t size)
-{
-    return memalign(alignment, size);
-}
-
-int posix_memalign(void** out, size_t alignment, size_t size)
-{
-    void* pointer = memalign(alignment, size);
-    if (!pointer)
-        return 12; // ENOMEM
-    *out = pointer;
-    return 0;
-}
-
-void free(void* pointer)
-{
-    noteFreed(pointer);
-    __libc_free(pointer);
-}
-
-} // extern "C"
 
 namespace {
 
@@ -152,31 +66,22 @@ const std::string& dataFile()
     return text;
 }
 
-struct HeapUse {
-    long long peak;
-    long long kept;
-};
-
 // Peak heap above the starting point during parse(), and what the result keeps until released.
 template <typename Parse, typename Release>
-HeapUse measureHeap(Parse parse, Release release)
+benchsupport::HeapUse measureParse(Parse parse, Release release)
 {
-    g_live = 0;
-    g_peak = 0;
-    g_counting = true;
-    auto result = parse();
-    long long kept = g_live;
+    decltype(parse()) result{};
+    benchsupport::HeapUse use = benchsupport::measureHeap([&] { result = parse(); });
     release(result);
-    g_counting = false;
-    return {g_peak, kept};
+    return use;
 }
 
-void reportHeap(benchmark::State& state, const HeapUse& use, size_t fileSize)
+void reportHeap(benchmark::State& state, const benchsupport::HeapUse& use, size_t fileSize)
 {
     state.counters["file_bytes"] = static_cast<double>(fileSize);
-    state.counters["peak_bytes"] = static_cast<double>(use.peak);
-    state.counters["peak_per_file_byte"] = static_cast<double>(use.peak) / static_cast<double>(fileSize);
-    state.counters["kept_per_file_byte"] = static_cast<double>(use.kept) / static_cast<double>(fileSize);
+    state.counters["peak_bytes"] = static_cast<double>(use.peakBytes);
+    state.counters["peak_per_file_byte"] = static_cast<double>(use.peakBytes) / static_cast<double>(fileSize);
+    state.counters["kept_per_file_byte"] = static_cast<double>(use.keptBytes) / static_cast<double>(fileSize);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fileSize));
 }
 
@@ -189,7 +94,7 @@ void BM_ReadIntoGEDictionary(benchmark::State& state)
             std::abort();
         dictionary->release();
     };
-    HeapUse use = measureHeap(parse, release);
+    benchsupport::HeapUse use = measureParse(parse, release);
     for (auto _ : state) {
         ge::GEDictionary* dictionary = parse();
         benchmark::DoNotOptimize(dictionary);
@@ -208,7 +113,7 @@ void BM_ReadIntoHostTree(benchmark::State& state)
             std::abort();
         tree.reset();
     };
-    HeapUse use = measureHeap(parse, release);
+    benchsupport::HeapUse use = measureParse(parse, release);
     for (auto _ : state) {
         auto tree = parse();
         benchmark::DoNotOptimize(tree.get());
@@ -231,7 +136,7 @@ void BM_LibplistFromXml(benchmark::State& state)
             std::abort();
         plist_free(root);
     };
-    HeapUse use = measureHeap(parse, release);
+    benchsupport::HeapUse use = measureParse(parse, release);
     for (auto _ : state) {
         plist_t root = parse();
         benchmark::DoNotOptimize(root);
