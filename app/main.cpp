@@ -1,6 +1,6 @@
 // The quorvel program. The game's start-up road (application shell, loading screen, screens) is
 // not built yet, so for now the program reports what it finds in the resource folder's data files
-// and then runs the engine's demo scene in a window (or headless), honestly saying so.
+// and then runs the engine's demo scene (examples/) in a window (or headless), honestly saying so.
 #include <algorithm>
 #include <clocale>
 #include <cstdio>
@@ -11,13 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "app/DemoScene.h"
 #include "app/EngineRunLoop.h"
 #include "engine/base/GEArray.h"
 #include "engine/base/GEAutoreleasePool.h"
 #include "engine/base/GEDictionary.h"
 #include "engine/base/GEFileUtils.h"
 #include "engine/base/GEString.h"
+#include "examples/DemoScene.h"
+#include "examples/DemoSound.h"
 #include "host/storage/Folders.h"
 
 namespace {
@@ -165,7 +166,8 @@ int main(int argc, char** argv)
     run.headless = options.headless;
     run.frames = options.frames;
     run.screenshot = options.screenshot;
-    app::DemoApplication application;
+    run.willTerminate = examples::endDemoSound;
+    examples::DemoApplication application;
     int runStatus = app::runApplication(application, run);
     return runStatus != 0 ? runStatus : status;
 }

@@ -15,6 +15,7 @@
 #include "engine/nodes/GEScheduler.h"
 #include "host/audio/OpenALDevice.h"
 #include "tests/support/AudioFixtures.h"
+#include "tests/support/MachineProbes.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -471,21 +472,15 @@ TEST_F(AudioEngineTest, DecodingThreadsGrowWhenAllAreBusy)
 
 TEST(AudioEngineWithoutDevice, EveryPlayFailsAndRetries)
 {
-    const char* saved = getenv("ALSOFT_DRIVERS");
-    std::string previous = saved ? saved : "";
-    setenv("ALSOFT_DRIVERS", "no-such-driver", 1);
+    // No output driver: OpenAL Soft reads its driver list once a process, so asked directly it
+    // still opens a device when an earlier test of this process read the list already.
+    testsupport::ScopedEnvironment drivers("ALSOFT_DRIVERS", "no-such-driver");
+    if (testsupport::openALOpensADevice())
+        GTEST_SKIP() << "OpenAL Soft read its driver list before this test (run it alone, as ctest does)";
     TempDir dir;
     std::string path = (dir.path() / "x.wav").string();
     ASSERT_TRUE(testsupport::writeSine(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 1, 800));
-    bool started = AudioEngine::lazyInit();
-    if (started) {
-        AudioEngine::end();
-        if (saved)
-            setenv("ALSOFT_DRIVERS", previous.c_str(), 1);
-        else
-            unsetenv("ALSOFT_DRIVERS");
-        GTEST_SKIP() << "OpenAL Soft read its driver list before this test";
-    }
+    EXPECT_FALSE(AudioEngine::lazyInit());
     EXPECT_EQ(AudioEngine::getImpl(), nullptr);
     EXPECT_EQ(AudioEngine::play2d(path), AudioEngine::INVALID_AUDIO_ID);
     EXPECT_EQ(AudioEngine::play2d(path), AudioEngine::INVALID_AUDIO_ID);
@@ -493,10 +488,6 @@ TEST(AudioEngineWithoutDevice, EveryPlayFailsAndRetries)
     AudioEngine::pauseAll();
     AudioEngine::uncache(path);
     EXPECT_EQ(AudioEngine::getAliveAudioCount(), 0);
-    if (saved)
-        setenv("ALSOFT_DRIVERS", previous.c_str(), 1);
-    else
-        unsetenv("ALSOFT_DRIVERS");
 }
 
 // Plays, stops, uncaches and stop-alls in a random order over good and failing files, with the

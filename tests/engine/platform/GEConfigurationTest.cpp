@@ -8,6 +8,7 @@
 #include "engine/base/GEString.h"
 #include "engine/base/GEValueBox.h"
 #include "host/gl/EGLSurfacelessContext.h"
+#include "tests/support/MachineProbes.h"
 
 namespace {
 
@@ -177,9 +178,9 @@ TEST_F(GEConfigurationTest, GpuReportIsStoredUnderTheGlKeys)
 // One real gathering, against Mesa's headless EGL context.
 TEST_F(GEConfigurationTest, GathersWhatTheRealGlContextReports)
 {
+    QUORVEL_REQUIRE_MACHINE(testsupport::machineHasHeadlessGL(), "a headless OpenGL ES context");
     std::unique_ptr<host::EGLSurfacelessContext> context = host::EGLSurfacelessContext::create();
-    if (!context)
-        GTEST_SKIP() << "no headless EGL display can be made on this machine";
+    ASSERT_TRUE(context);
 
     GLint maxTextureSize = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize);

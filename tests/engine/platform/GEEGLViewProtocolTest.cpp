@@ -14,11 +14,12 @@
 #include "engine/nodes/GETouch.h"
 #include "engine/nodes/GETouchDelegateProtocol.h"
 #include "host/gl/EGLSurfacelessContext.h"
-#include "tests/engine/nodes/EngineTestSupport.h"
+#include "tests/support/MachineProbes.h"
+#include "tests/support/DirectorFixture.h"
 #include "tests/support/TestSupport.h"
 
 using namespace ge;
-using namespace enginetest;
+using namespace testsupport;
 
 namespace {
 
@@ -66,8 +67,8 @@ protected:
 
     void SetUp() override
     {
-        if (!s_context || !s_context->makeCurrent())
-            GTEST_SKIP() << "no headless GL context here";
+        QUORVEL_REQUIRE_MACHINE(testsupport::machineHasHeadlessGL(), "a headless OpenGL ES context");
+        ASSERT_TRUE(s_context && s_context->makeCurrent()) << "no surfaceless context although the machine makes them";
         EngineTest::SetUp();
         view = new ProtocolView();
         view->setTouchDelegate(&sink);

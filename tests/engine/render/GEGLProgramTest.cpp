@@ -8,14 +8,14 @@
 #include "engine/render/GEGLStateCache.h"
 #include "engine/render/GEShaderCache.h"
 #include "engine/render/GEShaders.h"
-#include "tests/engine/render/RenderTestSupport.h"
+#include "tests/support/RenderFixtures.h"
 
 using ge::GEGLProgram;
 using ge::GEShaderCache;
 
 namespace {
 
-class GLProgramFakeTest : public rendertest::FakeGLRenderTest {};
+class GLProgramFakeTest : public testsupport::FakeGLRenderTest {};
 
 TEST_F(GLProgramFakeTest, UniformValueIsSentOncePerChange)
 {
@@ -98,7 +98,7 @@ TEST_F(GLProgramFakeTest, CacheKeepsProgramsUntilPurged)
 
 // --- Real GL ------------------------------------------------------------------------------------
 
-class GLProgramRealTest : public rendertest::RealGLRenderTest {};
+class GLProgramRealTest : public testsupport::RealGLRenderTest {};
 
 TEST_F(GLProgramRealTest, EveryBuiltinProgramLinksWithoutRandomOrTime)
 {

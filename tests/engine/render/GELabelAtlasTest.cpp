@@ -16,7 +16,7 @@
 #include "engine/render/GETextureAtlas.h"
 #include "engine/render/GETextureCache.h"
 #include "host/image/PngWriter.h"
-#include "tests/engine/nodes/EngineTestSupport.h"
+#include "tests/support/DirectorFixture.h"
 #include "tests/engine/render/TextTestSupport.h"
 
 using namespace ge;
@@ -192,7 +192,7 @@ TEST_F(LabelAtlasTest, DrawnTilesShowTheirPartOfTheMap)
 
 TEST_F(LabelAtlasTest, DirectorStatisticsUseThreeLabelAtlases)
 {
-    auto* view = new enginetest::FakeView(GESize(kWidth, kHeight));
+    auto* view = new testsupport::FakeView(GESize(kWidth, kHeight));
     director->setOpenGLView(view);
     GELabelAtlas* fps = geStatsFPSLabel();
     GELabelAtlas* spf = geStatsSPFLabel();

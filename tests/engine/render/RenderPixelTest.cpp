@@ -15,7 +15,7 @@
 #include "engine/render/GESpriteFrameCache.h"
 #include "engine/render/GETexture2D.h"
 #include "engine/render/GETextureCache.h"
-#include "tests/engine/render/RenderTestSupport.h"
+#include "tests/support/RenderFixtures.h"
 #include "tests/engine/render/SpriteSheetFiles.h"
 
 using ge::GEPoint;
@@ -62,7 +62,7 @@ constexpr Pixel kBlue = {0, 0, 255, 255};
 constexpr Pixel kWhite = {255, 255, 255, 255};
 constexpr Pixel kClear = {0, 0, 0, 0};
 
-class RenderPixelTest : public rendertest::RealGLRenderTest {
+class RenderPixelTest : public testsupport::RealGLRenderTest {
 protected:
     void SetUp() override
     {
@@ -74,7 +74,7 @@ protected:
 
     ge::GETexture2D* pngTexture(const std::string& name, int width, int height, const std::vector<unsigned char>& px)
     {
-        rendertest::writePng(dir.str() + "/" + name, px, width, height);
+        testsupport::writePng(dir.str() + "/" + name, px, width, height);
         return ge::GETextureCache::sharedTextureCache()->addImage(name.c_str());
     }
 
@@ -188,10 +188,10 @@ TEST_F(RenderPixelTest, PremultipliedAndStraightTexturesBlendAlike)
 {
     // Half-transparent red, once decoded from PNG (premultiplied) and once as raw straight data.
     Pixel halfRed = {255, 0, 0, 128};
-    ge::GETexture2D* premultiplied = pngTexture("half.png", 4, 4, rendertest::solidPixels(4, 4, halfRed));
+    ge::GETexture2D* premultiplied = pngTexture("half.png", 4, 4, testsupport::solidPixels(4, 4, halfRed));
     ASSERT_NE(premultiplied, nullptr);
     ASSERT_TRUE(premultiplied->hasPremultipliedAlpha());
-    auto straightPixels = rendertest::solidPixels(4, 4, halfRed);
+    auto straightPixels = testsupport::solidPixels(4, 4, halfRed);
     auto* image = new ge::GEImage();
     ASSERT_TRUE(image->initWithImageData(straightPixels.data(), long(straightPixels.size()),
                                          ge::GEImage::kFormatRawData, 4, 4));

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "tests/support/MachineProbes.h"
 #include "tests/support/AudioFixtures.h"
 #include "tests/support/TestSupport.h"
 
@@ -25,8 +26,8 @@ class AudioFileReaderFormats : public testing::TestWithParam<FormatCase> {};
 TEST_P(AudioFileReaderFormats, DecodesToSixteenBit)
 {
     const FormatCase& param = GetParam();
-    if (!testsupport::canWriteFormat(param.format, 44100, 2))
-        GTEST_SKIP() << "libsndfile cannot write " << param.name << " here";
+    QUORVEL_REQUIRE_MACHINE(testsupport::canWriteFormat(param.format, 44100, 2),
+                            std::string("libsndfile writing ") + param.name);
     TempDir dir;
     const int rate = 44100;
     const int64_t frames = rate / 2;

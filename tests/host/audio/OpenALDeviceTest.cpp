@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/AudioFixtures.h"
+#include "tests/support/MachineProbes.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -69,25 +70,15 @@ TEST(OpenALDevice, LoopbackRendersOnlyWhenAsked)
 
 TEST(OpenALDevice, FailureIsReportedOnceAndRetried)
 {
-    // An output driver that does not exist stands for a machine without any sound device.
-    const char* saved = getenv("ALSOFT_DRIVERS");
-    std::string previous = saved ? saved : "";
-    setenv("ALSOFT_DRIVERS", "no-such-driver", 1);
+    // An output driver that does not exist stands for a machine without any sound device. OpenAL
+    // Soft reads its driver list once a process: asked directly, it still opens a device when an
+    // earlier test of this process read the list already.
+    testsupport::ScopedEnvironment drivers("ALSOFT_DRIVERS", "no-such-driver");
+    if (testsupport::openALOpensADevice())
+        GTEST_SKIP() << "OpenAL Soft read its driver list before this test (run it alone, as ctest does)";
     testsupport::LogCapture log;
-    bool first = OpenALDevice::acquire();
-    bool second = OpenALDevice::acquire();
-    if (saved)
-        setenv("ALSOFT_DRIVERS", previous.c_str(), 1);
-    else
-        unsetenv("ALSOFT_DRIVERS");
-    if (first || second) {
-        // OpenAL Soft read its driver list before this test: nothing to learn here.
-        if (first)
-            OpenALDevice::release();
-        if (second)
-            OpenALDevice::release();
-        GTEST_SKIP() << "the driver list is fixed for the process";
-    }
+    EXPECT_FALSE(OpenALDevice::acquire());
+    EXPECT_FALSE(OpenALDevice::acquire());
     EXPECT_FALSE(OpenALDevice::isOpen());
     std::string err = log.err();
     EXPECT_NE(err.find("sound is off"), std::string::npos) << err;

@@ -12,6 +12,7 @@
 #include "host/gl/GLSurface.h"
 #include "host/image/ImageDecoder.h"
 #include "host/input/HostEvents.h"
+#include "tests/support/MachineProbes.h"
 #include "tests/support/TestSupport.h"
 
 using host::GLSurface;
@@ -256,15 +257,14 @@ protected:
 
     void SetUp() override
     {
-        if (!s_videoStarted)
-            GTEST_SKIP() << "no SDL video driver here: " << SDL_GetError();
+        QUORVEL_REQUIRE_MACHINE(s_videoStarted && testsupport::machineHasWindowGL(),
+                                "an SDL video driver with OpenGL ES windows");
         GLSurfaceOptions options;
         options.width = 96;
         options.height = 64;
         options.title = "Quorvel test";
         surface = GLSurface::create(options);
-        if (!surface)
-            GTEST_SKIP() << "no SDL video driver can open a GL ES window here";
+        ASSERT_TRUE(surface) << "SDL opens GL ES windows here, but GLSurface made none";
     }
 
     static bool s_videoStarted;

@@ -2,9 +2,12 @@
 
 #include <memory>
 
+#include <SDL.h>
+
 #include <gtest/gtest.h>
 
 #include "host/input/SDLControllerMotionSource.h"
+#include "tests/support/MachineProbes.h"
 
 namespace {
 
@@ -107,9 +110,12 @@ TEST_F(MotionSourceTest, OppositeTiltKeysCancelOut)
 
 TEST_F(MotionSourceTest, WithoutAControllerTheControllerSourceHasNoSample)
 {
+    bool controllersStart = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (controllersStart)
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    QUORVEL_REQUIRE_MACHINE(controllersStart, "SDL's game controller support");
     std::unique_ptr<host::SDLControllerMotionSource> controller = host::SDLControllerMotionSource::create();
-    if (!controller)
-        GTEST_SKIP() << "SDL's game controller support cannot start here";
+    ASSERT_TRUE(controller);
     host::AccelerometerData data;
     // A machine with a motion-capable controller attached is not a test machine; either way the
     // answer has to be consistent with what was found.

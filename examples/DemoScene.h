@@ -6,7 +6,7 @@
 // plays a blip when clicked, a turning square, and a looping background tune.
 #include "engine/platform/GEApplication.h"
 
-namespace app {
+namespace examples {
 
 class DemoApplication : public ge::GEApplication {
 public:
@@ -19,4 +19,4 @@ public:
     static int clickCount();
 };
 
-} // namespace app
+} // namespace examples

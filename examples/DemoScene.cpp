@@ -1,9 +1,9 @@
 // DEMO, TO BE REPLACED (see DemoScene.h): the sprite demo with a clickable button, a title band
 // and a turning square on top, drawn with the engine's drawing primitives.
-#include "app/DemoScene.h"
-#include "app/DemoSound.h"
-#include "app/LabelDemo.h"
-#include "app/SpriteDemo.h"
+#include "examples/DemoScene.h"
+#include "examples/DemoSound.h"
+#include "examples/LabelDemo.h"
+#include "examples/SpriteDemo.h"
 
 #include "engine/nodes/GEDirector.h"
 #include "engine/nodes/GELayer.h"
@@ -15,7 +15,7 @@
 #include "engine/render/GEDrawingPrimitives.h"
 #include "host/system/Log.h"
 
-namespace app {
+namespace examples {
 
 namespace {
 
@@ -152,4 +152,4 @@ int DemoApplication::clickCount()
     return s_clicks;
 }
 
-} // namespace app
+} // namespace examples

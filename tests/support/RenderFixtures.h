@@ -1,9 +1,11 @@
 #pragma once
-// Fixtures of the renderer tests. Every test starts from an empty renderer: no shared caches, a
-// state cache that knows nothing, a fresh director and a configuration that reports a GPU.
+// Fixtures of the tests that draw. Every test starts from an empty renderer: no shared caches
+// (textures, shaders, sprite frames, animations, bitmap fonts), a state cache that knows
+// nothing, a fresh director on a manual clock and a configuration that reports a GPU.
 //  - FakeGLRenderTest: the recording GL table (no GPU), for counting GL work;
 //  - RealGLRenderTest: Mesa's llvmpipe through a headless EGL context drawing into an offscreen
-//    framebuffer, for pictures checked pixel by pixel.
+//    framebuffer, for pictures checked pixel by pixel. It needs the machine's headless GL (see
+//    MachineProbes.h); given that, a surface that cannot be made fails the test.
 #include <array>
 #include <memory>
 #include <string>
@@ -14,15 +16,17 @@
 #include "engine/nodes/GEDirector.h"
 #include "host/gl/GLSurface.h"
 #include "host/system/FrameClock.h"
-#include "tests/engine/render/RecordingGL.h"
+#include "tests/support/RecordingGL.h"
 #include "tests/support/TestSupport.h"
 
-namespace rendertest {
+namespace testsupport {
+
+using Pixel = std::array<unsigned char, 4>;
 
 // Writes width x height RGBA pixels as a PNG file at path.
 void writePng(const std::string& path, const std::vector<unsigned char>& rgba, int width, int height);
 // width x height pixels of one colour.
-std::vector<unsigned char> solidPixels(int width, int height, std::array<unsigned char, 4> colour);
+std::vector<unsigned char> solidPixels(int width, int height, Pixel colour);
 
 class RenderTestBase : public testing::Test {
 protected:
@@ -32,6 +36,9 @@ protected:
     static void resetRenderer();
     // The configuration's GPU facts, as gatherGPUInfo would store them.
     static void reportGPU(int maxTextureSize, const char* extensions);
+    // Called after the reset and before the director is made: where a fixture connects the
+    // subsystems it needs to the director's hooks.
+    virtual void connectToDirector() {}
 
     testsupport::TempDir dir;
     host::ManualClock clock{1000000};
@@ -47,20 +54,31 @@ protected:
 
 class RealGLRenderTest : public RenderTestBase {
 protected:
+    static constexpr int kWidth = 64;
+    static constexpr int kHeight = 64;
+    explicit RealGLRenderTest(int width = kWidth, int height = kHeight, bool depth = true)
+        : m_width(width), m_height(height), m_depth(depth)
+    {
+    }
+
     void SetUp() override;
     void TearDown() override;
 
-    // An orthographic projection over the surface in pixels, identity model-view, viewport and
-    // clear to transparent black.
-    void beginFrame();
-    std::array<unsigned char, 4> pixel(int x, int y);
+    // Binds the surface's framebuffer, sets the viewport over it, clears to the colour and sets an
+    // orthographic projection over the surface in pixels with an identity model-view.
+    void beginFrame(std::array<float, 4> clearColour = {0.0f, 0.0f, 0.0f, 0.0f});
     // Reads the whole framebuffer once; pixel() reads from this copy afterwards.
     void readBack();
+    // The pixel at (x, y), y up from the bottom, of the last read-back.
+    Pixel pixel(int x, int y) const;
 
-    static constexpr int kWidth = 64;
-    static constexpr int kHeight = 64;
     std::unique_ptr<host::GLSurface> surface;
     std::vector<unsigned char> frame;
+
+private:
+    int m_width;
+    int m_height;
+    bool m_depth;
 };
 
-} // namespace rendertest
+} // namespace testsupport

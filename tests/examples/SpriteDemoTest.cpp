@@ -1,4 +1,4 @@
-#include "app/SpriteDemo.h"
+#include "examples/SpriteDemo.h"
 
 #include <set>
 #include <string>
@@ -15,6 +15,7 @@
 #include "engine/render/GESpriteFrameCache.h"
 #include "host/image/ImageDecoder.h"
 #include "host/storage/Folders.h"
+#include "tests/support/MachineProbes.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -29,7 +30,7 @@ public:
         ge::GEEGLView* view = ge::GEEGLView::sharedOpenGLView();
         director->setOpenGLView(view);
         view->setDesignResolutionSize(960, 640, ge::kPolicyFixedHeight);
-        ge::GEScene* scene = app::createSpriteDemoScene();
+        ge::GEScene* scene = examples::createSpriteDemoScene();
         if (!scene)
             return false;
         sceneMade = true;
@@ -45,18 +46,19 @@ public:
 TEST(SpriteDemoTest, SheetIsWrittenOnceAsFormatTwo)
 {
     testsupport::TempDir folder;
-    std::string sheet = app::ensureSpriteDemoSheet(folder.str() + "/cache");
+    std::string sheet = examples::ensureSpriteDemoSheet(folder.str() + "/cache");
     ASSERT_FALSE(sheet.empty());
     std::string text = testsupport::readFile(sheet);
     EXPECT_NE(text.find("<key>format</key><integer>2</integer>"), std::string::npos);
     EXPECT_NE(text.find("<key>rotated</key><true/>"), std::string::npos);
     // A second call keeps the files.
     testsupport::TempDir other;
-    EXPECT_EQ(app::ensureSpriteDemoSheet(folder.str() + "/cache"), sheet);
+    EXPECT_EQ(examples::ensureSpriteDemoSheet(folder.str() + "/cache"), sheet);
 }
 
 TEST(SpriteDemoTest, HeadlessRunDrawsTheSpritesAndWritesTheLastFrame)
 {
+    QUORVEL_REQUIRE_MACHINE(testsupport::machineHasHeadlessGL(), "a headless OpenGL ES context");
     testsupport::TempDir folder;
     host::setCachesFolder(folder.str() + "/caches");
     app::RunOptions options;
@@ -67,8 +69,6 @@ TEST(SpriteDemoTest, HeadlessRunDrawsTheSpritesAndWritesTheLastFrame)
     SpriteDemoApplication application;
     int status = app::runApplication(application, options);
     ge::GEDirector::hooks() = ge::GEDirectorHooks();
-    if (!application.sceneMade && status != 0)
-        GTEST_SKIP() << "no headless GL surface here";
     ASSERT_TRUE(application.sceneMade);
     EXPECT_EQ(status, 0);
 

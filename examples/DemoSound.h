@@ -3,7 +3,7 @@
 // models play the sample game's files. A short blip through the effect engine on every click and
 // a looping background tune through the music facade, both generated as WAV files into the cache
 // folder at start.
-namespace app {
+namespace examples {
 
 // Writes the demo's sound files (once) and starts the background tune. False when the files
 // cannot be written; a missing sound device only makes the demo silent.
@@ -14,4 +14,4 @@ void resumeDemoSound();
 // Stops everything and ends both audio engines (at program end).
 void endDemoSound();
 
-} // namespace app
+} // namespace examples

@@ -1,11 +1,11 @@
-#include "tests/engine/render/RecordingGL.h"
+#include "tests/support/RecordingGL.h"
 
 #include <cstdio>
 #include <cstring>
 #include <sstream>
 #include <type_traits>
 
-namespace rendertest {
+namespace testsupport {
 
 namespace {
 
@@ -261,4 +261,4 @@ RecordingGL* RecordingGL::active()
     return s_active;
 }
 
-} // namespace rendertest
+} // namespace testsupport

@@ -1,4 +1,4 @@
-#include "app/LabelDemo.h"
+#include "examples/LabelDemo.h"
 
 #include <unistd.h>
 
@@ -11,7 +11,7 @@
 #include "engine/render/GELabelBMFont.h"
 #include "host/system/Log.h"
 
-namespace app {
+namespace examples {
 
 namespace {
 
@@ -128,4 +128,4 @@ ge::GENode* createLabelDemo(const std::string& fntFile)
     return demo;
 }
 
-} // namespace app
+} // namespace examples

@@ -14,7 +14,7 @@
 #include "engine/platform/GEDirectorView.h"
 #include "host/system/FrameClock.h"
 
-namespace enginetest {
+namespace testsupport {
 
 using EventLog = std::vector<std::string>;
 
@@ -188,4 +188,4 @@ protected:
     ge::GEDirector* director = nullptr;
 };
 
-} // namespace enginetest
+} // namespace testsupport

@@ -1,4 +1,4 @@
-#include "app/LabelDemo.h"
+#include "examples/LabelDemo.h"
 
 #include <algorithm>
 #include <string>
@@ -16,6 +16,7 @@
 #include "engine/render/GERenderHooks.h"
 #include "engine/render/GEStatsLabels.h"
 #include "host/image/ImageDecoder.h"
+#include "tests/support/MachineProbes.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -33,7 +34,7 @@ public:
         director->setOpenGLView(view);
         view->setDesignResolutionSize(960, 640, ge::kPolicyFixedHeight);
         ge::GEScene* scene = ge::GEScene::create();
-        ge::GENode* labels = app::createLabelDemo(font);
+        ge::GENode* labels = examples::createLabelDemo(font);
         if (!scene || !labels)
             return false;
         scene->addChild(labels, 10);
@@ -70,14 +71,15 @@ void litColumns(const std::vector<unsigned char>& rgba, unsigned width, unsigned
 TEST(LabelDemoTest, NoFontNoDemo)
 {
     testsupport::LogCapture log;
-    EXPECT_EQ(app::createLabelDemo(""), nullptr);
-    EXPECT_EQ(app::createLabelDemo("/nonexistent/font.fnt"), nullptr);
+    EXPECT_EQ(examples::createLabelDemo(""), nullptr);
+    EXPECT_EQ(examples::createLabelDemo("/nonexistent/font.fnt"), nullptr);
 }
 
 TEST(LabelDemoTest, HeadlessRunShowsAlignedTextAndACountingScore)
 {
+    QUORVEL_REQUIRE_MACHINE(testsupport::machineHasHeadlessGL(), "a headless OpenGL ES context");
     // The font the build renders for the program; the test fixture font when it is not built.
-    std::string font = app::labelDemoFontPath();
+    std::string font = examples::labelDemoFontPath();
     if (font.empty())
         font = std::string(QUORVEL_FIXTURES_DIR) + "/fonts/DejaVuSans16.fnt";
 
@@ -96,8 +98,6 @@ TEST(LabelDemoTest, HeadlessRunShowsAlignedTextAndACountingScore)
     LabelDemoApplication application(font);
     int status = app::runApplication(application, options);
     ge::GEDirector::hooks() = ge::GEDirectorHooks();
-    if (!application.sceneMade && status != 0)
-        GTEST_SKIP() << "no headless GL surface here";
     ASSERT_TRUE(application.sceneMade);
     EXPECT_EQ(status, 0);
 

@@ -4,7 +4,7 @@
 // changes every frame. Laid out in the director's visible area; the start-up adds the node to its
 // scene:
 //
-//     if (ge::GENode* labels = app::createLabelDemo(app::labelDemoFontPath()))
+//     if (ge::GENode* labels = examples::createLabelDemo(examples::labelDemoFontPath()))
 //         scene->addChild(labels, 10);
 #include <string>
 
@@ -12,7 +12,7 @@ namespace ge {
 class GENode;
 }
 
-namespace app {
+namespace examples {
 
 // The demo's font, rendered at build time by quorvel-fontgen into <build>/fonts/LabelDemo.fnt:
 // the environment variable QUORVEL_LABEL_FONT when set, else that file found from the program's
@@ -22,4 +22,4 @@ std::string labelDemoFontPath();
 // An autoreleased node holding the demo's labels; null (logged) when the font cannot be loaded.
 ge::GENode* createLabelDemo(const std::string& fntFile);
 
-} // namespace app
+} // namespace examples

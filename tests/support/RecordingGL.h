@@ -12,7 +12,7 @@
 
 #include "engine/platform/GEGLFunctions.h"
 
-namespace rendertest {
+namespace testsupport {
 
 class RecordingGL {
 public:
@@ -54,4 +54,4 @@ private:
     ge::GEGLFunctions m_previous;
 };
 
-} // namespace rendertest
+} // namespace testsupport

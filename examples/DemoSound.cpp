@@ -1,5 +1,5 @@
 // DEMO, TO BE REPLACED (see DemoSound.h).
-#include "app/DemoSound.h"
+#include "examples/DemoSound.h"
 
 #include <cmath>
 #include <cstdint>
@@ -12,7 +12,7 @@
 #include "host/storage/Folders.h"
 #include "host/system/Log.h"
 
-namespace app {
+namespace examples {
 namespace {
 
 constexpr int kSampleRate = 22050;
@@ -140,4 +140,4 @@ void endDemoSound()
     ge::MusicFacade::end();
 }
 
-} // namespace app
+} // namespace examples

@@ -1,4 +1,4 @@
-#include "app/SpriteDemo.h"
+#include "examples/SpriteDemo.h"
 
 #include <array>
 #include <cmath>
@@ -21,7 +21,7 @@
 #include "host/storage/Folders.h"
 #include "host/system/Log.h"
 
-namespace app {
+namespace examples {
 
 namespace {
 
@@ -374,4 +374,4 @@ ge::GEScene* createSpriteDemoScene()
     return scene;
 }
 
-} // namespace app
+} // namespace examples

@@ -1,24 +1,24 @@
-#include "tests/engine/render/RenderTestSupport.h"
-
-#include <GLES2/gl2.h>
+#include "tests/support/RenderFixtures.h"
 
 #include "engine/math/kmGL.h"
 #include "engine/platform/GEConfiguration.h"
 #include "engine/platform/GEDirectorCaller.h"
 #include "engine/platform/GEGLFunctions.h"
+#include "engine/render/GEBMFontConfiguration.h"
 #include "engine/render/GEGLStateCache.h"
 #include "engine/render/GERenderHooks.h"
 #include "engine/render/GETexture2D.h"
 #include "host/image/PngWriter.h"
+#include "tests/support/MachineProbes.h"
 
-namespace rendertest {
+namespace testsupport {
 
 void writePng(const std::string& path, const std::vector<unsigned char>& rgba, int width, int height)
 {
     ASSERT_TRUE(host::PngWriter::writeFile(path, rgba.data(), size_t(width), size_t(height)));
 }
 
-std::vector<unsigned char> solidPixels(int width, int height, std::array<unsigned char, 4> colour)
+std::vector<unsigned char> solidPixels(int width, int height, Pixel colour)
 {
     std::vector<unsigned char> pixels(size_t(width) * height * 4);
     for (size_t i = 0; i < pixels.size(); i += 4)
@@ -28,6 +28,7 @@ std::vector<unsigned char> solidPixels(int width, int height, std::array<unsigne
 
 void RenderTestBase::resetRenderer()
 {
+    ge::FNTConfigRemoveCache();
     ge::gePurgeRendererCaches();
     if (ge::GEDirector* director = ge::GEDirector::existingDirector()) {
         director->end();
@@ -57,6 +58,7 @@ void RenderTestBase::SetUp()
 {
     resetRenderer();
     ge::GEDirectorCaller::sharedDirectorCaller()->setFrameClock(&clock);
+    connectToDirector();
     ge::GEDirector::sharedDirector();
 }
 
@@ -81,13 +83,14 @@ void FakeGLRenderTest::TearDown()
 
 void RealGLRenderTest::SetUp()
 {
+    QUORVEL_REQUIRE_MACHINE(machineHasHeadlessGL(), "a headless OpenGL ES context");
     host::GLSurfaceOptions options;
     options.headless = true;
-    options.width = kWidth;
-    options.height = kHeight;
+    options.width = m_width;
+    options.height = m_height;
+    options.depth = m_depth;
     surface = host::GLSurface::create(options);
-    if (!surface)
-        GTEST_SKIP() << "no headless GL context here";
+    ASSERT_TRUE(surface) << "the machine makes headless contexts, but GLSurface made none";
     RenderTestBase::SetUp();
     ge::GEConfiguration::sharedConfiguration()->gatherGPUInfo();
 }
@@ -100,19 +103,21 @@ void RealGLRenderTest::TearDown()
     surface.reset();
 }
 
-void RealGLRenderTest::beginFrame()
+void RealGLRenderTest::beginFrame(std::array<float, 4> clearColour)
 {
     surface->bindFramebuffer();
-    ge::gl.Viewport(0, 0, kWidth, kHeight);
-    ge::gl.ClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    ge::gl.Viewport(0, 0, m_width, m_height);
+    ge::gl.ClearColor(clearColour[0], clearColour[1], clearColour[2], clearColour[3]);
     ge::gl.Clear(GL_COLOR_BUFFER_BIT);
     kmGLMatrixMode(KM_GL_PROJECTION);
     kmGLLoadIdentity();
     kmMat4 ortho;
-    kmMat4OrthographicProjection(&ortho, 0.0f, float(kWidth), 0.0f, float(kHeight), -1024.0f, 1024.0f);
+    kmMat4OrthographicProjection(&ortho, 0.0f, float(m_width), 0.0f, float(m_height), -1024.0f, 1024.0f);
     kmGLMultMatrix(&ortho);
     kmGLMatrixMode(KM_GL_MODELVIEW);
     kmGLLoadIdentity();
+    // The programs upload the new projection at their next use.
+    ge::geSetProjectionMatrixDirty();
 }
 
 void RealGLRenderTest::readBack()
@@ -120,12 +125,12 @@ void RealGLRenderTest::readBack()
     ASSERT_TRUE(surface->readPixels(frame));
 }
 
-std::array<unsigned char, 4> RealGLRenderTest::pixel(int x, int y)
+Pixel RealGLRenderTest::pixel(int x, int y) const
 {
     // GL's y runs up; the read-back rows run top first.
-    size_t row = size_t(kHeight - 1 - y);
-    const unsigned char* p = frame.data() + (row * kWidth + size_t(x)) * 4;
+    size_t row = size_t(m_height - 1 - y);
+    const unsigned char* p = frame.data() + (row * size_t(m_width) + size_t(x)) * 4;
     return {p[0], p[1], p[2], p[3]};
 }
 
-} // namespace rendertest
+} // namespace testsupport

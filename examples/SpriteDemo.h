@@ -7,14 +7,14 @@
 //
 // Start-up: connect the renderer to the director (geConnectRendererToDirector) before the
 // director is first created, set the view and design resolution, then
-// director->runWithScene(app::createSpriteDemoScene()).
+// director->runWithScene(examples::createSpriteDemoScene()).
 #include <string>
 
 namespace ge {
 class GEScene;
 } // namespace ge
 
-namespace app {
+namespace examples {
 
 // The demo scene (autoreleased), or null (logged) when the sheet cannot be written or loaded.
 // A GL context must be current (the renderer compiles its programs on first use).
@@ -24,4 +24,4 @@ ge::GEScene* createSpriteDemoScene();
 // path, or an empty string (logged) on failure.
 std::string ensureSpriteDemoSheet(const std::string& folder);
 
-} // namespace app
+} // namespace examples

@@ -1,0 +1,123 @@
+#include "tests/support/MachineProbes.h"
+
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+#include <AL/alc.h>
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+#include <GLES2/gl2.h>
+#include <SDL.h>
+
+namespace testsupport {
+namespace {
+
+bool headlessContextWorks()
+{
+    const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
+    auto getPlatformDisplay =
+        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    if (!clientExtensions || !std::strstr(clientExtensions, "EGL_MESA_platform_surfaceless") || !getPlatformDisplay)
+        return false;
+    EGLDisplay display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr) || !eglBindAPI(EGL_OPENGL_ES_API))
+        return false;
+    const EGLint attributes[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
+    EGLContext context = eglCreateContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attributes);
+    if (context == EGL_NO_CONTEXT)
+        return false;
+    bool works = eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context) && glGetString(GL_VERSION);
+    eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    eglDestroyContext(display, context);
+    eglReleaseThread();
+    return works;
+}
+
+} // namespace
+
+bool machineHasHeadlessGL()
+{
+    static const bool available = [] {
+        bool works = false;
+        std::thread probe([&works] { works = headlessContextWorks(); });
+        probe.join();
+        return works;
+    }();
+    return available;
+}
+
+bool machineHasWindowGL()
+{
+    static const bool available = [] {
+        if (!SDL_WasInit(SDL_INIT_VIDEO))
+            return false;
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        SDL_Window* window = SDL_CreateWindow("probe", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        if (!window)
+            return false;
+        SDL_GLContext context = SDL_GL_CreateContext(window);
+        bool works = context != nullptr;
+        if (context)
+            SDL_GL_DeleteContext(context);
+        SDL_DestroyWindow(window);
+        return works;
+    }();
+    return available;
+}
+
+bool openALOpensADevice()
+{
+    ALCdevice* device = alcOpenDevice(nullptr);
+    if (!device)
+        return false;
+    alcCloseDevice(device);
+    return true;
+}
+
+const char* commaDecimalLocale()
+{
+    static const char* const candidates[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8",
+                                             "ru_RU.UTF-8", "nl_NL.UTF-8", "de_DE"};
+    std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+    const char* found = nullptr;
+    for (const char* name : candidates) {
+        if (std::setlocale(LC_NUMERIC, name) && std::localeconv()->decimal_point[0] == ',') {
+            found = name;
+            break;
+        }
+    }
+    std::setlocale(LC_NUMERIC, previous.c_str());
+    return found;
+}
+
+bool machineRequired()
+{
+    const char* value = std::getenv("QUORVEL_REQUIRE_MACHINE");
+    return value && std::strcmp(value, "1") == 0;
+}
+
+ScopedEnvironment::ScopedEnvironment(const char* name, const char* value) : m_name(name)
+{
+    const char* previous = std::getenv(name);
+    m_hadValue = previous != nullptr;
+    if (previous)
+        m_previous = previous;
+    if (value)
+        setenv(name, value, 1);
+    else
+        unsetenv(name);
+}
+
+ScopedEnvironment::~ScopedEnvironment()
+{
+    if (m_hadValue)
+        setenv(m_name.c_str(), m_previous.c_str(), 1);
+    else
+        unsetenv(m_name.c_str());
+}
+
+} // namespace testsupport
