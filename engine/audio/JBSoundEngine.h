@@ -69,6 +69,9 @@ public:
     static constexpr int kMaxSources = 32;
     static constexpr int kStartBufferTotal = 64;
     static constexpr int kBufferGrowth = 16;
+    // Sound ids run from 0 below this: a larger id would make the table (and OpenAL) hold a
+    // buffer for every id below it, and ids near INT_MAX would overflow the growth arithmetic.
+    static constexpr int kMaxSoundIds = 4096;
 
     JBSoundEngine();
     ~JBSoundEngine() override;

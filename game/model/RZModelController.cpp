@@ -56,7 +56,7 @@ RZModelController::RZModelController()
     : m_pClassDictionary(new GEDictionary()),
       m_nClassIndex(-1),
       m_nFileNumber(0),
-      m_nPhase(0),
+      m_nPhase(RZModelControllerDataTypeAttributes),
       m_nProgress(0),
       m_bDataFileIsFallback(false),
       m_pLoadedModels(new GEArray()),
@@ -248,7 +248,7 @@ void RZModelController::clean()
     m_pDataFile.reset();
     m_nClassIndex = -1;
     m_nFileNumber = 0;
-    m_nPhase = 0;
+    m_nPhase = RZModelControllerDataTypeAttributes;
     m_nProgress = 0;
     m_pClassDictionary->removeAllObjects();
     m_idMap.clear();
@@ -262,7 +262,9 @@ void RZModelController::releaseLoadedModels()
 std::string RZModelController::queueFileName(const char* folder, bool fallback) const
 {
     const std::string& className = m_factories[static_cast<size_t>(m_nClassIndex + 1)].name;
-    const char* suffix = fallback ? ".xml" : m_nPhase == 0 ? ".attributes.xml" : ".connections.xml";
+    const char* suffix = fallback                                              ? ".xml"
+                         : m_nPhase == RZModelControllerDataTypeAttributes ? ".attributes.xml"
+                                                                           : ".connections.xml";
     return dataFileName(folder, className, m_nFileNumber, suffix);
 }
 
@@ -273,13 +275,13 @@ int RZModelController::updateLoadingQueue(const char* folder)
     const int32_t classCount = static_cast<int32_t>(m_factories.size());
     if (m_nClassIndex >= 0 && classCount > 0) {
         float finished = static_cast<float>(m_nClassIndex) / static_cast<float>(classCount) * 50.0f;
-        m_nProgress = static_cast<int32_t>(static_cast<float>(m_nPhase * 50) + finished);
+        m_nProgress = static_cast<int32_t>(static_cast<float>(static_cast<int32_t>(m_nPhase) * 50) + finished);
     }
     if (m_pDataFile)
         return continueDataFile(folder);
 
     if (m_nClassIndex + 1 >= classCount) {
-        if (m_nPhase != 0)
+        if (m_nPhase != RZModelControllerDataTypeAttributes)
             return 1;
         RZLog("LOADING CONNECTIONS ----------------------------------------------------------");
         // Every model exists now. Without a settings file the runtime still finds settings: the
@@ -289,13 +291,13 @@ int RZModelController::updateLoadingQueue(const char* folder)
             registerModel(RZModelGeneralSettings::shared(), 0, true, false);
         m_nClassIndex = -1;
         m_nFileNumber = 0;
-        m_nPhase = 1;
+        m_nPhase = RZModelControllerDataTypeConnections;
         return 0;
     }
 
     // The class's next file under its own name, else under the fallback name; when neither
     // exists the class is finished.
-    const auto type = m_nPhase == 0 ? RZModelControllerDataTypeAttributes : RZModelControllerDataTypeConnections;
+    const RZModelControllerDataType type = m_nPhase;
     m_bDataFileIsFallback = false;
     m_pDataFile = openDataFile(queueFileName(folder, false), type, true);
     if (!m_pDataFile) {
@@ -314,7 +316,7 @@ int RZModelController::continueDataFile(const char* folder)
 {
     if (!m_pDataFile->isRead())
         return 0;
-    const auto type = m_nPhase == 0 ? RZModelControllerDataTypeAttributes : RZModelControllerDataTypeConnections;
+    const RZModelControllerDataType type = m_nPhase;
     if (!m_pDataFile->succeeded()) {
         // An unreadable file counts as missing: its fallback is tried in the same call.
         RZLog("[RZModelController] load data - fail");

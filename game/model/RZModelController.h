@@ -129,8 +129,8 @@ private:
     int32_t m_nClassIndex;
     // Number of the next data file of the current class.
     int32_t m_nFileNumber;
-    // 0: attributes files; 1: connections files.
-    int32_t m_nPhase;
+    // The pass in progress: attributes files first, then connections files.
+    RZModelControllerDataType m_nPhase;
     int32_t m_nProgress;
     // The data file the queue is reading, and whether it is the fallback name.
     std::unique_ptr<RZDataFileReader> m_pDataFile;
