@@ -9,6 +9,7 @@
 #include "engine/base/GEValueBox.h"
 #include "host/gl/EGLSurfacelessContext.h"
 #include "tests/support/MachineProbes.h"
+#include "tests/support/RecordingGL.h"
 
 namespace {
 
@@ -173,6 +174,22 @@ TEST_F(GEConfigurationTest, GpuReportIsStoredUnderTheGlKeys)
     configuration()->applyGPUInfo(info);
     EXPECT_FALSE(configuration()->supportsShareableVAO());
     EXPECT_EQ(configuration()->getGLExtensions(), "");
+}
+
+// The gathering reads the GL through the function table: the recording table's answers are what
+// the configuration stores.
+TEST_F(GEConfigurationTest, GatheringGoesThroughTheGLFunctionTable)
+{
+    testsupport::RecordingGL recording;
+    recording.maxTextureSize = 1234;
+    recording.extensions = "GL_OES_vertex_array_object GL_IMG_texture_compression_pvrtc";
+    configuration()->gatherGPUInfo();
+    EXPECT_EQ(configuration()->getMaxTextureSize(), 1234);
+    EXPECT_TRUE(configuration()->supportsShareableVAO());
+    EXPECT_TRUE(configuration()->supportsPVRTC());
+    EXPECT_FALSE(configuration()->supportsBGRA8888());
+    EXPECT_STREQ(configuration()->getCString("gl.version", ""), "OpenGL ES 2.0 (recording)");
+    EXPECT_EQ(recording.count("GetString"), 4);
 }
 
 // One real gathering, against Mesa's headless EGL context.

@@ -15,6 +15,7 @@
 #include "engine/nodes/GETouchDelegateProtocol.h"
 #include "host/gl/EGLSurfacelessContext.h"
 #include "tests/support/MachineProbes.h"
+#include "tests/support/RecordingGL.h"
 #include "tests/support/DirectorFixture.h"
 #include "tests/support/TestSupport.h"
 
@@ -99,6 +100,28 @@ protected:
 };
 
 std::unique_ptr<host::EGLSurfacelessContext> ViewProtocolTest::s_context;
+
+// The view's GL work goes through the GL function table, so the recording table sees it: the
+// viewport and scissor box in pixels from design points, the scissor query, the depth test and
+// the clear colour.
+TEST(ViewProtocolGLTable, TheViewsGLWorkGoesThroughTheFunctionTable)
+{
+    testsupport::RecordingGL recording;
+    ProtocolView view;
+    view.setFrameSize(200, 100);
+    // Without a design resolution the scale is 1 and the viewport rectangle starts at the origin.
+    view.setViewPortInPoints(10, 20, 30, 40);
+    view.setScissorInPoints(1, 2, 3, 4);
+    view.setDepthTestEnabled(true);
+    EXPECT_FALSE(view.isScissorEnabled());
+    view.setDepthTestEnabled(false);
+    view.setClearColor(0.5f, 0.25f, 0, 1);
+    const std::vector<std::string> expected = {
+        "Viewport(10,20,30,40)", "Scissor(1,2,3,4)",          "Enable(2929)",
+        "IsEnabled(3089)",       "Disable(2929)",             "ClearColor(0.5,0.25,0,1)",
+    };
+    EXPECT_EQ(recording.calls, expected);
+}
 
 // --- Design resolution --------------------------------------------------------------------------
 
