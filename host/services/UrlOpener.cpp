@@ -117,7 +117,8 @@ RecordingUrlOpener::RecordingUrlOpener(std::vector<std::string> openableSchemes)
 
 bool RecordingUrlOpener::canOpenUrl(const std::string& url)
 {
-    asked.push_back(url);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_asked.push_back(url);
     return schemeListed(m_schemes, urlScheme(url));
 }
 
@@ -125,8 +126,21 @@ bool RecordingUrlOpener::openUrl(const std::string& url)
 {
     if (!isHttpUrl(url))
         return false;
-    opened.push_back(url);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_opened.push_back(url);
     return true;
+}
+
+std::vector<std::string> RecordingUrlOpener::opened() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_opened;
+}
+
+std::vector<std::string> RecordingUrlOpener::asked() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_asked;
 }
 
 } // namespace host

@@ -62,14 +62,18 @@ private:
 class RecordingUrlOpener : public UrlOpener {
 public:
     explicit RecordingUrlOpener(std::vector<std::string> openableSchemes = {"http", "https"});
+    // Any thread.
     bool canOpenUrl(const std::string& url) override;
     bool openUrl(const std::string& url) override;
 
-    std::vector<std::string> opened;
-    std::vector<std::string> asked;
+    std::vector<std::string> opened() const;
+    std::vector<std::string> asked() const;
 
 private:
-    std::vector<std::string> m_schemes;
+    const std::vector<std::string> m_schemes;
+    mutable std::mutex m_mutex; // guards the two lists
+    std::vector<std::string> m_opened;
+    std::vector<std::string> m_asked;
 };
 
 } // namespace host
