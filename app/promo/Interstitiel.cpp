@@ -304,13 +304,13 @@ void Interstitiel::layOut(bool moveUp)
 
     ui::OverlaySize picture = m_adButton->backgroundImage()->size();
     if (!m_environment.tablet && picture.width > 0 && picture.height > 0) {
-        // Fit inside the view with the margin, keeping the aspect ratio.
-        const float aspect = picture.width / picture.height;
+        // Fit inside the view with the margin, keeping its proportions.
+        const float ratio = picture.width / picture.height;
         picture.height = height - kPictureMargin;
-        picture.width = picture.height * aspect;
+        picture.width = picture.height * ratio;
         if (width - picture.width < height - picture.height) {
             picture.width = width - kPictureMargin;
-            picture.height = picture.width / aspect;
+            picture.height = picture.width / ratio;
         }
     }
     m_adButton->setFrame({0, 0, picture.width, picture.height});
