@@ -194,8 +194,11 @@ void EAGLView::layoutSubviews()
 
 void EAGLView::swapBuffers()
 {
-    if (m_inWindow && m_renderer)
-        m_renderer->surface().present();
+    if (!m_inWindow || !m_renderer)
+        return;
+    if (m_overlay)
+        m_overlay->drawOverlay(static_cast<int>(m_size.width), static_cast<int>(m_size.height));
+    m_renderer->surface().present();
 }
 
 void EAGLView::removeFromSuperview()
@@ -226,8 +229,16 @@ host::GLSurface& EAGLView::surface()
 
 // --- Touches ------------------------------------------------------------------------------------
 
-void EAGLView::passTouches(host::TouchPhase phase, const std::vector<host::HostTouch>& touches)
+void EAGLView::passTouches(host::TouchPhase phase, const std::vector<host::HostTouch>& allTouches)
 {
+    std::vector<host::HostTouch> overlayFiltered;
+    if (m_overlay) {
+        overlayFiltered = allTouches;
+        m_overlay->filterTouches(phase, overlayFiltered);
+        if (overlayFiltered.empty())
+            return;
+    }
+    const std::vector<host::HostTouch>& touches = m_overlay ? overlayFiltered : allTouches;
     if (m_isKeyboardShown) {
         if (phase == host::TouchPhase::began)
             handleTouchesAfterKeyboardShow();

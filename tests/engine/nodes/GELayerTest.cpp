@@ -9,8 +9,8 @@
 #include "engine/nodes/GETouchDispatcher.h"
 #include "engine/nodes/GETouchHandler.h"
 #include "engine/platform/AccelerometerDispatcher.h"
-#include "tests/support/DirectorFixture.h"
 #include "tests/engine/nodes/TouchTestSupport.h"
+#include "tests/support/DirectorFixture.h"
 
 using namespace ge;
 using namespace enginetest;

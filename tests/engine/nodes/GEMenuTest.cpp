@@ -10,8 +10,8 @@
 #include "engine/nodes/GEScene.h"
 #include "engine/nodes/GETouchDispatcher.h"
 #include "engine/nodes/GETouchHandler.h"
-#include "tests/support/DirectorFixture.h"
 #include "tests/engine/nodes/TouchTestSupport.h"
+#include "tests/support/DirectorFixture.h"
 
 using namespace ge;
 using namespace enginetest;

@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/nodes/GETouchHandler.h"
-#include "tests/support/DirectorFixture.h"
 #include "tests/engine/nodes/TouchTestSupport.h"
+#include "tests/support/DirectorFixture.h"
 #include "tests/support/TestSupport.h"
 
 using namespace ge;

@@ -18,8 +18,8 @@
 #include "engine/platform/GEES2Renderer.h"
 #include "engine/platform/GEIMEDispatcher.h"
 #include "host/gl/GLContext.h"
-#include "tests/support/MachineProbes.h"
 #include "tests/support/DirectorFixture.h"
+#include "tests/support/MachineProbes.h"
 #include "tests/support/TestSupport.h"
 
 using namespace ge;

@@ -14,9 +14,9 @@
 #include "engine/nodes/GETouch.h"
 #include "engine/nodes/GETouchDelegateProtocol.h"
 #include "host/gl/EGLSurfacelessContext.h"
+#include "tests/support/DirectorFixture.h"
 #include "tests/support/MachineProbes.h"
 #include "tests/support/RecordingGL.h"
-#include "tests/support/DirectorFixture.h"
 #include "tests/support/TestSupport.h"
 
 using namespace ge;

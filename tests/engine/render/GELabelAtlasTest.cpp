@@ -16,8 +16,8 @@
 #include "engine/render/GETextureAtlas.h"
 #include "engine/render/GETextureCache.h"
 #include "host/image/PngWriter.h"
-#include "tests/support/DirectorFixture.h"
 #include "tests/engine/render/TextTestSupport.h"
+#include "tests/support/DirectorFixture.h"
 
 using namespace ge;
 using texttest::LabelGLTest;

@@ -15,8 +15,8 @@
 #include "engine/render/GESpriteFrameCache.h"
 #include "engine/render/GETexture2D.h"
 #include "engine/render/GETextureCache.h"
-#include "tests/support/RenderFixtures.h"
 #include "tests/engine/render/SpriteSheetFiles.h"
+#include "tests/support/RenderFixtures.h"
 
 using ge::GEPoint;
 using ge::GERect;

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "tests/support/MachineProbes.h"
 #include "tests/support/AudioFixtures.h"
+#include "tests/support/MachineProbes.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
