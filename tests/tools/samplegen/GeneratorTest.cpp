@@ -1,0 +1,210 @@
+// The generator: the same description gives the same bytes, an inconsistent description is
+// refused with a message naming the entry before anything is written, and a folder the generator
+// did not make is never replaced.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "tests/support/TestSupport.h"
+#include "tools/samplegen/Builder.h"
+#include "tools/samplegen/Generator.h"
+#include "tools/samplegen/SampleGame.h"
+
+using namespace samplegen;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+GenerateOptions optionsFor(const fs::path& out)
+{
+    GenerateOptions options;
+    options.outFolder = out.string();
+    options.fontgenPath = QUORVEL_FONTGEN;
+    options.fontFile = QUORVEL_SAMPLE_FONT;
+    return options;
+}
+
+std::map<std::string, std::string> filesBelow(const fs::path& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& item : fs::recursive_directory_iterator(folder))
+        if (item.is_regular_file())
+            files[fs::relative(item.path(), folder).string()] = testsupport::readFile(item.path().string());
+    return files;
+}
+
+Entry& firstOf(Game& game, const std::string& className)
+{
+    for (Entry& e : game.entries)
+        if (e.className == className)
+            return e;
+    throw std::logic_error("no " + className);
+}
+
+Entry& named(Game& game, const std::string& className, const std::string& name)
+{
+    for (Entry& e : game.entries)
+        if (e.className == className && e.name == name)
+            return e;
+    throw std::logic_error("no " + className + " " + name);
+}
+
+} // namespace
+
+TEST(Generator, GeneratingAgainGivesTheBytesTheBuildMade)
+{
+    if (!fs::exists(QUORVEL_SAMPLE_FONT))
+        GTEST_SKIP() << "no " << QUORVEL_SAMPLE_FONT;
+    testsupport::TempDir temp;
+    fs::path out = temp.path() / "game";
+    GenerateReport report;
+    std::string error;
+    ASSERT_TRUE(generate(sampleGame(), optionsFor(out), report, error)) << error;
+    EXPECT_FALSE(fs::exists(out.string() + ".partial"));
+
+    std::map<std::string, std::string> made = filesBelow(out);
+    std::map<std::string, std::string> built = filesBelow(QUORVEL_SAMPLE_GAME_DIR);
+    EXPECT_EQ(made.size(), report.files);
+    ASSERT_EQ(made.size(), built.size());
+    for (const auto& [path, bytes] : made) {
+        SCOPED_TRACE(path);
+        ASSERT_TRUE(built.count(path));
+        EXPECT_TRUE(built.at(path) == bytes) << "differs from the build's copy";
+    }
+}
+
+TEST(Generator, RefusesAnInconsistentDescriptionBeforeWritingAnything)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Game&)> spoil;
+        // The message names the entry at fault and says what is wrong.
+        std::function<std::string(Game&)> expected;
+    };
+    const Case cases[] = {
+        {"an id used twice",
+         [](Game& g) {
+             Entry copy = firstOf(g, "RZModelSound");
+             copy.name = "Twin";
+             copy.id = firstOf(g, "RZModelSprite").id;
+             g.entries.push_back(copy);
+         },
+         [](Game& g) {
+             return "RZModelSound " + std::to_string(firstOf(g, "RZModelSprite").id) +
+                    " \"Twin\": the id " + std::to_string(firstOf(g, "RZModelSprite").id) +
+                    " is already used by RZModelSprite";
+         }},
+        {"a reference to nothing",
+         [](Game& g) { named(g, "RZModelAssetCharacter", "Nova").set("Jump Sound", refValue(AttrType::Sound, 99999)); },
+         [](Game&) {
+             return std::string("RZModelAssetCharacter 301 \"Nova\": attribute \"Jump Sound\" refers to 99999, which "
+                                "names no model");
+         }},
+        {"a reference to the wrong kind of model",
+         [](Game& g) { firstOf(g, "RZModelObjectAssetUnit").set("Asset", refValue(AttrType::Asset, 100)); },
+         [](Game& g) {
+             return firstOf(g, "RZModelObjectAssetUnit").label() +
+                    ": attribute \"Asset\" refers to RZModelSound 100 \"Menu theme\", but may only name "
+                    "RZModelAssetObstacle";
+         }},
+        {"a sprite that does not fit the atlas",
+         [](Game& g) { g.sprites.at(named(g, "RZModelSprite", "Pip idle 1").id).width = 3000; },
+         [](Game& g) {
+             return "RZModelSprite " + std::to_string(named(g, "RZModelSprite", "Pip idle 1").id) +
+                    ": its picture of 3000 x 72 pixels does not fit the atlas";
+         }},
+        {"a misspelt attribute (a Latin c where the name has U+0441)",
+         [](Game& g) { named(g, "RZModelAssetPowerup", "Gem").set("Appearance Chance", floatValue(50)); },
+         [](Game&) { return std::string("RZModelAssetPowerup 401 \"Gem\": the class has no attribute \"Appearance Chance\""); }},
+        {"an enumeration key the class does not offer",
+         [](Game& g) { named(g, "RZModelAssetPowerup", "Ghost").set("Blend Mode", enumValue("kBlendMultiply")); },
+         [](Game&) {
+             return std::string("RZModelAssetPowerup 411 \"Ghost\": attribute \"Blend Mode\" selects "
+                                "\"kBlendMultiply\", which the class does not offer");
+         }},
+        {"a collision shape the physics cannot make",
+         [](Game& g) {
+             ShapeValue flat;
+             flat.points = {{-10, 0}, {0, 0}, {10, 0}};
+             named(g, "RZModelAssetObstacle", "Crate").set("Collision Shape", shapeValue(flat));
+         },
+         [](Game&) { return std::string("RZModelAssetObstacle 333 \"Crate\": attribute \"Collision Shape\": corner 1 is collinear"); }},
+        {"a first level section that is not the initial one",
+         [](Game& g) { firstOf(g, "RZModelLevelSection").plain("initSection", "0"); },
+         [](Game&) {
+             return std::string("RZModelLevelSection 450 \"Start\": the first level section starts every run and "
+                                "must be marked \"initSection\"");
+         }},
+        {"a button whose screen does not bind its action",
+         [](Game& g) { named(g, "RZModelObjectButton", "Play").set("Action", enumValue("kPauseButton")); },
+         [](Game& g) {
+             return named(g, "RZModelObjectButton", "Play").label() +
+                    ": the button's action \"kPauseButton\" is not bound by RZPScreenMainMenu";
+         }},
+        {"a screen element outside the screen",
+         [](Game& g) { named(g, "RZModelObjectButton", "Play").set("Position", pointValue({1100, 340})); },
+         [](Game& g) {
+             return named(g, "RZModelObjectButton", "Play").label() + ": its picture reaches outside the 1136 x 640 screen";
+         }},
+        {"a linker joining an object of another section",
+         [](Game& g) {
+             Entry& linker = firstOf(g, "RZModelLinker");
+             linker.single("objectB", firstOf(g, "RZModelObjectAssetCharacter").id);
+         },
+         [](Game& g) {
+             return firstOf(g, "RZModelLinker").label() + ": its \"objectB\" " +
+                    std::to_string(firstOf(g, "RZModelObjectAssetCharacter").id) + " is not an object of";
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Game game = sampleGame();
+        c.spoil(game);
+        testsupport::TempDir temp;
+        fs::path out = temp.path() / "game";
+        GenerateReport report;
+        std::string error;
+        EXPECT_FALSE(generate(game, optionsFor(out), report, error));
+        EXPECT_NE(error.find(c.expected(game)), std::string::npos) << error;
+        EXPECT_FALSE(fs::exists(out));
+        EXPECT_FALSE(fs::exists(out.string() + ".partial"));
+    }
+}
+
+TEST(Generator, NeverReplacesAFolderItDidNotMake)
+{
+    testsupport::TempDir temp;
+    std::string keep = temp.write("game/notes.txt", "mine");
+    GenerateReport report;
+    std::string error;
+    EXPECT_FALSE(generate(sampleGame(), optionsFor(temp.path() / "game"), report, error));
+    EXPECT_NE(error.find("was not made by the generator"), std::string::npos) << error;
+    EXPECT_EQ(testsupport::readFile(keep), "mine");
+    EXPECT_FALSE(fs::exists(temp.path() / "game.partial"));
+}
+
+TEST(Generator, DescriptionsThatUseEveryClassAreCheckedForIt)
+{
+    Game game = sampleGame();
+    // Without its only plain placed object the game misses a class of the registry.
+    Entry& marker = firstOf(game, "RZModelObject");
+    for (Entry& e : game.entries) {
+        if (const std::vector<Id>* children = e.idList("children")) {
+            std::vector<Id> kept;
+            for (Id id : *children)
+                if (id != marker.id)
+                    kept.push_back(id);
+            e.list("children", kept);
+        }
+    }
+    marker.className = "RZModelObjectImage";
+    testsupport::TempDir temp;
+    GenerateReport report;
+    std::string error;
+    EXPECT_FALSE(generate(game, optionsFor(temp.path() / "game"), report, error));
+    EXPECT_EQ(error, "the game uses no model of the class \"RZModelObject\"");
+}
