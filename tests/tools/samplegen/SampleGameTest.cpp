@@ -16,7 +16,7 @@
 #include "engine/base/GEFileUtils.h"
 #include "engine/render/GEBMFontConfiguration.h"
 #include "game/model/RZModelController.h"
-#include "game/model/RZModelGeneralSettings.h"
+#include "game/model/settings/RZModelGeneralSettings.h"
 #include "host/AudioFileReader.h"
 #include "host/Folders.h"
 #include "host/ImageDecoder.h"
