@@ -27,3 +27,6 @@ add_library(quorvel_platform_libraries INTERFACE)
 target_link_libraries(quorvel_platform_libraries INTERFACE
   PkgConfig::SDL2 PkgConfig::EGL PkgConfig::GLESV2 PkgConfig::OPENAL PkgConfig::SNDFILE
   PkgConfig::LIBPNG PkgConfig::TURBOJPEG PkgConfig::TINYXML2 PkgConfig::CURL)
+
+# Rigid-body physics of the game's scenes (Debian's 2.4.1, assertions kept: see game/physics/RZBox2D.h).
+find_package(box2d REQUIRED)

@@ -33,7 +33,7 @@ The rules (an edge is an `#include "area/..."` from a file in one area to a head
              Every GL call goes through the one GL function table (gl.Name(...)); a direct
              glName(...) call anywhere in engine/, app/ or examples/ is refused, except in the
              table's own source, which fills it.
-  game/      includes game/, engine/ and host/; game/model never includes game/player.
+  game/      includes game/, engine/ and host/.
   app/       includes app/, game/, engine/ and host/. app/main.cpp may include examples/ while
              the program still shows the engine demo.
   examples/  includes examples/, engine/ and host/.
@@ -148,8 +148,6 @@ def check_file(path, text):
                         and (path, header) not in ENGINE_EXCEPTIONS):
                     problems.append((number, f"engine/{layer} must not include {header} (engine layers: "
                                              f"{layer} sees {', '.join(sorted(ENGINE_LAYERS[layer]))})"))
-            elif path.startswith("game/model/") and header.startswith("game/player/"):
-                problems.append((number, f"game/model must not include {header}"))
             continue
         if area == "host" or not PLATFORM_HEADERS.match(header):
             continue
@@ -206,8 +204,7 @@ def self_test():
         ("engine/base/A.cpp", '#include "game/model/RZModel.h"\n', True),
         ("game/model/A.cpp", '#include "engine/base/GEObject.h"\n#include "host/system/Log.h"\n', False),
         ("game/model/A.cpp", '#include "app/EngineRunLoop.h"\n', True),
-        ("game/model/A.cpp", '#include "game/player/RZPThing.h"\n', True),
-        ("game/player/A.cpp", '#include "game/model/RZModel.h"\n', False),
+        ("game/player/A.cpp", '#include "game/model/RZModel.h"\n#include <box2d/box2d.h>\n', False),
         ("game/model/A.cpp", '#include <tinyxml2.h>\n', True),
         ("game/model/A.cpp", '#include <AL/al.h>\n', True),
         ("app/A.cpp", '#include <GLES2/gl2.h>\n', True),

@@ -53,6 +53,12 @@ inline ge::GEPoint rzPointForKey(const ge::GEDictionary* dictionary, const std::
     return text ? text->pointValue() : ge::GEPoint();
 }
 
+inline ge::GESize rzSizeForKey(const ge::GEDictionary* dictionary, const std::string& key)
+{
+    const ge::GEString* text = rzTextObjectForKey(dictionary, key);
+    return text ? text->sizeValue() : ge::GESize();
+}
+
 inline ge::GERect rzRectForKey(const ge::GEDictionary* dictionary, const std::string& key)
 {
     const ge::GEString* text = rzTextObjectForKey(dictionary, key);

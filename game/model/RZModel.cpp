@@ -4,13 +4,13 @@
 #include "engine/base/GEDictionary.h"
 #include "game/model/RZDataReading.h"
 #include "game/model/RZModelController.h"
-#include "game/model/RZPAttributeAction.h"
-#include "game/model/RZPAttributeFloat.h"
-#include "game/model/RZPAttributeGroup.h"
-#include "game/model/RZPAttributePoint.h"
-#include "game/model/RZPAttributeReference.h"
-#include "game/model/RZPAttributeShape.h"
-#include "game/model/RZPAttributeValues.h"
+#include "game/model/attributes/RZPAttributeAction.h"
+#include "game/model/attributes/RZPAttributeFloat.h"
+#include "game/model/attributes/RZPAttributeGroup.h"
+#include "game/model/attributes/RZPAttributePoint.h"
+#include "game/model/attributes/RZPAttributeReference.h"
+#include "game/model/attributes/RZPAttributeShape.h"
+#include "game/model/attributes/RZPAttributeValues.h"
 
 using namespace ge;
 
@@ -20,7 +20,8 @@ RZModel::RZModel(const GEString& className, const GEString& name)
       m_pAttributes(new GEArray()),
       m_uId(RZModelController::nextId()),
       m_fTime(0.0f),
-      m_bCleaningUp(false)
+      m_bCleaningUp(false),
+      m_bFromData(false)
 {
     m_pAttributes->init();
     m_pNameAttribute = addStringAttribute("Name", name);
@@ -69,10 +70,13 @@ RZPAttributeFloat* RZModel::addFloatAttribute(const GEString& name, float defaul
                                               const RZPAttributeOptions& options)
 {
     auto* attribute = addTypedAttribute<RZPAttributeFloat>(name, RZPAttributeTypeFloat, options);
-    // Limits first: the default is clamped to them like any later value.
+    if (!limits.appliesToDefault)
+        attribute->setDefaultValue(defaultValue);
+    // Limits set first clamp the default like any later value.
     attribute->setMinValue(limits.min);
     attribute->setMaxValue(limits.max);
-    attribute->setDefaultValue(defaultValue);
+    if (limits.appliesToDefault)
+        attribute->setDefaultValue(defaultValue);
     return attribute;
 }
 

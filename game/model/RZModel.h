@@ -11,7 +11,7 @@
 #include "engine/base/GEObject.h"
 #include "engine/base/GEString.h"
 #include "engine/base/GETypes.h"
-#include "game/model/RZPAttribute.h"
+#include "game/model/attributes/RZPAttribute.h"
 
 namespace ge {
 class GEArray;
@@ -47,10 +47,13 @@ struct RZPAttributeOptions {
     bool hidden = false;
 };
 
-// The clamping range of a float attribute.
+// The clamping range of a float attribute. The range clamps every value read or set; whether it
+// clamps the declared default too is the declaration's choice (a default outside the range then
+// stays as declared until the first read or set).
 struct RZPFloatLimits {
     float min = -FLT_MAX;
     float max = FLT_MAX;
+    bool appliesToDefault = true;
 };
 
 // One choice of an enumeration: the label shown to an author and the key stored in the data.
@@ -134,6 +137,8 @@ public:
     // Exact comparison of the class name: no inheritance is implied.
     bool isKindOf(const std::string& className) const { return m_sClassName.m_sString == className; }
     uint32_t id() const { return m_uId; }
+    // True for a model built from a data-file entry, false for one made at run time.
+    bool isFromData() const { return m_bFromData; }
     float time() const { return m_fTime; }
     void setTime(float time) { m_fTime = time; }
 
@@ -155,4 +160,7 @@ private:
 
     // Set while cleanup runs, so that references leading back to this model end there.
     bool m_bCleaningUp;
+    // Built from a data-file entry (set by the model controller): its id is the data's.
+    bool m_bFromData;
+    friend class RZModelController;
 };

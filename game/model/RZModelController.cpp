@@ -12,7 +12,7 @@
 #include "game/model/RZDataReading.h"
 #include "game/model/RZLog.h"
 #include "game/model/RZModel.h"
-#include "game/model/RZModelGeneralSettings.h"
+#include "game/model/settings/RZModelGeneralSettings.h"
 
 using namespace ge;
 
@@ -122,6 +122,15 @@ void RZModelController::registerModel(RZModel* model, unsigned int index, bool a
 
     if (!mapId)
         return;
+    auto slot = m_idMap.find(model->id());
+    if (slot != m_idMap.end() && slot->second != model && slot->second->isFromData() && !model->isFromData()) {
+        // A model made at run time took its id before the data claimed it: it never takes a data
+        // model's place, it moves to a fresh id instead.
+        uint32_t taken = model->id();
+        model->m_uId = nextId();
+        RZLog("[RZModelController] id %u belongs to a data model: %s moves to id %u", taken, className.c_str(),
+              model->id());
+    }
     m_idMap[model->id()] = model;
     if (model->id() > s_lastModelId)
         s_lastModelId = model->id();
@@ -225,6 +234,7 @@ void RZModelController::readEntries(RZDataFileReader& file, RZModelControllerDat
             const GEString* className = rzTextObjectForKey(entry, "className");
             const Factory* factory = className ? findFactory(className->m_sString) : nullptr;
             if (RZModel* model = factory ? factory->create() : nullptr) {
+                model->m_bFromData = true;
                 model->initWithDictionary(entry);
                 addModel(model);
                 // The controller keeps the creation reference: data models live on after clean().

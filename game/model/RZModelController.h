@@ -43,7 +43,8 @@ public:
 
     // Appends the model to the array of its class and maps its id to it (replacing a model that
     // had the id). Registering an id above the id counter moves the counter up to it, so that
-    // models made later never take an id the data uses.
+    // models made later never take an id the data uses. A model made at run time whose id a data
+    // model holds gets a fresh id instead of replacing it (logged).
     void addModel(RZModel* model);
     // The same, inserting at the index of the class array (appending when the index is past the end).
     void insertModel(unsigned int index, RZModel* model);

@@ -6,13 +6,13 @@
 #include "engine/render/GESpriteFrameCache.h"
 #include "engine/render/GETexture2D.h"
 #include "engine/render/GETextureCache.h"
-#include "tests/engine/render/SpriteSheetFiles.h"
 #include "tests/support/RenderFixtures.h"
+#include "tests/support/SpriteSheetFiles.h"
 
 using ge::GESpriteFrame;
 using ge::GESpriteFrameCache;
-using rendertest::entry;
-using rendertest::spriteSheetXml;
+using testsupport::entry;
+using testsupport::spriteSheetXml;
 
 namespace {
 

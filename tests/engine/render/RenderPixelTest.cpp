@@ -15,8 +15,8 @@
 #include "engine/render/GESpriteFrameCache.h"
 #include "engine/render/GETexture2D.h"
 #include "engine/render/GETextureCache.h"
-#include "tests/engine/render/SpriteSheetFiles.h"
 #include "tests/support/RenderFixtures.h"
+#include "tests/support/SpriteSheetFiles.h"
 
 using ge::GEPoint;
 using ge::GERect;
@@ -115,9 +115,9 @@ TEST_F(RenderPixelTest, BatchDrawsFramesUprightRotatedAndHiddenInOneCall)
                                        {12, 0, 4, 8, kWhite}})),
               nullptr);
     dir.write("sheet.plist",
-              rendertest::spriteSheetXml(
-                  {{"upright", rendertest::entry("frame", "{{0,0},{8,8}}") + rendertest::entry("sourceSize", "{8,8}")},
-                   {"turned", rendertest::entry("frame", "{{8,0},{8,8}}") + rendertest::entry("sourceSize", "{8,8}") +
+              testsupport::spriteSheetXml(
+                  {{"upright", testsupport::entry("frame", "{{0,0},{8,8}}") + testsupport::entry("sourceSize", "{8,8}")},
+                   {"turned", testsupport::entry("frame", "{{8,0},{8,8}}") + testsupport::entry("sourceSize", "{8,8}") +
                                   "<key>rotated</key><true/>"}},
                   2));
     ge::GESpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("sheet.plist");

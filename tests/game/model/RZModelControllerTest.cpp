@@ -12,8 +12,8 @@
 #include "game/model/RZDataFileReader.h"
 #include "game/model/RZModel.h"
 #include "game/model/RZModelController.h"
-#include "game/model/RZModelGeneralSettings.h"
-#include "game/model/RZPAttributeReference.h"
+#include "game/model/settings/RZModelGeneralSettings.h"
+#include "game/model/attributes/RZPAttributeReference.h"
 #include "tests/game/model/ModelTestSupport.h"
 
 using namespace ge;
@@ -44,22 +44,6 @@ std::vector<std::string> lines(const std::string& text)
 
 class RZModelControllerTest : public modeltest::ModelControllerFixture {
 protected:
-    // Runs the queue on the folder until it reports the end, one call per short "frame" (at most
-    // `limit` calls); returns the number of calls.
-    int runQueue(const std::string& folder, int limit = 100000)
-    {
-        for (int calls = 1; calls <= limit; calls++) {
-            int done = controller->updateLoadingQueue(folder.c_str());
-            GEPoolManager::sharedPoolManager()->pop();
-            if (done == 1)
-                return calls;
-            // Large files are parsed on a worker thread: leave it time, as a frame would.
-            std::this_thread::sleep_for(std::chrono::microseconds(100));
-        }
-        ADD_FAILURE() << "the queue did not finish";
-        return limit;
-    }
-
     int classCount() const { return static_cast<int>(controller->registeredClassNames().size()); }
 
     std::string loadLine(int type, const std::string& path) const

@@ -5,10 +5,10 @@
 
 #include "game/model/RZModel.h"
 #include "game/model/RZModelController.h"
-#include "game/model/RZPAttributeFloat.h"
-#include "game/model/RZPAttributeGroup.h"
-#include "game/model/RZPAttributeReference.h"
-#include "game/model/RZPAttributeValues.h"
+#include "game/model/attributes/RZPAttributeFloat.h"
+#include "game/model/attributes/RZPAttributeGroup.h"
+#include "game/model/attributes/RZPAttributeReference.h"
+#include "game/model/attributes/RZPAttributeValues.h"
 #include "tests/game/model/ModelTestSupport.h"
 
 using namespace ge;

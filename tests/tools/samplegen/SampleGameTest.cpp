@@ -16,7 +16,7 @@
 #include "engine/base/GEFileUtils.h"
 #include "engine/render/GEBMFontConfiguration.h"
 #include "game/model/RZModelController.h"
-#include "game/model/RZModelGeneralSettings.h"
+#include "game/model/settings/RZModelGeneralSettings.h"
 #include "host/audio/AudioFileReader.h"
 #include "host/image/ImageDecoder.h"
 #include "host/storage/Folders.h"

@@ -1,0 +1,39 @@
+#pragma once
+// A collision shape owned by the attribute: a polygon or circle model made from "shapeType" and
+// read from the same sub-dictionary. Shape models are not registered with the model controller.
+#include "game/model/attributes/RZPAttribute.h"
+
+class RZModelPolygon;
+
+// 0 none, 1 polygon, 2 circle.
+using RZPShapeType = int32_t;
+
+class RZPAttributeShape : public RZPAttribute {
+public:
+    RZPAttributeShape(ge::GEObject* owner, RZPAttributeValueType valueType = RZPAttributeValueTypePlain);
+    ~RZPAttributeShape() override;
+
+    // "shapeType": missing or empty keeps the current shape and reads nothing else; otherwise a
+    // new shape of that type (none for an unknown type) reads the sub-dictionary and replaces
+    // the held one.
+    void initWithDictionary(ge::GEDictionary* dictionary) override;
+    ge::GEDictionary* getDictionary() override;
+
+    // A new shape model for the type (owned by the caller), or null for an unknown type.
+    static RZModel* createShapeModel(RZPShapeType shapeType);
+
+    // Holds the shape (retained) and takes its type from its class name.
+    void setValue(RZModel* shape);
+    // The held shape, typed at the caller (which includes the shape classes' header).
+    template <typename Shape = RZModelPolygon>
+    Shape* value() const
+    {
+        return static_cast<Shape*>(m_pValue);
+    }
+    RZModel* shapeModel() const { return m_pValue; }
+    RZPShapeType shapeType() const { return m_nShapeType; }
+
+private:
+    RZModel* m_pValue;
+    RZPShapeType m_nShapeType;
+};

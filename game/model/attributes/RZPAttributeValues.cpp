@@ -1,0 +1,203 @@
+#include "game/model/attributes/RZPAttributeValues.h"
+
+#include "engine/base/GEDictionary.h"
+#include "game/model/RZDataReading.h"
+
+using namespace ge;
+
+// Boolean
+
+RZPAttributeBoolean::RZPAttributeBoolean(GEObject* owner, RZPAttributeValueType valueType)
+    : RZPAttribute(owner, RZPAttributeTypeBoolean, valueType), m_bValue(false), m_bDefaultValue(false)
+{
+}
+
+void RZPAttributeBoolean::initWithDictionary(GEDictionary* dictionary)
+{
+    RZPAttribute::initWithDictionary(dictionary);
+    m_bValue = rzBoolForKey(dictionary, "value");
+}
+
+void RZPAttributeBoolean::setValue(bool value)
+{
+    m_bValue = value;
+    attributeDidChanged();
+}
+
+void RZPAttributeBoolean::setDefaultValue(bool value)
+{
+    setValue(value);
+    m_bDefaultValue = value;
+}
+
+GEDictionary* RZPAttributeBoolean::getDictionary()
+{
+    GEDictionary* dictionary = RZPAttribute::getDictionary();
+    // A hidden attribute's sub-dictionary holds "value" as well: without it a reader takes false.
+    if (dictionary && (m_bValue != m_bDefaultValue || dictionary->count() > 0))
+        dictionary->setObject(GEString::createWithFormat("%d", m_bValue ? 1 : 0), "value");
+    return dictionary;
+}
+
+void RZPAttributeBoolean::match(RZPAttribute* other)
+{
+    auto* source = geDynamicCast<RZPAttributeBoolean>(other);
+    if (!source)
+        return;
+    RZPAttribute::match(other);
+    m_bValue = source->m_bValue;
+}
+
+// String
+
+RZPAttributeString::RZPAttributeString(GEObject* owner, RZPAttributeValueType valueType)
+    : RZPAttribute(owner, RZPAttributeTypeString, valueType)
+{
+}
+
+void RZPAttributeString::initWithDictionary(GEDictionary* dictionary)
+{
+    RZPAttribute::initWithDictionary(dictionary);
+    m_sValue.m_sString = rzTextForKey(dictionary, "value");
+}
+
+void RZPAttributeString::setValue(const GEString& value)
+{
+    m_sValue = value;
+    attributeDidChanged();
+}
+
+GEDictionary* RZPAttributeString::getDictionary()
+{
+    GEDictionary* dictionary = RZPAttribute::getDictionary();
+    if (dictionary && m_sValue.length() > 0)
+        dictionary->setObject(GEString::create(m_sValue.m_sString), "value");
+    return dictionary;
+}
+
+void RZPAttributeString::match(RZPAttribute* other)
+{
+    auto* source = geDynamicCast<RZPAttributeString>(other);
+    if (!source)
+        return;
+    RZPAttribute::match(other);
+    m_sValue = source->m_sValue;
+}
+
+// Enum
+
+RZPAttributeEnum::RZPAttributeEnum(GEObject* owner, RZPAttributeValueType valueType)
+    : RZPAttribute(owner, RZPAttributeTypeEnum, valueType)
+{
+}
+
+void RZPAttributeEnum::initWithDictionary(GEDictionary* dictionary)
+{
+    RZPAttribute::initWithDictionary(dictionary);
+    m_sSelectedKey.m_sString = rzTextForKey(dictionary, "selectedStringValue");
+    attributeDidChanged();
+}
+
+void RZPAttributeEnum::setStringValue(const GEString& key)
+{
+    m_sSelectedKey = key;
+    attributeDidChanged();
+}
+
+void RZPAttributeEnum::addItem(const GEString&, const GEString& key)
+{
+    if (m_sSelectedKey.length() != 0)
+        return;
+    m_sSelectedKey = key;
+    attributeDidChanged();
+}
+
+GEDictionary* RZPAttributeEnum::getDictionary()
+{
+    GEDictionary* dictionary = RZPAttribute::getDictionary();
+    if (dictionary)
+        dictionary->setObject(GEString::create(m_sSelectedKey.m_sString), "selectedStringValue");
+    return dictionary;
+}
+
+void RZPAttributeEnum::match(RZPAttribute* other)
+{
+    auto* source = geDynamicCast<RZPAttributeEnum>(other);
+    if (!source)
+        return;
+    RZPAttribute::match(other);
+    m_sSelectedKey = source->m_sSelectedKey;
+}
+
+// Color
+
+RZPAttributeColor::RZPAttributeColor(GEObject* owner, RZPAttributeValueType valueType)
+    : RZPAttribute(owner, RZPAttributeTypeColor, valueType), m_value{0.0f, 0.0f, 0.0f, 1.0f}
+{
+}
+
+void RZPAttributeColor::initWithDictionary(GEDictionary* dictionary)
+{
+    RZPAttribute::initWithDictionary(dictionary);
+    m_value.r = rzFloatForKey(dictionary, "r");
+    m_value.g = rzFloatForKey(dictionary, "g");
+    m_value.b = rzFloatForKey(dictionary, "b");
+    m_value.a = rzFloatForKey(dictionary, "a");
+}
+
+void RZPAttributeColor::setValue(const _geColor4F& value)
+{
+    m_value = value;
+    attributeDidChanged();
+}
+
+GEDictionary* RZPAttributeColor::getDictionary()
+{
+    GEDictionary* dictionary = RZPAttribute::getDictionary();
+    if (!dictionary)
+        return nullptr;
+    dictionary->setObject(GEString::createWithFormat("%f", m_value.r), "r");
+    dictionary->setObject(GEString::createWithFormat("%f", m_value.g), "g");
+    dictionary->setObject(GEString::createWithFormat("%f", m_value.b), "b");
+    dictionary->setObject(GEString::createWithFormat("%f", m_value.a), "a");
+    return dictionary;
+}
+
+void RZPAttributeColor::match(RZPAttribute* other)
+{
+    auto* source = geDynamicCast<RZPAttributeColor>(other);
+    if (!source)
+        return;
+    RZPAttribute::match(other);
+    m_value = source->m_value;
+}
+
+// Key
+
+RZPAttributeKey::RZPAttributeKey(GEObject* owner, RZPAttributeValueType valueType)
+    : RZPAttribute(owner, RZPAttributeTypeKey, valueType), m_nValue(-1)
+{
+}
+
+void RZPAttributeKey::initWithDictionary(GEDictionary* dictionary)
+{
+    RZPAttribute::initWithDictionary(dictionary);
+    m_nValue = rzIntForKey(dictionary, "value");
+}
+
+GEDictionary* RZPAttributeKey::getDictionary()
+{
+    GEDictionary* dictionary = RZPAttribute::getDictionary();
+    if (dictionary)
+        dictionary->setObject(GEString::createWithFormat("%d", m_nValue), "value");
+    return dictionary;
+}
+
+void RZPAttributeKey::match(RZPAttribute* other)
+{
+    auto* source = geDynamicCast<RZPAttributeKey>(other);
+    if (!source)
+        return;
+    RZPAttribute::match(other);
+    m_nValue = source->m_nValue;
+}

@@ -1,0 +1,98 @@
+#pragma once
+// The plain value attributes: Boolean, String, Enum, Color and Key. Each reads its keys from a
+// present sub-dictionary; a key missing there reads as the type's zero (false, the empty text,
+// 0), not as the default.
+#include "engine/base/GETypes.h"
+#include "game/model/attributes/RZPAttribute.h"
+
+class RZPAttributeBoolean : public RZPAttribute {
+public:
+    RZPAttributeBoolean(ge::GEObject* owner, RZPAttributeValueType valueType = RZPAttributeValueTypePlain);
+
+    // "value" (boolean text; missing reads false). Reading does not notify.
+    void initWithDictionary(ge::GEDictionary* dictionary) override;
+    ge::GEDictionary* getDictionary() override;
+    void match(RZPAttribute* other) override;
+
+    bool value() const { return m_bValue; }
+    void setValue(bool value);
+    // Sets the value (notifying), then the default.
+    void setDefaultValue(bool value);
+    bool defaultValue() const { return m_bDefaultValue; }
+
+private:
+    bool m_bValue;
+    bool m_bDefaultValue;
+};
+
+class RZPAttributeString : public RZPAttribute {
+public:
+    RZPAttributeString(ge::GEObject* owner, RZPAttributeValueType valueType = RZPAttributeValueTypePlain);
+
+    // "value" (missing reads the empty text).
+    void initWithDictionary(ge::GEDictionary* dictionary) override;
+    ge::GEDictionary* getDictionary() override;
+    void match(RZPAttribute* other) override;
+
+    ge::GEString value() const { return m_sValue; }
+    // The text without a copy; valid until the value changes.
+    const std::string& valueText() const { return m_sValue.m_sString; }
+    void setValue(const ge::GEString& value);
+
+private:
+    ge::GEString m_sValue;
+};
+
+// An enumeration keeps only the selected key text: the first item a constructor offers is the
+// default selection, and any text read from a data file is accepted as the selection. Users
+// compare the selection as text.
+class RZPAttributeEnum : public RZPAttribute {
+public:
+    RZPAttributeEnum(ge::GEObject* owner, RZPAttributeValueType valueType = RZPAttributeValueTypePlain);
+
+    // "selectedStringValue" (missing reads the empty text); notifies.
+    void initWithDictionary(ge::GEDictionary* dictionary) override;
+    ge::GEDictionary* getDictionary() override;
+    void match(RZPAttribute* other) override;
+
+    ge::GEString stringValue() const { return m_sSelectedKey; }
+    const std::string& stringValueText() const { return m_sSelectedKey.m_sString; }
+    void setStringValue(const ge::GEString& key);
+    // Selects the key when nothing is selected yet; the label is not kept.
+    void addItem(const ge::GEString& label, const ge::GEString& key);
+
+private:
+    ge::GEString m_sSelectedKey;
+};
+
+class RZPAttributeColor : public RZPAttribute {
+public:
+    RZPAttributeColor(ge::GEObject* owner, RZPAttributeValueType valueType = RZPAttributeValueTypePlain);
+
+    // "r", "g", "b", "a" (each missing one reads 0, alpha included).
+    void initWithDictionary(ge::GEDictionary* dictionary) override;
+    ge::GEDictionary* getDictionary() override;
+    void match(RZPAttribute* other) override;
+
+    ge::_geColor4F value() const { return m_value; }
+    void setValue(const ge::_geColor4F& value);
+
+private:
+    ge::_geColor4F m_value;
+};
+
+class RZPAttributeKey : public RZPAttribute {
+public:
+    RZPAttributeKey(ge::GEObject* owner, RZPAttributeValueType valueType = RZPAttributeValueTypePlain);
+
+    // "value" (integer; missing reads 0, not -1).
+    void initWithDictionary(ge::GEDictionary* dictionary) override;
+    ge::GEDictionary* getDictionary() override;
+    void match(RZPAttribute* other) override;
+
+    int32_t value() const { return m_nValue; }
+    void setValue(int32_t value) { m_nValue = value; }
+
+private:
+    int32_t m_nValue;
+};

@@ -1,0 +1,38 @@
+#include "game/model/interface/RZModelObjectAccelerometer.h"
+
+#include "game/model/attributes/RZPAttributeValues.h"
+
+using namespace ge;
+
+RZModelObjectAccelerometer::RZModelObjectAccelerometer(const GEString& className)
+    : RZModelObjectManipulator(className)
+{
+    m_pControlType = addEnumAttribute("Control Type", {{"Move", "kControlTypeMove"}, {"Rotate", "kControlTypeRotate"}});
+}
+
+void RZModelObjectAccelerometer::initWithDictionary(GEDictionary* dictionary)
+{
+    RZModelObjectManipulator::initWithDictionary(dictionary);
+    updateControlStyleVisibility();
+}
+
+void RZModelObjectAccelerometer::attributeDidUpdated(RZPAttribute* attribute)
+{
+    if (attribute == m_pControlType)
+        updateControlStyleVisibility();
+}
+
+void RZModelObjectAccelerometer::updateControlStyleVisibility()
+{
+    if (m_pControlType->stringValueText() == "kControlTypeRotate")
+        m_pControlStyle->hide();
+    else
+        m_pControlStyle->show();
+}
+
+RZModelObject* RZModelObjectAccelerometer::duplicated()
+{
+    return registeredCopy(new RZModelObjectAccelerometer(className()));
+}
+
+GEString RZModelObjectAccelerometer::controlType() const { return m_pControlType->stringValue(); }

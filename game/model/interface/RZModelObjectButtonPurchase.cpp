@@ -1,0 +1,64 @@
+#include "game/model/interface/RZModelObjectButtonPurchase.h"
+
+#include "game/model/attributes/RZPAttributeFloat.h"
+#include "game/model/attributes/RZPAttributeReference.h"
+#include "game/model/attributes/RZPAttributeValues.h"
+#include "game/model/media/RZModelSound.h"
+#include "game/model/media/RZModelSpriteContainer.h"
+
+using namespace ge;
+
+RZModelObjectButtonPurchase::RZModelObjectButtonPurchase(const GEString& className)
+    : RZModelObjectButton(className), showCounter(0)
+{
+    renameActionToPowerupSelection();
+    m_pType = addEnumAttribute("Type", {{"Action", "kPurchasePowerup"}, {"Remove Ads", "kPurchaseRemoveAds"}});
+    m_pVisibilityThreshold = addFloatAttribute("Visibility Threshold", 0.0f);
+    m_pShowEvery = addFloatAttribute("Show Every", 1.0f);
+    m_pBuyAndUse = addBooleanAttribute("Buy And Use", false);
+    m_pQuantity = addFloatAttribute("Quantity", 1.0f);
+    m_pCompleteSound = addSoundAttribute("Complete Sound", {.connectable = true});
+    m_pCompleteImage = addSpriteAttribute("Complete Image", {.connectable = true});
+    m_pPurchaseMethod = addEnumAttribute("Purchase Method", {{"In Game Currency", "kInGameCurrency"},
+                                                             {"Rewarded Videos", "kRewardedVideos"}});
+    m_pPrice = addFloatAttribute("Price", 0.0f);
+    m_pAdNetwork = addEnumAttribute("Ad Network", {{"HeyZap", "kHeyzap"}}, nullptr, {.hidden = true});
+}
+
+void RZModelObjectButtonPurchase::attributeDidUpdated(RZPAttribute* attribute)
+{
+    if (attribute == m_pType) {
+        bool sellsPowerup = m_pType->stringValueText() == "kPurchasePowerup";
+        for (RZPAttribute* dependent : {static_cast<RZPAttribute*>(m_pAction), static_cast<RZPAttribute*>(m_pQuantity),
+                                        static_cast<RZPAttribute*>(m_pBuyAndUse)}) {
+            if (sellsPowerup)
+                dependent->show();
+            else
+                dependent->hide();
+        }
+    } else if (attribute == m_pPurchaseMethod) {
+        bool rewarded = isRewardedVideo();
+        if (rewarded) {
+            m_pAdNetwork->show();
+            m_pPrice->hide();
+        } else {
+            m_pAdNetwork->hide();
+            m_pPrice->show();
+        }
+    }
+}
+
+RZModelObject* RZModelObjectButtonPurchase::duplicated()
+{
+    return registeredCopy(new RZModelObjectButtonPurchase(className()));
+}
+
+GEString RZModelObjectButtonPurchase::actionType() const { return m_pType->stringValue(); }
+bool RZModelObjectButtonPurchase::isRewardedVideo() const { return m_pPurchaseMethod->stringValueText() == "kRewardedVideos"; }
+bool RZModelObjectButtonPurchase::isBuyAndUse() const { return m_pBuyAndUse->value(); }
+float RZModelObjectButtonPurchase::price() const { return m_pPrice->value(0.0f); }
+float RZModelObjectButtonPurchase::visibilityThreshold() const { return m_pVisibilityThreshold->value(0.0f); }
+float RZModelObjectButtonPurchase::showEvery() const { return m_pShowEvery->value(0.0f); }
+int RZModelObjectButtonPurchase::quantity() const { return m_pQuantity->intValue(0.0f); }
+RZModelSound* RZModelObjectButtonPurchase::purchaseCompleteSound() const { return m_pCompleteSound->value(); }
+RZModelSpriteContainer* RZModelObjectButtonPurchase::pucrhaseCompleteSprite() const { return m_pCompleteImage->value(); }

@@ -1,0 +1,120 @@
+#include "game/model/interface/RZModelScreen.h"
+
+#include "game/model/objects/RZModelObject.h"
+
+#include "engine/base/GEArray.h"
+#include "engine/base/GEDictionary.h"
+#include "game/model/RZDataReading.h"
+#include "game/model/RZLog.h"
+#include "game/model/RZModelReferences.h"
+#include "game/model/attributes/RZPAttributeFloat.h"
+#include "game/model/attributes/RZPAttributeReference.h"
+#include "game/model/attributes/RZPAttributeValues.h"
+#include "game/model/media/RZModelSound.h"
+#include "game/model/objects/RZModelObject.h"
+#include "game/player/RZPSettingsController.h"
+
+using namespace ge;
+
+RZModelScreen::RZModelScreen(const GEString& name)
+    : RZModel("RZModelScreen", name),
+      interstitialVisitCounter(0),
+      bannerVisitCounter(0),
+      m_pChildren(new GEArray()),
+      m_bMuted(false)
+{
+    m_pChildren->init();
+    m_pNameAttribute->hide();
+    m_pAdInterstitial = addEnumAttribute("Ad Interstitial", {{"None", "kNoAds"},
+                                                             {"Chartboost", "kChartboost"},
+                                                             {"AppLovin", "kAppLovin"},
+                                                             {"LeadBolt", "kLeadBolt"},
+                                                             {"Playhaven", "kPlayhaven"},
+                                                             {"Vungle", "kVungle"},
+                                                             {"MoPub", "kMoPub"},
+                                                             {"AdMob", "kAdMob"},
+                                                             {"RevMob", "kRevMob"},
+                                                             {"iAd", "kiAd"},
+                                                             {"Facebook", "kFacebook"},
+                                                             {"HeyZap", "kHeyzap"},
+                                                             {"Custom", "kCustom"}});
+    m_pAdBanner = addEnumAttribute("Ad Banner", {{"None", "kNoAds"},
+                                                 {"RevMob", "kRevMob"},
+                                                 {"iAd", "kiAd"},
+                                                 {"AdMob", "kAdMob"},
+                                                 {"AppLovin", "kAppLovin"},
+                                                 {"Facebook", "kFacebook"},
+                                                 {"HeyZap", "kHeyzap"}});
+    m_pAdInterstitialFrequency = addFloatAttribute("Ad Interstitials Freq.", 1.0f);
+    m_pAdBannerFrequency = addFloatAttribute("Ad Banner Freq.", 1.0f);
+    m_pMusic = addSoundAttribute("Music", {.connectable = true});
+    m_pMusic->setAdvanced(false);
+    m_pLoopMusic = addBooleanAttribute("Loop Music", true);
+    m_pBackgroundScene = addEnumAttribute("Background Scene", {{"None", "kNoBackground"}}, nullptr, {.hidden = true});
+    m_pAutohideUi = addBooleanAttribute("Autohide UI", true);
+}
+
+RZModelScreen::~RZModelScreen()
+{
+    GE_SAFE_RELEASE(m_pChildren);
+}
+
+void RZModelScreen::initWithDictionary(GEDictionary* dictionary)
+{
+    RZModel::initWithDictionary(dictionary);
+    m_sKey.m_sString = rzTextForKey(dictionary, "key");
+}
+
+void RZModelScreen::initConnectionsWithDictionary(GEDictionary* dictionary)
+{
+    RZModel::initConnectionsWithDictionary(dictionary);
+    // Only placed objects: a screen listed among its own children (or another screen's) would
+    // retain itself through the list and never be freed.
+    bool found = rzForEachReferencedModel(dictionary, "children", RZIdReading::Signed, [this](RZModel* child) {
+        if (geDynamicCast<RZModelObject>(child))
+            m_pChildren->addObject(child);
+        else
+            RZLog("[RZModelScreen] child %u skipped: %s is no placed object", child->id(),
+                  child->classNameText().c_str());
+    });
+    if (!found)
+        RZLog("[RZModelScreen] warning no children for restore connection");
+}
+
+GEDictionary* RZModelScreen::getDictionary()
+{
+    GEDictionary* dictionary = RZModel::getDictionary();
+    dictionary->setObject(GEString::create(m_sKey.m_sString), "key");
+    return dictionary;
+}
+
+GEDictionary* RZModelScreen::getConnectionsDictionary()
+{
+    GEDictionary* dictionary = RZModel::getConnectionsDictionary();
+    dictionary->setObject(rzIdArray(m_pChildren, RZIdReading::Signed), "children");
+    return dictionary;
+}
+
+unsigned int RZModelScreen::childrenCount() const { return m_pChildren->count(); }
+GEString RZModelScreen::adNetworkFullscreen() const { return m_pAdInterstitial->stringValue(); }
+GEString RZModelScreen::adNetworkBanner() const { return m_pAdBanner->stringValue(); }
+GEString RZModelScreen::backgroundLevelSection() const { return m_pBackgroundScene->stringValue(); }
+float RZModelScreen::adFullscreenFrequency() const { return m_pAdInterstitialFrequency->value(0.0f); }
+float RZModelScreen::adBannerFrequency() const { return m_pAdBannerFrequency->value(0.0f); }
+RZModelSound* RZModelScreen::backgroundMusic() const { return m_pMusic->value(); }
+bool RZModelScreen::loopMusic() const { return m_pLoopMusic->value(); }
+bool RZModelScreen::isAutohideUi() const { return m_pAutohideUi->value(); }
+
+bool RZModelScreen::isBannerWillShow() const
+{
+    if (RZPSettingsController::shared()->removeAds())
+        return false;
+    // Compared in 64 bits: a counter near its limit must not overflow.
+    const int frequency = m_pAdBannerFrequency->intValue(0.0f);
+    if (static_cast<int64_t>(bannerVisitCounter) + 1 < frequency)
+        return false;
+    if (m_pAdBanner->stringValueText() == "kNoAds")
+        return false;
+    RZLog("[RZPScreen] banner will show for: %s", m_sKey.getCString());
+    return true;
+}

@@ -1,0 +1,42 @@
+#include "game/model/objects/RZModelObjectAssetShaped.h"
+
+#include "game/model/attributes/RZPAttributeReference.h"
+#include "game/model/attributes/RZPAttributeValues.h"
+#include "game/model/shapes/RZModelCircle.h"
+#include "game/model/shapes/RZModelPolygon.h"
+
+using namespace ge;
+
+RZModelObjectAssetShaped::RZModelObjectAssetShaped(const GEString& className, const GESize& contentSize,
+                                                   int shapeType)
+    : RZModelObjectAsset(className), m_contentSize(contentSize), m_nShapeType(shapeType), m_pShape(nullptr)
+{
+}
+
+RZModelObjectAssetShaped::~RZModelObjectAssetShaped()
+{
+    GE_SAFE_RELEASE(m_pShape);
+}
+
+void RZModelObjectAssetShaped::makeShape(const GESize& size)
+{
+    GE_SAFE_RELEASE(m_pShape);
+    if (m_nShapeType == 2)
+        m_pShape = new RZModelCircle();
+    else
+        m_pShape = new RZModelPolygon("RZModelPolygon", "");
+    m_pShape->initialize(size, GEPoint(0.0f, 0.0f));
+}
+
+void RZModelObjectAssetShaped::hideNameAndAsset()
+{
+    m_pNameAttribute->hide();
+    m_pNameAttribute->setEditable(false);
+    m_pAsset->hide();
+    m_pAsset->setEditable(false);
+}
+
+RZModelPolygon* RZModelObjectAssetShaped::collisionShape() const
+{
+    return m_pShape;
+}
