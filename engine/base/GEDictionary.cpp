@@ -9,33 +9,44 @@
 #include "engine/base/GEString.h"
 #include "engine/base/GEValueBox.h"
 
-// Data files hold thousands of small dictionaries (one per model and per attribute): start each
-// hash table with 4 buckets instead of 32. The table still doubles as it fills.
+// Data files hold thousands of small dictionaries (one per model and per attribute), most with a
+// handful of keys: start each hash table with a single bucket instead of 32. The table doubles
+// as it fills (when a chain grows past ten entries), so large dictionaries keep short chains.
 #undef HASH_INITIAL_NUM_BUCKETS
 #undef HASH_INITIAL_NUM_BUCKETS_LOG2
-#define HASH_INITIAL_NUM_BUCKETS 4U
-#define HASH_INITIAL_NUM_BUCKETS_LOG2 2U
+#define HASH_INITIAL_NUM_BUCKETS 1U
+#define HASH_INITIAL_NUM_BUCKETS_LOG2 0U
 
 namespace ge {
 
-GEDictElement::GEDictElement(const char* key, size_t length, GEObject* object)
-    : m_szKey(new char[length + 1]), m_keyLength(length), m_iKey(0), m_pObject(object)
+GEDictElement::GEDictElement(size_t keyLength, int key, GEObject* object)
+    : m_pObject(object), m_keyLength(keyLength), m_iKey(key)
 {
-    std::memcpy(m_szKey, key, length);
-    m_szKey[length] = '\0';
     std::memset(&hh, 0, sizeof(hh));
 }
 
-GEDictElement::GEDictElement(int key, GEObject* object)
-    : m_szKey(new char[1]), m_keyLength(0), m_iKey(key), m_pObject(object)
+GEDictElement* GEDictElement::create(const char* key, size_t length, GEObject* object)
 {
-    m_szKey[0] = '\0';
-    std::memset(&hh, 0, sizeof(hh));
+    void* memory = ::operator new(sizeof(GEDictElement) + length + 1);
+    auto* element = new (memory) GEDictElement(length, 0, object);
+    if (length > 0)
+        std::memcpy(element->keyStorage(), key, length);
+    element->keyStorage()[length] = '\0';
+    return element;
 }
 
-GEDictElement::~GEDictElement()
+GEDictElement* GEDictElement::create(int key, GEObject* object)
 {
-    delete[] m_szKey;
+    void* memory = ::operator new(sizeof(GEDictElement) + 1);
+    auto* element = new (memory) GEDictElement(0, key, object);
+    element->keyStorage()[0] = '\0';
+    return element;
+}
+
+void GEDictElement::destroy(GEDictElement* element)
+{
+    element->~GEDictElement();
+    ::operator delete(element);
 }
 
 GEDictElement* GEDictElement::next() const
@@ -81,8 +92,16 @@ GEDictElement* GEDictionary::findElement(const std::string& key) const
 {
     if (m_eDictType != kGEDictStr || !m_pElements)
         return nullptr;
+    unsigned hash = 0;
+    HASH_VALUE(key.data(), key.size(), hash);
+    return findElement(key.data(), key.size(), hash);
+}
+
+GEDictElement* GEDictionary::findElement(const char* key, size_t length, unsigned hash) const
+{
     GEDictElement* element = nullptr;
-    HASH_FIND(hh, m_pElements, key.data(), key.size(), element);
+    if (m_pElements)
+        HASH_FIND_BYHASHVALUE(hh, m_pElements, key, length, hash, element);
     return element;
 }
 
@@ -139,7 +158,7 @@ GEString* GEDictionary::stringForKey(const std::string& key) const
 void GEDictionary::addElement(GEDictElement* element)
 {
     if (m_eDictType == kGEDictStr) {
-        HASH_ADD_KEYPTR(hh, m_pElements, element->m_szKey, element->m_keyLength, element);
+        HASH_ADD_KEYPTR(hh, m_pElements, element->getStrKey(), element->m_keyLength, element);
     } else {
         HASH_ADD_INT(m_pElements, m_iKey, element);
     }
@@ -148,13 +167,13 @@ void GEDictionary::addElement(GEDictElement* element)
 void GEDictionary::setObjectUnSafe(GEObject* object, const std::string& key)
 {
     object->retain();
-    addElement(new GEDictElement(key.data(), key.size(), object));
+    addElement(GEDictElement::create(key.data(), key.size(), object));
 }
 
 void GEDictionary::setObjectUnSafe(GEObject* object, int key)
 {
     object->retain();
-    addElement(new GEDictElement(key, object));
+    addElement(GEDictElement::create(key, object));
 }
 
 template <typename Key>
@@ -184,7 +203,30 @@ void GEDictionary::setObjectForKey(GEObject* object, const Key& key, DictType ke
 
 void GEDictionary::setObject(GEObject* object, const std::string& key)
 {
-    setObjectForKey(object, key, kGEDictStr);
+    if (!object)
+        return;
+    if (m_eDictType == kGEDictUnknown)
+        m_eDictType = kGEDictStr;
+    if (m_eDictType != kGEDictStr)
+        return;
+    // One hash of the key serves the search and the insertion.
+    unsigned hash = 0;
+    HASH_VALUE(key.data(), key.size(), hash);
+    GEObject* old = nullptr;
+    if (GEDictElement* element = findElement(key.data(), key.size(), hash)) {
+        if (element->m_pObject == object)
+            return;
+        // The old object may hold the only reference to the new object or to the key's text:
+        // keep it alive until the new entry is in.
+        old = element->m_pObject;
+        old->retain();
+        removeObjectForElememt(element);
+    }
+    object->retain();
+    GEDictElement* added = GEDictElement::create(key.data(), key.size(), object);
+    HASH_ADD_KEYPTR_BYHASHVALUE(hh, m_pElements, added->getStrKey(), added->m_keyLength, hash, added);
+    if (old)
+        old->release();
 }
 
 void GEDictionary::setObject(GEObject* object, int key)
@@ -208,7 +250,7 @@ void GEDictionary::removeObjectForElememt(GEDictElement* element)
         return;
     HASH_DEL(m_pElements, element);
     GEObject* object = element->m_pObject;
-    delete element;
+    GEDictElement::destroy(element);
     object->release();
 }
 
@@ -227,7 +269,7 @@ GEArray* GEDictionary::allKeys() const
     for (GEDictElement* element = m_pElements; element; element = element->next()) {
         GEObject* key;
         if (m_eDictType == kGEDictStr)
-            key = new GEString(std::string(element->m_szKey, element->m_keyLength));
+            key = new GEString(std::string(element->getStrKey(), element->m_keyLength));
         else
             key = new GEInteger(element->m_iKey);
         keys->addObject(key);
@@ -244,7 +286,7 @@ GEObject* GEDictionary::copyWithZone(GEZone*)
         if (!objectCopy)
             continue;
         if (m_eDictType == kGEDictStr)
-            copied->setObject(objectCopy, std::string(element->m_szKey, element->m_keyLength));
+            copied->setObject(objectCopy, std::string(element->getStrKey(), element->m_keyLength));
         else
             copied->setObject(objectCopy, element->m_iKey);
         objectCopy->release();

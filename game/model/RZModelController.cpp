@@ -188,9 +188,11 @@ bool RZModelController::loadDataForClass(const GEString* path, RZModelController
 
 bool RZModelController::loadDataForClass(const std::string& path, RZModelControllerDataType type)
 {
-    std::unique_ptr<RZDataFileReader> file = openDataFile(path, type, false);
+    std::unique_ptr<RZDataFileReader> file = openDataFile(path, type);
     if (!file)
         return false;
+    while (!file->check()) {
+    }
     if (!file->succeeded()) {
         RZLog("[RZModelController] load data - fail");
         return false;
@@ -200,27 +202,26 @@ bool RZModelController::loadDataForClass(const std::string& path, RZModelControl
 }
 
 std::unique_ptr<RZDataFileReader> RZModelController::openDataFile(const std::string& path,
-                                                                  RZModelControllerDataType type, bool allowWorker)
+                                                                  RZModelControllerDataType type)
 {
     GEFileUtils* fileUtils = GEFileUtils::sharedFileUtils();
     std::string fullPath = fileUtils->fullPathForFilename(path.c_str());
     if (!fileUtils->isFileExist(fullPath))
         return nullptr;
     RZLog("[RZModelController] load data(%d) for class from file: %s", static_cast<int>(type), path.c_str());
-    return std::make_unique<RZDataFileReader>(fullPath, allowWorker);
+    return std::make_unique<RZDataFileReader>(fullPath);
 }
 
-void RZModelController::readEntries(RZDataFileReader& file, RZModelControllerDataType type, unsigned int count,
+bool RZModelController::readEntries(RZDataFileReader& file, RZModelControllerDataType type, unsigned int count,
                                     bool budgeted)
 {
-    const auto start = std::chrono::steady_clock::now();
-    const auto budget = std::chrono::duration<double, std::milli>(kCallBudgetMilliseconds);
     for (unsigned int done = 0; done < count; done++) {
-        if (budgeted && done >= kEntriesAlwaysPerCall && std::chrono::steady_clock::now() - start >= budget)
-            return;
+        // Checked before every entry but the call's first: one entry at most overruns the budget.
+        if (budgeted && done > 0 && overBudget())
+            return false;
         GEDictionary* entry = file.nextEntry();
         if (!entry)
-            return;
+            return true;
         if (type == RZModelControllerDataTypeAttributes) {
             const GEString* className = rzTextObjectForKey(entry, "className");
             const Factory* factory = className ? findFactory(className->m_sString) : nullptr;
@@ -240,6 +241,7 @@ void RZModelController::readEntries(RZDataFileReader& file, RZModelControllerDat
         }
         entry->release();
     }
+    return false;
 }
 
 void RZModelController::clean()
@@ -266,10 +268,17 @@ std::string RZModelController::queueFileName(const char* folder, bool fallback) 
     return dataFileName(folder, className, m_nFileNumber, suffix);
 }
 
+bool RZModelController::overBudget() const
+{
+    return std::chrono::steady_clock::now() - m_callStart >=
+           std::chrono::duration<double, std::milli>(kCallBudgetMilliseconds);
+}
+
 int RZModelController::updateLoadingQueue(const char* folder)
 {
     if (!folder)
         folder = "";
+    m_callStart = std::chrono::steady_clock::now();
     const int32_t classCount = static_cast<int32_t>(m_factories.size());
     if (m_nClassIndex >= 0 && classCount > 0) {
         float finished = static_cast<float>(m_nClassIndex) / static_cast<float>(classCount) * 50.0f;
@@ -297,10 +306,10 @@ int RZModelController::updateLoadingQueue(const char* folder)
     // exists the class is finished.
     const auto type = m_nPhase == 0 ? RZModelControllerDataTypeAttributes : RZModelControllerDataTypeConnections;
     m_bDataFileIsFallback = false;
-    m_pDataFile = openDataFile(queueFileName(folder, false), type, true);
+    m_pDataFile = openDataFile(queueFileName(folder, false), type);
     if (!m_pDataFile) {
         m_bDataFileIsFallback = true;
-        m_pDataFile = openDataFile(queueFileName(folder, true), type, true);
+        m_pDataFile = openDataFile(queueFileName(folder, true), type);
     }
     if (!m_pDataFile) {
         m_nClassIndex++;
@@ -312,8 +321,11 @@ int RZModelController::updateLoadingQueue(const char* folder)
 
 int RZModelController::continueDataFile(const char* folder)
 {
-    if (!m_pDataFile->isRead())
-        return 0;
+    // Checking goes a slice at a time; the entries are built only once the whole file is known good.
+    while (!m_pDataFile->check()) {
+        if (overBudget())
+            return 0;
+    }
     const auto type = m_nPhase == 0 ? RZModelControllerDataTypeAttributes : RZModelControllerDataTypeConnections;
     if (!m_pDataFile->succeeded()) {
         // An unreadable file counts as missing: its fallback is tried in the same call.
@@ -321,7 +333,7 @@ int RZModelController::continueDataFile(const char* folder)
         m_pDataFile.reset();
         if (!m_bDataFileIsFallback) {
             m_bDataFileIsFallback = true;
-            m_pDataFile = openDataFile(queueFileName(folder, true), type, true);
+            m_pDataFile = openDataFile(queueFileName(folder, true), type);
             if (m_pDataFile)
                 return continueDataFile(folder);
         }
@@ -329,8 +341,7 @@ int RZModelController::continueDataFile(const char* folder)
         m_nFileNumber = 0;
         return 0;
     }
-    readEntries(*m_pDataFile, type, kEntriesPerCall, true);
-    if (m_pDataFile->hasMoreEntries())
+    if (!readEntries(*m_pDataFile, type, kEntriesPerCall, true))
         return 0;
     m_pDataFile.reset();
     m_nFileNumber++;
