@@ -477,3 +477,63 @@ TEST(AtomicFile, FailureIsReportedAndLeavesTheTargetAlone)
         entries++;
     EXPECT_EQ(entries, 1u) << "no temporary file is left behind";
 }
+
+TEST(AtomicFile, WritesOnlyOverRegularFilesAndNewNames)
+{
+    TempDir dir;
+    std::string real = dir.write("real.png", "kept");
+    std::string link = dir.str() + "/link.png";
+    ASSERT_EQ(::symlink(real.c_str(), link.c_str()), 0);
+    std::string pipe = dir.str() + "/pipe.png";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const std::string& target : {link, pipe}) {
+        SCOPED_TRACE(target);
+        LogCapture log;
+        EXPECT_FALSE(host::writeFileAtomically(target, "bytes"));
+        EXPECT_NE(log.err().find("only regular files are replaced"), std::string::npos) << log.err();
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+    EXPECT_EQ(testsupport::readFile(real), "kept");
+
+    // Names up to the file system's limit, where the temporary name must be cut short.
+    for (size_t length : {200u, 245u, 255u}) {
+        SCOPED_TRACE(length);
+        std::string name(length - 4, 'n');
+        name += ".png";
+        std::string path = dir.str() + "/" + name;
+        ASSERT_TRUE(host::writeFileAtomically(path, "long"));
+        EXPECT_EQ(testsupport::readFile(path), "long");
+        std::filesystem::remove(path);
+    }
+    size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        entries++;
+    EXPECT_EQ(entries, 3u) << "no temporary file is left behind";
+}
+
+TEST(AtomicFile, StaleTemporaryFilesOfTheTargetAreRemoved)
+{
+    TempDir dir;
+    std::string path = dir.write("UserDefaults.plist", "current");
+    auto age = [](const std::string& file, int seconds) {
+        struct timespec times[2] = {{::time(nullptr) - seconds, 0}, {::time(nullptr) - seconds, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
+    };
+    std::string stale1 = dir.write("UserDefaults.plist.tmp-a1B2c3", "half");
+    std::string stale2 = dir.write("UserDefaults.plist.tmp-ZZZZZZ", "half");
+    std::string young = dir.write("UserDefaults.plist.tmp-young1", "in progress");
+    std::string other = dir.write("Other.plist.tmp-a1B2c3", "not ours");
+    std::string longer = dir.write("UserDefaults.plist.tmp-a1B2c3d", "not the pattern");
+    std::string folder = dir.str() + "/UserDefaults.plist.tmp-folder";
+    std::filesystem::create_directory(folder);
+    for (const std::string& file : {stale1, stale2, other, longer, folder})
+        age(file, 3600);
+    age(young, 1);
+
+    EXPECT_EQ(host::removeStaleTemporaryFiles(path, 10), 2);
+    EXPECT_FALSE(std::filesystem::exists(stale1));
+    EXPECT_FALSE(std::filesystem::exists(stale2));
+    for (const std::string& file : {path, young, other, longer, folder})
+        EXPECT_TRUE(std::filesystem::exists(file)) << file;
+}
