@@ -165,7 +165,7 @@ bool isContainer(ElementKind kind)
 
 // Pieces in which input is handed to the XML parser: small enough that the parser's own buffer
 // stays small, large enough that the per-piece cost does not count.
-constexpr size_t kPieceSize = 64 * 1024;
+constexpr size_t kPieceSize = 16 * 1024;
 
 // XML 1.0 has no way to hold control characters other than tab, line feed and carriage return,
 // not even as character references, yet our writer has always written them as "&#7;" so that
@@ -231,9 +231,21 @@ public:
 private:
     enum class State { text, comment, cdata };
 
+    // Whether the two-character pattern occurs: its second character is rare in property lists
+    // ('#', '!'), so memchr finds the candidates fast.
     static bool contains(std::string_view text, const char* pattern)
     {
-        return ::memmem(text.data(), text.size(), pattern, std::strlen(pattern)) != nullptr;
+        const char* at = text.data();
+        const char* end = at + text.size();
+        while (at < end) {
+            const char* found = static_cast<const char*>(std::memchr(at, pattern[1], static_cast<size_t>(end - at)));
+            if (!found)
+                return false;
+            if (found > text.data() && found[-1] == pattern[0])
+                return true;
+            at = found + 1;
+        }
+        return false;
     }
 
     // A reference "&#N;" or "&#xN;" to a control character that XML refuses: its value, with its

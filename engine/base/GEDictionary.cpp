@@ -9,18 +9,24 @@
 #include "engine/base/GEString.h"
 #include "engine/base/GEValueBox.h"
 
-// Data files hold thousands of small dictionaries (one per model and per attribute), most with a
-// handful of keys: start each hash table with a single bucket instead of 32. The table doubles
-// as it fills (when a chain grows past ten entries), so large dictionaries keep short chains.
+// A dictionary of up to kListLimit entries keeps them in a plain list, linked through the same
+// handle fields that the hash table uses for its insertion order, and is searched linearly: most
+// dictionaries read from data files hold a handful of keys, and a hash table of their own would
+// cost more memory than their entries. One that grows past the limit moves into a uthash table,
+// starting with 8 buckets; the table doubles as it fills.
 #undef HASH_INITIAL_NUM_BUCKETS
 #undef HASH_INITIAL_NUM_BUCKETS_LOG2
-#define HASH_INITIAL_NUM_BUCKETS 1U
-#define HASH_INITIAL_NUM_BUCKETS_LOG2 0U
+#define HASH_INITIAL_NUM_BUCKETS 8U
+#define HASH_INITIAL_NUM_BUCKETS_LOG2 3U
+
+namespace {
+constexpr unsigned int kListLimit = 8;
+}
 
 namespace ge {
 
 GEDictElement::GEDictElement(size_t keyLength, int key, GEObject* object)
-    : m_pObject(object), m_keyLength(keyLength), m_iKey(key)
+    : m_pObject(object), m_keyLength(static_cast<unsigned int>(keyLength)), m_iKey(key)
 {
     std::memset(&hh, 0, sizeof(hh));
 }
@@ -54,7 +60,8 @@ GEDictElement* GEDictElement::next() const
     return static_cast<GEDictElement*>(hh.next);
 }
 
-GEDictionary::GEDictionary() : m_pElements(nullptr), m_eDictType(kGEDictUnknown)
+GEDictionary::GEDictionary()
+    : m_pElements(nullptr), m_eDictType(kGEDictUnknown), m_pListTail(nullptr), m_uListCount(0), m_bHashed(false)
 {
 }
 
@@ -85,24 +92,25 @@ GEDictionary* GEDictionary::createWithContentsOfFile(const char* fileName)
 
 unsigned int GEDictionary::count() const
 {
-    return m_pElements ? HASH_COUNT(m_pElements) : 0;
+    if (!m_pElements)
+        return 0;
+    return m_bHashed ? HASH_COUNT(m_pElements) : m_uListCount;
 }
 
 GEDictElement* GEDictionary::findElement(const std::string& key) const
 {
     if (m_eDictType != kGEDictStr || !m_pElements)
         return nullptr;
-    unsigned hash = 0;
-    HASH_VALUE(key.data(), key.size(), hash);
-    return findElement(key.data(), key.size(), hash);
-}
-
-GEDictElement* GEDictionary::findElement(const char* key, size_t length, unsigned hash) const
-{
     GEDictElement* element = nullptr;
-    if (m_pElements)
-        HASH_FIND_BYHASHVALUE(hh, m_pElements, key, length, hash, element);
-    return element;
+    if (m_bHashed) {
+        HASH_FIND(hh, m_pElements, key.data(), key.size(), element);
+        return element;
+    }
+    for (element = m_pElements; element; element = element->next()) {
+        if (element->m_keyLength == key.size() && std::memcmp(element->getStrKey(), key.data(), key.size()) == 0)
+            return element;
+    }
+    return nullptr;
 }
 
 GEDictElement* GEDictionary::findElement(int key) const
@@ -110,8 +118,77 @@ GEDictElement* GEDictionary::findElement(int key) const
     if (m_eDictType != kGEDictInt || !m_pElements)
         return nullptr;
     GEDictElement* element = nullptr;
-    HASH_FIND_INT(m_pElements, &key, element);
-    return element;
+    if (m_bHashed) {
+        HASH_FIND_INT(m_pElements, &key, element);
+        return element;
+    }
+    for (element = m_pElements; element; element = element->next()) {
+        if (element->m_iKey == key)
+            return element;
+    }
+    return nullptr;
+}
+
+void GEDictionary::hashElement(GEDictElement* element)
+{
+    if (m_eDictType == kGEDictStr) {
+        HASH_ADD_KEYPTR(hh, m_pElements, element->getStrKey(), element->m_keyLength, element);
+    } else {
+        HASH_ADD_INT(m_pElements, m_iKey, element);
+    }
+}
+
+void GEDictionary::addElement(GEDictElement* element)
+{
+    if (m_bHashed) {
+        hashElement(element);
+        return;
+    }
+    if (m_uListCount >= kListLimit) {
+        // Into a hash table, keeping the insertion order.
+        GEDictElement* list = m_pElements;
+        m_pElements = nullptr;
+        m_pListTail = nullptr;
+        m_uListCount = 0;
+        m_bHashed = true;
+        while (list) {
+            GEDictElement* next = list->next();
+            std::memset(&list->hh, 0, sizeof(list->hh));
+            hashElement(list);
+            list = next;
+        }
+        hashElement(element);
+        return;
+    }
+    element->hh.prev = m_pListTail;
+    element->hh.next = nullptr;
+    if (m_pListTail)
+        m_pListTail->hh.next = element;
+    else
+        m_pElements = element;
+    m_pListTail = element;
+    m_uListCount++;
+}
+
+void GEDictionary::unlinkElement(GEDictElement* element)
+{
+    if (m_bHashed) {
+        HASH_DEL(m_pElements, element);
+        if (!m_pElements)
+            m_bHashed = false; // the table is gone with its last entry
+        return;
+    }
+    auto* previous = static_cast<GEDictElement*>(element->hh.prev);
+    auto* next = static_cast<GEDictElement*>(element->hh.next);
+    if (previous)
+        previous->hh.next = next;
+    else
+        m_pElements = next;
+    if (next)
+        next->hh.prev = previous;
+    else
+        m_pListTail = previous;
+    m_uListCount--;
 }
 
 GEObject* GEDictionary::objectForKey(const std::string& key) const
@@ -155,23 +232,18 @@ GEString* GEDictionary::stringForKey(const std::string& key) const
     return geDynamicCast<GEString>(objectForKey(key));
 }
 
-void GEDictionary::addElement(GEDictElement* element)
-{
-    if (m_eDictType == kGEDictStr) {
-        HASH_ADD_KEYPTR(hh, m_pElements, element->getStrKey(), element->m_keyLength, element);
-    } else {
-        HASH_ADD_INT(m_pElements, m_iKey, element);
-    }
-}
-
 void GEDictionary::setObjectUnSafe(GEObject* object, const std::string& key)
 {
+    if (m_eDictType == kGEDictUnknown)
+        m_eDictType = kGEDictStr;
     object->retain();
     addElement(GEDictElement::create(key.data(), key.size(), object));
 }
 
 void GEDictionary::setObjectUnSafe(GEObject* object, int key)
 {
+    if (m_eDictType == kGEDictUnknown)
+        m_eDictType = kGEDictInt;
     object->retain();
     addElement(GEDictElement::create(key, object));
 }
@@ -203,30 +275,7 @@ void GEDictionary::setObjectForKey(GEObject* object, const Key& key, DictType ke
 
 void GEDictionary::setObject(GEObject* object, const std::string& key)
 {
-    if (!object)
-        return;
-    if (m_eDictType == kGEDictUnknown)
-        m_eDictType = kGEDictStr;
-    if (m_eDictType != kGEDictStr)
-        return;
-    // One hash of the key serves the search and the insertion.
-    unsigned hash = 0;
-    HASH_VALUE(key.data(), key.size(), hash);
-    GEObject* old = nullptr;
-    if (GEDictElement* element = findElement(key.data(), key.size(), hash)) {
-        if (element->m_pObject == object)
-            return;
-        // The old object may hold the only reference to the new object or to the key's text:
-        // keep it alive until the new entry is in.
-        old = element->m_pObject;
-        old->retain();
-        removeObjectForElememt(element);
-    }
-    object->retain();
-    GEDictElement* added = GEDictElement::create(key.data(), key.size(), object);
-    HASH_ADD_KEYPTR_BYHASHVALUE(hh, m_pElements, added->getStrKey(), added->m_keyLength, hash, added);
-    if (old)
-        old->release();
+    setObjectForKey(object, key, kGEDictStr);
 }
 
 void GEDictionary::setObject(GEObject* object, int key)
@@ -248,7 +297,7 @@ void GEDictionary::removeObjectForElememt(GEDictElement* element)
 {
     if (!element)
         return;
-    HASH_DEL(m_pElements, element);
+    unlinkElement(element);
     GEObject* object = element->m_pObject;
     GEDictElement::destroy(element);
     object->release();

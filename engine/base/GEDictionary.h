@@ -33,7 +33,7 @@ private:
     char* keyStorage() { return reinterpret_cast<char*>(this + 1); }
 
     GEObject* m_pObject;
-    size_t m_keyLength;
+    unsigned int m_keyLength;
     int m_iKey;
 
 public:
@@ -90,14 +90,20 @@ public:
 
 private:
     GEDictElement* findElement(const std::string& key) const;
-    GEDictElement* findElement(const char* key, size_t length, unsigned hash) const;
     GEDictElement* findElement(int key) const;
     void addElement(GEDictElement* element);
+    void hashElement(GEDictElement* element);
+    void unlinkElement(GEDictElement* element);
     template <typename Key>
     void setObjectForKey(GEObject* object, const Key& key, DictType keyType);
 
+    // The first entry in insertion order; the entries are linked in that order.
     GEDictElement* m_pElements;
     DictType m_eDictType;
+    // Up to a few entries the dictionary is a plain list (see the source); past that a hash table.
+    GEDictElement* m_pListTail;
+    unsigned int m_uListCount;
+    bool m_bHashed;
 };
 
 } // namespace ge
