@@ -15,7 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
-#include <sys/stat.h>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -29,16 +29,29 @@ std::string quorvelProgram()
     return other && *other ? other : QUORVEL_PROGRAM;
 }
 
-// A resource folder with an empty data folder, so that the program finds its data and exits 0.
+// A resource folder with an empty data folder, so that the program finds its data and exits 0;
+// removed when the benchmark program ends.
+struct ResourceFolder {
+    ResourceFolder()
+    {
+        char name[] = "/tmp/quorvel-bench-program-XXXXXX";
+        if (!::mkdtemp(name))
+            std::abort();
+        path = name;
+        std::filesystem::create_directory(path + "/data");
+    }
+    ~ResourceFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    std::string path;
+};
+
 const std::string& resourceFolder()
 {
-    static const std::string folder = [] {
-        char name[] = "/tmp/quorvel-bench-program-XXXXXX";
-        std::string made = ::mkdtemp(name) ? name : "/tmp";
-        ::mkdir((made + "/data").c_str(), 0755);
-        return made;
-    }();
-    return folder;
+    static const ResourceFolder folder;
+    return folder.path;
 }
 
 struct ChildRun {
