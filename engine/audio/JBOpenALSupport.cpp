@@ -27,6 +27,8 @@ void* loadWave(host::AudioFileReader& reader, const char* name, ALsizei* outData
                ALsizei* outSampleRate)
 {
     const host::AudioFileInfo& info = reader.info();
+    // The raw bytes go to OpenAL as they are: only plain little-endian PCM (not FLAC, not a
+    // big-endian CAF, AU or AIFF, which libsndfile also reads) can be taken that way.
     if (info.pcmBitsPerSample == 0 || info.bigEndian || info.channels > 2) {
         host::platformLog("JBloadWaveAudioData: %s is not 8- or 16-bit little-endian PCM of one or two channels",
                           name);
