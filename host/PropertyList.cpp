@@ -714,6 +714,14 @@ size_t PlistReader::bytesRead() const
     return m_state->fed;
 }
 
+size_t PlistReader::position() const
+{
+    if (!m_state->parser)
+        return 0;
+    XML_Index index = XML_GetCurrentByteIndex(m_state->parser);
+    return index < 0 ? m_state->fed : static_cast<size_t>(index);
+}
+
 size_t PlistReader::size() const
 {
     return m_state->size;

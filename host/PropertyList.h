@@ -74,8 +74,10 @@ public:
     PlistStatus read();
     // For the handler's methods only.
     void pause();
-    // Bytes of the input consumed so far, and its whole size.
+    // Bytes of the input handed to the parser so far, the position of the parse in the input
+    // (the end of the last value handed over, once paused), and the input's whole size.
     size_t bytesRead() const;
+    size_t position() const;
     size_t size() const;
 
 private:

@@ -1,5 +1,8 @@
 #include "game/model/RZDataFileReader.h"
 
+#include <chrono>
+#include <sys/stat.h>
+
 #include "engine/base/GEDictionary.h"
 #include "engine/platform/GEPropertyList.h"
 #include "host/Log.h"
@@ -63,9 +66,28 @@ private:
     host::PlistReader* m_pReader = nullptr;
 };
 
-RZDataFileReader::RZDataFileReader(const std::string& fullPath)
+bool RZDataFileReader::checkWholeFile(const std::string& path, size_t maxSize)
+{
+    Checker checker;
+    host::PlistReader reader(checker);
+    checker.attach(&reader);
+    if (reader.openFile(path, maxSize) != host::PlistStatus::ok)
+        return false;
+    host::PlistStatus status;
+    while ((status = reader.read()) == host::PlistStatus::paused) {
+    }
+    return status == host::PlistStatus::ok;
+}
+
+RZDataFileReader::RZDataFileReader(const std::string& fullPath, bool allowWorker)
     : m_path(fullPath), m_bChecked(false), m_bValid(false), m_bEntriesDone(false)
 {
+    struct stat info;
+    bool large = ::stat(fullPath.c_str(), &info) == 0 && static_cast<size_t>(info.st_size) > kSynchronousCheckSize;
+    if (allowWorker && large) {
+        m_checking = std::async(std::launch::async, &RZDataFileReader::checkWholeFile, fullPath, kMaxDataFileSize);
+        return;
+    }
     m_pChecker = std::make_unique<Checker>();
     m_pCheckReader = std::make_unique<host::PlistReader>(*m_pChecker);
     m_pChecker->attach(m_pCheckReader.get());
@@ -77,6 +99,8 @@ RZDataFileReader::RZDataFileReader(const std::string& fullPath)
 
 RZDataFileReader::~RZDataFileReader()
 {
+    if (m_checking.valid())
+        m_checking.wait();
     for (GEDictionary* entry : m_entries)
         entry->release();
 }
@@ -85,15 +109,26 @@ bool RZDataFileReader::check()
 {
     if (m_bChecked)
         return true;
-    host::PlistStatus status = m_pCheckReader->read();
-    if (status == host::PlistStatus::paused)
-        return false;
+    if (m_checking.valid()) {
+        if (m_checking.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            return false;
+        m_bValid = m_checking.get();
+    } else {
+        host::PlistStatus status = m_pCheckReader->read();
+        if (status == host::PlistStatus::paused)
+            return false;
+        m_bValid = status == host::PlistStatus::ok;
+        m_pCheckReader.reset();
+        m_pChecker.reset();
+    }
     m_bChecked = true;
-    m_bValid = status == host::PlistStatus::ok;
-    m_pCheckReader.reset();
-    m_pChecker.reset();
-    if (!m_bValid)
-        return true;
+    if (m_bValid)
+        startBuilding();
+    return true;
+}
+
+void RZDataFileReader::startBuilding()
+{
     m_pBuilder = std::make_unique<EntryBuilder>(m_path, m_entries);
     m_pEntryReader = std::make_unique<host::PlistReader>(*m_pBuilder);
     m_pBuilder->attach(m_pEntryReader.get());
@@ -101,7 +136,6 @@ bool RZDataFileReader::check()
     // the reading fails.
     if (m_pEntryReader->openFile(m_path, kMaxDataFileSize) != host::PlistStatus::ok)
         m_bEntriesDone = true;
-    return true;
 }
 
 GEDictionary* RZDataFileReader::nextEntry()
@@ -120,4 +154,14 @@ GEDictionary* RZDataFileReader::nextEntry()
     GEDictionary* entry = m_entries.front();
     m_entries.pop_front();
     return entry;
+}
+
+bool RZDataFileReader::nearlyFinished() const
+{
+    if (!m_entries.empty())
+        return false;
+    if (m_bEntriesDone || !m_pEntryReader)
+        return true;
+    size_t position = m_pEntryReader->position();
+    return position <= m_pEntryReader->size() && m_pEntryReader->size() - position < kClosingTagsSize;
 }

@@ -188,7 +188,7 @@ bool RZModelController::loadDataForClass(const GEString* path, RZModelController
 
 bool RZModelController::loadDataForClass(const std::string& path, RZModelControllerDataType type)
 {
-    std::unique_ptr<RZDataFileReader> file = openDataFile(path, type);
+    std::unique_ptr<RZDataFileReader> file = openDataFile(path, type, false);
     if (!file)
         return false;
     while (!file->check()) {
@@ -202,14 +202,14 @@ bool RZModelController::loadDataForClass(const std::string& path, RZModelControl
 }
 
 std::unique_ptr<RZDataFileReader> RZModelController::openDataFile(const std::string& path,
-                                                                  RZModelControllerDataType type)
+                                                                  RZModelControllerDataType type, bool allowWorker)
 {
     GEFileUtils* fileUtils = GEFileUtils::sharedFileUtils();
     std::string fullPath = fileUtils->fullPathForFilename(path.c_str());
     if (!fileUtils->isFileExist(fullPath))
         return nullptr;
     RZLog("[RZModelController] load data(%d) for class from file: %s", static_cast<int>(type), path.c_str());
-    return std::make_unique<RZDataFileReader>(fullPath);
+    return std::make_unique<RZDataFileReader>(fullPath, allowWorker);
 }
 
 bool RZModelController::readEntries(RZDataFileReader& file, RZModelControllerDataType type, unsigned int count,
@@ -217,7 +217,9 @@ bool RZModelController::readEntries(RZDataFileReader& file, RZModelControllerDat
 {
     for (unsigned int done = 0; done < count; done++) {
         // Checked before every entry but the call's first: one entry at most overruns the budget.
-        if (budgeted && done > 0 && overBudget())
+        // A file that has nothing left but its closing tags is finished in the same call, so
+        // that a small file always takes one call.
+        if (budgeted && done > 0 && overBudget() && !file.nearlyFinished())
             return false;
         GEDictionary* entry = file.nextEntry();
         if (!entry)
@@ -306,10 +308,10 @@ int RZModelController::updateLoadingQueue(const char* folder)
     // exists the class is finished.
     const auto type = m_nPhase == 0 ? RZModelControllerDataTypeAttributes : RZModelControllerDataTypeConnections;
     m_bDataFileIsFallback = false;
-    m_pDataFile = openDataFile(queueFileName(folder, false), type);
+    m_pDataFile = openDataFile(queueFileName(folder, false), type, true);
     if (!m_pDataFile) {
         m_bDataFileIsFallback = true;
-        m_pDataFile = openDataFile(queueFileName(folder, true), type);
+        m_pDataFile = openDataFile(queueFileName(folder, true), type, true);
     }
     if (!m_pDataFile) {
         m_nClassIndex++;
@@ -333,7 +335,7 @@ int RZModelController::continueDataFile(const char* folder)
         m_pDataFile.reset();
         if (!m_bDataFileIsFallback) {
             m_bDataFileIsFallback = true;
-            m_pDataFile = openDataFile(queueFileName(folder, true), type);
+            m_pDataFile = openDataFile(queueFileName(folder, true), type, true);
             if (m_pDataFile)
                 return continueDataFile(folder);
         }

@@ -73,10 +73,11 @@ public:
     // models stay alive (see releaseLoadedModels), and the factory registry and id counter stay.
     void clean();
     // Advances the loading queue within one data file of the folder; 1 once the whole queue is
-    // finished (and on every later call until clean), else 0. A data file is first checked, then
-    // its entries are built one at a time; a call stops once kCallBudgetMilliseconds have passed
-    // (looked at before each entry and each slice of checking), so that no call holds the frame
-    // for long, and a small file loads in one call.
+    // finished (and on every later call until clean), else 0. A data file is first checked (a
+    // large one on a worker thread, while the calls return at once), then its entries are built
+    // one at a time; a call stops once kCallBudgetMilliseconds have passed (looked at before each
+    // entry and each slice of checking), so that no call holds the frame for long, and a small
+    // file loads in one call.
     int updateLoadingQueue(const char* folder);
 
     // A call of the loading queue builds at most kEntriesPerCall entries of a data file, and stops
@@ -108,7 +109,8 @@ private:
     const Factory* findFactory(const std::string& name) const;
     void registerModel(RZModel* model, unsigned int index, bool append, bool mapId);
     // Starts reading the data file when it exists (logging its load line); null when it does not.
-    std::unique_ptr<RZDataFileReader> openDataFile(const std::string& path, RZModelControllerDataType type);
+    std::unique_ptr<RZDataFileReader> openDataFile(const std::string& path, RZModelControllerDataType type,
+                                                   bool allowWorker);
     // Reads up to `count` entries of the file (stopping early as described at kEntriesPerCall
     // when `budgeted`): builds their models, or resolves their connections. True when the file
     // has no entries left.
