@@ -6,13 +6,45 @@
 #include <system_error>
 #include <vector>
 
-#include "engine/base/GEArray.h"
-#include "engine/base/GEAutoreleasePool.h"
 #include "engine/base/GEDictionary.h"
+#include "engine/platform/GEPropertyList.h"
+#include "game/model/RZDataFileReader.h"
+#include "host/PropertyList.h"
 
 namespace app {
 
 namespace {
+
+// Counts the entries under "ROOT" as the file is read, keeping none of them: the report costs
+// one entry's memory whatever the file's size.
+class EntryCounter : public ge::GEPropertyListBuilder {
+public:
+    explicit EntryCounter(const std::string& path) : GEPropertyListBuilder(Root::dictionary, path)
+    {
+        streamEntriesOf("ROOT");
+    }
+    int entries = 0;
+
+protected:
+    void entryFinished(ge::GEDictionary* entry) override
+    {
+        entries++;
+        entry->release();
+    }
+};
+
+// The entries of a data file, or -1 when it cannot be read as one (the reader has said why).
+int countEntries(const std::string& path)
+{
+    EntryCounter counter(path);
+    host::PlistReader reader(counter);
+    if (reader.openFile(path, RZDataFileReader::kMaxDataFileSize) != host::PlistStatus::ok)
+        return -1;
+    host::PlistStatus status;
+    while ((status = reader.read()) == host::PlistStatus::paused) {
+    }
+    return status == host::PlistStatus::ok ? counter.entries : -1;
+}
 
 // Data files are named "<class>.<number>.attributes.xml", "<class>.<number>.connections.xml" or
 // "<class>.<number>.xml"; the class is the text before the first dot.
@@ -75,9 +107,8 @@ int reportDataFolder(const std::string& root, std::FILE* out, std::FILE* err)
     for (const std::string& name : files) {
         ClassSummary& summary = classes[classOfDataFile(name)];
         summary.files++;
-        std::string relative = "data/" + name;
-        ge::GEDictionary* file = ge::GEDictionary::createWithContentsOfFile(relative.c_str());
-        if (!file) {
+        int entries = countEntries((dataDir / name).string());
+        if (entries < 0) {
             // The reader has said why, unless the file vanished or cannot even be looked at.
             std::error_code statError;
             (void)fs::status(dataDir / name, statError);
@@ -86,9 +117,7 @@ int reportDataFolder(const std::string& root, std::FILE* out, std::FILE* err)
             summary.unreadable++;
             continue;
         }
-        if (ge::GEArray* list = file->arrayForKey("ROOT"))
-            summary.entries += static_cast<int>(list->count());
-        ge::GEPoolManager::sharedPoolManager()->pop();
+        summary.entries += entries;
     }
 
     std::fprintf(out, "quorvel: resource folder %s\n", root.c_str());
