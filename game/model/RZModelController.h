@@ -81,9 +81,11 @@ public:
     int updateLoadingQueue(const char* folder);
 
     // A call of the loading queue builds at most kEntriesPerCall entries of a data file, and stops
-    // early once kCallBudgetMilliseconds have passed; it always makes some progress.
+    // early once kCallBudgetMilliseconds have passed; it always makes some progress. The budget
+    // is small: on a busy machine a call that is preempted waits for others' time slices, and a
+    // short call is seldom preempted, so the frames of the loading screen stay short there too.
     static constexpr unsigned int kEntriesPerCall = 64;
-    static constexpr double kCallBudgetMilliseconds = 4.0;
+    static constexpr double kCallBudgetMilliseconds = 2.0;
 
     // The registry names in loading order.
     std::vector<std::string> registeredClassNames() const;
