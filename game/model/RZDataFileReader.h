@@ -44,6 +44,8 @@ public:
     // False when the file could not be read as a property list whose root is a dictionary.
     // Meaningful once check() returned true.
     bool succeeded() const { return m_bChecked && m_bValid; }
+    // True while a worker checks the file (check() then only looks whether it is done).
+    bool checkingOnWorker() const { return !m_bChecked && m_checking.valid(); }
 
     // The next dictionary entry of "ROOT", owned by the caller (count 1); null when none is left
     // (call only after the file is checked and valid). Entries that are not dictionaries are

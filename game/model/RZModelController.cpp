@@ -323,9 +323,10 @@ int RZModelController::updateLoadingQueue(const char* folder)
 
 int RZModelController::continueDataFile(const char* folder)
 {
-    // Checking goes a slice at a time; the entries are built only once the whole file is known good.
+    // Checking goes a slice at a time (or on a worker, which the calls do not wait for); the
+    // entries are built only once the whole file is known good.
     while (!m_pDataFile->check()) {
-        if (overBudget())
+        if (m_pDataFile->checkingOnWorker() || overBudget())
             return 0;
     }
     const auto type = m_nPhase == 0 ? RZModelControllerDataTypeAttributes : RZModelControllerDataTypeConnections;
