@@ -3,6 +3,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <climits>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -141,9 +142,11 @@ int runApplication(ge::GEApplication& application, const RunOptions& options)
     };
 
     if (headless) {
-        // A stopped clock runs no frames: the step count bounds the loop all the same.
+        // A stopped clock runs no frames: the step count bounds the loop all the same (saturating:
+        // a frame count near the largest long must not overflow the bound).
+        const long stepLimit = limit > (LONG_MAX - 60) / 4 ? LONG_MAX : limit * 4 + 60;
         long steps = 0;
-        while (running && static_cast<long>(manualClock.frameCount()) < limit && steps < limit * 4 + 60) {
+        while (running && static_cast<long>(manualClock.frameCount()) < limit && steps < stepLimit) {
             pump(static_cast<long>(manualClock.frameCount()));
             manualClock.step();
             steps++;

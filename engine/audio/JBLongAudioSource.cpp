@@ -4,6 +4,7 @@
 #include "engine/audio/JBUtilities.h"
 #include "host/AudioPlayer.h"
 #include "host/Log.h"
+#include "host/OpenALDevice.h"
 
 namespace ge {
 
@@ -45,7 +46,8 @@ void JBLongAudioSource::load(const std::string& filePath)
                 [this](bool successfully) { audioPlayerDidFinishPlaying(successfully); });
             if (delegate_)
                 delegate_->jbAudioSourceFileDidChange(this);
-        } else {
+        } else if (!host::OpenALDevice::soundIsOff()) {
+            // Without a device the failure was reported once already ("sound is off").
             host::platformLog("JBLongAudioSource: cannot play %s (error %ld)", path.c_str(), error);
         }
     }
