@@ -1,5 +1,6 @@
 #include "app/EngineRunLoop.h"
 
+#include <climits>
 #include <cstdio>
 #include <utility>
 #include <vector>
@@ -153,9 +154,11 @@ long RunLoop::runFrames(ge::GEApplication& application)
     };
 
     if (m_headless) {
-        // A stopped clock runs no frames: the step count bounds the loop all the same.
+        // A stopped clock runs no frames: the step count bounds the loop all the same (saturating:
+        // a frame count near the largest long must not overflow the bound).
+        const long stepLimit = limit > (LONG_MAX - 60) / 4 ? LONG_MAX : limit * 4 + 60;
         long steps = 0;
-        while (running && static_cast<long>(m_manualClock.frameCount()) < limit && steps < limit * 4 + 60) {
+        while (running && static_cast<long>(m_manualClock.frameCount()) < limit && steps < stepLimit) {
             pump(static_cast<long>(m_manualClock.frameCount()));
             m_manualClock.step();
             steps++;

@@ -634,8 +634,8 @@ double threadCpuSeconds()
 }
 
 // Runs the whole queue once per iteration, one call per "frame": the autorelease pool is drained
-// after each call, as the main loop does, and the rest of the frame is a 1 ms pause (long enough
-// to leave the worker thread a core, short enough to keep the benchmark quick). The iteration's
+// after each call, as the main loop does, and the rest of the frame is a 1 ms pause (short
+// enough to keep the benchmark quick). The iteration's
 // time is the sum of the calls' wall times; the slowest call is reported both as wall time and
 // as the main thread's CPU time (which a busy machine's preemption does not inflate).
 void runLoadingQueue(benchmark::State& state, const std::string& folder)
@@ -647,6 +647,7 @@ void runLoadingQueue(benchmark::State& state, const std::string& folder)
     double total = 0.0;
     int calls = 0;
     long peakAddedKilobytes = 0;
+    size_t heapPerModel = 0;
     for (auto _ : state) {
         controller->clean();
         controller->releaseLoadedModels();
@@ -656,6 +657,7 @@ void runLoadingQueue(benchmark::State& state, const std::string& folder)
         malloc_trim(0);
         const long residentBefore = statusKilobytes("VmRSS");
         resetPeakMemory();
+        size_t heapBefore = mallinfo2().uordblks;
         double queue = 0.0;
         calls = 0;
         for (;;) {
@@ -676,6 +678,13 @@ void runLoadingQueue(benchmark::State& state, const std::string& folder)
         total += queue;
         state.SetIterationTime(queue);
         peakAddedKilobytes = std::max(peakAddedKilobytes, statusKilobytes("VmHWM") - residentBefore);
+        size_t modelsLoaded = 0;
+        for (const std::string& name : controller->registeredClassNames()) {
+            if (name != "RZModelObjectVector" && controller->getModelArray(name))
+                modelsLoaded += controller->getModelArray(name)->count();
+        }
+        if (modelsLoaded > 0)
+            heapPerModel = (mallinfo2().uordblks - heapBefore) / modelsLoaded;
     }
     std::sort(wallTimes.begin(), wallTimes.end());
     std::sort(cpuTimes.begin(), cpuTimes.end());
@@ -695,6 +704,8 @@ void runLoadingQueue(benchmark::State& state, const std::string& folder)
     }
     state.counters["models"] = static_cast<double>(models);
     state.counters["peak_added_mb"] = static_cast<double>(peakAddedKilobytes) / 1024.0;
+    // Heap in use after loading, per model: what the models keep (the files are gone by then).
+    state.counters["heap_per_model_bytes"] = static_cast<double>(heapPerModel);
     controller->clean();
     controller->releaseLoadedModels();
 }
@@ -746,6 +757,41 @@ void BM_LibplistParseOfTheGameFolder(benchmark::State& state)
     state.counters["largest_file_kb"] = static_cast<double>(largest) / 1024.0;
 }
 BENCHMARK(BM_LibplistParseOfTheGameFolder)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The same on a busy machine: three spinning threads per core compete with the loading thread,
+// as other programs would. The calls' slowest and 99th-percentile wall times show what a frame
+// of the loading screen costs then; their CPU times show the work itself.
+class BusyMachine {
+public:
+    BusyMachine()
+    {
+        unsigned int threads = 3 * std::max(1u, std::thread::hardware_concurrency());
+        for (unsigned int i = 0; i < threads; i++)
+            m_threads.emplace_back([this] {
+                volatile unsigned long spin = 0;
+                while (!m_stop.load(std::memory_order_relaxed))
+                    spin = spin + 1;
+            });
+    }
+    ~BusyMachine()
+    {
+        m_stop = true;
+        for (std::thread& thread : m_threads)
+            thread.join();
+    }
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::vector<std::thread> m_threads;
+};
+
+void BM_LoadingQueue_FilesOf500_Busy(benchmark::State& state)
+{
+    const std::string& folder = splitFolder();
+    BusyMachine busy;
+    runLoadingQueue(state, folder);
+}
+BENCHMARK(BM_LoadingQueue_FilesOf500_Busy)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 ge::GEDictionary* curveOf(int keys)
 {

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "bench/support/AllocationCounter.h"
@@ -122,6 +123,56 @@ void BM_ReadIntoHostTree(benchmark::State& state)
     reportHeap(state, use, text.size());
 }
 BENCHMARK(BM_ReadIntoHostTree)->Unit(benchmark::kMillisecond);
+
+// The reader alone: every value parsed, checked and handed to a handler that keeps nothing. The
+// difference to BM_ReadIntoGEDictionary is the cost of building the engine's containers.
+void BM_ReaderEventsOnly(benchmark::State& state)
+{
+    struct Discard : host::PlistHandler {
+        size_t events = 0;
+        bool beginDictionary() override { return ++events; }
+        bool key(std::string_view) override { return ++events; }
+        bool endDictionary() override { return ++events; }
+        bool beginArray() override { return ++events; }
+        bool endArray() override { return ++events; }
+        bool scalar(host::PlistScalar, std::string_view) override { return ++events; }
+    };
+    const std::string& text = dataFile();
+    for (auto _ : state) {
+        Discard handler;
+        if (host::readPropertyList(text.data(), text.size(), "bench", handler) != host::PlistStatus::ok)
+            std::abort();
+        benchmark::DoNotOptimize(handler.events);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_ReaderEventsOnly)->Unit(benchmark::kMillisecond);
+
+// The floor of any tokenizer of our own: one pass that only finds each tag and the text between
+// tags, checking and unescaping nothing. A hand-written reader could at best save the difference
+// between BM_ReaderEventsOnly and this.
+void BM_TagScanFloor(benchmark::State& state)
+{
+    const std::string& text = dataFile();
+    for (auto _ : state) {
+        size_t tags = 0;
+        size_t textBytes = 0;
+        const char* at = text.data();
+        const char* end = at + text.size();
+        while (const char* open = static_cast<const char*>(std::memchr(at, '<', static_cast<size_t>(end - at)))) {
+            textBytes += static_cast<size_t>(open - at);
+            const char* close = static_cast<const char*>(std::memchr(open, '>', static_cast<size_t>(end - open)));
+            if (!close)
+                break;
+            tags++;
+            at = close + 1;
+        }
+        benchmark::DoNotOptimize(tags);
+        benchmark::DoNotOptimize(textBytes);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_TagScanFloor)->Unit(benchmark::kMillisecond);
 
 void BM_LibplistFromXml(benchmark::State& state)
 {

@@ -20,13 +20,14 @@ pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 pkg_check_modules(LIBPNG REQUIRED IMPORTED_TARGET libpng)
 pkg_check_modules(TURBOJPEG REQUIRED IMPORTED_TARGET libturbojpeg)
 pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
+pkg_check_modules(EXPAT REQUIRED IMPORTED_TARGET expat)
 
 # Tests, benchmarks and fuzzers drive these libraries directly (fixtures written with libsndfile
 # and libpng, hand-made SDL events, GL read-backs): they link this set themselves.
 add_library(quorvel_platform_libraries INTERFACE)
 target_link_libraries(quorvel_platform_libraries INTERFACE
   PkgConfig::SDL2 PkgConfig::EGL PkgConfig::GLESV2 PkgConfig::OPENAL PkgConfig::SNDFILE
-  PkgConfig::LIBPNG PkgConfig::TURBOJPEG PkgConfig::TINYXML2 PkgConfig::CURL)
+  PkgConfig::LIBPNG PkgConfig::TURBOJPEG PkgConfig::TINYXML2 PkgConfig::CURL PkgConfig::EXPAT)
 
 # Rigid-body physics of the game's scenes (Debian's 2.4.1, assertions kept: see game/physics/RZBox2D.h).
 find_package(box2d REQUIRED)

@@ -200,6 +200,8 @@ bool RZModelController::loadDataForClass(const std::string& path, RZModelControl
     std::unique_ptr<RZDataFileReader> file = openDataFile(path, type, false);
     if (!file)
         return false;
+    while (!file->check()) {
+    }
     if (!file->succeeded()) {
         RZLog("[RZModelController] load data - fail");
         return false;
@@ -219,17 +221,18 @@ std::unique_ptr<RZDataFileReader> RZModelController::openDataFile(const std::str
     return std::make_unique<RZDataFileReader>(fullPath, allowWorker);
 }
 
-void RZModelController::readEntries(RZDataFileReader& file, RZModelControllerDataType type, unsigned int count,
+bool RZModelController::readEntries(RZDataFileReader& file, RZModelControllerDataType type, unsigned int count,
                                     bool budgeted)
 {
-    const auto start = std::chrono::steady_clock::now();
-    const auto budget = std::chrono::duration<double, std::milli>(kCallBudgetMilliseconds);
     for (unsigned int done = 0; done < count; done++) {
-        if (budgeted && done >= kEntriesAlwaysPerCall && std::chrono::steady_clock::now() - start >= budget)
-            return;
+        // Checked before every entry but the call's first: one entry at most overruns the budget.
+        // A file that has nothing left but its closing tags is finished in the same call, so
+        // that a small file always takes one call.
+        if (budgeted && done > 0 && overBudget() && !file.nearlyFinished())
+            return false;
         GEDictionary* entry = file.nextEntry();
         if (!entry)
-            return;
+            return true;
         if (type == RZModelControllerDataTypeAttributes) {
             const GEString* className = rzTextObjectForKey(entry, "className");
             const Factory* factory = className ? findFactory(className->m_sString) : nullptr;
@@ -250,6 +253,7 @@ void RZModelController::readEntries(RZDataFileReader& file, RZModelControllerDat
         }
         entry->release();
     }
+    return false;
 }
 
 void RZModelController::clean()
@@ -278,10 +282,17 @@ std::string RZModelController::queueFileName(const char* folder, bool fallback) 
     return dataFileName(folder, className, m_nFileNumber, suffix);
 }
 
+bool RZModelController::overBudget() const
+{
+    return std::chrono::steady_clock::now() - m_callStart >=
+           std::chrono::duration<double, std::milli>(kCallBudgetMilliseconds);
+}
+
 int RZModelController::updateLoadingQueue(const char* folder)
 {
     if (!folder)
         folder = "";
+    m_callStart = std::chrono::steady_clock::now();
     const int32_t classCount = static_cast<int32_t>(m_factories.size());
     if (m_nClassIndex >= 0 && classCount > 0) {
         float finished = static_cast<float>(m_nClassIndex) / static_cast<float>(classCount) * 50.0f;
@@ -324,8 +335,12 @@ int RZModelController::updateLoadingQueue(const char* folder)
 
 int RZModelController::continueDataFile(const char* folder)
 {
-    if (!m_pDataFile->isRead())
-        return 0;
+    // Checking goes a slice at a time (or on a worker, which the calls do not wait for); the
+    // entries are built only once the whole file is known good.
+    while (!m_pDataFile->check()) {
+        if (m_pDataFile->checkingOnWorker() || overBudget())
+            return 0;
+    }
     const RZModelControllerDataType type = m_nPhase;
     if (!m_pDataFile->succeeded()) {
         // An unreadable file counts as missing: its fallback is tried in the same call.
@@ -341,8 +356,7 @@ int RZModelController::continueDataFile(const char* folder)
         m_nFileNumber = 0;
         return 0;
     }
-    readEntries(*m_pDataFile, type, kEntriesPerCall, true);
-    if (m_pDataFile->hasMoreEntries())
+    if (!readEntries(*m_pDataFile, type, kEntriesPerCall, true))
         return 0;
     m_pDataFile.reset();
     m_nFileNumber++;

@@ -30,6 +30,8 @@ struct AudioFileReader::Impl {
     sf_count_t memorySize = 0;
     sf_count_t memoryPosition = 0;
     std::vector<float> scratch;
+    // Whether samples are read as 16-bit directly (see finishOpen).
+    bool readShorts = false;
 
     static sf_count_t length(void* user) { return static_cast<Impl*>(user)->memorySize; }
     static sf_count_t seekTo(sf_count_t offset, int whence, void* user)
@@ -129,16 +131,24 @@ bool AudioFileReader::finishOpen()
     m_info.frames = sf.frames;
     m_info.container = sf.format & SF_FORMAT_TYPEMASK;
     m_info.encoding = sf.format & SF_FORMAT_SUBMASK;
-    int endian = sf.format & SF_FORMAT_ENDMASK;
+    // The raw bytes are samples as they are only in containers that store plain PCM (FLAC and
+    // the other coded formats report a PCM subtype too: their raw bytes are compressed), and their
+    // byte order is what libsndfile says the host must swap, never a guess from the container.
+    bool plainContainer = false;
     switch (m_info.container) {
+    case SF_FORMAT_WAV:
+    case SF_FORMAT_WAVEX:
+    case SF_FORMAT_W64:
+    case SF_FORMAT_RF64:
     case SF_FORMAT_AIFF:
-        m_info.bigEndian = endian != SF_ENDIAN_LITTLE;
-        break;
-    default:
-        m_info.bigEndian = endian == SF_ENDIAN_BIG;
-        break;
+    case SF_FORMAT_AU:
+    case SF_FORMAT_CAF:
+    case SF_FORMAT_RAW: plainContainer = true; break;
+    default: break;
     }
-    switch (m_info.encoding) {
+    bool swapped = sf_command(m_impl->file, SFC_RAW_DATA_NEEDS_ENDSWAP, nullptr, 0) == SF_TRUE;
+    m_info.bigEndian = swapped == (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__);
+    switch (plainContainer ? m_info.encoding : 0) {
     case SF_FORMAT_PCM_U8:
         m_info.pcmBitsPerSample = 8;
         m_info.unsignedPcm = true;
@@ -152,6 +162,18 @@ bool AudioFileReader::finishOpen()
     default:
         m_info.pcmBitsPerSample = 0;
         break;
+    }
+    // Integer encodings read as 16-bit samples directly (libsndfile scales them exactly); float
+    // data and the lossy decoders, whose samples are floats, go through the clipping conversion.
+    switch (m_info.encoding) {
+    case SF_FORMAT_FLOAT:
+    case SF_FORMAT_DOUBLE:
+    case SF_FORMAT_VORBIS:
+    case SF_FORMAT_OPUS:
+    case SF_FORMAT_MPEG_LAYER_I:
+    case SF_FORMAT_MPEG_LAYER_II:
+    case SF_FORMAT_MPEG_LAYER_III: m_impl->readShorts = false; break;
+    default: m_impl->readShorts = true; break;
     }
     m_lastError = 0;
     m_lastErrorText.clear();
@@ -193,7 +215,14 @@ int64_t AudioFileReader::readFrames(int16_t* out, int64_t frames)
         return 0;
     const int channels = std::max(1, m_info.channels);
     int64_t done = 0;
-    if (m_impl->file) {
+    if (m_impl->file && m_impl->readShorts) {
+        while (done < frames) {
+            sf_count_t got = sf_readf_short(m_impl->file, out + done * channels, frames - done);
+            if (got <= 0)
+                break;
+            done += got;
+        }
+    } else if (m_impl->file) {
         // Decode in slices so that the float scratch buffer stays small whatever is asked for.
         const int64_t sliceFrames = 4096;
         m_impl->scratch.resize(static_cast<size_t>(sliceFrames * channels));

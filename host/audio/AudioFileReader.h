@@ -1,8 +1,9 @@
 #pragma once
 // Reads audio files (wav, caf, aiff, ogg, flac, mp3: whatever libsndfile reads) as 16-bit
-// signed samples. The samples are read as floats and converted with clipping: libsndfile does not
-// scale float files that are read as shorts, so reading shorts directly would turn a float file
-// into near silence. Everything a header claims is validated before anything is allocated from
+// signed samples in the host's byte order. Integer PCM (whatever its width, container or byte
+// order, FLAC included) is read as 16-bit samples directly; float files and the lossy formats are
+// read as floats and converted with clipping (libsndfile does not scale float files that are read
+// as shorts, so reading shorts from them would give near silence). Everything a header claims is validated before anything is allocated from
 // it: sample rate, channel count and the frame count, all in 64 bits.
 #include <cstddef>
 #include <cstdint>
@@ -18,9 +19,10 @@ struct AudioFileInfo {
     // libsndfile's container (SF_FORMAT_TYPEMASK) and encoding (SF_FORMAT_SUBMASK) codes.
     int container = 0;
     int encoding = 0;
-    // The samples are stored big-endian (only meaningful for plain PCM encodings).
+    // The raw sample bytes are big-endian (as libsndfile knows it, never guessed).
     bool bigEndian = false;
-    // Plain integer PCM with 8 or 16 bits per sample: the raw bytes are usable as they are.
+    // Plain integer PCM of 8 or 16 bits per sample stored as it is (not coded, as FLAC is): the
+    // raw bytes are the samples. 0 otherwise.
     int pcmBitsPerSample = 0;
     bool unsignedPcm = false;
 };

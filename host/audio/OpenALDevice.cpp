@@ -2,7 +2,9 @@
 
 #include <AL/alext.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <dlfcn.h>
 #include <mutex>
 
 #include "host/system/Log.h"
@@ -29,6 +31,31 @@ DeviceState& state()
     return instance;
 }
 
+// On a machine without a sound card, opening the default device makes the ALSA library print a
+// screenful of configuration errors, and OpenAL Soft its own, before the open fails; the one line
+// "sound is off" says all a user needs. ALSA's error handler is replaced in the very library that
+// OpenAL Soft loads (same name, so the same instance), and OpenAL Soft's log level is set to
+// quiet unless the user chose one. Done once, before the first device is opened.
+extern "C" void silentAlsaErrorHandler(const char*, int, const char*, int, const char*, ...)
+{
+}
+
+void quietAudioLibraries()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        ::setenv("ALSOFT_LOGLEVEL", "0", 0);
+        // Kept loaded for the rest of the process, so that the handler stays in place.
+        void* alsa = ::dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+        if (!alsa)
+            return; // no ALSA here: nothing to quiet
+        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+        auto setHandler = reinterpret_cast<int (*)(Handler)>(::dlsym(alsa, "snd_lib_error_set_handler"));
+        if (setHandler)
+            setHandler(&silentAlsaErrorHandler);
+    });
+}
+
 // Opens the requested kind of device and a context on it. Called with the state lock held.
 bool openLocked(DeviceState& s)
 {
@@ -52,6 +79,7 @@ bool openLocked(DeviceState& s)
             context = alcCreateContext(device, attributes);
         }
     } else {
+        quietAudioLibraries();
         device = alcOpenDevice(nullptr);
         if (device)
             context = alcCreateContext(device, nullptr);
@@ -110,6 +138,13 @@ void OpenALDevice::release()
     s.device = nullptr;
     s.loopbackOpen = false;
     s.outputRate = 0;
+}
+
+bool OpenALDevice::soundIsOff()
+{
+    DeviceState& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return s.device == nullptr && s.failureReported;
 }
 
 bool OpenALDevice::isOpen()

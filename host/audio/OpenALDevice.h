@@ -21,6 +21,9 @@ public:
     static void release();
 
     static bool isOpen();
+    // True after the last attempt to open the device failed (and was reported): callers that fail
+    // for want of a device then need not say so again.
+    static bool soundIsOff();
     static int references();
     static ALCdevice* device();
     static ALCcontext* context();

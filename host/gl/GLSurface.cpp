@@ -340,8 +340,13 @@ bool GLSurface::createPresentProgram()
 
 void GLSurface::present()
 {
-    if (!m_context->hasWindow())
+    if (!m_context->hasWindow()) {
+        // Nothing to show, but the frame's commands must still be handed to the driver: without
+        // a swap nothing else does, and a software driver then keeps every frame's commands
+        // queued, growing without end.
+        glFlush();
         return;
+    }
     if (!m_presentProgram && !m_presentFailed && !createPresentProgram()) {
         // Logged once; the window then shows nothing, but the frame is still readable.
         m_presentFailed = true;

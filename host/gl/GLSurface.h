@@ -63,7 +63,8 @@ public:
     void getDrawableSize(int& width, int& height) const;
 
     // Shows the framebuffer in the window, stretched over the drawable, and swaps. Headless:
-    // nothing to show. The framebuffer keeps its contents.
+    // nothing to show; the frame's commands are flushed to the driver. The framebuffer keeps its
+    // contents.
     void present();
     // The framebuffer's pixels, RGBA, rows top first (width x height x 4 bytes).
     bool readPixels(std::vector<unsigned char>& rgba) const;

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+#include <cstring>
+
 #include "host/input/SDLEventSource.h"
 #include "host/system/Log.h"
 
@@ -24,6 +27,20 @@ std::unique_ptr<SDLWindowContext> SDLWindowContext::create(const std::string& ti
         return nullptr;
     }
     result->m_videoStarted = true;
+    // With DISPLAY or WAYLAND_DISPLAY set but no server answering, SDL quietly falls back to a
+    // video driver that shows nothing ("offscreen", "dummy"), and the program would run forever
+    // in an invisible window. Such a driver is taken only when it was asked for by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* wanted = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+        !(wanted && std::strstr(wanted, driver))) {
+        const char* display = std::getenv("DISPLAY");
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        platformLog("SDLWindowContext: no window system answered (DISPLAY=%s, WAYLAND_DISPLAY=%s); SDL offers only "
+                    "its invisible '%s' video driver",
+                    display ? display : "", wayland ? wayland : "", driver);
+        return nullptr;
+    }
 
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);

@@ -1,26 +1,20 @@
 #include "host/storage/PropertyList.h"
 
-#include <cerrno>
+#include <algorithm>
 #include <charconv>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <locale.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <tinyxml2.h>
+#include <expat.h>
 
 #include "host/storage/AtomicFile.h"
+#include "host/storage/FileReading.h"
 #include "host/system/Log.h"
 
 namespace host {
 namespace {
-
-using tinyxml2::XMLElement;
-using tinyxml2::XMLNode;
-using tinyxml2::XMLText;
 
 // "<name>" for messages.
 std::string tag(const char* name)
@@ -106,263 +100,634 @@ bool normalisedRealText(std::string_view text, std::string& out)
     return true;
 }
 
-// Walks a parsed document and hands its values to the handler, checking the property-list rules.
-class Walker {
-public:
-    explicit Walker(PlistHandler& handler) : m_handler(handler) {}
+// What an open element is, for the property-list rules.
+enum class ElementKind : unsigned char { plist, dict, array, key, string, integer, real, boolTrue, boolFalse, date, data };
 
-    PlistStatus walkDocument(const tinyxml2::XMLDocument& document)
-    {
-        const XMLElement* root = nullptr;
-        for (const XMLNode* node = document.FirstChild(); node; node = node->NextSibling()) {
-            if (const XMLElement* element = node->ToElement()) {
-                if (root)
-                    return fail(element, "more than one root element");
-                root = element;
-            } else if (const XMLText* text = node->ToText()) {
-                if (!isBlank(text->Value()))
-                    return fail(node, "text outside the root element");
-            }
-            // The XML declaration, a DOCTYPE and comments are allowed around the root.
-        }
-        if (!root)
-            return fail(nullptr, "no root element");
-        if (std::strcmp(root->Name(), "plist") != 0)
-            return fail(root, "the root element is <" + std::string(root->Name()) + ">, not <plist>");
-        const XMLElement* value = nullptr;
-        const XMLNode* cursor = root->FirstChild();
-        if (!nextElement(cursor, root, value))
-            return m_status;
-        if (!value)
-            return fail(root, "<plist> holds no value");
-        const XMLElement* extra = nullptr;
-        if (!nextElement(cursor, root, extra))
-            return m_status;
-        if (extra)
-            return fail(extra, "<plist> holds more than one value");
-        if (!walkValue(value, 0))
-            return m_status;
-        return PlistStatus::ok;
+bool named(const char* name, const char* expected, size_t length)
+{
+    return std::memcmp(name, expected, length + 1) == 0;
+}
+
+// The element kind of a name, or false for names that are not property-list elements.
+bool elementKindOf(const char* name, ElementKind& kind)
+{
+    switch (name[0]) {
+    case 'd':
+        if (named(name, "dict", 4))
+            return kind = ElementKind::dict, true;
+        if (named(name, "date", 4))
+            return kind = ElementKind::date, true;
+        if (named(name, "data", 4))
+            return kind = ElementKind::data, true;
+        return false;
+    case 'k':
+        return named(name, "key", 3) ? (kind = ElementKind::key, true) : false;
+    case 's':
+        return named(name, "string", 6) ? (kind = ElementKind::string, true) : false;
+    case 'i':
+        return named(name, "integer", 7) ? (kind = ElementKind::integer, true) : false;
+    case 'r':
+        return named(name, "real", 4) ? (kind = ElementKind::real, true) : false;
+    case 't':
+        return named(name, "true", 4) ? (kind = ElementKind::boolTrue, true) : false;
+    case 'f':
+        return named(name, "false", 5) ? (kind = ElementKind::boolFalse, true) : false;
+    case 'a':
+        return named(name, "array", 5) ? (kind = ElementKind::array, true) : false;
+    case 'p':
+        return named(name, "plist", 5) ? (kind = ElementKind::plist, true) : false;
+    default: return false;
     }
+}
 
-    const std::string& error() const { return m_error; }
-    int errorLine() const { return m_errorLine; }
+const char* elementName(ElementKind kind)
+{
+    switch (kind) {
+    case ElementKind::plist: return "plist";
+    case ElementKind::dict: return "dict";
+    case ElementKind::array: return "array";
+    case ElementKind::key: return "key";
+    case ElementKind::string: return "string";
+    case ElementKind::integer: return "integer";
+    case ElementKind::real: return "real";
+    case ElementKind::boolTrue: return "true";
+    case ElementKind::boolFalse: return "false";
+    case ElementKind::date: return "date";
+    case ElementKind::data: return "data";
+    }
+    return "?";
+}
+
+bool isContainer(ElementKind kind)
+{
+    return kind == ElementKind::plist || kind == ElementKind::dict || kind == ElementKind::array;
+}
+
+// Pieces in which input is handed to the XML parser: small enough that the parser's own buffer
+// stays small, large enough that the per-piece cost does not count.
+constexpr size_t kPieceSize = 16 * 1024;
+
+// XML 1.0 has no way to hold control characters other than tab, line feed and carriage return,
+// not even as character references, yet our writer has always written them as "&#7;" so that
+// any text (a settings value from a network feed, say) survives a save. The parser refuses such
+// references, so they are turned into a processing instruction of our own before parsing, and
+// the reader puts the character back. Only references in text count: inside comments and CDATA
+// sections "&#7;" stays the literal text it is. Input is handed over in pieces that end just
+// before a '<', so no reference, "<!--", "<![CDATA[", "-->" or "]]>" is ever cut in two.
+const char* const kControlInstruction = "quorvel-control";
+
+class ControlReferences {
+public:
+    // The piece as the parser should see it: the piece itself when nothing needs changing
+    // (almost always), else `rewritten`.
+    std::string_view filter(std::string_view piece, std::string& rewritten)
+    {
+        if (m_state == State::text && !contains(piece, "&#") && !contains(piece, "<!"))
+            return piece;
+        rewritten.clear();
+        size_t i = 0;
+        while (i < piece.size()) {
+            if (m_state != State::text) {
+                const char* end = m_state == State::comment ? "-->" : "]]>";
+                size_t close = piece.find(end, i);
+                size_t stop = close == std::string_view::npos ? piece.size() : close + 3;
+                rewritten.append(piece.substr(i, stop - i));
+                if (close != std::string_view::npos)
+                    m_state = State::text;
+                i = stop;
+                continue;
+            }
+            size_t special = piece.find_first_of("&<", i);
+            if (special == std::string_view::npos) {
+                rewritten.append(piece.substr(i));
+                break;
+            }
+            rewritten.append(piece.substr(i, special - i));
+            i = special;
+            std::string_view rest = piece.substr(i);
+            if (rest.substr(0, 4) == "<!--") {
+                m_state = State::comment;
+                rewritten.append("<!--");
+                i += 4;
+            } else if (rest.substr(0, 9) == "<![CDATA[") {
+                m_state = State::cdata;
+                rewritten.append("<![CDATA[");
+                i += 9;
+            } else if (int length = 0, value = controlReference(rest, length); length > 0) {
+                rewritten += "<?";
+                rewritten += kControlInstruction;
+                rewritten += ' ';
+                rewritten += std::to_string(value);
+                rewritten += "?>";
+                i += static_cast<size_t>(length);
+            } else {
+                rewritten += piece[i];
+                i++;
+            }
+        }
+        return rewritten;
+    }
 
 private:
-    PlistStatus fail(const XMLNode* where, const std::string& message)
-    {
-        m_error = message;
-        m_errorLine = where ? where->GetLineNum() : 0;
-        m_status = PlistStatus::malformed;
-        return m_status;
-    }
+    enum class State { text, comment, cdata };
 
-    bool failed(const XMLNode* where, const std::string& message)
+    // Whether the two-character pattern occurs: its second character is rare in property lists
+    // ('#', '!'), so memchr finds the candidates fast.
+    static bool contains(std::string_view text, const char* pattern)
     {
-        fail(where, message);
-        return false;
-    }
-
-    bool rejected()
-    {
-        m_status = PlistStatus::rejected;
-        return false;
-    }
-
-    // Moves cursor to the next element among its siblings (skipping comments); element is null
-    // when there is none. Text other than white space between the elements is an error.
-    bool nextElement(const XMLNode*& cursor, const XMLElement* parent, const XMLElement*& element)
-    {
-        element = nullptr;
-        for (; cursor; cursor = cursor->NextSibling()) {
-            if (const XMLElement* found = cursor->ToElement()) {
-                element = found;
-                cursor = cursor->NextSibling();
+        const char* at = text.data();
+        const char* end = at + text.size();
+        while (at < end) {
+            const char* found = static_cast<const char*>(std::memchr(at, pattern[1], static_cast<size_t>(end - at)));
+            if (!found)
+                return false;
+            if (found > text.data() && found[-1] == pattern[0])
                 return true;
-            }
-            if (const XMLText* text = cursor->ToText()) {
-                if (!isBlank(text->Value()))
-                    return failed(cursor, "text inside <" + std::string(parent->Name()) + ">");
-            } else if (!cursor->ToComment()) {
-                return failed(cursor, "unexpected markup inside <" + std::string(parent->Name()) + ">");
-            }
+            at = found + 1;
         }
-        return true;
+        return false;
     }
 
-    // The text content of a scalar element: its text and CDATA parts joined, comments skipped.
-    // The view lives until the next call.
-    bool textOf(const XMLElement* element, std::string_view& text)
+    // A reference "&#N;" or "&#xN;" to a control character that XML refuses: its value, with its
+    // length in length (0 when the text starts with something else).
+    static int controlReference(std::string_view text, int& length)
     {
-        const XMLNode* first = element->FirstChild();
-        if (!first) {
-            text = std::string_view();
-            return true;
-        }
-        if (first->ToText() && !first->NextSibling()) {
-            text = first->Value();
-            return true;
-        }
-        m_scratch.clear();
-        for (const XMLNode* node = first; node; node = node->NextSibling()) {
-            if (node->ToText())
-                m_scratch += node->Value();
-            else if (!node->ToComment())
-                return failed(node, tag(element->Name()) + " holds markup");
-        }
-        text = m_scratch;
-        return true;
-    }
-
-    bool walkValue(const XMLElement* element, int depth)
-    {
-        const char* name = element->Name();
-        std::string_view text;
-        if (std::strcmp(name, "dict") == 0)
-            return walkDictionary(element, depth + 1);
-        if (std::strcmp(name, "array") == 0)
-            return walkArray(element, depth + 1);
-        if (std::strcmp(name, "string") == 0) {
-            if (!textOf(element, text))
-                return false;
-            return m_handler.scalar(PlistScalar::string, text) || rejected();
-        }
-        if (std::strcmp(name, "integer") == 0) {
-            if (!textOf(element, text))
-                return false;
-            text = trimmed(text);
-            if (!isIntegerText(text))
-                return failed(element, "<integer> holds '" + std::string(text.substr(0, 64)) + "'");
-            return m_handler.scalar(PlistScalar::integer, text) || rejected();
-        }
-        if (std::strcmp(name, "real") == 0) {
-            if (!textOf(element, text))
-                return false;
-            std::string normalised;
-            if (!normalisedRealText(text, normalised))
-                return failed(element, "<real> holds '" + std::string(text.substr(0, 64)) + "'");
-            return m_handler.scalar(PlistScalar::real, normalised) || rejected();
-        }
-        if (std::strcmp(name, "true") == 0 || std::strcmp(name, "false") == 0) {
-            if (!textOf(element, text))
-                return false;
-            if (!isBlank(text))
-                return failed(element, tag(name) + " is not empty");
-            return m_handler.scalar(PlistScalar::boolean, name[0] == 't' ? "1" : "0") || rejected();
-        }
-        if (std::strcmp(name, "date") == 0 || std::strcmp(name, "data") == 0) {
-            if (!textOf(element, text))
-                return false;
-            PlistScalar type = name[3] == 'e' ? PlistScalar::date : PlistScalar::data;
-            return m_handler.scalar(type, text) || rejected();
-        }
-        if (std::strcmp(name, "key") == 0)
-            return failed(element, "<key> outside a dictionary");
-        return failed(element, "unknown element <" + std::string(name) + ">");
-    }
-
-    bool walkDictionary(const XMLElement* dictionary, int depth)
-    {
-        if (depth > kMaxPlistDepth)
-            return failed(dictionary, "nested deeper than " + std::to_string(kMaxPlistDepth) + " levels");
-        if (!m_handler.beginDictionary())
-            return rejected();
-        const XMLNode* cursor = dictionary->FirstChild();
-        while (true) {
-            const XMLElement* keyElement = nullptr;
-            if (!nextElement(cursor, dictionary, keyElement))
-                return false;
-            if (!keyElement)
+        length = 0;
+        if (text.size() < 4 || text[0] != '&' || text[1] != '#')
+            return 0;
+        bool hex = text[2] == 'x';
+        size_t i = hex ? 3 : 2;
+        int value = 0;
+        size_t digits = 0;
+        for (; i < text.size() && digits < 4; i++, digits++) {
+            char c = text[i];
+            int digit = c >= '0' && c <= '9' ? c - '0'
+                        : hex && c >= 'a' && c <= 'f' ? c - 'a' + 10
+                        : hex && c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                      : -1;
+            if (digit < 0)
                 break;
-            if (std::strcmp(keyElement->Name(), "key") != 0)
-                return failed(keyElement, "<dict> holds <" + std::string(keyElement->Name()) +
-                                              "> where a <key> is expected");
-            std::string_view key;
-            if (!textOf(keyElement, key))
-                return false;
-            if (!m_handler.key(key))
-                return rejected();
-            const XMLElement* valueElement = nullptr;
-            if (!nextElement(cursor, dictionary, valueElement))
-                return false;
-            if (!valueElement || std::strcmp(valueElement->Name(), "key") == 0)
-                return failed(keyElement, "<key> without a value");
-            if (!walkValue(valueElement, depth))
-                return false;
+            value = value * (hex ? 16 : 10) + digit;
         }
-        return m_handler.endDictionary() || rejected();
+        if (digits == 0 || i >= text.size() || text[i] != ';')
+            return 0;
+        if (value < 1 || value > 31 || value == '\t' || value == '\n' || value == '\r')
+            return 0;
+        length = static_cast<int>(i + 1);
+        return value;
     }
 
-    bool walkArray(const XMLElement* array, int depth)
-    {
-        if (depth > kMaxPlistDepth)
-            return failed(array, "nested deeper than " + std::to_string(kMaxPlistDepth) + " levels");
-        if (!m_handler.beginArray())
-            return rejected();
-        const XMLNode* cursor = array->FirstChild();
-        while (true) {
-            const XMLElement* item = nullptr;
-            if (!nextElement(cursor, array, item))
-                return false;
-            if (!item)
-                break;
-            if (!walkValue(item, depth))
-                return false;
-        }
-        return m_handler.endArray() || rejected();
-    }
-
-    PlistHandler& m_handler;
-    PlistStatus m_status = PlistStatus::ok;
-    std::string m_error;
-    int m_errorLine = 0;
-    std::string m_scratch;
+    State m_state = State::text;
 };
 
-// Reads a whole regular file of at most kMaxPlistFileSize bytes.
-PlistStatus readWholeFile(const std::string& path, std::string& bytes)
-{
-    // O_NONBLOCK keeps a named pipe from blocking the open; it does not matter for regular files.
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        if (errno == ENOENT || errno == ENOTDIR)
-            return PlistStatus::missing;
-        platformLog("PropertyList: cannot open '%s': %s", path.c_str(), std::strerror(errno));
-        return PlistStatus::unreadable;
+} // namespace
+
+// The streaming reader: expat parses, and the callbacks below check the property-list rules on
+// the stack of open elements and hand the values to the handler.
+struct PlistReader::State {
+    struct Frame {
+        ElementKind kind;
+        // dict: a key was read and its value has not begun; plist: its value has begun.
+        bool flag;
+    };
+
+    explicit State(PlistHandler& handler) : handler(handler) {}
+    ~State()
+    {
+        if (parser)
+            XML_ParserFree(parser);
     }
-    struct stat info;
+
+    PlistHandler& handler;
+    XML_Parser parser = nullptr;
+    std::string sourceName;
+    // Memory input, or a file read a piece at a time.
+    const char* bytes = nullptr;
+    size_t size = 0;
+    size_t fed = 0;
+    InputFile file;
+    bool fromFile = false;
+    bool finalFed = false;
+    bool suspended = false;
+    // File input: the bytes read but not yet handed to the parser (the tail after the last '<').
+    std::string pending;
+    bool fileEnded = false;
+    ControlReferences controls;
+    std::string rewritten;
+
     PlistStatus status = PlistStatus::ok;
-    if (::fstat(fd, &info) != 0) {
-        platformLog("PropertyList: cannot read '%s': %s", path.c_str(), std::strerror(errno));
-        status = PlistStatus::unreadable;
-    } else if (!S_ISREG(info.st_mode)) {
-        platformLog("PropertyList: cannot read '%s': not a regular file", path.c_str());
-        status = PlistStatus::unreadable;
-    } else if (static_cast<unsigned long long>(info.st_size) > kMaxPlistFileSize) {
-        platformLog("PropertyList: cannot read '%s': %lld bytes is more than the limit of %zu", path.c_str(),
-                    static_cast<long long>(info.st_size), kMaxPlistFileSize);
-        status = PlistStatus::unreadable;
-    } else {
-        bytes.resize(static_cast<size_t>(info.st_size));
-        size_t done = 0;
-        while (done < bytes.size()) {
-            ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got < 0) {
-                platformLog("PropertyList: cannot read '%s': %s", path.c_str(), std::strerror(errno));
-                status = PlistStatus::unreadable;
-                break;
-            }
-            if (got == 0)
-                break; // the file shrank while being read: parse what is there
-            done += static_cast<size_t>(got);
-        }
-        bytes.resize(done);
+    bool finished = false;
+    std::string error;
+    unsigned long errorLine = 0;
+
+    std::vector<Frame> open;
+    int depth = 0;
+    std::string text;
+    std::string normalised;
+
+    bool start()
+    {
+        parser = XML_ParserCreate(nullptr);
+        if (!parser)
+            return false;
+        XML_SetUserData(parser, this);
+        XML_SetElementHandler(parser, &State::onStart, &State::onEnd);
+        XML_SetCharacterDataHandler(parser, &State::onText);
+        // Property lists declare no entities: a declaration is refused before it can be used
+        // (no entity expansion bombs), and a reference the parser cannot resolve (possible
+        // only because the DOCTYPE names an external DTD, which is never read) is refused too.
+        XML_SetEntityDeclHandler(parser, &State::onEntityDeclaration);
+        XML_SetSkippedEntityHandler(parser, &State::onSkippedEntity);
+        XML_SetProcessingInstructionHandler(parser, &State::onInstruction);
+        return true;
     }
-    ::close(fd);
-    return status;
+
+    // Stops the parse for good. Returns false so that callers can `return fail(...)`.
+    bool fail(PlistStatus why, std::string message = std::string())
+    {
+        if (status == PlistStatus::ok) {
+            status = why;
+            error = std::move(message);
+            errorLine = parser ? XML_GetCurrentLineNumber(parser) : 0;
+        }
+        if (parser)
+            XML_StopParser(parser, XML_FALSE);
+        return false;
+    }
+
+    bool failMalformed(std::string message) { return fail(PlistStatus::malformed, std::move(message)); }
+    bool reject() { return fail(PlistStatus::rejected); }
+    bool stopped() const { return status != PlistStatus::ok; }
+
+    bool beginValue(ElementKind kind, const char* name)
+    {
+        switch (kind) {
+        case ElementKind::dict:
+        case ElementKind::array:
+            if (++depth > kMaxPlistDepth)
+                return failMalformed("nested deeper than " + std::to_string(kMaxPlistDepth) + " levels");
+            if (!(kind == ElementKind::dict ? handler.beginDictionary() : handler.beginArray()))
+                return reject();
+            open.push_back({kind, false});
+            return true;
+        case ElementKind::key: return failMalformed("<key> outside a dictionary");
+        case ElementKind::plist: return failMalformed("<plist> inside a value");
+        default:
+            text.clear();
+            open.push_back({kind, false});
+            (void)name;
+            return true;
+        }
+    }
+
+    void startElement(const char* name)
+    {
+        if (stopped())
+            return;
+        ElementKind kind = ElementKind::plist;
+        bool known = elementKindOf(name, kind);
+        if (open.empty()) {
+            if (!known || kind != ElementKind::plist) {
+                failMalformed("the root element is <" + std::string(name) + ">, not <plist>");
+                return;
+            }
+            open.push_back({ElementKind::plist, false});
+            return;
+        }
+        Frame& parent = open.back();
+        if (!isContainer(parent.kind)) {
+            failMalformed(tag(elementName(parent.kind)) + " holds markup");
+            return;
+        }
+        if (!known) {
+            failMalformed("unknown element <" + std::string(name) + ">");
+            return;
+        }
+        if (parent.kind == ElementKind::plist) {
+            if (parent.flag) {
+                failMalformed("<plist> holds more than one value");
+                return;
+            }
+            parent.flag = true;
+        } else if (parent.kind == ElementKind::dict) {
+            if (!parent.flag) {
+                if (kind != ElementKind::key) {
+                    failMalformed("<dict> holds <" + std::string(name) + "> where a <key> is expected");
+                    return;
+                }
+                text.clear();
+                open.push_back({ElementKind::key, false});
+                return;
+            }
+            if (kind == ElementKind::key) {
+                failMalformed("<key> without a value");
+                return;
+            }
+            parent.flag = false;
+        }
+        beginValue(kind, name);
+    }
+
+    void endElement()
+    {
+        if (stopped() || open.empty())
+            return;
+        Frame frame = open.back();
+        open.pop_back();
+        std::string_view value;
+        switch (frame.kind) {
+        case ElementKind::plist:
+            if (!frame.flag)
+                failMalformed("<plist> holds no value");
+            return;
+        case ElementKind::dict:
+            depth--;
+            if (frame.flag) {
+                failMalformed("<key> without a value");
+                return;
+            }
+            if (!handler.endDictionary())
+                reject();
+            return;
+        case ElementKind::array:
+            depth--;
+            if (!handler.endArray())
+                reject();
+            return;
+        case ElementKind::key:
+            // The dictionary now waits for the key's value.
+            open.back().flag = true;
+            if (!handler.key(text))
+                reject();
+            return;
+        case ElementKind::string: value = text; break;
+        case ElementKind::integer:
+            value = trimmed(text);
+            if (!isIntegerText(value)) {
+                failMalformed("<integer> holds '" + std::string(value.substr(0, 64)) + "'");
+                return;
+            }
+            if (!handler.scalar(PlistScalar::integer, value))
+                reject();
+            return;
+        case ElementKind::real:
+            if (!normalisedRealText(text, normalised)) {
+                failMalformed("<real> holds '" + text.substr(0, 64) + "'");
+                return;
+            }
+            if (!handler.scalar(PlistScalar::real, normalised))
+                reject();
+            return;
+        case ElementKind::boolTrue:
+        case ElementKind::boolFalse:
+            if (!isBlank(text)) {
+                failMalformed(tag(elementName(frame.kind)) + " is not empty");
+                return;
+            }
+            if (!handler.scalar(PlistScalar::boolean, frame.kind == ElementKind::boolTrue ? "1" : "0"))
+                reject();
+            return;
+        case ElementKind::date:
+        case ElementKind::data:
+            if (!handler.scalar(frame.kind == ElementKind::date ? PlistScalar::date : PlistScalar::data, text))
+                reject();
+            return;
+        }
+        if (!handler.scalar(PlistScalar::string, value))
+            reject();
+    }
+
+    void characters(const char* data, int length)
+    {
+        if (stopped() || open.empty())
+            return;
+        const Frame& frame = open.back();
+        if (!isContainer(frame.kind)) {
+            text.append(data, static_cast<size_t>(length));
+            return;
+        }
+        if (!isBlank(std::string_view(data, static_cast<size_t>(length))))
+            failMalformed("text inside " + tag(elementName(frame.kind)));
+    }
+
+    static void XMLCALL onStart(void* self, const XML_Char* name, const XML_Char**)
+    {
+        static_cast<State*>(self)->startElement(name);
+    }
+    static void XMLCALL onEnd(void* self, const XML_Char*) { static_cast<State*>(self)->endElement(); }
+    static void XMLCALL onText(void* self, const XML_Char* data, int length)
+    {
+        static_cast<State*>(self)->characters(data, length);
+    }
+    static void XMLCALL onEntityDeclaration(void* self, const XML_Char* name, int, const XML_Char*, int,
+                                            const XML_Char*, const XML_Char*, const XML_Char*, const XML_Char*)
+    {
+        static_cast<State*>(self)->failMalformed("declares the entity '" + std::string(name) + "'");
+    }
+    void instruction(const char* target, const char* data)
+    {
+        if (stopped() || open.empty())
+            return; // around the root: allowed and meaningless
+        const Frame& frame = open.back();
+        if (isContainer(frame.kind)) {
+            failMalformed("unexpected markup inside " + tag(elementName(frame.kind)));
+            return;
+        }
+        int value = std::strcmp(target, kControlInstruction) == 0 ? std::atoi(data) : 0;
+        if (value < 1 || value > 31) {
+            failMalformed(tag(elementName(frame.kind)) + " holds markup");
+            return;
+        }
+        text += static_cast<char>(value);
+    }
+
+    static void XMLCALL onInstruction(void* self, const XML_Char* target, const XML_Char* data)
+    {
+        static_cast<State*>(self)->instruction(target, data);
+    }
+    static void XMLCALL onSkippedEntity(void* self, const XML_Char* name, int)
+    {
+        static_cast<State*>(self)->failMalformed("unknown entity '&" + std::string(name) + ";'");
+    }
+
+    // The outcome of one parser call.
+    bool settle(enum XML_Status result)
+    {
+        if (result == XML_STATUS_SUSPENDED) {
+            suspended = true;
+            return false;
+        }
+        if (result == XML_STATUS_ERROR) {
+            if (!stopped())
+                failMalformed(XML_ErrorString(XML_GetErrorCode(parser)));
+            return false;
+        }
+        return true;
+    }
+
+    // Where a piece of text should end: just before its last '<' (see ControlReferences), or at
+    // its end when it has none or is the last.
+    static size_t pieceEnd(std::string_view text, bool last)
+    {
+        if (last)
+            return text.size();
+        size_t cut = text.rfind('<');
+        return cut == std::string_view::npos || cut == 0 ? text.size() : cut;
+    }
+
+    bool parsePiece(std::string_view piece, bool last)
+    {
+        std::string_view parsed = controls.filter(piece, rewritten);
+        finalFed = last;
+        return settle(XML_Parse(parser, parsed.data(), static_cast<int>(parsed.size()), last ? XML_TRUE : XML_FALSE));
+    }
+
+    // Hands the next piece of input to the parser; false when the parse stopped or paused.
+    bool feed()
+    {
+        if (!fromFile) {
+            size_t length = std::min(kPieceSize, size - fed);
+            bool last = fed + length == size;
+            std::string_view piece(bytes + fed, length);
+            piece = piece.substr(0, pieceEnd(piece, last));
+            fed += piece.size();
+            return parsePiece(piece, last);
+        }
+        // Fill up to a piece's worth after what is still pending.
+        size_t kept = pending.size();
+        if (!fileEnded && kept < kPieceSize) {
+            pending.resize(kPieceSize);
+            long got = file.read(pending.data() + kept, kPieceSize - kept);
+            if (got < 0) {
+                status = PlistStatus::unreadable;
+                return false;
+            }
+            pending.resize(kept + static_cast<size_t>(got));
+            fileEnded = got == 0;
+            if (fed == 0 && kept == 0 && isBinary(pending.data(), pending.size()))
+                return false;
+        }
+        bool last = fileEnded;
+        size_t end = pieceEnd(pending, last);
+        std::string piece = pending.substr(0, end);
+        pending.erase(0, end);
+        fed += piece.size();
+        return parsePiece(piece, last);
+    }
+
+    bool isBinary(const char* start, size_t length)
+    {
+        if (length >= 6 && std::memcmp(start, "bplist", 6) == 0) {
+            status = PlistStatus::malformed;
+            error = "a binary property list (only XML property lists are read)";
+            errorLine = 0;
+            return true;
+        }
+        return false;
+    }
+
+    PlistStatus run()
+    {
+        if (finished)
+            return status;
+        if (!parser) {
+            finished = true;
+            return status;
+        }
+        if (suspended) {
+            suspended = false;
+            if (!settle(XML_ResumeParser(parser)))
+                return conclude();
+        }
+        while (!finalFed) {
+            if (!feed())
+                return conclude();
+        }
+        return conclude();
+    }
+
+    PlistStatus conclude()
+    {
+        if (suspended && !stopped())
+            return PlistStatus::paused;
+        finished = true;
+        if (status == PlistStatus::malformed)
+            platformLog("PropertyList: '%s' is malformed: %s (line %lu)", sourceName.c_str(), error.c_str(), errorLine);
+        return status;
+    }
+};
+
+PlistReader::PlistReader(PlistHandler& handler) : m_state(std::make_unique<State>(handler)) {}
+
+PlistReader::~PlistReader() = default;
+
+void PlistReader::setBytes(const char* bytes, size_t size, const std::string& sourceName)
+{
+    State& state = *m_state;
+    state.sourceName = sourceName;
+    state.bytes = bytes ? bytes : "";
+    state.size = bytes ? size : 0;
+    if (state.size > kMaxPlistFileSize) {
+        state.status = PlistStatus::malformed;
+        state.error = std::to_string(size) + " bytes is more than the limit of " + std::to_string(kMaxPlistFileSize);
+        return;
+    }
+    if (state.isBinary(state.bytes, state.size))
+        return;
+    if (!state.start())
+        state.fail(PlistStatus::unreadable);
 }
+
+PlistStatus PlistReader::openFile(const std::string& path, size_t maxSize)
+{
+    State& state = *m_state;
+    state.sourceName = path;
+    state.fromFile = true;
+    switch (state.file.open(path, std::min(maxSize, kMaxPlistFileSize), "PropertyList")) {
+    case FileReadStatus::ok: break;
+    case FileReadStatus::missing: state.status = PlistStatus::missing; break;
+    default: state.status = PlistStatus::unreadable; break;
+    }
+    state.size = state.file.size();
+    if (state.status == PlistStatus::ok && !state.start())
+        state.status = PlistStatus::unreadable;
+    if (state.status != PlistStatus::ok)
+        state.finished = true;
+    return state.status;
+}
+
+PlistStatus PlistReader::read()
+{
+    if (!m_state->finished && m_state->status == PlistStatus::malformed)
+        return m_state->conclude();
+    return m_state->run();
+}
+
+void PlistReader::pause()
+{
+    if (m_state->parser && !m_state->stopped())
+        XML_StopParser(m_state->parser, XML_TRUE);
+}
+
+size_t PlistReader::bytesRead() const
+{
+    return m_state->fed;
+}
+
+size_t PlistReader::position() const
+{
+    if (!m_state->parser)
+        return 0;
+    XML_Index index = XML_GetCurrentByteIndex(m_state->parser);
+    return index < 0 ? m_state->fed : static_cast<size_t>(index);
+}
+
+size_t PlistReader::size() const
+{
+    return m_state->size;
+}
+
+namespace {
 
 // Builds a PlistNode tree.
 class TreeBuilder : public PlistHandler {
@@ -557,37 +922,16 @@ private:
 
 PlistStatus readPropertyList(const char* bytes, size_t size, const std::string& sourceName, PlistHandler& handler)
 {
-    if (size > kMaxPlistFileSize) {
-        platformLog("PropertyList: '%s' is malformed: %zu bytes is more than the limit of %zu", sourceName.c_str(),
-                    size, kMaxPlistFileSize);
-        return PlistStatus::malformed;
-    }
-    // The XML parser reads a C string: a NUL byte would silently end the document early.
-    if (size > 0 && std::memchr(bytes, '\0', size)) {
-        platformLog("PropertyList: '%s' is malformed: it holds a NUL byte", sourceName.c_str());
-        return PlistStatus::malformed;
-    }
-    tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
-    if (size == 0 || document.Parse(bytes, size) != tinyxml2::XML_SUCCESS) {
-        platformLog("PropertyList: '%s' is malformed: %s (line %d)", sourceName.c_str(),
-                    size == 0 ? "empty" : document.ErrorName(), size == 0 ? 0 : document.ErrorLineNum());
-        return PlistStatus::malformed;
-    }
-    Walker walker(handler);
-    PlistStatus status = walker.walkDocument(document);
-    if (status == PlistStatus::malformed)
-        platformLog("PropertyList: '%s' is malformed: %s (line %d)", sourceName.c_str(), walker.error().c_str(),
-                    walker.errorLine());
-    return status;
+    PlistReader reader(handler);
+    reader.setBytes(bytes, size, sourceName);
+    return reader.read();
 }
 
 PlistStatus readPropertyListFile(const std::string& path, PlistHandler& handler)
 {
-    std::string bytes;
-    PlistStatus status = readWholeFile(path, bytes);
-    if (status != PlistStatus::ok)
-        return status;
-    return readPropertyList(bytes.data(), bytes.size(), path, handler);
+    PlistReader reader(handler);
+    PlistStatus status = reader.openFile(path);
+    return status == PlistStatus::ok ? reader.read() : status;
 }
 
 PlistNode PlistNode::dictionary()

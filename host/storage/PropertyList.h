@@ -2,18 +2,19 @@
 // XML property lists (the dict, key, array, string, integer, real, true, false, date and data
 // elements), read strictly and written atomically.
 //
-// The reader refuses anything that is not a well-formed property list: malformed XML, a root
-// other than <plist> holding exactly one value, unknown elements, a <key> without a value, text
-// inside <dict> or <array>, an integer or real that is not a number, nesting deeper than
-// kMaxPlistDepth containers, files over kMaxPlistFileSize. A refusal is logged (naming the file)
-// and gives no result. A missing file gives no result and no log: callers probe optional files.
+// The reader is a streaming one: it hands each value to a handler as the bytes are parsed, so a
+// caller builds its own result directly and memory stays near the size of that result. It
+// refuses anything that is not a well-formed property list: malformed XML (an entity reference
+// without its semicolon, an unclosed quote in the DOCTYPE, mismatched tags, text outside the root),
+// entity declarations and unknown entities, a root other than <plist> holding exactly one value,
+// unknown elements, a <key> without a value, text inside <dict> or <array>, an integer or real
+// that is not a number, nesting deeper than kMaxPlistDepth containers, files over
+// kMaxPlistFileSize, and binary property lists. A refusal is logged (naming the file) and gives no
+// result. A missing file gives no result and no log: callers probe optional files.
 //
 // Dictionaries keep their keys in file order. Scalars arrive as text: <string> its text,
 // <integer> its decimal text as written, <real> the shortest text that reads back (atof, C locale)
 // to the same double, <true/> "1" and <false/> "0"; <date> and <data> their text, unchecked.
-//
-// Known limit: a <string> or <key> whose text is only white space reads as empty (the XML parser
-// drops such text). The writer escapes such texts so that its own files read back exactly.
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -50,6 +51,38 @@ enum class PlistStatus {
     unreadable, // exists but cannot be read: a folder, no permission, too large (logged)
     malformed,  // not a property list (logged)
     rejected,   // the handler stopped the reading (the handler logged)
+    paused,     // PlistReader only: the handler asked for a pause; read() goes on from there
+};
+
+// Reads a property list a piece at a time. A handler method may call pause(): read() then
+// returns PlistStatus::paused right after that method, and the next read() goes on from there.
+// Files are read in small pieces, never whole.
+class PlistReader {
+public:
+    explicit PlistReader(PlistHandler& handler);
+    ~PlistReader();
+    PlistReader(const PlistReader&) = delete;
+    PlistReader& operator=(const PlistReader&) = delete;
+
+    // Reads from memory: the bytes must stay valid until the reading has ended.
+    void setBytes(const char* bytes, size_t size, const std::string& sourceName);
+    // Reads the file at path (ok, missing or unreadable; the file is read by read()).
+    PlistStatus openFile(const std::string& path, size_t maxSize = kMaxPlistFileSize);
+
+    // Reads on until the end (ok), a pause (paused) or a failure; after the end or a failure every
+    // later call gives the same answer.
+    PlistStatus read();
+    // For the handler's methods only.
+    void pause();
+    // Bytes of the input handed to the parser so far, the position of the parse in the input
+    // (the end of the last value handed over, once paused), and the input's whole size.
+    size_t bytesRead() const;
+    size_t position() const;
+    size_t size() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
 };
 
 // Reads from memory; sourceName names the input in log lines.

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "host/storage/AtomicFile.h"
+#include "host/storage/FileReading.h"
 #include "host/storage/Folders.h"
 #include "host/storage/PropertyList.h"
 #include "host/system/Log.h"
@@ -126,46 +127,6 @@ PlistNode nodeOf(const UserDefaultsValue& value)
     return std::visit(Maker(), value);
 }
 
-enum class ReadResult { ok, missing, unreadable, tooLarge };
-
-ReadResult readStoreFile(const std::string& path, std::string& bytes)
-{
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        if (errno == ENOENT)
-            return ReadResult::missing;
-        platformLog("UserDefaults: cannot open '%s': %s", path.c_str(), std::strerror(errno));
-        return ReadResult::unreadable;
-    }
-    ReadResult result = ReadResult::ok;
-    struct stat info;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        platformLog("UserDefaults: cannot read '%s': not a regular file", path.c_str());
-        result = ReadResult::unreadable;
-    } else if (static_cast<unsigned long long>(info.st_size) > kMaxStoreFileSize) {
-        result = ReadResult::tooLarge;
-    } else {
-        bytes.resize(static_cast<size_t>(info.st_size));
-        size_t done = 0;
-        while (done < bytes.size()) {
-            ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got < 0) {
-                platformLog("UserDefaults: cannot read '%s': %s", path.c_str(), std::strerror(errno));
-                result = ReadResult::unreadable;
-                break;
-            }
-            if (got == 0)
-                break;
-            done += static_cast<size_t>(got);
-        }
-        bytes.resize(done);
-    }
-    ::close(fd);
-    return result;
-}
-
 std::string timestampNow()
 {
     std::time_t now = std::time(nullptr);
@@ -264,20 +225,24 @@ void UserDefaultsStore::resetStandard(FileWriter writer)
 
 void UserDefaultsStore::load()
 {
+    // Saves cut short by a crash or a kill leave their temporary files: older ones are ours to
+    // remove (a younger one may be another process's save in progress).
+    removeStaleTemporaryFiles(m_filePath, kStaleTemporaryFileSeconds);
     std::string bytes;
-    switch (readStoreFile(m_filePath, bytes)) {
-    case ReadResult::missing: return;
-    case ReadResult::unreadable:
+    switch (readWholeFile(m_filePath, kMaxStoreFileSize, bytes, "UserDefaults")) {
+    case FileReadStatus::missing: return;
+    case FileReadStatus::unreadable:
+    case FileReadStatus::noMemory:
         // Whatever the file holds, it was not read: it must not be replaced.
         m_canWriteFile = false;
         platformLog("UserDefaults: settings start empty and will not be saved over '%s'", m_filePath.c_str());
         return;
-    case ReadResult::tooLarge:
+    case FileReadStatus::tooLarge:
         platformLog("UserDefaults: '%s' is not a settings file: larger than %zu bytes", m_filePath.c_str(),
                     kMaxStoreFileSize);
         moveAside();
         return;
-    case ReadResult::ok: break;
+    case FileReadStatus::ok: break;
     }
     std::optional<UserDefaultsValues> values = parseUserDefaults(bytes.data(), bytes.size(), m_filePath);
     if (!values) {

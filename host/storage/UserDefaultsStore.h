@@ -43,6 +43,8 @@ public:
     using FileWriter = std::function<bool(const std::string& path, std::string_view bytes)>;
 
     static constexpr const char* kFileName = "UserDefaults.plist";
+    // Temporary files of interrupted saves at least this old are removed when a store opens.
+    static constexpr int kStaleTemporaryFileSeconds = 10;
 
     // Reads the file at filePath now (a missing file is an empty store).
     explicit UserDefaultsStore(std::string filePath, FileWriter writer = {});

@@ -196,6 +196,32 @@ TEST(AudioFileReader, ReadsFromMemoryLikeFromFile)
     EXPECT_EQ(a, b);
 }
 
+// Integer samples come out the same whatever the container, width and byte order.
+TEST(AudioFileReader, IntegerFilesReadAsTheirSamplesInAnyByteOrder)
+{
+    TempDir dir;
+    const struct {
+        const char* name;
+        int format;
+    } cases[] = {
+        {"le.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16},      {"be.caf", SF_FORMAT_CAF | SF_FORMAT_PCM_16 | SF_ENDIAN_BIG},
+        {"be.au", SF_FORMAT_AU | SF_FORMAT_PCM_16},        {"be.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16},
+        {"s.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16},     {"deep.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24},
+        {"u8.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_U8},      {"float.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT},
+    };
+    const std::vector<float> samples = {0.5f, -0.5f, 0.25f, 0.0f};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path = (dir.path() / c.name).string();
+        ASSERT_TRUE(testsupport::writeAudioFile(path, c.format, 8000, 1, samples));
+        AudioFileReader reader;
+        ASSERT_TRUE(reader.open(path));
+        std::vector<int16_t> read(4, 123);
+        ASSERT_EQ(reader.readFrames(read.data(), 4), 4);
+        EXPECT_EQ(read, (std::vector<int16_t>{16384, -16384, 8192, 0}));
+    }
+}
+
 // Plain PCM is also readable as the raw bytes the file stores (the wave loader's path), with the
 // facts needed to judge them.
 TEST(AudioFileReader, RawPcmFacts)
@@ -213,6 +239,11 @@ TEST(AudioFileReader, RawPcmFacts)
         {"s16.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 16, false, false},
         {"s16.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 16, false, true},
         {"s24.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 0, false, false},
+        // Coded files report a PCM subtype, but their raw bytes are not samples.
+        {"s16.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 0, false, false},
+        {"be16.caf", SF_FORMAT_CAF | SF_FORMAT_PCM_16 | SF_ENDIAN_BIG, 16, false, true},
+        {"le16.caf", SF_FORMAT_CAF | SF_FORMAT_PCM_16 | SF_ENDIAN_LITTLE, 16, false, false},
+        {"s16.au", SF_FORMAT_AU | SF_FORMAT_PCM_16, 16, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

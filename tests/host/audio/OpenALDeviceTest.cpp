@@ -2,6 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
 #include "tests/support/AudioFixtures.h"
 #include "tests/support/MachineProbes.h"
 #include "tests/support/TestSupport.h"
@@ -83,6 +91,49 @@ TEST(OpenALDevice, FailureIsReportedOnceAndRetried)
     std::string err = log.err();
     EXPECT_NE(err.find("sound is off"), std::string::npos) << err;
     EXPECT_EQ(err.find("sound is off"), err.rfind("sound is off")) << "reported more than once: " << err;
+}
+
+// Whether the ALSA library sees a sound card on this machine.
+bool machineHasSoundCard()
+{
+    std::ifstream cards("/proc/asound/cards");
+    std::string first;
+    return cards && std::getline(cards, first) && first.find("no soundcards") == std::string::npos && !first.empty();
+}
+
+TEST(OpenALDevice, WithoutASoundCardOnlyOneLineIsPrinted)
+{
+    if (std::getenv("QUORVEL_TEST_ALSA_CHILD")) {
+        // The child run: a fresh process, OpenAL Soft on its ALSA output as a user's program
+        // would have it. Everything it writes to standard error is checked by the parent.
+        host::setLogSink({});
+        bool opened = OpenALDevice::acquire() || OpenALDevice::acquire();
+        ::_exit(opened ? 3 : OpenALDevice::soundIsOff() ? 0 : 4);
+    }
+    if (machineHasSoundCard())
+        GTEST_SKIP() << "this machine has a sound card";
+    testsupport::TempDir dir;
+    std::string errPath = dir.str() + "/stderr.txt";
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        int out = ::open("/dev/null", O_WRONLY);
+        ::dup2(err, 2);
+        ::dup2(out, 1);
+        ::setenv("QUORVEL_TEST_ALSA_CHILD", "1", 1);
+        ::setenv("ALSOFT_DRIVERS", "alsa", 1);
+        ::unsetenv("ALSOFT_LOGLEVEL");
+        const char* argv[] = {"/proc/self/exe", "--gtest_filter=OpenALDevice.WithoutASoundCardOnlyOneLineIsPrinted",
+                              nullptr};
+        ::execv(argv[0], const_cast<char**>(argv));
+        ::_exit(5);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(testsupport::readFile(errPath), "OpenAL: no audio device could be opened; sound is off\n");
 }
 
 } // namespace

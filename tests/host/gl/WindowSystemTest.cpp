@@ -8,6 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "host/gl/SDLWindowContext.h"
+#include "tests/support/TestSupport.h"
+
 namespace {
 
 // Sets or clears environment variables for one scope and puts the old values back.
@@ -65,6 +72,33 @@ TEST(WindowSystemTest, ADisplayIsSeenOnlyWhereAWindowWouldShow)
         environment.set("SDL_VIDEODRIVER", c.driver);
         EXPECT_EQ(host::windowSystemAvailable(), c.available);
     }
+}
+
+
+// A display that is named but does not answer: SDL would fall back to an invisible driver, and
+// the window context refuses that instead (so that the program runs headless and says why).
+TEST(WindowSystemTest, AStaleDisplayGivesNoInvisibleWindow)
+{
+    // Independent probe: no X server listens on display 97 here.
+    if (::access("/tmp/.X11-unix/X97", F_OK) == 0)
+        GTEST_SKIP() << "an X server answers on :97";
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // A child process: the environment, SDL's hints and its video state stay this test's.
+        ::setenv("DISPLAY", ":97", 1);
+        ::unsetenv("WAYLAND_DISPLAY");
+        ::unsetenv("SDL_VIDEODRIVER");
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "");
+        testsupport::LogCapture log;
+        std::unique_ptr<host::SDLWindowContext> window = host::SDLWindowContext::create("stale", 64, 64, false);
+        bool right = !window && log.err().find("no window system answered (DISPLAY=:97") != std::string::npos;
+        ::_exit(right ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 } // namespace

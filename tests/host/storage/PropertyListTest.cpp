@@ -192,6 +192,19 @@ TEST(PropertyListReader, RefusesMalformedInputWithALogLine)
         {"nested 10,000 levels", plist(nested("<array>", "</array>", 10000))},
         {"nested dictionaries 10,000 levels", plist(nested("<dict><key>k</key>", "</dict>", 10000, "<dict/>"))},
         {"nested one level too deep", plist(nested("<array>", "</array>", host::kMaxPlistDepth + 1))},
+        {"entity reference without its semicolon", plist("<dict><key>test&amp</key><string>x</string></dict>")},
+        {"unknown entity", plist("<array><string>&nbsp;</string></array>")},
+        {"unknown entity in a key", plist("<dict><key>&copy;</key><string>x</string></dict>")},
+        {"entity declaration",
+         "<?xml version=\"1.0\"?><!DOCTYPE plist [<!ENTITY a \"aaaa\">]><plist><string>&a;</string></plist>"},
+        {"DOCTYPE with an unclosed quote",
+         "<?xml version=\"1.0\"?><!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN>\n<plist><dict/></plist>"},
+        {"mismatched tags", plist("<dict><key>a</key><string>b</strong></dict>")},
+        {"processing instruction inside dict", plist("<dict><?pi x?><key>a</key><string>b</string></dict>")},
+        {"processing instruction inside string", plist("<array><string>a<?pi x?></string></array>")},
+        {"control character reference in a comment only", plist("<array><string>a</string><!-- &#7; -->x</array>")},
+        {"binary property list", std::string("bplist00\xd1\x01\x02QaQb\x08\x0b\x0d", 19)},
+        {"character reference to NUL", plist("<array><string>&#0;</string></array>")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -200,6 +213,73 @@ TEST(PropertyListReader, RefusesMalformedInputWithALogLine)
         EXPECT_FALSE(parse(c.text, &status));
         EXPECT_EQ(status, PlistStatus::malformed);
         EXPECT_NE(log.err().find("PropertyList: 'memory.plist' is malformed"), std::string::npos) << log.err();
+    }
+}
+
+TEST(PropertyListReader, ControlCharacterReferencesReadBackOnlyInText)
+{
+    // Our writer has always written control characters as references; XML refuses them, the
+    // reader takes them back. In comments and CDATA sections they are literal text.
+    auto root = parse(plist("<array><string>bell&#7;&#x1F;end</string><string><![CDATA[&#7;]]></string>"
+                            "<!-- &#7; <![CDATA[ --><string>a&#9;&#65;</string></array>"));
+    ASSERT_TRUE(root);
+    ASSERT_EQ(root->items.size(), 3u);
+    EXPECT_EQ(root->items[0].text, "bell\x07\x1f" "end");
+    EXPECT_EQ(root->items[1].text, "&#7;");
+    EXPECT_EQ(root->items[2].text, "a\tA");
+}
+
+TEST(PropertyListReader, PausedReadingGoesOnWhereItStopped)
+{
+    // Large enough to be read in several pieces, with references and comments across them.
+    host::PlistNode tree = PlistNode::dictionary();
+    for (int i = 0; i < 4000; i++)
+        tree.add("key " + std::to_string(i), PlistNode::string("value\x07 " + std::to_string(i) + " <&>"));
+    std::string text = host::propertyListText(tree);
+    ASSERT_GT(text.size(), 3u * 64 * 1024);
+    TempDir dir;
+    std::string path = dir.write("large.plist", text);
+
+    struct PauseAtEveryKey : host::PlistHandler {
+        host::PlistReader* reader = nullptr;
+        std::vector<std::string> seen;
+        bool beginDictionary() override { return true; }
+        bool key(std::string_view key) override
+        {
+            seen.emplace_back(key);
+            reader->pause();
+            return true;
+        }
+        bool endDictionary() override { return true; }
+        bool beginArray() override { return true; }
+        bool endArray() override { return true; }
+        bool scalar(PlistScalar, std::string_view text) override
+        {
+            seen.emplace_back(text);
+            return true;
+        }
+    };
+    for (bool fromFile : {false, true}) {
+        SCOPED_TRACE(fromFile ? "file" : "memory");
+        PauseAtEveryKey handler;
+        host::PlistReader reader(handler);
+        handler.reader = &reader;
+        if (fromFile)
+            ASSERT_EQ(reader.openFile(path), PlistStatus::ok);
+        else
+            reader.setBytes(text.data(), text.size(), "memory.plist");
+        int pauses = 0;
+        PlistStatus status;
+        while ((status = reader.read()) == PlistStatus::paused)
+            pauses++;
+        EXPECT_EQ(status, PlistStatus::ok);
+        EXPECT_EQ(pauses, 4000);
+        ASSERT_EQ(handler.seen.size(), 8000u);
+        for (size_t i = 0; i < tree.entries.size(); i++) {
+            ASSERT_EQ(handler.seen[2 * i], tree.entries[i].key);
+            ASSERT_EQ(handler.seen[2 * i + 1], tree.entries[i].value.text);
+        }
+        EXPECT_EQ(reader.read(), PlistStatus::ok) << "a finished reading stays finished";
     }
 }
 
@@ -396,4 +476,64 @@ TEST(AtomicFile, FailureIsReportedAndLeavesTheTargetAlone)
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path()))
         entries++;
     EXPECT_EQ(entries, 1u) << "no temporary file is left behind";
+}
+
+TEST(AtomicFile, WritesOnlyOverRegularFilesAndNewNames)
+{
+    TempDir dir;
+    std::string real = dir.write("real.png", "kept");
+    std::string link = dir.str() + "/link.png";
+    ASSERT_EQ(::symlink(real.c_str(), link.c_str()), 0);
+    std::string pipe = dir.str() + "/pipe.png";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const std::string& target : {link, pipe}) {
+        SCOPED_TRACE(target);
+        LogCapture log;
+        EXPECT_FALSE(host::writeFileAtomically(target, "bytes"));
+        EXPECT_NE(log.err().find("only regular files are replaced"), std::string::npos) << log.err();
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+    EXPECT_EQ(testsupport::readFile(real), "kept");
+
+    // Names up to the file system's limit, where the temporary name must be cut short.
+    for (size_t length : {200u, 245u, 255u}) {
+        SCOPED_TRACE(length);
+        std::string name(length - 4, 'n');
+        name += ".png";
+        std::string path = dir.str() + "/" + name;
+        ASSERT_TRUE(host::writeFileAtomically(path, "long"));
+        EXPECT_EQ(testsupport::readFile(path), "long");
+        std::filesystem::remove(path);
+    }
+    size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        entries++;
+    EXPECT_EQ(entries, 3u) << "no temporary file is left behind";
+}
+
+TEST(AtomicFile, StaleTemporaryFilesOfTheTargetAreRemoved)
+{
+    TempDir dir;
+    std::string path = dir.write("UserDefaults.plist", "current");
+    auto age = [](const std::string& file, int seconds) {
+        struct timespec times[2] = {{::time(nullptr) - seconds, 0}, {::time(nullptr) - seconds, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
+    };
+    std::string stale1 = dir.write("UserDefaults.plist.tmp-a1B2c3", "half");
+    std::string stale2 = dir.write("UserDefaults.plist.tmp-ZZZZZZ", "half");
+    std::string young = dir.write("UserDefaults.plist.tmp-young1", "in progress");
+    std::string other = dir.write("Other.plist.tmp-a1B2c3", "not ours");
+    std::string longer = dir.write("UserDefaults.plist.tmp-a1B2c3d", "not the pattern");
+    std::string folder = dir.str() + "/UserDefaults.plist.tmp-folder";
+    std::filesystem::create_directory(folder);
+    for (const std::string& file : {stale1, stale2, other, longer, folder})
+        age(file, 3600);
+    age(young, 1);
+
+    EXPECT_EQ(host::removeStaleTemporaryFiles(path, 10), 2);
+    EXPECT_FALSE(std::filesystem::exists(stale1));
+    EXPECT_FALSE(std::filesystem::exists(stale2));
+    for (const std::string& file : {path, young, other, longer, folder})
+        EXPECT_TRUE(std::filesystem::exists(file)) << file;
 }

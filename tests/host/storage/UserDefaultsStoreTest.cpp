@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <random>
 #include <set>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -113,6 +115,15 @@ TEST_F(UserDefaultsStoreTest, ValuesSurviveAFlushAndAReload)
     }
     // Floats come back bit for bit (the sign of zero included).
     EXPECT_TRUE(std::signbit(*reloaded.floatForKey("float.negativeZero")));
+}
+
+TEST_F(UserDefaultsStoreTest, OpeningRemovesTemporaryFilesOfInterruptedSaves)
+{
+    std::string stale = m_dir.write(std::string(UserDefaultsStore::kFileName) + ".tmp-k1ll3d", "<plist>");
+    struct timespec old[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, stale.c_str(), old, 0), 0);
+    UserDefaultsStore store(storePath());
+    EXPECT_FALSE(std::filesystem::exists(stale));
 }
 
 TEST_F(UserDefaultsStoreTest, TypedReadOfAnotherTypeGivesNothing)
