@@ -3,53 +3,44 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
-#include <thread>
 
 #include <AL/alc.h>
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
-#include <GLES2/gl2.h>
 #include <SDL.h>
 
 namespace testsupport {
-namespace {
-
-bool headlessContextWorks()
-{
-    const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
-    auto getPlatformDisplay =
-        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
-    if (!clientExtensions || !std::strstr(clientExtensions, "EGL_MESA_platform_surfaceless") || !getPlatformDisplay)
-        return false;
-    EGLDisplay display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-    if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr) || !eglBindAPI(EGL_OPENGL_ES_API))
-        return false;
-    const EGLint attributes[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
-    EGLContext context = eglCreateContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attributes);
-    if (context == EGL_NO_CONTEXT)
-        return false;
-    bool works = eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context) && glGetString(GL_VERSION);
-    eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-    eglDestroyContext(display, context);
-    eglReleaseThread();
-    return works;
-}
-
-} // namespace
 
 bool machineHasHeadlessGL()
 {
+    // The platform, its display and an ES 2 configuration (or configuration-less contexts), asked
+    // of EGL directly. No context is made: Mesa starts rasterizer threads with each context,
+    // which would outlive the probe and mix with the test's own.
     static const bool available = [] {
-        bool works = false;
-        std::thread probe([&works] { works = headlessContextWorks(); });
-        probe.join();
-        return works;
+        const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
+        auto getPlatformDisplay =
+            reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+        if (!clientExtensions || !std::strstr(clientExtensions, "EGL_MESA_platform_surfaceless") ||
+            !getPlatformDisplay)
+            return false;
+        EGLDisplay display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+        if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr))
+            return false;
+        const char* extensions = eglQueryString(display, EGL_EXTENSIONS);
+        if (!extensions || !std::strstr(extensions, "EGL_KHR_surfaceless_context"))
+            return false;
+        const EGLint attributes[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT, EGL_NONE};
+        EGLConfig config = nullptr;
+        EGLint configs = 0;
+        return (eglChooseConfig(display, attributes, &config, 1, &configs) && configs > 0) ||
+               std::strstr(extensions, "EGL_KHR_no_config_context") != nullptr;
     }();
     return available;
 }
 
 bool machineHasWindowGL()
 {
+    // A hidden GL ES window of the video driver (no context: see above).
     static const bool available = [] {
         if (!SDL_WasInit(SDL_INIT_VIDEO))
             return false;
@@ -59,12 +50,8 @@ bool machineHasWindowGL()
         SDL_Window* window = SDL_CreateWindow("probe", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
         if (!window)
             return false;
-        SDL_GLContext context = SDL_GL_CreateContext(window);
-        bool works = context != nullptr;
-        if (context)
-            SDL_GL_DeleteContext(context);
         SDL_DestroyWindow(window);
-        return works;
+        return true;
     }();
     return available;
 }

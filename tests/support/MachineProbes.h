@@ -16,11 +16,11 @@
 
 namespace testsupport {
 
-// Mesa's surfaceless EGL platform makes an OpenGL ES 2 context current here (tried once, on a
-// thread of its own so that no context of the caller is disturbed).
+// Mesa's surfaceless EGL platform is here: its display initialises, can make contexts current
+// without a surface and offers OpenGL ES 2 (asked once).
 bool machineHasHeadlessGL();
-// SDL's video driver opens a window with an OpenGL ES 2 context. SDL's video subsystem must be
-// started by the caller (with the driver hint it wants); tried once.
+// SDL's video driver opens OpenGL ES windows. SDL's video subsystem must be started by the
+// caller (with the driver hint it wants); asked once.
 bool machineHasWindowGL();
 // OpenAL opens its default output device now (with the driver list the process has).
 bool openALOpensADevice();
