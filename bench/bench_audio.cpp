@@ -21,22 +21,39 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/AudioEngineImpl.h"
-#include "host/AudioFileReader.h"
-#include "host/AudioPlayer.h"
-#include "host/MainThreadQueue.h"
-#include "host/OpenALDevice.h"
+#include "host/audio/AudioFileReader.h"
+#include "host/audio/AudioPlayer.h"
+#include "host/audio/OpenALDevice.h"
+#include "host/system/MainThreadQueue.h"
 
 namespace {
 
-std::string scratchFolder()
-{
-    static std::string folder = [] {
+// OpenAL Soft reads its driver list once, when the first device is opened: the null output must
+// be chosen before any benchmark runs (the loopback device needs no driver), or a run of the
+// whole program finds the default output already tried, or missing on a machine without sound.
+const bool g_nullOutputChosen = [] { return ::setenv("ALSOFT_DRIVERS", "null", 0) == 0; }();
+
+// The generated sounds (tens of MB) live in a folder that is removed when the program ends.
+struct ScratchFolder {
+    ScratchFolder()
+    {
         std::string pattern = (std::filesystem::temp_directory_path() / "quorvel-bench-XXXXXX").string();
         if (!mkdtemp(pattern.data()))
             std::abort();
-        return pattern;
-    }();
-    return folder;
+        path = pattern;
+    }
+    ~ScratchFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    std::string path;
+};
+
+const std::string& scratchFolder()
+{
+    static ScratchFolder folder;
+    return folder.path;
 }
 
 // A few notes over each other, so that lossy coders have something real to code.
@@ -138,7 +155,7 @@ BENCHMARK_CAPTURE(BM_DecodeThreeMinutes, wav, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 
 // minus the CPU of the same second with the device open and nothing playing (the mixer's own).
 void BM_StreamedMusicCpuPerSecond(benchmark::State& state)
 {
-    setenv("ALSOFT_DRIVERS", "null", 0);
+    benchmark::DoNotOptimize(g_nullOutputChosen);
     std::string path = scratchFolder() + "/three-minutes.mp3";
     if (!std::filesystem::exists(path) && !writeMusic(path, SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 180.0)) {
         state.SkipWithError("cannot write the file");

@@ -1,103 +1,24 @@
 // Per-frame cost of the engine loop: one scheduler step with 1,000 per-frame update targets and
 // 1,000 timers, one visit of a 2,000-node tree in which a few nodes moved, and one whole director
 // frame over both. Besides the time, every benchmark reports the heap allocations made per
-// steady-state frame ("allocs/frame"), counted by replacing the global operator new and
-// interposing malloc, calloc and realloc (the engine's arrays and uthash tables use them).
-// The goal is zero.
-#include <atomic>
-#include <cstdlib>
-#include <new>
+// steady-state frame ("allocs/frame"), counted by the benchmarks' allocation counter (malloc and
+// operator new; the engine's arrays and uthash tables use malloc). The goal is zero.
+#include <cstdint>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
+#include "bench/support/AllocationCounter.h"
 #include "engine/math/kmGL.h"
 #include "engine/nodes/GEDirector.h"
 #include "engine/nodes/GENode.h"
 #include "engine/nodes/GEScheduler.h"
 #include "engine/platform/GEDirectorCaller.h"
-#include "host/FrameClock.h"
-
-// --- Allocation counting ----------------------------------------------------------------------
-
-namespace {
-std::atomic<unsigned long> g_allocations{0};
-}
-
-extern "C" {
-void* __libc_malloc(size_t size);
-void* __libc_calloc(size_t count, size_t size);
-void* __libc_realloc(void* pointer, size_t size);
-void __libc_free(void* pointer);
-
-void* malloc(size_t size)
-{
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_malloc(size);
-}
-void* calloc(size_t count, size_t size)
-{
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_calloc(count, size);
-}
-void* realloc(void* pointer, size_t size)
-{
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_realloc(pointer, size);
-}
-void free(void* pointer)
-{
-    __libc_free(pointer);
-}
-}
-
-void* operator new(size_t size)
-{
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* pointer = __libc_malloc(size ? size : 1))
-        return pointer;
-    throw std::bad_alloc();
-}
-void* operator new[](size_t size)
-{
-    return operator new(size);
-}
-void operator delete(void* pointer) noexcept
-{
-    __libc_free(pointer);
-}
-void operator delete[](void* pointer) noexcept
-{
-    __libc_free(pointer);
-}
-void operator delete(void* pointer, size_t) noexcept
-{
-    __libc_free(pointer);
-}
-void operator delete[](void* pointer, size_t) noexcept
-{
-    __libc_free(pointer);
-}
+#include "host/system/FrameClock.h"
 
 namespace {
 
 using namespace ge;
-
-// Reports the allocations made during the timed loop as a per-frame average.
-class AllocationMeter {
-public:
-    explicit AllocationMeter(benchmark::State& state) : m_state(state), m_start(g_allocations.load()) {}
-    ~AllocationMeter()
-    {
-        double made = static_cast<double>(g_allocations.load() - m_start);
-        m_state.counters["allocs/frame"] =
-            benchmark::Counter(made / static_cast<double>(m_state.iterations() ? m_state.iterations() : 1));
-    }
-
-private:
-    benchmark::State& m_state;
-    unsigned long m_start;
-};
 
 class Ticker : public GEObject {
 public:
@@ -150,15 +71,15 @@ std::vector<Ticker*> scheduleWork(GEScheduler* scheduler)
 
 void BM_SchedulerStep(benchmark::State& state)
 {
-    unsigned long before = g_allocations.load();
+    uint64_t before = benchsupport::allocationsSoFar();
     auto* scheduler = new GEScheduler();
     std::vector<Ticker*> targets = scheduleWork(scheduler);
     // Shows that the counting works: building the work allocates plenty.
-    state.counters["setup allocs"] = static_cast<double>(g_allocations.load() - before);
+    state.counters["setup allocs"] = static_cast<double>(benchsupport::allocationsSoFar() - before);
     for (int i = 0; i < 10; i++)
         scheduler->update(1.0f / 60.0f); // arm the timers
     {
-        AllocationMeter meter(state);
+        benchsupport::AllocationsPerIteration meter(state, "allocs/frame");
         for (auto _ : state)
             scheduler->update(1.0f / 60.0f);
     }
@@ -201,7 +122,7 @@ void BM_VisitTree(benchmark::State& state)
     root->visit(); // sorts the children once
     size_t next = 0;
     {
-        AllocationMeter meter(state);
+        benchsupport::AllocationsPerIteration meter(state, "allocs/frame");
         for (auto _ : state) {
             // A few nodes move every frame; one is reordered.
             for (int i = 0; i < 5; i++) {
@@ -232,7 +153,7 @@ void BM_DirectorFrame(benchmark::State& state)
         engine.clock.step();
     size_t next = 0;
     {
-        AllocationMeter meter(state);
+        benchsupport::AllocationsPerIteration meter(state, "allocs/frame");
         for (auto _ : state) {
             for (int i = 0; i < 5; i++) {
                 GENode* node = all[(next + static_cast<size_t>(i) * 397) % all.size()];

@@ -1,15 +1,11 @@
 // Image loading costs: a 2048 x 2048 PNG sprite atlas and a 1024 x 1024 JPEG, both made here,
 // decoded from memory through GEImage (the path every texture takes), with libpng's simplified
 // reader and a bare libturbojpeg call as the floor. Besides time, each benchmark reports what one
-// decode allocates, counted by replacing malloc: the number of allocations, the peak of live
+// decode allocates, counted by the benchmarks' allocation counter: the number of allocations, the peak of live
 // bytes above the start, and how many allocations were as large as the pixel buffer (one means
 // the pixels were written straight into their final buffer, with no copy).
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
-
-#include <atomic>
-#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -19,136 +15,10 @@
 #include <png.h>
 #include <turbojpeg.h>
 
+#include "bench/support/AllocationCounter.h"
 #include "engine/platform/GEImage.h"
-#include "host/Log.h"
+#include "host/system/Log.h"
 #include "tests/support/TestImages.h"
-
-// ---- Allocation counting ------------------------------------------------------------------------
-//
-// malloc and friends are replaced for the whole program (operator new ends in malloc); they count
-// only while a measurement runs. Sanitizer builds have their own allocator and count nothing.
-
-namespace {
-
-struct AllocationCounters {
-    std::atomic<bool> active{false};
-    std::atomic<size_t> count{0};
-    std::atomic<size_t> live{0};
-    std::atomic<size_t> peak{0};
-    std::atomic<size_t> largeThreshold{SIZE_MAX};
-    std::atomic<size_t> large{0};
-};
-
-AllocationCounters g_counters;
-
-[[maybe_unused]] void noteAllocation(void* pointer)
-{
-    if (!pointer || !g_counters.active.load(std::memory_order_relaxed))
-        return;
-    size_t size = malloc_usable_size(pointer);
-    g_counters.count.fetch_add(1, std::memory_order_relaxed);
-    if (size >= g_counters.largeThreshold.load(std::memory_order_relaxed))
-        g_counters.large.fetch_add(1, std::memory_order_relaxed);
-    size_t live = g_counters.live.fetch_add(size, std::memory_order_relaxed) + size;
-    size_t peak = g_counters.peak.load(std::memory_order_relaxed);
-    while (live > peak && !g_counters.peak.compare_exchange_weak(peak, live, std::memory_order_relaxed)) {
-    }
-}
-
-[[maybe_unused]] void noteRelease(void* pointer)
-{
-    if (!pointer || !g_counters.active.load(std::memory_order_relaxed))
-        return;
-    size_t size = malloc_usable_size(pointer);
-    // Blocks from before the measurement may be freed during it: live bytes never go below 0.
-    size_t live = g_counters.live.load(std::memory_order_relaxed);
-    while (!g_counters.live.compare_exchange_weak(live, live > size ? live - size : 0, std::memory_order_relaxed)) {
-    }
-}
-
-struct AllocationStats {
-    size_t count = 0;
-    size_t peakBytes = 0;
-    size_t large = 0;
-};
-
-template <typename Work>
-AllocationStats measureAllocations(size_t largeThreshold, Work work)
-{
-    g_counters.count = 0;
-    g_counters.live = 0;
-    g_counters.peak = 0;
-    g_counters.large = 0;
-    g_counters.largeThreshold = largeThreshold;
-    g_counters.active = true;
-    work();
-    g_counters.active = false;
-    return {g_counters.count.load(), g_counters.peak.load(), g_counters.large.load()};
-}
-
-} // namespace
-
-#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
-extern "C" {
-void* __libc_malloc(size_t);
-void* __libc_calloc(size_t, size_t);
-void* __libc_realloc(void*, size_t);
-void* __libc_memalign(size_t, size_t);
-void __libc_free(void*);
-
-void* malloc(size_t size)
-{
-    void* pointer = __libc_malloc(size);
-    noteAllocation(pointer);
-    return pointer;
-}
-
-void* calloc(size_t count, size_t size)
-{
-    void* pointer = __libc_calloc(count, size);
-    noteAllocation(pointer);
-    return pointer;
-}
-
-void* realloc(void* old, size_t size)
-{
-    noteRelease(old);
-    void* pointer = __libc_realloc(old, size);
-    noteAllocation(pointer ? pointer : (size == 0 ? nullptr : old));
-    return pointer;
-}
-
-void free(void* pointer)
-{
-    noteRelease(pointer);
-    __libc_free(pointer);
-}
-
-void* memalign(size_t alignment, size_t size)
-{
-    void* pointer = __libc_memalign(alignment, size);
-    noteAllocation(pointer);
-    return pointer;
-}
-
-void* aligned_alloc(size_t alignment, size_t size)
-{
-    return memalign(alignment, size);
-}
-
-int posix_memalign(void** out, size_t alignment, size_t size)
-{
-    void* pointer = memalign(alignment, size);
-    if (!pointer)
-        return ENOMEM;
-    *out = pointer;
-    return 0;
-}
-}
-constexpr bool kCountingAllocations = true;
-#else
-constexpr bool kCountingAllocations = false;
-#endif
 
 namespace {
 
@@ -211,12 +81,12 @@ const Bytes& jpegPicture()
     return file;
 }
 
-void reportAllocations(benchmark::State& state, size_t pixelBytes, const AllocationStats& stats)
+void reportAllocations(benchmark::State& state, size_t pixelBytes, const benchsupport::HeapUse& stats)
 {
     state.counters["pixel_MiB"] = double(pixelBytes) / (1 << 20);
-    if (!kCountingAllocations)
+    if (!benchsupport::countingAllocations())
         return;
-    state.counters["allocations"] = double(stats.count);
+    state.counters["allocations"] = double(stats.allocations);
     state.counters["peak_MiB"] = double(stats.peakBytes) / (1 << 20);
     state.counters["pixel_sized_allocs"] = double(stats.large);
 }
@@ -236,11 +106,11 @@ void decodeThroughGEImage(benchmark::State& state, const Bytes& file)
         pixelBytes = image.getDataLen();
         benchmark::DoNotOptimize(image.getData());
     }
-    AllocationStats stats = measureAllocations(pixelBytes, [&] {
+    benchsupport::HeapUse stats = benchsupport::measureHeap([&] {
         ge::GEImage image;
         image.initWithImageData(file.data(), long(file.size()));
         benchmark::DoNotOptimize(image.getData());
-    });
+    }, pixelBytes);
     state.SetBytesProcessed(int64_t(state.iterations() * pixelBytes));
     reportAllocations(state, pixelBytes, stats);
     state.counters["file_KiB"] = double(file.size()) / 1024;
@@ -282,7 +152,7 @@ void BM_PeerLibpngSimplifiedAtlas2048(benchmark::State& state)
             return;
         }
     }
-    AllocationStats stats = measureAllocations(pixelBytes, decode);
+    benchsupport::HeapUse stats = benchsupport::measureHeap(decode, pixelBytes);
     state.SetBytesProcessed(int64_t(state.iterations() * pixelBytes));
     reportAllocations(state, pixelBytes, stats);
     state.counters["file_KiB"] = double(file.size()) / 1024;
@@ -315,7 +185,7 @@ void BM_PeerTurboJpeg1024(benchmark::State& state)
             return;
         }
     }
-    AllocationStats stats = measureAllocations(pixelBytes, decode);
+    benchsupport::HeapUse stats = benchsupport::measureHeap(decode, pixelBytes);
     state.SetBytesProcessed(int64_t(state.iterations() * pixelBytes));
     reportAllocations(state, pixelBytes, stats);
     state.counters["file_KiB"] = double(file.size()) / 1024;

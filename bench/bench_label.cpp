@@ -1,21 +1,20 @@
 // Cost of changing a bitmap-font label's text: a score counter that shows a new 8-digit number
 // every frame, and a 200-character paragraph (unbroken, and broken to a width with centred
 // lines). Besides the time per setString, each benchmark reports the heap allocations made per
-// call ("allocs/call"), counted by replacing the global operator new; in the steady state (the
+// call ("allocs/call"), counted by the benchmarks' allocation counter; in the steady state (the
 // glyph sprites exist) the goal is zero. The label runs on a headless GL context with the test
 // fixture font (DejaVu Sans, 16 pixels); the layout arithmetic alone is measured too.
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 
 #include <benchmark/benchmark.h>
 
+#include "bench/support/AllocationCounter.h"
 #include "engine/base/GEAutoreleasePool.h"
-#include "engine/base/GEConfiguration.h"
 #include "engine/nodes/GEDirector.h"
+#include "engine/platform/GEConfiguration.h"
 #include "engine/platform/GEDirectorCaller.h"
 #include "engine/render/GEBMFontConfiguration.h"
 #include "engine/render/GEBMFontLayout.h"
@@ -23,67 +22,12 @@
 #include "engine/render/GERenderHooks.h"
 #include "engine/render/GEStatsLabels.h"
 #include "engine/render/GEUnicode.h"
-#include "host/FrameClock.h"
-#include "host/GLSurface.h"
-
-// --- Allocation counting ----------------------------------------------------------------------
-
-namespace {
-std::atomic<unsigned long> g_allocations{0};
-}
-
-// glibc's own allocator entry points, so that the compiler does not pair our new with free.
-extern "C" {
-void* __libc_malloc(size_t size);
-void __libc_free(void* pointer);
-}
-
-void* operator new(size_t size)
-{
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* pointer = __libc_malloc(size ? size : 1))
-        return pointer;
-    throw std::bad_alloc();
-}
-void* operator new[](size_t size)
-{
-    return operator new(size);
-}
-void operator delete(void* pointer) noexcept
-{
-    __libc_free(pointer);
-}
-void operator delete[](void* pointer) noexcept
-{
-    __libc_free(pointer);
-}
-void operator delete(void* pointer, size_t) noexcept
-{
-    __libc_free(pointer);
-}
-void operator delete[](void* pointer, size_t) noexcept
-{
-    __libc_free(pointer);
-}
+#include "host/gl/GLSurface.h"
+#include "host/system/FrameClock.h"
 
 namespace {
 
 using namespace ge;
-
-class AllocationMeter {
-public:
-    explicit AllocationMeter(benchmark::State& state) : m_state(state), m_start(g_allocations.load()) {}
-    ~AllocationMeter()
-    {
-        double made = static_cast<double>(g_allocations.load() - m_start);
-        m_state.counters["allocs/call"] =
-            benchmark::Counter(made / static_cast<double>(m_state.iterations() ? m_state.iterations() : 1));
-    }
-
-private:
-    benchmark::State& m_state;
-    unsigned long m_start;
-};
 
 std::string fixtureFont()
 {
@@ -158,7 +102,7 @@ void BM_ScoreCounter(benchmark::State& state)
     // Warm up: the eight glyph sprites exist from the first text on.
     label->setString("88888888");
     {
-        AllocationMeter meter(state);
+        benchsupport::AllocationsPerIteration meter(state, "allocs/call");
         for (auto _ : state) {
             std::snprintf(text, sizeof text, "%08u", score++);
             label->setString(text);
@@ -180,7 +124,7 @@ void BM_Paragraph(benchmark::State& state)
     label->setString(kParagraphs[1]);
     int turn = 0;
     {
-        AllocationMeter meter(state);
+        benchsupport::AllocationsPerIteration meter(state, "allocs/call");
         for (auto _ : state)
             label->setString(kParagraphs[turn++ & 1]);
     }
@@ -203,7 +147,7 @@ void BM_PlaceGlyphs(benchmark::State& state)
     geUTF8ToUTF16(kParagraphs[0], std::string(kParagraphs[0]).size(), units);
     GEBMFontPlacement placement;
     {
-        AllocationMeter meter(state);
+        benchsupport::AllocationsPerIteration meter(state, "allocs/call");
         for (auto _ : state) {
             geBMFontPlaceGlyphs(font, units, GEPointZero, 1.0f, placement);
             benchmark::DoNotOptimize(placement.contentSize);

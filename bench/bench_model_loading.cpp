@@ -1,12 +1,18 @@
-// Costs of the data model: the loading queue on a synthetic data folder of a realistic size (one
-// settings entry, hundreds of level-section-like entries and thousands of placed-object-like
-// entries over many files), and the per-frame reads of attribute values.
+// Costs of the data model: the loading queue on synthetic data folders of a realistic size, and
+// the per-frame reads of attribute values.
+//  - Settings-shaped folders: one settings entry, hundreds of level-section-like entries and
+//    thousands of placed-object-like entries over many files.
+//  - A game-shaped folder: about 5,000 models over all 38 registry names (sprites, containers,
+//    animations and their images, units, level sections with children and linkers, interface
+//    elements...) with their references, in files of up to 1 MB; the same bytes are also parsed
+//    by libplist alone, so the queue's cost can be read against a plain parse.
 //
 // Loading reports the slowest single updateLoadingQueue call (the loading screen makes one call
-// per frame, so it should stay under half a frame, 8 ms) and the whole queue. Value reads report
-// nanoseconds per call and the allocations per call (counted by the global operator new below),
-// which must be zero.
+// per frame, so it should stay under half a frame, 8 ms), the whole queue and the peak resident
+// memory the load added. Value reads report nanoseconds per call and the allocations per call
+// (counted by the global operator new below), which must be zero.
 #include <benchmark/benchmark.h>
+#include <plist/plist.h>
 
 #include <algorithm>
 #include <atomic>
@@ -14,6 +20,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
 #include <malloc.h>
 #include <new>
 #include <string>
@@ -25,13 +35,13 @@
 #include "engine/base/GEAutoreleasePool.h"
 #include "engine/base/GEDictionary.h"
 #include "engine/base/GEString.h"
-#include "game/model/attributes/RZAnimationCurve.h"
 #include "game/model/RZModelController.h"
-#include "game/model/settings/RZModelGeneralSettings.h"
+#include "game/model/attributes/RZAnimationCurve.h"
 #include "game/model/attributes/RZPAttributeFloat.h"
 #include "game/model/attributes/RZPAttributePoint.h"
-#include "host/Log.h"
-#include "host/PropertyList.h"
+#include "game/model/settings/RZModelGeneralSettings.h"
+#include "host/storage/PropertyList.h"
+#include "host/system/Log.h"
 
 namespace {
 std::atomic<size_t> g_allocations{0};
@@ -251,6 +261,304 @@ std::string makeDataFolder(const char* name, int perFile)
     return folder;
 }
 
+// --- A game-shaped folder ---------------------------------------------------------------------
+
+// One registry name's entries: how many, and the attributes and references each carries.
+struct ClassPlan {
+    const char* name;
+    int count;
+    std::function<void(PlistNode& entry, int index)> attributes;
+    std::function<void(PlistNode& entry, int index)> connections;
+};
+
+PlistNode selection(const char* key)
+{
+    PlistNode node = PlistNode::dictionary();
+    node.add("selectedStringValue", text(key));
+    return node;
+}
+
+PlistNode idList(int first, int count, int modulo)
+{
+    PlistNode ids = PlistNode::array();
+    for (int i = 0; i < count; i++)
+        ids.append(text(std::to_string(first + (i % modulo))));
+    return ids;
+}
+
+// The transform every placed object carries.
+void transform(PlistNode& entry, int index)
+{
+    PlistNode position = valueDictionary(point(index % 2000, (index * 13) % 640));
+    position.add("variableValue", text(point(4, 4)));
+    if (index % 7 == 0)
+        position.add("animationCurveX", curveDictionary(3, index));
+    entry.add("Position", position);
+    entry.add("Rotation", valueDictionary(number(index % 360)));
+    entry.add("Scale", valueDictionary(point(1, 1)));
+    entry.add("Opacity", valueDictionary(number(1.0)));
+    entry.add("zDepth", text(std::to_string(index % 8)));
+}
+
+// First ids of each class; references point into these ranges.
+constexpr int kSprites = 100000, kContainers = 110000, kAnimations = 120000, kImages = 130000, kSounds = 140000,
+              kFonts = 145000, kObstacles = 150000, kCharacters = 151000, kPowerups = 152000, kUnits = 160000,
+              kSections = 170000, kLinkers = 171000, kComponents = 172000, kInterface = 180000, kScreens = 190000,
+              kEffects = 195000;
+
+std::vector<ClassPlan> gamePlan()
+{
+    auto reference = [](const char* attribute, int first, int modulo) {
+        return [=](PlistNode& entry, int index) { entry.add(attribute, valueDictionary(std::to_string(first + index % modulo))); };
+    };
+    auto none = [](PlistNode&, int) {};
+    std::vector<ClassPlan> plan = {
+        {"RZModelSprite", 1400,
+         [](PlistNode& e, int i) {
+             e.add("pos", text(point(i % 64 * 32, i / 64 * 32)));
+             e.add("size", text(point(30, 30)));
+             e.add("sourceSize", text(point(32, 32)));
+             e.add("offset", text(point(1, -1)));
+             e.add("sourceRect", text("{{1,1},{30,30}}"));
+         },
+         none},
+        {"RZModelSpriteContainer", 600, [](PlistNode& e, int) { e.add("Opacity", valueDictionary(number(1.0))); },
+         [](PlistNode& e, int i) { e.add("sprites", idList(kSprites + i * 2, 2, 1200 - i * 2 > 0 ? 2 : 1)); }},
+        {"RZModelAtlas", 2,
+         [](PlistNode& e, int) {
+             e.add("width", valueDictionary("2048"));
+             e.add("height", valueDictionary("2048"));
+             e.add("padding", valueDictionary("2"));
+         },
+         [](PlistNode& e, int i) { e.add("sprites", idList(kSprites + i * 600, 600, 600)); }},
+        {"RZModelAnimation", 300,
+         [](PlistNode& e, int i) {
+             e.add("duration", text(number(1 + i % 3)));
+             e.add("animationSpeed", text(number(1.5)));
+             e.add("looped", text(i % 2 ? "1" : "0"));
+         },
+         [](PlistNode& e, int i) { e.add("children", idList(kImages + i * 3, 3, 3)); }},
+        {"RZModelObjectImage", 900,
+         [](PlistNode& e, int i) {
+             transform(e, i);
+             e.add("Autohide Timer", valueDictionary(number(0)));
+             e.add("Stick To Edge", valueDictionary("0"));
+         },
+         reference("Image", kContainers, 600)},
+        {"RZModelSound", 60, none, none},
+        {"RZModelFont", 3,
+         [](PlistNode& e, int) {
+             e.add("Font name", valueDictionary("Helvetica"));
+             PlistNode colour = PlistNode::dictionary();
+             for (const char* c : {"r", "g", "b", "a"})
+                 colour.add(c, text("200"));
+             e.add("Main Color", colour);
+         },
+         none},
+        {"RZModelAssetObstacle", 120,
+         [](PlistNode& e, int) {
+             e.add("Health", valueDictionary(number(3)));
+             e.add("Damage", valueDictionary(number(1)));
+             PlistNode shape = PlistNode::dictionary();
+             shape.add("shapeType", text("1"));
+             PlistNode points = PlistNode::array();
+             for (const char* p : {"{-20,-20}", "{20,-20}", "{20,20}", "{-20,20}"})
+                 points.append(text(p));
+             shape.add("points", points);
+             e.add("Collision Shape", shape);
+         },
+         [](PlistNode& e, int i) {
+             e.add("Idle Animation", valueDictionary(std::to_string(kAnimations + i % 300)));
+             e.add("Idle Sound", valueDictionary(std::to_string(kSounds + i % 60)));
+             e.add("components", idList(kComponents + i % 30, 1, 1));
+         }},
+        {"RZModelAssetCharacter", 6, [](PlistNode& e, int) { e.add("Price", valueDictionary(number(100))); },
+         [](PlistNode& e, int i) {
+             for (const char* a : {"Default Animation", "Jump Animation", "Move Animation", "Defeated Animation"})
+                 e.add(a, valueDictionary(std::to_string(kAnimations + i)));
+             e.add("components", idList(kComponents + 60 + i, 1, 1));
+         }},
+        {"RZModelAssetPowerup", 20,
+         [](PlistNode& e, int i) {
+             e.add("Powerup Type", selection(i % 2 ? "kPowerupGameplay" : "kPowerupCoin"));
+             e.add("Reward", valueDictionary(number(5)));
+             e.add("Appearance Chan\xD1\x81" "e", valueDictionary(number(50)));
+             e.add("Game Speed Min", valueDictionary(number(75)));
+         },
+         reference("Idle Animation", kAnimations, 300)},
+        {"RZModelComponentMotor", 30, [](PlistNode& e, int) { e.add("Event", selection("kEventButton")); }, none},
+        {"RZModelComponentIsoJump", 30, [](PlistNode& e, int) { e.add("Jump Speed", valueDictionary(number(2))); },
+         none},
+        {"RZModelComponentCharacterIcon", 6, none, reference("Regular Icon", kAnimations, 300)},
+        {"RZModelObjectAssetUnit", 800,
+         [](PlistNode& e, int i) {
+             transform(e, i);
+             e.add("Object Type", selection(i % 3 ? "kPlatformObjectType" : "kEnemyObjectType"));
+             PlistNode velocity = valueDictionary(point(-40, 0));
+             velocity.add("variableValue", text(point(5, 0)));
+             e.add("Linear Velocity", velocity);
+             e.add("Wake Up", selection("kTimeBasedWakeup"));
+             e.add("Wakeup Distance", valueDictionary(number(400)));
+         },
+         reference("Asset", kObstacles, 120)},
+        {"RZModelObjectAssetCharacter", 6, transform, reference("Asset", kCharacters, 6)},
+        {"RZModelObjectAssetPowerup", 200, transform, reference("Asset", kPowerups, 20)},
+        {"RZModelObjectAssetLight", 20, transform, none},
+        {"RZModelObjectAssetTrail", 10, transform, reference("Texture", kContainers, 600)},
+        {"RZModelObjectAssetFlag", 10, transform, reference("Texture", kContainers, 600)},
+        {"RZModelObjectAssetPath", 10,
+         [](PlistNode& e, int i) {
+             transform(e, i);
+             e.add("points", idList(0, 0, 1));
+         },
+         none},
+        {"RZModelObjectAssetTeleport", 10, transform, none},
+        {"RZModelObjectAssetGatekeeper", 10, transform, none},
+        {"RZModelObject", 60, transform, none},
+        {"RZModelObjectInstance", 60, transform,
+         [](PlistNode& e, int i) { e.add("reference", text(std::to_string(kUnits + i))); }},
+        {"RZModelLevelSection", 60,
+         [](PlistNode& e, int i) {
+             e.add("Start Distance", valueDictionary(number(i * 500)));
+             e.add("Width", valueDictionary(number(2000)));
+             e.add("muted", text("0"));
+         },
+         [](PlistNode& e, int i) {
+             e.add("children", idList(kUnits + (i * 13) % 787, 13, 13));
+             e.add("childLinkers", idList(kLinkers + i % 50, 1, 1));
+         }},
+        {"RZModelLinker", 50, [](PlistNode& e, int) { e.add("Torque", valueDictionary(number(300))); },
+         [](PlistNode& e, int i) {
+             e.add("objectA", text(std::to_string(kUnits + i * 2)));
+             e.add("objectB", text(std::to_string(kUnits + i * 2 + 1)));
+         }},
+        {"RZModelObjectButton", 40,
+         [](PlistNode& e, int i) {
+             transform(e, i);
+             e.add("Action", selection("kStartButton"));
+         },
+         reference("Image", kContainers, 600)},
+        {"RZModelObjectButtonPowerup", 6,
+         [](PlistNode& e, int i) {
+             transform(e, i);
+             e.add("Powerup Selection", selection(std::to_string(kPowerups + i).c_str()));
+         },
+         reference("Image", kContainers, 600)},
+        {"RZModelObjectButtonPurchase", 6, transform, reference("Complete Sound", kSounds, 60)},
+        {"RZModelObjectButtonFacebook", 2, transform, none},
+        {"RZModelObjectBackground", 12, transform, reference("Image", kContainers, 600)},
+        {"RZModelObjectManipulator", 2, transform, none},
+        {"RZModelObjectAccelerometer", 2, transform, none},
+        {"RZModelObjectCharacterSelector", 2, transform, reference("Unlock Yes", kSounds, 60)},
+        {"RZModelObjectLabel", 80,
+         [](PlistNode& e, int i) {
+             transform(e, i);
+             e.add("Text", valueDictionary("Label " + std::to_string(i)));
+         },
+         none},
+        {"RZModelObjectVector", 20,
+         [](PlistNode& e, int i) {
+             transform(e, i);
+             e.add("Action", selection("kScoreVector"));
+         },
+         none},
+        {"RZModelScreen", 9,
+         [](PlistNode& e, int i) {
+             e.add("key", text("RZPScreen" + std::to_string(i)));
+             e.add("Ad Banner", selection("kAdMob"));
+         },
+         [](PlistNode& e, int i) {
+             e.add("children", idList(kInterface + i * 20, 20, 20));
+             e.add("Music", valueDictionary(std::to_string(kSounds + i)));
+         }},
+        {"RZModelGeneralSettings", 1,
+         [](PlistNode& e, int) { e.add("orientation", text("RZPScreenOrientationLandscape")); }, none},
+    };
+    return plan;
+}
+
+// The first id of each class in the plan.
+int firstIdOf(const std::string& name)
+{
+    static const std::map<std::string, int> firsts = {
+        {"RZModelSprite", kSprites}, {"RZModelSpriteContainer", kContainers}, {"RZModelAnimation", kAnimations},
+        {"RZModelObjectImage", kImages}, {"RZModelSound", kSounds}, {"RZModelFont", kFonts},
+        {"RZModelAssetObstacle", kObstacles}, {"RZModelAssetCharacter", kCharacters},
+        {"RZModelAssetPowerup", kPowerups}, {"RZModelObjectAssetUnit", kUnits},
+        {"RZModelLevelSection", kSections}, {"RZModelLinker", kLinkers}, {"RZModelComponentMotor", kComponents},
+        {"RZModelComponentIsoJump", kComponents + 30}, {"RZModelComponentCharacterIcon", kComponents + 60},
+        {"RZModelScreen", kScreens},
+    };
+    auto found = firsts.find(name);
+    if (found != firsts.end())
+        return found->second;
+    // Interface elements share one range (screens list them), effects and the rest another.
+    static int next = kEffects;
+    static std::map<std::string, int> others;
+    auto& first = others[name];
+    if (first == 0) {
+        const bool interface = name.find("Button") != std::string::npos || name.find("Label") != std::string::npos ||
+                               name.find("Vector") != std::string::npos || name.find("Background") != std::string::npos ||
+                               name.find("Manipulator") != std::string::npos ||
+                               name.find("Accelerometer") != std::string::npos ||
+                               name.find("CharacterSelector") != std::string::npos;
+        static int nextInterface = kInterface;
+        if (interface) {
+            first = nextInterface;
+            nextInterface += 200;
+        } else {
+            first = next;
+            next += 1000;
+        }
+    }
+    return first;
+}
+
+constexpr size_t kMaxFileBytes = 1024 * 1024;
+
+// Writes the game-shaped folder: each class's entries into numbered files of at most 1 MB.
+std::string makeGameFolder(const char* name)
+{
+    std::string folder = (std::filesystem::temp_directory_path() / name).string();
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    for (const ClassPlan& plan : gamePlan()) {
+        const int first = firstIdOf(plan.name);
+        int fileNumber = 0;
+        PlistNode attributes = PlistNode::array();
+        PlistNode connections = PlistNode::array();
+        size_t bytes = 0;
+        auto flush = [&] {
+            if (attributes.items.empty())
+                return;
+            std::string stem = std::string(plan.name) + "." + std::to_string(fileNumber++);
+            writeFile(folder, stem + ".attributes.xml", fileOf(attributes));
+            writeFile(folder, stem + ".connections.xml", fileOf(connections));
+            attributes = PlistNode::array();
+            connections = PlistNode::array();
+            bytes = 0;
+        };
+        for (int i = 0; i < plan.count; i++) {
+            PlistNode entry = PlistNode::dictionary();
+            entry.add("className", text(plan.name));
+            entry.add("id", text(std::to_string(first + i)));
+            plan.attributes(entry, i);
+            PlistNode links = PlistNode::dictionary();
+            links.add("id", text(std::to_string(first + i)));
+            plan.connections(links, i);
+            // A rough size of the entry's text, to keep each file under the limit.
+            size_t entryBytes = host::propertyListText(entry).size() + host::propertyListText(links).size();
+            if (bytes + entryBytes > kMaxFileBytes * 9 / 10)
+                flush();
+            bytes += entryBytes;
+            attributes.append(std::move(entry));
+            connections.append(std::move(links));
+        }
+        flush();
+    }
+    return folder;
+}
+
 // The data folders live as long as the program.
 struct DataFolder {
     DataFolder(const char* name, int perFile) : path(makeDataFolder(name, perFile)) {}
@@ -274,6 +582,41 @@ const std::string& singleFileFolder()
     return folder.path;
 }
 
+struct GameFolder {
+    GameFolder() : path(makeGameFolder("quorvel-bench-model-game")) {}
+    ~GameFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    std::string path;
+};
+
+const std::string& gameFolder()
+{
+    static const GameFolder folder;
+    return folder.path;
+}
+
+// Resident memory in kilobytes from /proc/self/status ("VmRSS" now, "VmHWM" its peak).
+long statusKilobytes(const char* field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::string prefix = std::string(field) + ":";
+    while (std::getline(status, line)) {
+        if (line.rfind(prefix, 0) == 0)
+            return std::strtol(line.c_str() + prefix.size(), nullptr, 10);
+    }
+    return 0;
+}
+
+// Resets the peak resident size to the current one (Linux: "5" to clear_refs).
+void resetPeakMemory()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
 void silenceLog()
 {
     static bool silenced = false;
@@ -291,8 +634,8 @@ double threadCpuSeconds()
 }
 
 // Runs the whole queue once per iteration, one call per "frame": the autorelease pool is drained
-// after each call, as the main loop does, and the rest of the frame is a 1 ms pause (long enough
-// to leave the worker thread a core, short enough to keep the benchmark quick). The iteration's
+// after each call, as the main loop does, and the rest of the frame is a 1 ms pause (short
+// enough to keep the benchmark quick). The iteration's
 // time is the sum of the calls' wall times; the slowest call is reported both as wall time and
 // as the main thread's CPU time (which a busy machine's preemption does not inflate).
 void runLoadingQueue(benchmark::State& state, const std::string& folder)
@@ -303,6 +646,8 @@ void runLoadingQueue(benchmark::State& state, const std::string& folder)
     std::vector<double> cpuTimes;
     double total = 0.0;
     int calls = 0;
+    long peakAddedKilobytes = 0;
+    size_t heapPerModel = 0;
     for (auto _ : state) {
         controller->clean();
         controller->releaseLoadedModels();
@@ -310,6 +655,9 @@ void runLoadingQueue(benchmark::State& state, const std::string& folder)
         // Hand the previous iteration's freed heap back now, outside the timed calls; otherwise
         // the first call pays for it, which a freshly started game never does.
         malloc_trim(0);
+        const long residentBefore = statusKilobytes("VmRSS");
+        resetPeakMemory();
+        size_t heapBefore = mallinfo2().uordblks;
         double queue = 0.0;
         calls = 0;
         for (;;) {
@@ -329,6 +677,14 @@ void runLoadingQueue(benchmark::State& state, const std::string& folder)
         }
         total += queue;
         state.SetIterationTime(queue);
+        peakAddedKilobytes = std::max(peakAddedKilobytes, statusKilobytes("VmHWM") - residentBefore);
+        size_t modelsLoaded = 0;
+        for (const std::string& name : controller->registeredClassNames()) {
+            if (name != "RZModelObjectVector" && controller->getModelArray(name))
+                modelsLoaded += controller->getModelArray(name)->count();
+        }
+        if (modelsLoaded > 0)
+            heapPerModel = (mallinfo2().uordblks - heapBefore) / modelsLoaded;
     }
     std::sort(wallTimes.begin(), wallTimes.end());
     std::sort(cpuTimes.begin(), cpuTimes.end());
@@ -341,7 +697,15 @@ void runLoadingQueue(benchmark::State& state, const std::string& folder)
     state.counters["p99_call_cpu_ms"] = percentile(cpuTimes, 0.99);
     state.counters["calls_total_ms"] = total / static_cast<double>(state.iterations()) * 1e3;
     state.counters["calls"] = calls;
-    state.counters["models"] = controller->getModelArray(kClass) ? controller->getModelArray(kClass)->count() : 0;
+    size_t models = 0;
+    for (const std::string& name : controller->registeredClassNames()) {
+        if (name != "RZModelObjectVector" && controller->getModelArray(name))
+            models += controller->getModelArray(name)->count();
+    }
+    state.counters["models"] = static_cast<double>(models);
+    state.counters["peak_added_mb"] = static_cast<double>(peakAddedKilobytes) / 1024.0;
+    // Heap in use after loading, per model: what the models keep (the files are gone by then).
+    state.counters["heap_per_model_bytes"] = static_cast<double>(heapPerModel);
     controller->clean();
     controller->releaseLoadedModels();
 }
@@ -357,6 +721,77 @@ void BM_LoadingQueue_OneFileOf4000(benchmark::State& state)
     runLoadingQueue(state, singleFileFolder());
 }
 BENCHMARK(BM_LoadingQueue_OneFileOf4000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_LoadingQueue_GameOfAllClasses(benchmark::State& state)
+{
+    runLoadingQueue(state, gameFolder());
+}
+BENCHMARK(BM_LoadingQueue_GameOfAllClasses)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The same files' bytes parsed by libplist alone (the files are read into memory first; only the
+// parse is timed): the floor against which the queue's total is read.
+void BM_LibplistParseOfTheGameFolder(benchmark::State& state)
+{
+    std::vector<std::string> files;
+    size_t bytes = 0;
+    size_t largest = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(gameFolder())) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::stringstream contents;
+        contents << in.rdbuf();
+        files.push_back(contents.str());
+        bytes += files.back().size();
+        largest = std::max(largest, files.back().size());
+    }
+    for (auto _ : state) {
+        for (const std::string& file : files) {
+            plist_t root = nullptr;
+            plist_from_xml(file.data(), static_cast<uint32_t>(file.size()), &root);
+            if (!root)
+                std::abort();
+            plist_free(root);
+        }
+    }
+    state.counters["files"] = static_cast<double>(files.size());
+    state.counters["folder_mb"] = static_cast<double>(bytes) / (1024.0 * 1024.0);
+    state.counters["largest_file_kb"] = static_cast<double>(largest) / 1024.0;
+}
+BENCHMARK(BM_LibplistParseOfTheGameFolder)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The same on a busy machine: three spinning threads per core compete with the loading thread,
+// as other programs would. The calls' slowest and 99th-percentile wall times show what a frame
+// of the loading screen costs then; their CPU times show the work itself.
+class BusyMachine {
+public:
+    BusyMachine()
+    {
+        unsigned int threads = 3 * std::max(1u, std::thread::hardware_concurrency());
+        for (unsigned int i = 0; i < threads; i++)
+            m_threads.emplace_back([this] {
+                volatile unsigned long spin = 0;
+                while (!m_stop.load(std::memory_order_relaxed))
+                    spin = spin + 1;
+            });
+    }
+    ~BusyMachine()
+    {
+        m_stop = true;
+        for (std::thread& thread : m_threads)
+            thread.join();
+    }
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::vector<std::thread> m_threads;
+};
+
+void BM_LoadingQueue_FilesOf500_Busy(benchmark::State& state)
+{
+    const std::string& folder = splitFolder();
+    BusyMachine busy;
+    runLoadingQueue(state, folder);
+}
+BENCHMARK(BM_LoadingQueue_FilesOf500_Busy)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 ge::GEDictionary* curveOf(int keys)
 {

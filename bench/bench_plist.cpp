@@ -1,7 +1,7 @@
 // Loading cost of a game data file: a ~1 MB XML property list read into a GEDictionary through
 // the host reader, side by side with libplist's XML reader on the same bytes. Besides time, each
-// reader's peak heap use during one parse is reported (counted by the allocation hooks below), and
-// the heap the finished result keeps.
+// reader's peak heap use during one parse is reported (counted by the benchmarks' allocation
+// counter), and the heap the finished result keeps.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -9,98 +9,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
+#include "bench/support/AllocationCounter.h"
 #include "engine/base/GEDictionary.h"
 #include "engine/platform/GEPropertyList.h"
-#include "host/PropertyList.h"
-
-// Heap accounting: every allocation of the process goes through these wrappers around glibc's own
-// allocator. Counting happens only while a measurement is on, so timed runs pay almost nothing.
-extern "C" {
-void* __libc_malloc(size_t size);
-void* __libc_calloc(size_t count, size_t size);
-void* __libc_realloc(void* pointer, size_t size);
-void* __libc_memalign(size_t alignment, size_t size);
-void __libc_free(void* pointer);
-}
-
-namespace {
-
-bool g_counting = false;
-long long g_live = 0;
-long long g_peak = 0;
-
-void noteAllocated(void* pointer)
-{
-    if (g_counting && pointer) {
-        g_live += static_cast<long long>(malloc_usable_size(pointer));
-        if (g_live > g_peak)
-            g_peak = g_live;
-    }
-}
-
-void noteFreed(void* pointer)
-{
-    if (g_counting && pointer)
-        g_live -= static_cast<long long>(malloc_usable_size(pointer));
-}
-
-} // namespace
-
-extern "C" {
-
-void* malloc(size_t size)
-{
-    void* pointer = __libc_malloc(size);
-    noteAllocated(pointer);
-    return pointer;
-}
-
-void* calloc(size_t count, size_t size)
-{
-    void* pointer = __libc_calloc(count, size);
-    noteAllocated(pointer);
-    return pointer;
-}
-
-void* realloc(void* pointer, size_t size)
-{
-    noteFreed(pointer);
-    void* moved = __libc_realloc(pointer, size);
-    // A failed realloc keeps the old block.
-    noteAllocated(moved ? moved : (size ? pointer : nullptr));
-    return moved;
-}
-
-void* memalign(size_t alignment, size_t size)
-{
-    void* pointer = __libc_memalign(alignment, size);
-    noteAllocated(pointer);
-    return pointer;
-}
-
-void* aligned_alloc(size_t alignment, size_t size)
-{
-    return memalign(alignment, size);
-}
-
-int posix_memalign(void** out, size_t alignment, size_t size)
-{
-    void* pointer = memalign(alignment, size);
-    if (!pointer)
-        return 12; // ENOMEM
-    *out = pointer;
-    return 0;
-}
-
-void free(void* pointer)
-{
-    noteFreed(pointer);
-    __libc_free(pointer);
-}
-
-} // extern "C"
+#include "host/storage/PropertyList.h"
 
 namespace {
 
@@ -152,31 +67,22 @@ const std::string& dataFile()
     return text;
 }
 
-struct HeapUse {
-    long long peak;
-    long long kept;
-};
-
 // Peak heap above the starting point during parse(), and what the result keeps until released.
 template <typename Parse, typename Release>
-HeapUse measureHeap(Parse parse, Release release)
+benchsupport::HeapUse measureParse(Parse parse, Release release)
 {
-    g_live = 0;
-    g_peak = 0;
-    g_counting = true;
-    auto result = parse();
-    long long kept = g_live;
+    decltype(parse()) result{};
+    benchsupport::HeapUse use = benchsupport::measureHeap([&] { result = parse(); });
     release(result);
-    g_counting = false;
-    return {g_peak, kept};
+    return use;
 }
 
-void reportHeap(benchmark::State& state, const HeapUse& use, size_t fileSize)
+void reportHeap(benchmark::State& state, const benchsupport::HeapUse& use, size_t fileSize)
 {
     state.counters["file_bytes"] = static_cast<double>(fileSize);
-    state.counters["peak_bytes"] = static_cast<double>(use.peak);
-    state.counters["peak_per_file_byte"] = static_cast<double>(use.peak) / static_cast<double>(fileSize);
-    state.counters["kept_per_file_byte"] = static_cast<double>(use.kept) / static_cast<double>(fileSize);
+    state.counters["peak_bytes"] = static_cast<double>(use.peakBytes);
+    state.counters["peak_per_file_byte"] = static_cast<double>(use.peakBytes) / static_cast<double>(fileSize);
+    state.counters["kept_per_file_byte"] = static_cast<double>(use.keptBytes) / static_cast<double>(fileSize);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fileSize));
 }
 
@@ -189,7 +95,7 @@ void BM_ReadIntoGEDictionary(benchmark::State& state)
             std::abort();
         dictionary->release();
     };
-    HeapUse use = measureHeap(parse, release);
+    benchsupport::HeapUse use = measureParse(parse, release);
     for (auto _ : state) {
         ge::GEDictionary* dictionary = parse();
         benchmark::DoNotOptimize(dictionary);
@@ -208,7 +114,7 @@ void BM_ReadIntoHostTree(benchmark::State& state)
             std::abort();
         tree.reset();
     };
-    HeapUse use = measureHeap(parse, release);
+    benchsupport::HeapUse use = measureParse(parse, release);
     for (auto _ : state) {
         auto tree = parse();
         benchmark::DoNotOptimize(tree.get());
@@ -217,6 +123,56 @@ void BM_ReadIntoHostTree(benchmark::State& state)
     reportHeap(state, use, text.size());
 }
 BENCHMARK(BM_ReadIntoHostTree)->Unit(benchmark::kMillisecond);
+
+// The reader alone: every value parsed, checked and handed to a handler that keeps nothing. The
+// difference to BM_ReadIntoGEDictionary is the cost of building the engine's containers.
+void BM_ReaderEventsOnly(benchmark::State& state)
+{
+    struct Discard : host::PlistHandler {
+        size_t events = 0;
+        bool beginDictionary() override { return ++events; }
+        bool key(std::string_view) override { return ++events; }
+        bool endDictionary() override { return ++events; }
+        bool beginArray() override { return ++events; }
+        bool endArray() override { return ++events; }
+        bool scalar(host::PlistScalar, std::string_view) override { return ++events; }
+    };
+    const std::string& text = dataFile();
+    for (auto _ : state) {
+        Discard handler;
+        if (host::readPropertyList(text.data(), text.size(), "bench", handler) != host::PlistStatus::ok)
+            std::abort();
+        benchmark::DoNotOptimize(handler.events);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_ReaderEventsOnly)->Unit(benchmark::kMillisecond);
+
+// The floor of any tokenizer of our own: one pass that only finds each tag and the text between
+// tags, checking and unescaping nothing. A hand-written reader could at best save the difference
+// between BM_ReaderEventsOnly and this.
+void BM_TagScanFloor(benchmark::State& state)
+{
+    const std::string& text = dataFile();
+    for (auto _ : state) {
+        size_t tags = 0;
+        size_t textBytes = 0;
+        const char* at = text.data();
+        const char* end = at + text.size();
+        while (const char* open = static_cast<const char*>(std::memchr(at, '<', static_cast<size_t>(end - at)))) {
+            textBytes += static_cast<size_t>(open - at);
+            const char* close = static_cast<const char*>(std::memchr(open, '>', static_cast<size_t>(end - open)));
+            if (!close)
+                break;
+            tags++;
+            at = close + 1;
+        }
+        benchmark::DoNotOptimize(tags);
+        benchmark::DoNotOptimize(textBytes);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_TagScanFloor)->Unit(benchmark::kMillisecond);
 
 void BM_LibplistFromXml(benchmark::State& state)
 {
@@ -231,7 +187,7 @@ void BM_LibplistFromXml(benchmark::State& state)
             std::abort();
         plist_free(root);
     };
-    HeapUse use = measureHeap(parse, release);
+    benchsupport::HeapUse use = measureParse(parse, release);
     for (auto _ : state) {
         plist_t root = parse();
         benchmark::DoNotOptimize(root);

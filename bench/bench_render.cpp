@@ -20,9 +20,9 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/base/GEAutoreleasePool.h"
-#include "engine/base/GEConfiguration.h"
 #include "engine/math/kmGL.h"
 #include "engine/nodes/GEDirector.h"
+#include "engine/platform/GEConfiguration.h"
 #include "engine/platform/GEImage.h"
 #include "engine/render/GEGLStateCache.h"
 #include "engine/render/GERenderHooks.h"
@@ -30,7 +30,7 @@
 #include "engine/render/GESpriteBatchNode.h"
 #include "engine/render/GESpriteFrame.h"
 #include "engine/render/GETexture2D.h"
-#include "host/GLSurface.h"
+#include "host/gl/GLSurface.h"
 
 namespace {
 

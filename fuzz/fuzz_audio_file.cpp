@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/audio/JBOpenALSupport.h"
-#include "host/AudioFileReader.h"
-#include "host/Log.h"
+#include "host/audio/AudioFileReader.h"
+#include "host/system/Log.h"
 
 namespace {
 
@@ -52,8 +52,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }();
     (void)quiet;
 
+    // Opening is the costly part (libsndfile tries every format it knows, the MPEG decoder last,
+    // allocating a large handle each time): each input takes one of the three roads, chosen by
+    // its last byte, which seldom matters to a header.
+    const int road = size > 0 ? data[size - 1] % 3 : 0;
     host::AudioFileReader reader;
-    if (reader.openMemory(data, size)) {
+    if (road == 0 && reader.openMemory(data, size)) {
         const host::AudioFileInfo& info = reader.info();
         if (info.channels < 1 || info.channels > host::AudioFileReader::kMaxChannels ||
             info.sampleRate < host::AudioFileReader::kMinSampleRate || info.frames < 0)
@@ -61,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // Decode a bounded amount, in the chunk size the players use, then seek back and again.
         std::vector<int16_t> chunk(static_cast<size_t>(4096) * info.channels);
         int64_t total = 0;
-        for (int i = 0; i < 64; ++i) {
+        for (int i = 0; i < 16; ++i) {
             int64_t got = reader.readFrames(chunk.data(), 4096);
             if (got < 0 || got > 4096)
                 __builtin_trap();
@@ -81,10 +85,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ALsizei loadedSize = -1;
     ALenum format = 0;
     ALsizei rate = 0;
-    void* wave = ge::JBloadWaveAudioDataFromMemory(data, size, &loadedSize, &format, &rate);
-    checkLoaded(wave, loadedSize, format, rate);
-    loadedSize = -1;
-    void* decoded = ge::JBloadCafAudioDataFromMemory(data, size, &loadedSize, &format, &rate);
-    checkLoaded(decoded, loadedSize, format, rate);
+    if (road == 1) {
+        void* wave = ge::JBloadWaveAudioDataFromMemory(data, size, &loadedSize, &format, &rate);
+        checkLoaded(wave, loadedSize, format, rate);
+    } else if (road == 2) {
+        void* decoded = ge::JBloadCafAudioDataFromMemory(data, size, &loadedSize, &format, &rate);
+        checkLoaded(decoded, loadedSize, format, rate);
+    }
     return 0;
 }

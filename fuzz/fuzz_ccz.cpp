@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/render/ZipUtils.h"
-#include "host/Log.h"
+#include "host/system/Log.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

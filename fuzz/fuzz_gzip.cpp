@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/render/ZipUtils.h"
-#include "host/Log.h"
+#include "host/system/Log.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "engine/platform/GEImage.h"
-#include "host/ImageDecoder.h"
-#include "host/Log.h"
+#include "host/image/ImageDecoder.h"
+#include "host/system/Log.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

@@ -12,7 +12,7 @@
 #include "engine/render/GEBMFontConfiguration.h"
 #include "engine/render/GEBMFontLayout.h"
 #include "engine/render/GEUnicode.h"
-#include "host/Log.h"
+#include "host/system/Log.h"
 
 namespace {
 

@@ -31,7 +31,7 @@
 #include "game/model/settings/RZModelGeneralSettings.h"
 #include "game/model/shapes/RZModelCircle.h"
 #include "game/physics/RZBox2D.h"
-#include "host/Log.h"
+#include "host/system/Log.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "engine/base/GEArray.h"
 #include "engine/base/GEDictionary.h"
 #include "engine/platform/GEPropertyList.h"
-#include "host/Log.h"
-#include "host/PropertyList.h"
+#include "host/storage/PropertyList.h"
+#include "host/system/Log.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

@@ -8,7 +8,7 @@
 #include "engine/platform/GEPropertyList.h"
 #include "engine/render/GESpriteFrame.h"
 #include "engine/render/GESpriteFrameCache.h"
-#include "host/Log.h"
+#include "host/system/Log.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "host/LegacyUserDefaultFile.h"
-#include "host/Log.h"
-#include "host/UserDefaultsStore.h"
+#include "host/storage/LegacyUserDefaultFile.h"
+#include "host/storage/UserDefaultsStore.h"
+#include "host/system/Log.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

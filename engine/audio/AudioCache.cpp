@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "host/AudioFileReader.h"
-#include "host/Log.h"
-#include "host/OpenALDevice.h"
+#include "host/audio/AudioFileReader.h"
+#include "host/audio/OpenALDevice.h"
+#include "host/system/Log.h"
 
 namespace ge {
 namespace experimental {
@@ -88,12 +88,13 @@ void AudioCache::readDataTask()
                 break;
             }
 
-            // Static: decode the whole file in 0.3 s chunks (short reads leave zeros), then give
-            // it to one OpenAL buffer.
-            std::vector<int16_t> pcm(static_cast<size_t>(_dataSize / 2), 0);
-            int64_t chunkFrames = static_cast<int64_t>(info.sampleRate * 0.1 * 3);
-            if (chunkFrames * _bytesPerFrame > _dataSize)
-                chunkFrames = frames;
+            // Static: decode the whole file in 0.3 s chunks, then give it to one OpenAL buffer. The
+            // length is what was decoded: headers may claim more (a VBR MP3 without a Xing header
+            // can claim several times its length), and padding that with silence would lengthen
+            // the sound.
+            std::vector<int16_t> pcm;
+            pcm.reserve(static_cast<size_t>(_dataSize / 2));
+            int64_t chunkFrames = std::max<int64_t>(1, static_cast<int64_t>(info.sampleRate * 0.1 * 3));
             int64_t framesDone = 0;
             bool stopped = false;
             while (framesDone < frames) {
@@ -102,11 +103,15 @@ void AudioCache::readDataTask()
                     break;
                 }
                 int64_t want = std::min(chunkFrames, frames - framesDone);
+                pcm.resize(static_cast<size_t>((framesDone + want) * info.channels));
                 int64_t got = reader.readFrames(pcm.data() + framesDone * info.channels, want);
-                framesDone += want;
+                framesDone += got;
                 if (got < want)
-                    break; // the rest stays silent
+                    break;
             }
+            pcm.resize(static_cast<size_t>(framesDone * info.channels));
+            _dataSize = framesDone * _bytesPerFrame;
+            _duration = static_cast<float>(static_cast<double>(framesDone) / info.sampleRate);
             if (stopped)
                 break;
             alGetError();

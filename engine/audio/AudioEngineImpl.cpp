@@ -9,9 +9,9 @@
 #include "engine/base/GEFileUtils.h"
 #include "engine/nodes/GEDirector.h"
 #include "engine/nodes/GEScheduler.h"
-#include "host/Log.h"
-#include "host/MainThreadQueue.h"
-#include "host/OpenALDevice.h"
+#include "host/audio/OpenALDevice.h"
+#include "host/system/Log.h"
+#include "host/system/MainThreadQueue.h"
 
 namespace ge {
 namespace experimental {

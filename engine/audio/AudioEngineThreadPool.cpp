@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-#include "host/Log.h"
+#include "host/system/Log.h"
 
 namespace ge {
 namespace experimental {

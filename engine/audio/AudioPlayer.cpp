@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/audio/AudioCache.h"
-#include "host/AudioFileReader.h"
-#include "host/Log.h"
+#include "host/audio/AudioFileReader.h"
+#include "host/system/Log.h"
 
 namespace ge {
 namespace experimental {

@@ -9,10 +9,10 @@
 
 #include "engine/audio/JBNotifications.h"
 #include "engine/audio/JBSoundEngine.h"
-#include "host/AudioPlayer.h"
-#include "host/Log.h"
-#include "host/MainThreadQueue.h"
-#include "host/OpenALDevice.h"
+#include "host/audio/AudioPlayer.h"
+#include "host/audio/OpenALDevice.h"
+#include "host/system/Log.h"
+#include "host/system/MainThreadQueue.h"
 
 namespace ge {
 namespace {

@@ -9,7 +9,7 @@
 #include "engine/audio/JBLongAudioSource.h"
 #include "engine/base/GEObject.h"
 #include "engine/nodes/GESelector.h"
-#include "host/AudioSession.h"
+#include "host/audio/AudioSession.h"
 
 namespace ge {
 

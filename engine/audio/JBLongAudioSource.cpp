@@ -2,8 +2,9 @@
 
 #include "engine/audio/JBAudioManager.h"
 #include "engine/audio/JBUtilities.h"
-#include "host/AudioPlayer.h"
-#include "host/Log.h"
+#include "host/audio/AudioPlayer.h"
+#include "host/audio/OpenALDevice.h"
+#include "host/system/Log.h"
 
 namespace ge {
 
@@ -45,7 +46,8 @@ void JBLongAudioSource::load(const std::string& filePath)
                 [this](bool successfully) { audioPlayerDidFinishPlaying(successfully); });
             if (delegate_)
                 delegate_->jbAudioSourceFileDidChange(this);
-        } else {
+        } else if (!host::OpenALDevice::soundIsOff()) {
+            // Without a device the failure was reported once already ("sound is off").
             host::platformLog("JBLongAudioSource: cannot play %s (error %ld)", path.c_str(), error);
         }
     }

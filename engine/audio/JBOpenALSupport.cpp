@@ -7,8 +7,8 @@
 #include <cstring>
 #include <vector>
 
-#include "host/AudioFileReader.h"
-#include "host/Log.h"
+#include "host/audio/AudioFileReader.h"
+#include "host/system/Log.h"
 
 namespace ge {
 namespace {
@@ -27,6 +27,8 @@ void* loadWave(host::AudioFileReader& reader, const char* name, ALsizei* outData
                ALsizei* outSampleRate)
 {
     const host::AudioFileInfo& info = reader.info();
+    // The raw bytes go to OpenAL as they are: only plain little-endian PCM (not FLAC, not a
+    // big-endian CAF, AU or AIFF, which libsndfile also reads) can be taken that way.
     if (info.pcmBitsPerSample == 0 || info.bigEndian || info.channels > 2) {
         host::platformLog("JBloadWaveAudioData: %s is not 8- or 16-bit little-endian PCM of one or two channels",
                           name);
@@ -39,11 +41,24 @@ void* loadWave(host::AudioFileReader& reader, const char* name, ALsizei* outData
                           name, dataBytes);
         return nullptr;
     }
-    // calloc: a file shorter than its header claims leaves silence, never stale memory.
-    unsigned char* data = static_cast<unsigned char*>(std::calloc(static_cast<size_t>(std::max(dataBytes, 1LL)), 1));
+    // Read in slices into a growing block: a header that claims more than the file holds costs
+    // no memory (and no time) for the bytes that never come.
+    std::vector<unsigned char> bytes;
+    const long long sliceBytes = 65536;
+    long long got = 0;
+    while (got < dataBytes) {
+        long long want = std::min(sliceBytes, dataBytes - got);
+        bytes.resize(static_cast<size_t>(got + want));
+        long long read = reader.readRawBytes(bytes.data() + got, want);
+        got += read;
+        if (read < want)
+            break;
+    }
+    unsigned char* data = static_cast<unsigned char*>(std::malloc(static_cast<size_t>(std::max(got, 1LL))));
     if (!data)
         return nullptr;
-    long long got = reader.readRawBytes(data, dataBytes);
+    if (got > 0)
+        std::memcpy(data, bytes.data(), static_cast<size_t>(got));
     if (info.pcmBitsPerSample == 8 && !info.unsignedPcm) {
         for (long long i = 0; i < got; ++i)
             data[i] ^= 0x80;

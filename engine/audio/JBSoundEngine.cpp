@@ -7,9 +7,9 @@
 #include "engine/audio/JBUtilities.h"
 #include "engine/base/GEArray.h"
 #include "engine/base/GEValueBox.h"
-#include "host/Log.h"
-#include "host/MainThreadQueue.h"
-#include "host/OpenALDevice.h"
+#include "host/audio/OpenALDevice.h"
+#include "host/system/Log.h"
+#include "host/system/MainThreadQueue.h"
 
 namespace ge {
 namespace {
@@ -455,6 +455,10 @@ bool JBSoundEngine::loadBufferFromData(int soundId, void* soundData, ALenum form
     std::lock_guard<std::recursive_mutex> lock(_mutexBufferLoad);
     if (!functioning_ || soundId < 0)
         return false;
+    if (soundId >= kMaxSoundIds) {
+        host::platformLog("JBSoundEngine: sound id %d refused (ids run below %d)", soundId, kMaxSoundIds);
+        return false;
+    }
     const int total = static_cast<int>(_buffers.size());
     if (soundId >= total) {
         const int needed = soundId + 1 - total;

@@ -2,7 +2,7 @@
 // The music stack's OpenAL engine: a table of sound buffers addressed by integer sound ids, up to
 // 32 sources divided into source groups, and playing a buffer on a source taken from a group.
 // JBSoundSource wraps one source locked out of the groups for direct control. The engine works
-// in the process's shared OpenAL context (host/OpenALDevice), the same one as the effect engine.
+// in the process's shared OpenAL context (host/audio/OpenALDevice), the same one as the effect engine.
 // Main thread, except buffer loading, which may also run on the asynchronous loader's thread and
 // takes the buffer-load lock.
 #include <AL/al.h>
@@ -69,6 +69,9 @@ public:
     static constexpr int kMaxSources = 32;
     static constexpr int kStartBufferTotal = 64;
     static constexpr int kBufferGrowth = 16;
+    // Sound ids run from 0 below this: a larger id would make the table (and OpenAL) hold a
+    // buffer for every id below it, and ids near INT_MAX would overflow the growth arithmetic.
+    static constexpr int kMaxSoundIds = 4096;
 
     JBSoundEngine();
     ~JBSoundEngine() override;

@@ -1,6 +1,6 @@
 #include "engine/audio/JBUtilities.h"
 
-#include "host/Folders.h"
+#include "host/storage/Folders.h"
 
 namespace ge {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "engine/base/GEDataVisitor.h"
-#include "host/Log.h"
+#include "host/system/Log.h"
 
 namespace ge {
 namespace {

@@ -9,33 +9,50 @@
 #include "engine/base/GEString.h"
 #include "engine/base/GEValueBox.h"
 
-// Data files hold thousands of small dictionaries (one per model and per attribute): start each
-// hash table with 4 buckets instead of 32. The table still doubles as it fills.
+// A dictionary of up to kListLimit entries keeps them in a plain list, linked through the same
+// handle fields that the hash table uses for its insertion order, and is searched linearly: most
+// dictionaries read from data files hold a handful of keys, and a hash table of their own would
+// cost more memory than their entries. One that grows past the limit moves into a uthash table,
+// starting with 8 buckets; the table doubles as it fills.
 #undef HASH_INITIAL_NUM_BUCKETS
 #undef HASH_INITIAL_NUM_BUCKETS_LOG2
-#define HASH_INITIAL_NUM_BUCKETS 4U
-#define HASH_INITIAL_NUM_BUCKETS_LOG2 2U
+#define HASH_INITIAL_NUM_BUCKETS 8U
+#define HASH_INITIAL_NUM_BUCKETS_LOG2 3U
+
+namespace {
+constexpr unsigned int kListLimit = 8;
+}
 
 namespace ge {
 
-GEDictElement::GEDictElement(const char* key, size_t length, GEObject* object)
-    : m_szKey(new char[length + 1]), m_keyLength(length), m_iKey(0), m_pObject(object)
+GEDictElement::GEDictElement(size_t keyLength, int key, GEObject* object)
+    : m_pObject(object), m_keyLength(static_cast<unsigned int>(keyLength)), m_iKey(key)
 {
-    std::memcpy(m_szKey, key, length);
-    m_szKey[length] = '\0';
     std::memset(&hh, 0, sizeof(hh));
 }
 
-GEDictElement::GEDictElement(int key, GEObject* object)
-    : m_szKey(new char[1]), m_keyLength(0), m_iKey(key), m_pObject(object)
+GEDictElement* GEDictElement::create(const char* key, size_t length, GEObject* object)
 {
-    m_szKey[0] = '\0';
-    std::memset(&hh, 0, sizeof(hh));
+    void* memory = ::operator new(sizeof(GEDictElement) + length + 1);
+    auto* element = new (memory) GEDictElement(length, 0, object);
+    if (length > 0)
+        std::memcpy(element->keyStorage(), key, length);
+    element->keyStorage()[length] = '\0';
+    return element;
 }
 
-GEDictElement::~GEDictElement()
+GEDictElement* GEDictElement::create(int key, GEObject* object)
 {
-    delete[] m_szKey;
+    void* memory = ::operator new(sizeof(GEDictElement) + 1);
+    auto* element = new (memory) GEDictElement(0, key, object);
+    element->keyStorage()[0] = '\0';
+    return element;
+}
+
+void GEDictElement::destroy(GEDictElement* element)
+{
+    element->~GEDictElement();
+    ::operator delete(element);
 }
 
 GEDictElement* GEDictElement::next() const
@@ -43,7 +60,8 @@ GEDictElement* GEDictElement::next() const
     return static_cast<GEDictElement*>(hh.next);
 }
 
-GEDictionary::GEDictionary() : m_pElements(nullptr), m_eDictType(kGEDictUnknown)
+GEDictionary::GEDictionary()
+    : m_pElements(nullptr), m_eDictType(kGEDictUnknown), m_pListTail(nullptr), m_uListCount(0), m_bHashed(false)
 {
 }
 
@@ -74,7 +92,9 @@ GEDictionary* GEDictionary::createWithContentsOfFile(const char* fileName)
 
 unsigned int GEDictionary::count() const
 {
-    return m_pElements ? HASH_COUNT(m_pElements) : 0;
+    if (!m_pElements)
+        return 0;
+    return m_bHashed ? HASH_COUNT(m_pElements) : m_uListCount;
 }
 
 GEDictElement* GEDictionary::findElement(const std::string& key) const
@@ -82,8 +102,15 @@ GEDictElement* GEDictionary::findElement(const std::string& key) const
     if (m_eDictType != kGEDictStr || !m_pElements)
         return nullptr;
     GEDictElement* element = nullptr;
-    HASH_FIND(hh, m_pElements, key.data(), key.size(), element);
-    return element;
+    if (m_bHashed) {
+        HASH_FIND(hh, m_pElements, key.data(), key.size(), element);
+        return element;
+    }
+    for (element = m_pElements; element; element = element->next()) {
+        if (element->m_keyLength == key.size() && std::memcmp(element->getStrKey(), key.data(), key.size()) == 0)
+            return element;
+    }
+    return nullptr;
 }
 
 GEDictElement* GEDictionary::findElement(int key) const
@@ -91,8 +118,77 @@ GEDictElement* GEDictionary::findElement(int key) const
     if (m_eDictType != kGEDictInt || !m_pElements)
         return nullptr;
     GEDictElement* element = nullptr;
-    HASH_FIND_INT(m_pElements, &key, element);
-    return element;
+    if (m_bHashed) {
+        HASH_FIND_INT(m_pElements, &key, element);
+        return element;
+    }
+    for (element = m_pElements; element; element = element->next()) {
+        if (element->m_iKey == key)
+            return element;
+    }
+    return nullptr;
+}
+
+void GEDictionary::hashElement(GEDictElement* element)
+{
+    if (m_eDictType == kGEDictStr) {
+        HASH_ADD_KEYPTR(hh, m_pElements, element->getStrKey(), element->m_keyLength, element);
+    } else {
+        HASH_ADD_INT(m_pElements, m_iKey, element);
+    }
+}
+
+void GEDictionary::addElement(GEDictElement* element)
+{
+    if (m_bHashed) {
+        hashElement(element);
+        return;
+    }
+    if (m_uListCount >= kListLimit) {
+        // Into a hash table, keeping the insertion order.
+        GEDictElement* list = m_pElements;
+        m_pElements = nullptr;
+        m_pListTail = nullptr;
+        m_uListCount = 0;
+        m_bHashed = true;
+        while (list) {
+            GEDictElement* next = list->next();
+            std::memset(&list->hh, 0, sizeof(list->hh));
+            hashElement(list);
+            list = next;
+        }
+        hashElement(element);
+        return;
+    }
+    element->hh.prev = m_pListTail;
+    element->hh.next = nullptr;
+    if (m_pListTail)
+        m_pListTail->hh.next = element;
+    else
+        m_pElements = element;
+    m_pListTail = element;
+    m_uListCount++;
+}
+
+void GEDictionary::unlinkElement(GEDictElement* element)
+{
+    if (m_bHashed) {
+        HASH_DEL(m_pElements, element);
+        if (!m_pElements)
+            m_bHashed = false; // the table is gone with its last entry
+        return;
+    }
+    auto* previous = static_cast<GEDictElement*>(element->hh.prev);
+    auto* next = static_cast<GEDictElement*>(element->hh.next);
+    if (previous)
+        previous->hh.next = next;
+    else
+        m_pElements = next;
+    if (next)
+        next->hh.prev = previous;
+    else
+        m_pListTail = previous;
+    m_uListCount--;
 }
 
 GEObject* GEDictionary::objectForKey(const std::string& key) const
@@ -136,25 +232,20 @@ GEString* GEDictionary::stringForKey(const std::string& key) const
     return geDynamicCast<GEString>(objectForKey(key));
 }
 
-void GEDictionary::addElement(GEDictElement* element)
-{
-    if (m_eDictType == kGEDictStr) {
-        HASH_ADD_KEYPTR(hh, m_pElements, element->m_szKey, element->m_keyLength, element);
-    } else {
-        HASH_ADD_INT(m_pElements, m_iKey, element);
-    }
-}
-
 void GEDictionary::setObjectUnSafe(GEObject* object, const std::string& key)
 {
+    if (m_eDictType == kGEDictUnknown)
+        m_eDictType = kGEDictStr;
     object->retain();
-    addElement(new GEDictElement(key.data(), key.size(), object));
+    addElement(GEDictElement::create(key.data(), key.size(), object));
 }
 
 void GEDictionary::setObjectUnSafe(GEObject* object, int key)
 {
+    if (m_eDictType == kGEDictUnknown)
+        m_eDictType = kGEDictInt;
     object->retain();
-    addElement(new GEDictElement(key, object));
+    addElement(GEDictElement::create(key, object));
 }
 
 template <typename Key>
@@ -206,9 +297,9 @@ void GEDictionary::removeObjectForElememt(GEDictElement* element)
 {
     if (!element)
         return;
-    HASH_DEL(m_pElements, element);
+    unlinkElement(element);
     GEObject* object = element->m_pObject;
-    delete element;
+    GEDictElement::destroy(element);
     object->release();
 }
 
@@ -227,7 +318,7 @@ GEArray* GEDictionary::allKeys() const
     for (GEDictElement* element = m_pElements; element; element = element->next()) {
         GEObject* key;
         if (m_eDictType == kGEDictStr)
-            key = new GEString(std::string(element->m_szKey, element->m_keyLength));
+            key = new GEString(std::string(element->getStrKey(), element->m_keyLength));
         else
             key = new GEInteger(element->m_iKey);
         keys->addObject(key);
@@ -244,7 +335,7 @@ GEObject* GEDictionary::copyWithZone(GEZone*)
         if (!objectCopy)
             continue;
         if (m_eDictType == kGEDictStr)
-            copied->setObject(objectCopy, std::string(element->m_szKey, element->m_keyLength));
+            copied->setObject(objectCopy, std::string(element->getStrKey(), element->m_keyLength));
         else
             copied->setObject(objectCopy, element->m_iKey);
         objectCopy->release();

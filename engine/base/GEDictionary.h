@@ -15,7 +15,8 @@ class GEString;
 
 class GEDictElement {
 public:
-    const char* getStrKey() const { return m_szKey; }
+    // The whole key text, NUL-terminated; "" for integer keys. Keys of any length are kept whole.
+    const char* getStrKey() const { return reinterpret_cast<const char*>(this + 1); }
     int getIntKey() const { return m_iKey; }
     GEObject* getObject() const { return m_pObject; }
     // The next entry in insertion order, or null after the last.
@@ -23,15 +24,17 @@ public:
 
 private:
     friend class GEDictionary;
-    GEDictElement(const char* key, size_t length, GEObject* object);
-    GEDictElement(int key, GEObject* object);
-    ~GEDictElement();
+    // An element and its key text are one allocation (the text follows the element): data files
+    // hold hundreds of thousands of entries, most with short keys.
+    static GEDictElement* create(const char* key, size_t length, GEObject* object);
+    static GEDictElement* create(int key, GEObject* object);
+    static void destroy(GEDictElement* element);
+    GEDictElement(size_t keyLength, int key, GEObject* object);
+    char* keyStorage() { return reinterpret_cast<char*>(this + 1); }
 
-    // The whole key text, NUL-terminated; "" for integer keys. Keys of any length are kept whole.
-    char* m_szKey;
-    size_t m_keyLength;
-    int m_iKey;
     GEObject* m_pObject;
+    unsigned int m_keyLength;
+    int m_iKey;
 
 public:
     // The hash table's links (hash chain and insertion-order list).
@@ -89,11 +92,18 @@ private:
     GEDictElement* findElement(const std::string& key) const;
     GEDictElement* findElement(int key) const;
     void addElement(GEDictElement* element);
+    void hashElement(GEDictElement* element);
+    void unlinkElement(GEDictElement* element);
     template <typename Key>
     void setObjectForKey(GEObject* object, const Key& key, DictType keyType);
 
+    // The first entry in insertion order; the entries are linked in that order.
     GEDictElement* m_pElements;
     DictType m_eDictType;
+    // Up to a few entries the dictionary is a plain list (see the source); past that a hash table.
+    GEDictElement* m_pListTail;
+    unsigned int m_uListCount;
+    bool m_bHashed;
 };
 
 } // namespace ge

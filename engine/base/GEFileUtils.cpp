@@ -13,9 +13,9 @@
 #include "engine/base/GEArray.h"
 #include "engine/base/GEDictionary.h"
 #include "engine/base/GEString.h"
-#include "engine/platform/GEFileUtilsIOS.h"
-#include "host/Folders.h"
-#include "host/Log.h"
+#include "host/storage/FileReading.h"
+#include "host/storage/Folders.h"
+#include "host/system/Log.h"
 
 namespace ge {
 namespace {
@@ -30,14 +30,7 @@ bool s_bPopupNotify = true;
 
 GEFileUtils* GEFileUtils::s_sharedFileUtils = nullptr;
 
-GEFileUtils* GEFileUtils::sharedFileUtils()
-{
-    if (!s_sharedFileUtils) {
-        s_sharedFileUtils = new GEFileUtilsIOS();
-        s_sharedFileUtils->init();
-    }
-    return s_sharedFileUtils;
-}
+// sharedFileUtils() is defined with the platform's subclass (GEFileUtilsIOS.cpp), which it makes.
 
 void GEFileUtils::purgeFileUtils()
 {
@@ -89,36 +82,22 @@ unsigned char* GEFileUtils::getFileData(const char* fileName, const char* mode, 
     *size = 0;
     if (!fileName || !mode)
         return nullptr;
+    // Files are only ever read here, whatever the mode says (a write mode must not truncate).
     std::string path = fullPathForFilename(fileName);
-    // Only regular files: opening a folder succeeds and reading it fails, and opening a named
-    // pipe would block until a writer appears.
-    struct stat info;
-    if (::stat(path.c_str(), &info) != 0)
-        return nullptr; // a missing file is an answer, not an error
-    if (!S_ISREG(info.st_mode)) {
-        host::platformLog("GEFileUtils: cannot read '%s': not a regular file", path.c_str());
-        return nullptr;
-    }
-    FILE* file = getFILE(path.c_str(), mode);
-    if (!file) {
-        host::platformLog("GEFileUtils: cannot open '%s': %s", path.c_str(), std::strerror(errno));
-        return nullptr;
-    }
-    // The size comes from the open file itself, so it belongs to what is read.
     unsigned char* buffer = nullptr;
-    if (::fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) {
-        host::platformLog("GEFileUtils: cannot read '%s': not a regular file", path.c_str());
-    } else {
-        size_t length = static_cast<size_t>(info.st_size);
-        buffer = new (std::nothrow) unsigned char[length];
-        if (!buffer) {
-            host::platformLog("GEFileUtils: cannot read '%s': no memory for %zu bytes", path.c_str(), length);
-        } else {
-            // A file that shrank since fstat gives what could be read.
-            *size = std::fread(buffer, 1, length, file);
-        }
+    size_t length = 0;
+    host::FileReadStatus status = host::readWholeFileInto(
+        path, host::kMaxWholeFileSize,
+        [&buffer](size_t bytes) {
+            buffer = new (std::nothrow) unsigned char[bytes];
+            return reinterpret_cast<char*>(buffer);
+        },
+        length, "GEFileUtils");
+    if (status != host::FileReadStatus::ok) {
+        delete[] buffer;
+        return nullptr;
     }
-    std::fclose(file);
+    *size = static_cast<unsigned long>(length);
     return buffer;
 }
 

@@ -10,11 +10,11 @@
 
 #include "engine/base/GEFileUtils.h"
 #include "engine/base/GENumberParsing.h"
-#include "host/AtomicFile.h"
-#include "host/Folders.h"
-#include "host/LegacyUserDefaultFile.h"
-#include "host/Log.h"
-#include "host/UserDefaultsStore.h"
+#include "host/storage/AtomicFile.h"
+#include "host/storage/Folders.h"
+#include "host/storage/LegacyUserDefaultFile.h"
+#include "host/storage/UserDefaultsStore.h"
+#include "host/system/Log.h"
 
 namespace ge {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The engine's persistent settings: booleans, integers, floats and strings under string keys, kept
-// in the platform's user-defaults store (host/UserDefaultsStore). Setters change the store in
+// in the platform's user-defaults store (host/storage/UserDefaultsStore). Setters change the store in
 // memory; flush() writes it to disk in one file write.
 //
 // Settings of older versions may still sit in the legacy file "UserDefault.xml" in the caches

@@ -3,7 +3,7 @@
 #include "engine/math/kmMatrixStack.h"
 #include "engine/math/kmUtility.h"
 #include "engine/math/kmVec.h"
-#include "host/Log.h"
+#include "host/system/Log.h"
 
 namespace {
 

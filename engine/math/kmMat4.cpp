@@ -11,13 +11,15 @@ namespace {
 
 constexpr int kSize = 4;
 
-// Gauss-Jordan elimination with full pivoting on the row-indexed 4x4 system a x = b. On success
+// Gauss-Jordan elimination with full pivoting on the row-indexed 4x4 system a x = b, in float or
+// double precision. On success
 // a holds its inverse and b the solutions; on failure (a zero pivot: a is singular) returns
 // false with a and b in an unspecified state.
 //
 // Pivoting swaps rows rather than columns, recording which column each pivot came from, so b
 // needs no reordering; the inverse in a gets its columns put back in order at the end.
-bool gaussj(float a[kSize][kSize], float b[kSize][kSize])
+template <typename Real>
+bool gaussj(Real a[kSize][kSize], Real b[kSize][kSize])
 {
     int columnOfPivot[kSize];
     int rowOfPivot[kSize];
@@ -27,14 +29,14 @@ bool gaussj(float a[kSize][kSize], float b[kSize][kSize])
         // The largest remaining element among unused rows and columns becomes the pivot.
         int pivotRow = -1;
         int pivotColumn = -1;
-        float largest = 0.0f;
+        Real largest = 0;
         for (int row = 0; row < kSize; ++row) {
             if (pivotUsed[row])
                 continue;
             for (int column = 0; column < kSize; ++column) {
                 if (pivotUsed[column])
                     continue;
-                float magnitude = std::fabs(a[row][column]);
+                Real magnitude = std::fabs(a[row][column]);
                 if (magnitude >= largest) {
                     largest = magnitude;
                     pivotRow = row;
@@ -57,12 +59,12 @@ bool gaussj(float a[kSize][kSize], float b[kSize][kSize])
         rowOfPivot[step] = pivotRow;
         columnOfPivot[step] = pivotColumn;
 
-        if (a[pivotColumn][pivotColumn] == 0.0f)
+        if (a[pivotColumn][pivotColumn] == 0)
             return false;
 
-        const float inversePivot = 1.0f / a[pivotColumn][pivotColumn];
+        const Real inversePivot = 1 / a[pivotColumn][pivotColumn];
         // The pivot's own place is overwritten by its inverse: this builds the inverse in a.
-        a[pivotColumn][pivotColumn] = 1.0f;
+        a[pivotColumn][pivotColumn] = 1;
         for (int column = 0; column < kSize; ++column) {
             a[pivotColumn][column] *= inversePivot;
             b[pivotColumn][column] *= inversePivot;
@@ -71,8 +73,8 @@ bool gaussj(float a[kSize][kSize], float b[kSize][kSize])
         for (int row = 0; row < kSize; ++row) {
             if (row == pivotColumn)
                 continue;
-            const float factor = a[row][pivotColumn];
-            a[row][pivotColumn] = 0.0f;
+            const Real factor = a[row][pivotColumn];
+            a[row][pivotColumn] = 0;
             for (int column = 0; column < kSize; ++column) {
                 a[row][column] -= a[pivotColumn][column] * factor;
                 b[row][column] -= b[pivotColumn][column] * factor;
@@ -86,6 +88,28 @@ bool gaussj(float a[kSize][kSize], float b[kSize][kSize])
             continue;
         for (int row = 0; row < kSize; ++row)
             std::swap(a[row][rowOfPivot[step]], a[row][columnOfPivot[step]]);
+    }
+    return true;
+}
+
+// The inverse of a column-major 4x4 matrix in out; false (out untouched) when it is singular.
+template <typename Real>
+bool invertColumnMajor(Real* out, const Real* in)
+{
+    // gaussj works on [row][column]; the matrix is stored column-major.
+    Real a[kSize][kSize];
+    Real b[kSize][kSize];
+    for (int row = 0; row < kSize; ++row) {
+        for (int column = 0; column < kSize; ++column) {
+            a[row][column] = in[4 * column + row];
+            b[row][column] = row == column ? 1 : 0;
+        }
+    }
+    if (!gaussj(a, b))
+        return false;
+    for (int row = 0; row < kSize; ++row) {
+        for (int column = 0; column < kSize; ++column)
+            out[4 * column + row] = a[row][column];
     }
     return true;
 }
@@ -124,22 +148,12 @@ kmMat4* kmMat4Multiply(kmMat4* out, const kmMat4* a, const kmMat4* b)
 
 kmMat4* kmMat4Inverse(kmMat4* out, const kmMat4* m)
 {
-    // gaussj works on [row][column]; the matrix is stored column-major.
-    float a[kSize][kSize];
-    float b[kSize][kSize];
-    for (int row = 0; row < kSize; ++row) {
-        for (int column = 0; column < kSize; ++column) {
-            a[row][column] = m->mat[4 * column + row];
-            b[row][column] = row == column ? 1.0f : 0.0f;
-        }
-    }
-    if (!gaussj(a, b))
-        return nullptr;
-    for (int row = 0; row < kSize; ++row) {
-        for (int column = 0; column < kSize; ++column)
-            out->mat[4 * column + row] = a[row][column];
-    }
-    return out;
+    return invertColumnMajor(out->mat, m->mat) ? out : nullptr;
+}
+
+bool kmMat4InverseDouble(double out[16], const double in[16])
+{
+    return invertColumnMajor(out, in);
 }
 
 kmMat4* kmMat4Translation(kmMat4* out, float x, float y, float z)

@@ -15,6 +15,10 @@ kmMat4* kmMat4Assign(kmMat4* out, const kmMat4* in);
 kmMat4* kmMat4Multiply(kmMat4* out, const kmMat4* a, const kmMat4* b);
 // Gauss-Jordan elimination with full pivoting; null when m is singular.
 kmMat4* kmMat4Inverse(kmMat4* out, const kmMat4* m);
+// The same elimination in double precision on 16 column-major doubles, for callers that need the
+// inverse of a perspective transform exact to well below a pixel (the director's touch
+// conversion); false, out untouched, when in is singular.
+bool kmMat4InverseDouble(double out[16], const double in[16]);
 kmMat4* kmMat4Translation(kmMat4* out, float x, float y, float z);
 // Rotation by radians about the axis, which is normalised first.
 kmMat4* kmMat4RotationAxisAngle(kmMat4* out, const kmVec3* axis, float radians);

@@ -3,7 +3,7 @@
 #include <climits>
 #include <cstdlib>
 
-#include "host/Log.h"
+#include "host/system/Log.h"
 
 namespace {
 

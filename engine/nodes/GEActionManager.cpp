@@ -5,7 +5,7 @@
 #include "engine/base/GEArray.h"
 #include "engine/nodes/GEAction.h"
 #include "engine/nodes/GENode.h"
-#include "host/Log.h"
+#include "host/system/Log.h"
 
 namespace ge {
 

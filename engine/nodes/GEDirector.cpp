@@ -1,16 +1,17 @@
 #include "engine/nodes/GEDirector.h"
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <typeinfo>
 #include <utility>
 
 #include "engine/base/GEArray.h"
 #include "engine/base/GEAutoreleasePool.h"
-#include "engine/base/GEConfiguration.h"
 #include "engine/base/GEEngineVersion.h"
 #include "engine/base/GEUserDefault.h"
 #include "engine/math/kmGL.h"
@@ -24,10 +25,11 @@
 #include "engine/nodes/GETouchDispatcher.h"
 #include "engine/platform/GEAccelerometer.h"
 #include "engine/platform/GEApplication.h"
+#include "engine/platform/GEConfiguration.h"
 #include "engine/platform/GEDirectorCaller.h"
 #include "engine/platform/GEDirectorView.h"
 #include "engine/platform/GEEGLViewProtocol.h"
-#include "host/Log.h"
+#include "host/system/Log.h"
 
 namespace ge {
 
@@ -48,47 +50,6 @@ constexpr int kPixelFormatRGB5A1 = 7;
 
 // The design height the statistics labels are laid out for.
 constexpr float kStatsDesignHeight = 1136.0f;
-
-// Inverse of a column-major 4x4 matrix by Gauss-Jordan elimination with partial pivoting; false
-// when the matrix is singular.
-bool invertMatrix(const double* in, double* out)
-{
-    double a[4][8];
-    for (int row = 0; row < 4; row++) {
-        for (int column = 0; column < 4; column++) {
-            a[row][column] = in[column * 4 + row];
-            a[row][column + 4] = row == column ? 1.0 : 0.0;
-        }
-    }
-    for (int column = 0; column < 4; column++) {
-        int pivot = column;
-        for (int row = column + 1; row < 4; row++) {
-            if (std::fabs(a[row][column]) > std::fabs(a[pivot][column]))
-                pivot = row;
-        }
-        if (a[pivot][column] == 0.0 || !std::isfinite(a[pivot][column]))
-            return false;
-        if (pivot != column) {
-            for (int k = 0; k < 8; k++)
-                std::swap(a[pivot][k], a[column][k]);
-        }
-        double scale = 1.0 / a[column][column];
-        for (int k = 0; k < 8; k++)
-            a[column][k] *= scale;
-        for (int row = 0; row < 4; row++) {
-            if (row == column)
-                continue;
-            double factor = a[row][column];
-            for (int k = 0; k < 8; k++)
-                a[row][k] -= factor * a[column][k];
-        }
-    }
-    for (int row = 0; row < 4; row++) {
-        for (int column = 0; column < 4; column++)
-            out[column * 4 + row] = a[row][column + 4];
-    }
-    return true;
-}
 
 } // namespace
 
@@ -119,6 +80,24 @@ GEDirector* GEDirector::existingDirector()
 {
     return s_SharedDirector;
 }
+
+namespace {
+
+// What the frame clock and the platform view call: they sit below the director and reach it only
+// through these.
+void mainLoopOfExistingDirector()
+{
+    if (GEDirector* director = GEDirector::existingDirector())
+        director->mainLoop();
+}
+
+void drawSceneOfExistingDirector()
+{
+    if (GEDirector* director = GEDirector::existingDirector())
+        director->drawScene();
+}
+
+} // namespace
 
 GEDirectorHooks& GEDirector::hooks()
 {
@@ -192,6 +171,7 @@ bool GEDirector::init()
     m_pTouchDispatcher->init();
     m_pKeypadDispatcher = new GEKeypadDispatcher();
     m_pAccelerometer = new GEAccelerometer();
+    GEDirectorCaller::setDirectorEntryPoints({mainLoopOfExistingDirector, drawSceneOfExistingDirector});
 
     GEPoolManager::sharedPoolManager()->push();
     return true;
@@ -526,7 +506,8 @@ GEPoint GEDirector::convertToGL(const GEPoint& point) const
         }
     }
     double inverse[16];
-    if (!invertMatrix(transform, inverse))
+    if (!kmMat4InverseDouble(inverse, transform) ||
+        !std::all_of(std::begin(inverse), std::end(inverse), [](double value) { return std::isfinite(value); }))
         return GEPointZero;
 
     double clip[4] = {2.0 * point.x / designSize.width - 1.0, 1.0 - 2.0 * point.y / designSize.height,

@@ -1,6 +1,6 @@
 #include "engine/nodes/GEKeypadDispatcher.h"
 
-#include "host/Log.h"
+#include "host/system/Log.h"
 
 namespace ge {
 

@@ -7,8 +7,8 @@
 #include "engine/nodes/GECamera.h"
 #include "engine/nodes/GEComponentContainer.h"
 #include "engine/nodes/GEDirector.h"
+#include "engine/nodes/GEGridBase.h"
 #include "engine/nodes/GEScheduler.h"
-#include "engine/render/GEGridBase.h"
 
 namespace ge {
 

@@ -3,7 +3,7 @@
 #include <uthash.h>
 #include <utlist.h>
 
-#include "host/Log.h"
+#include "host/system/Log.h"
 
 namespace ge {
 

@@ -2,7 +2,7 @@
 
 #include "engine/base/GESet.h"
 #include "engine/nodes/GETouchDelegateProtocol.h"
-#include "host/Log.h"
+#include "host/system/Log.h"
 
 namespace ge {
 

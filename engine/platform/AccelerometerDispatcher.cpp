@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "host/Log.h"
-#include "host/MainThreadQueue.h"
+#include "host/system/Log.h"
+#include "host/system/MainThreadQueue.h"
 
 namespace ge {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "engine/platform/GEAccelerometer.h"
-#include "host/MotionSource.h"
+#include "host/input/MotionSource.h"
 
 namespace ge {
 

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/nodes/GEDirector.h"
-#include "engine/platform/GEES2Renderer.h"
+#include "engine/platform/GEDirectorCaller.h"
 #include "engine/platform/GEEGLView.h"
+#include "engine/platform/GEES2Renderer.h"
 #include "engine/platform/GEIMEDispatcher.h"
-#include "host/Log.h"
+#include "host/system/Log.h"
 
 namespace ge {
 
@@ -189,14 +189,16 @@ void EAGLView::layoutSubviews()
     m_size = GESize(static_cast<float>(m_renderer->getBackingWidth()),
                     static_cast<float>(m_renderer->getBackingHeight()));
     // Drawn at once, so that the new surface is not shown empty. No director yet: nothing to draw.
-    if (GEDirector* director = GEDirector::existingDirector())
-        director->drawScene();
+    GEDirectorCaller::drawDirectorScene();
 }
 
 void EAGLView::swapBuffers()
 {
-    if (m_inWindow && m_renderer)
-        m_renderer->surface().present();
+    if (!m_inWindow || !m_renderer)
+        return;
+    if (m_overlay)
+        m_overlay->drawOverlay(static_cast<int>(m_size.width), static_cast<int>(m_size.height));
+    m_renderer->surface().present();
 }
 
 void EAGLView::removeFromSuperview()
@@ -227,8 +229,16 @@ host::GLSurface& EAGLView::surface()
 
 // --- Touches ------------------------------------------------------------------------------------
 
-void EAGLView::passTouches(host::TouchPhase phase, const std::vector<host::HostTouch>& touches)
+void EAGLView::passTouches(host::TouchPhase phase, const std::vector<host::HostTouch>& allTouches)
 {
+    std::vector<host::HostTouch> overlayFiltered;
+    if (m_overlay) {
+        overlayFiltered = allTouches;
+        m_overlay->filterTouches(phase, overlayFiltered);
+        if (overlayFiltered.empty())
+            return;
+    }
+    const std::vector<host::HostTouch>& touches = m_overlay ? overlayFiltered : allTouches;
     if (m_isKeyboardShown) {
         if (phase == host::TouchPhase::began)
             handleTouchesAfterKeyboardShow();

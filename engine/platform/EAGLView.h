@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "engine/base/GEGeometry.h"
-#include "host/GLSurface.h"
-#include "host/HostEvents.h"
+#include "host/gl/GLSurface.h"
+#include "host/input/HostEvents.h"
 
 namespace host {
 class GLContext;
@@ -37,6 +37,18 @@ constexpr unsigned int kGLDepth24Stencil8 = 0x88F0;
 // Colour formats of the renderer.
 constexpr unsigned int kGLRGB565 = 0x8D62;
 constexpr unsigned int kGLRGBA8 = 0x8058;
+
+// What the platform puts over the GL view (the shell's overlay views): drawn into every finished
+// frame just before it is shown, and offered every touch before the engine sees it.
+class EAGLViewOverlay {
+public:
+    virtual ~EAGLViewOverlay() = default;
+    // The engine's framebuffer is bound; it is widthPixels x heightPixels.
+    virtual void drawOverlay(int widthPixels, int heightPixels) = 0;
+    // Takes the touches that are the overlay's out of touches (positions in surface pixels); the
+    // rest go on to the engine.
+    virtual void filterTouches(host::TouchPhase phase, std::vector<host::HostTouch>& touches) = 0;
+};
 
 class EAGLView {
 public:
@@ -87,8 +99,12 @@ public:
     // Resizes the surface to the window's drawable (or the headless size), takes the new backing
     // size and draws one frame at once, so a resized surface is never shown empty.
     void layoutSubviews();
-    // Shows the finished frame in the window (nothing to show headless).
+    // Draws the overlay into the finished frame and shows it in the window (nothing to show
+    // headless).
     void swapBuffers();
+    // The overlay over this view (not owned; null for none).
+    void setOverlay(EAGLViewOverlay* overlay) { m_overlay = overlay; }
+    EAGLViewOverlay* overlay() const { return m_overlay; }
     // Takes the view off the screen for good: nothing is shown afterwards.
     void removeFromSuperview();
     bool isInWindow() const { return m_inWindow; }
@@ -151,6 +167,7 @@ private:
     float m_contentScaleFactor = 1.0f;
     bool m_needsLayout = false;
     bool m_inWindow = true;
+    EAGLViewOverlay* m_overlay = nullptr;
 
     // Keyboard text.
     bool m_isUseUITextField = true;

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/platform/GEDirectorCaller.h"
-#include "host/DeviceInfo.h"
+#include "host/system/DeviceInfo.h"
 
 namespace ge {
 

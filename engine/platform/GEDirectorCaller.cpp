@@ -2,14 +2,14 @@
 
 #include <cmath>
 
-#include "engine/nodes/GEDirector.h"
-#include "host/FrameClock.h"
-#include "host/Log.h"
+#include "host/system/FrameClock.h"
+#include "host/system/Log.h"
 
 namespace ge {
 namespace {
 
 GEDirectorCaller* s_sharedDirectorCaller = nullptr;
+GEDirectorCaller::DirectorEntryPoints s_director;
 
 // The display is taken to refresh 60 times a second.
 constexpr double kRefreshesPerSecond = 60.0;
@@ -91,8 +91,19 @@ void GEDirectorCaller::setAnimationInterval(double seconds)
 void GEDirectorCaller::doCaller()
 {
     // The director is made by the application's launch; a frame never creates one.
-    if (GEDirector* director = GEDirector::existingDirector())
-        director->mainLoop();
+    if (s_director.mainLoop)
+        s_director.mainLoop();
+}
+
+void GEDirectorCaller::setDirectorEntryPoints(const DirectorEntryPoints& entryPoints)
+{
+    s_director = entryPoints;
+}
+
+void GEDirectorCaller::drawDirectorScene()
+{
+    if (s_director.drawScene)
+        s_director.drawScene();
 }
 
 } // namespace ge

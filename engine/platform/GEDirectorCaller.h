@@ -34,6 +34,18 @@ public:
     // One frame: the director's main loop, when a director exists.
     void doCaller();
 
+    // The director's entry points as the platform code calls them: one frame (its main loop) and
+    // drawing the scene at once (a resized surface). The platform code sits below the director
+    // and never includes it: the director hands these over when it is made. Each does nothing
+    // when no director exists.
+    struct DirectorEntryPoints {
+        void (*mainLoop)() = nullptr;
+        void (*drawScene)() = nullptr;
+    };
+    static void setDirectorEntryPoints(const DirectorEntryPoints& entryPoints);
+    // Draws the director's scene now (the platform view after a layout); nothing without a director.
+    static void drawDirectorScene();
+
     int getInterval() const { return m_interval.load(); }
     void setInterval(int interval) { m_interval.store(interval); }
 

@@ -1,9 +1,8 @@
 #include "engine/platform/GEEGLView.h"
 
-#include <GLES2/gl2.h>
-
 #include "engine/platform/EAGLView.h"
 #include "engine/platform/GEDirectorCaller.h"
+#include "engine/platform/GEGLFunctions.h"
 
 namespace ge {
 
@@ -73,7 +72,7 @@ void GEEGLView::clearBuffers()
         return;
     // Every frame draws into the surface's framebuffer, whatever was bound last.
     view->bindDrawingFramebuffer();
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 bool GEEGLView::setContentScaleFactor(float factor)

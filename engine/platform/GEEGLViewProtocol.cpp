@@ -1,7 +1,5 @@
 #include "engine/platform/GEEGLViewProtocol.h"
 
-#include <GLES2/gl2.h>
-
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -12,7 +10,8 @@
 #include "engine/nodes/GEDirector.h"
 #include "engine/nodes/GETouch.h"
 #include "engine/nodes/GETouchDelegateProtocol.h"
-#include "host/Log.h"
+#include "engine/platform/GEGLFunctions.h"
+#include "host/system/Log.h"
 
 namespace ge {
 
@@ -127,27 +126,27 @@ void GEEGLViewProtocol::setDesignResolutionSize(float width, float height, Resol
 
 void GEEGLViewProtocol::setViewPortInPoints(float x, float y, float w, float h)
 {
-    glViewport(truncateToGLint(x * m_fScaleX + m_obViewPortRect.origin.x),
+    gl.Viewport(truncateToGLint(x * m_fScaleX + m_obViewPortRect.origin.x),
                truncateToGLint(y * m_fScaleY + m_obViewPortRect.origin.y), truncateToGLsizei(w * m_fScaleX),
                truncateToGLsizei(h * m_fScaleY));
 }
 
 void GEEGLViewProtocol::setScissorInPoints(float x, float y, float w, float h)
 {
-    glScissor(truncateToGLint(x * m_fScaleX + m_obViewPortRect.origin.x),
+    gl.Scissor(truncateToGLint(x * m_fScaleX + m_obViewPortRect.origin.x),
               truncateToGLint(y * m_fScaleY + m_obViewPortRect.origin.y), truncateToGLsizei(w * m_fScaleX),
               truncateToGLsizei(h * m_fScaleY));
 }
 
 bool GEEGLViewProtocol::isScissorEnabled()
 {
-    return glIsEnabled(GL_SCISSOR_TEST) != GL_FALSE;
+    return gl.IsEnabled(GL_SCISSOR_TEST) != GL_FALSE;
 }
 
 GERect GEEGLViewProtocol::getScissorRect()
 {
     GLfloat box[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-    glGetFloatv(GL_SCISSOR_BOX, box);
+    gl.GetFloatv(GL_SCISSOR_BOX, box);
     return GERect((box[0] - m_obViewPortRect.origin.x) / m_fScaleX, (box[1] - m_obViewPortRect.origin.y) / m_fScaleY,
                   box[2] / m_fScaleX, box[3] / m_fScaleY);
 }
@@ -155,14 +154,14 @@ GERect GEEGLViewProtocol::getScissorRect()
 void GEEGLViewProtocol::setDepthTestEnabled(bool enabled)
 {
     if (enabled)
-        glEnable(GL_DEPTH_TEST);
+        gl.Enable(GL_DEPTH_TEST);
     else
-        glDisable(GL_DEPTH_TEST);
+        gl.Disable(GL_DEPTH_TEST);
 }
 
 void GEEGLViewProtocol::setClearColor(float r, float g, float b, float a)
 {
-    glClearColor(r, g, b, a);
+    gl.ClearColor(r, g, b, a);
 }
 
 void GEEGLViewProtocol::setViewName(const char* viewName)

@@ -1,12 +1,11 @@
 #include "engine/platform/GEES2Renderer.h"
 
-#include <GLES2/gl2.h>
-
 #include <cstdint>
 #include <cstdio>
 
-#include "host/GLContext.h"
-#include "host/Log.h"
+#include "engine/platform/GEGLFunctions.h"
+#include "host/gl/GLContext.h"
+#include "host/system/Log.h"
 
 namespace ge {
 
@@ -18,7 +17,7 @@ constexpr unsigned int kGLDepth24Stencil8 = 0x88F0;
 
 bool geCheckGLError(const char* function, int line)
 {
-    GLenum error = glGetError();
+    GLenum error = gl.GetError();
     if (error == GL_NO_ERROR)
         return true;
     host::consoleLog("OpenGL error 0x%04X in %s %d\n", error, function, line);
@@ -77,7 +76,7 @@ bool GEES2Renderer::resizeFromLayer(int layerWidth, int layerHeight)
     geCheckGLError("-[GEES2Renderer resizeFromLayer:]", 140);
 
     m_surface->bindFramebuffer();
-    GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    GLenum status = gl.CheckFramebufferStatus(GL_FRAMEBUFFER);
     if (status != GL_FRAMEBUFFER_COMPLETE) {
         host::consoleLog("Failed to make complete framebuffer object 0x%X\n", status);
         return false;

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "host/GLSurface.h"
+#include "host/gl/GLSurface.h"
 
 namespace host {
 class GLContext;

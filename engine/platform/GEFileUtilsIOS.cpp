@@ -3,9 +3,20 @@
 #include "engine/base/GEArray.h"
 #include "engine/base/GEDictionary.h"
 #include "engine/platform/GEPropertyList.h"
-#include "host/Folders.h"
+#include "host/storage/Folders.h"
 
 namespace ge {
+
+// The shared instance is the platform's subclass; defined here so that the file utilities in
+// base/ need not know the platform code.
+GEFileUtils* GEFileUtils::sharedFileUtils()
+{
+    if (!s_sharedFileUtils) {
+        s_sharedFileUtils = new GEFileUtilsIOS();
+        s_sharedFileUtils->init();
+    }
+    return s_sharedFileUtils;
+}
 
 std::string GEFileUtilsIOS::getWritablePath()
 {

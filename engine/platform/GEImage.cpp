@@ -6,8 +6,8 @@
 #include <string>
 
 #include "engine/base/GEFileUtils.h"
-#include "host/ImageDecoder.h"
-#include "host/Log.h"
+#include "host/image/ImageDecoder.h"
+#include "host/system/Log.h"
 
 namespace ge {
 

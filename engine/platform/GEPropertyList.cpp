@@ -5,117 +5,157 @@
 #include "engine/base/GEArray.h"
 #include "engine/base/GEDictionary.h"
 #include "engine/base/GEString.h"
-#include "host/Log.h"
-#include "host/PropertyList.h"
+#include "host/system/Log.h"
 
 namespace ge {
-namespace {
 
-// Builds engine containers straight from the reader's events, so that no intermediate tree is
-// kept. Each new container or string is put into its parent, which retains it, and released at
-// once: the parent holds the only reference and releasing the root frees everything.
-class ContainerBuilder : public host::PlistHandler {
-public:
-    enum class Root { dictionary, array };
+// Each new container or string is put into its parent, which retains it, and released at once:
+// the parent holds the only reference and releasing the root frees everything.
+GEPropertyListBuilder::GEPropertyListBuilder(Root wanted, std::string sourceName)
+    : m_wanted(wanted), m_sourceName(std::move(sourceName))
+{
+}
 
-    ContainerBuilder(Root wanted, const std::string& sourceName) : m_wanted(wanted), m_sourceName(sourceName) {}
-    ~ContainerBuilder() override { GE_SAFE_RELEASE(m_root); }
-
-    bool beginDictionary() override
-    {
-        auto* dictionary = new GEDictionary();
-        if (!place(dictionary, Root::dictionary))
-            return false;
-        m_open.push_back({dictionary, nullptr});
-        return true;
-    }
-
-    bool beginArray() override
-    {
-        auto* array = new GEArray();
-        if (!place(array, Root::array))
-            return false;
-        m_open.push_back({nullptr, array});
-        return true;
-    }
-
-    bool endDictionary() override
-    {
-        m_open.pop_back();
-        return true;
-    }
-
-    bool endArray() override
-    {
-        m_open.pop_back();
-        return true;
-    }
-
-    bool key(std::string_view key) override
-    {
-        m_key.assign(key.data(), key.size());
-        return true;
-    }
-
-    bool scalar(host::PlistScalar type, std::string_view text) override
-    {
-        if (m_open.empty())
-            return wrongRoot("a single value");
-        if (type == host::PlistScalar::date || type == host::PlistScalar::data)
-            return true; // not representable in the engine's containers: left out
-        return place(new GEString(std::string(text)), m_wanted);
-    }
-
-    // The finished root, handed to the caller.
-    GEObject* takeRoot()
-    {
-        GEObject* root = m_root;
-        m_root = nullptr;
-        return root;
-    }
-
-private:
-    struct OpenContainer {
-        GEDictionary* dictionary;
-        GEArray* array;
-    };
-
-    bool wrongRoot(const char* found)
-    {
-        host::platformLog("PropertyList: '%s' holds %s, not %s", m_sourceName.c_str(), found,
-                          m_wanted == Root::dictionary ? "a dictionary" : "an array");
-        return false;
-    }
-
-    // Takes over the new object's reference.
-    bool place(GEObject* object, Root kind)
-    {
-        if (m_open.empty()) {
-            if (kind != m_wanted) {
-                object->release();
-                return wrongRoot(kind == Root::dictionary ? "a dictionary" : "an array");
-            }
-            m_root = object;
-            return true;
+GEPropertyListBuilder::~GEPropertyListBuilder()
+{
+    // A reading that stopped half-way leaves detached entries open: they are nobody else's.
+    for (const OpenContainer& container : m_open) {
+        if (container.detached) {
+            if (container.dictionary)
+                container.dictionary->release();
+            else
+                container.array->release();
         }
-        const OpenContainer& parent = m_open.back();
-        if (parent.dictionary)
-            parent.dictionary->setObject(object, m_key);
-        else
-            parent.array->addObject(object);
+    }
+    GE_SAFE_RELEASE(m_root);
+}
+
+GEObject* GEPropertyListBuilder::takeRoot()
+{
+    GEObject* root = m_root;
+    m_root = nullptr;
+    return root;
+}
+
+void GEPropertyListBuilder::entryFinished(GEDictionary* entry)
+{
+    entry->release();
+}
+
+bool GEPropertyListBuilder::wrongRoot(const char* found)
+{
+    host::platformLog("PropertyList: '%s' holds %s, not %s", m_sourceName.c_str(), found,
+                      m_wanted == Root::dictionary ? "a dictionary" : "an array");
+    return false;
+}
+
+bool GEPropertyListBuilder::place(GEObject* object, Root kind)
+{
+    if (m_open.empty()) {
+        if (kind != m_wanted) {
+            object->release();
+            return wrongRoot(kind == Root::dictionary ? "a dictionary" : "an array");
+        }
+        m_root = object;
+        return true;
+    }
+    const OpenContainer& parent = m_open.back();
+    if (parent.streams) {
+        // An item of a streamed array that is not a container: dropped.
         object->release();
         return true;
     }
+    if (parent.dictionary)
+        parent.dictionary->setObject(object, m_key);
+    else
+        parent.array->addObject(object);
+    object->release();
+    return true;
+}
 
-    Root m_wanted;
-    const std::string& m_sourceName;
-    GEObject* m_root = nullptr;
-    std::vector<OpenContainer> m_open;
-    std::string m_key;
-};
+bool GEPropertyListBuilder::open(GEObject* object, GEDictionary* dictionary, GEArray* array, Root kind)
+{
+    if (!m_open.empty() && m_open.back().streams) {
+        // An item of a streamed array, or something inside an item that is dropped: kept apart
+        // from the tree until it ends.
+        bool entry = dictionary && !m_open.back().detached;
+        m_open.push_back({dictionary, array, !entry, true});
+        return true;
+    }
+    bool streams = array && m_open.size() == 1 && m_open.back().dictionary && !m_streamKey.empty() &&
+                   m_key == m_streamKey;
+    if (!place(object, kind))
+        return false;
+    m_open.push_back({dictionary, array, streams, false});
+    return true;
+}
+
+bool GEPropertyListBuilder::close()
+{
+    OpenContainer closed = m_open.back();
+    m_open.pop_back();
+    if (!closed.detached)
+        return true;
+    if (closed.dictionary && !closed.streams)
+        entryFinished(closed.dictionary);
+    else if (closed.dictionary)
+        closed.dictionary->release();
+    else
+        closed.array->release();
+    return true;
+}
+
+bool GEPropertyListBuilder::beginDictionary()
+{
+    auto* dictionary = new GEDictionary();
+    return open(dictionary, dictionary, nullptr, Root::dictionary);
+}
+
+bool GEPropertyListBuilder::beginArray()
+{
+    auto* array = new GEArray();
+    return open(array, nullptr, array, Root::array);
+}
+
+bool GEPropertyListBuilder::endDictionary()
+{
+    return close();
+}
+
+bool GEPropertyListBuilder::endArray()
+{
+    return close();
+}
+
+bool GEPropertyListBuilder::key(std::string_view key)
+{
+    m_key.assign(key.data(), key.size());
+    return true;
+}
+
+bool GEPropertyListBuilder::scalar(host::PlistScalar type, std::string_view text)
+{
+    if (m_open.empty())
+        return wrongRoot("a single value");
+    if (type == host::PlistScalar::date || type == host::PlistScalar::data)
+        return true; // not representable in the engine's containers: left out
+    const OpenContainer& parent = m_open.back();
+    if (parent.streams)
+        return true;
+    auto* string = new GEString();
+    string->m_sString.assign(text.data(), text.size());
+    if (parent.dictionary)
+        parent.dictionary->setObject(string, m_key);
+    else
+        parent.array->addObject(string);
+    string->release();
+    return true;
+}
+
+namespace {
 
 template <typename Result>
-Result* finish(ContainerBuilder& builder, host::PlistStatus status)
+Result* finish(GEPropertyListBuilder& builder, host::PlistStatus status)
 {
     if (status != host::PlistStatus::ok)
         return nullptr;
@@ -183,25 +223,25 @@ bool convertValue(GEObject* object, host::PlistNode& out, int depth)
 
 GEDictionary* createGEDictionaryFromPropertyList(const char* bytes, size_t size, const std::string& sourceName)
 {
-    ContainerBuilder builder(ContainerBuilder::Root::dictionary, sourceName);
+    GEPropertyListBuilder builder(GEPropertyListBuilder::Root::dictionary, sourceName);
     return finish<GEDictionary>(builder, host::readPropertyList(bytes, size, sourceName, builder));
 }
 
 GEDictionary* createGEDictionaryFromPropertyListFile(const std::string& path)
 {
-    ContainerBuilder builder(ContainerBuilder::Root::dictionary, path);
+    GEPropertyListBuilder builder(GEPropertyListBuilder::Root::dictionary, path);
     return finish<GEDictionary>(builder, host::readPropertyListFile(path, builder));
 }
 
 GEArray* createGEArrayFromPropertyList(const char* bytes, size_t size, const std::string& sourceName)
 {
-    ContainerBuilder builder(ContainerBuilder::Root::array, sourceName);
+    GEPropertyListBuilder builder(GEPropertyListBuilder::Root::array, sourceName);
     return finish<GEArray>(builder, host::readPropertyList(bytes, size, sourceName, builder));
 }
 
 GEArray* createGEArrayFromPropertyListFile(const std::string& path)
 {
-    ContainerBuilder builder(ContainerBuilder::Root::array, path);
+    GEPropertyListBuilder builder(GEPropertyListBuilder::Root::array, path);
     return finish<GEArray>(builder, host::readPropertyListFile(path, builder));
 }
 

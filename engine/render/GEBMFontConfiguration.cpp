@@ -3,12 +3,13 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <set>
 
 #include "engine/base/GEDictionary.h"
 #include "engine/base/GEFileUtils.h"
 #include "engine/base/GENumberParsing.h"
 #include "engine/base/GEString.h"
-#include "host/Log.h"
+#include "host/system/Log.h"
 
 namespace ge {
 
@@ -185,6 +186,9 @@ const std::unordered_set<unsigned int>* GEBMFontConfiguration::parseConfigString
 {
     size_t position = 0;
     std::string line;
+    // Pages named by page lines (by id) and pages the glyphs are drawn from.
+    std::set<long long> pageLines;
+    std::set<long long> glyphPages;
     while (position < contents.size()) {
         size_t end = contents.find('\n', position);
         if (end == std::string::npos)
@@ -199,18 +203,32 @@ const std::unordered_set<unsigned int>* GEBMFontConfiguration::parseConfigString
         } else if (startsWith(line, "common lineHeight")) {
             parseCommonArguments(line);
         } else if (startsWith(line, "page id")) {
-            parseImageFileName(line, controlFile);
+            if (parseImageFileName(line, controlFile))
+                pageLines.insert(integerField<long long>(line, "id="));
         } else if (startsWith(line, "chars c")) {
             // The glyph count: nothing to keep. Tested before "char" so that it is not a glyph.
         } else if (startsWith(line, "char")) {
             _BMFontDef definition;
             parseCharacterDefinition(line, &definition);
+            glyphPages.insert(integerField<long long>(line, "page="));
             m_fontDefIndex[definition.charID] = m_fontDefinitions.size();
             m_fontDefinitions.push_back(definition);
             m_characterSet.insert(definition.charID);
         } else if (startsWith(line, "kerning first")) {
             parseKerningEntry(line);
         }
+    }
+    // A label draws every glyph from one texture, the image of the font's page. A font spread
+    // over several pages would draw the glyphs of the other pages from the wrong image: it is
+    // refused rather than shown as garbage.
+    std::set<long long> pages = pageLines;
+    pages.insert(glyphPages.begin(), glyphPages.end());
+    if (pageLines.empty())
+        pages.insert(0); // glyphs without a page line are on page 0
+    if (pages.size() > 1) {
+        host::platformLog("engine: bitmap font: %s uses %zu pages; only fonts of one page can be drawn",
+                          controlFile ? controlFile : "(memory)", pages.size());
+        return nullptr;
     }
     return &m_characterSet;
 }
@@ -243,18 +261,20 @@ void GEBMFontConfiguration::parseCommonArguments(const std::string& line)
         m_nCommonHeight = clampTo<int>(readInteger(value.c_str()));
 }
 
-void GEBMFontConfiguration::parseImageFileName(const std::string& line, const char* fntFile)
+bool GEBMFontConfiguration::parseImageFileName(const std::string& line, const char* fntFile)
 {
-    // page id=0 file="name.png": the id is not used; a later page line replaces an earlier one.
+    // page id=0 file="name.png": a later page line replaces an earlier one (of the same page: a
+    // font of several pages is refused, see parseConfigString).
     size_t open = line.find('"');
     size_t close = open == std::string::npos ? std::string::npos : line.find('"', open + 1);
     if (close == std::string::npos) {
         host::platformLog("engine: bitmap font: page line without a quoted file name in %s",
                           fntFile ? fntFile : "(memory)");
-        return;
+        return false;
     }
     std::string fileName = line.substr(open + 1, close - open - 1);
     m_sAtlasName = GEFileUtils::sharedFileUtils()->fullPathFromRelativeFile(fileName.c_str(), fntFile);
+    return true;
 }
 
 void GEBMFontConfiguration::parseCharacterDefinition(const std::string& line, _BMFontDef* characterDefinition)

@@ -7,7 +7,8 @@
 // "common lineHeight", "page id", "chars c", "char", "kerning first", in that order) and any
 // other line is ignored. Fields are found by their "name=" anywhere in the line and read up to
 // the next blank; a missing or unreadable field reads as 0, and numbers that do not fit their
-// field saturate at its limits.
+// field saturate at its limits. A label draws from one image, so a font whose page lines and
+// glyphs ("page=") name more than one page is refused with a log line.
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -66,7 +67,7 @@ public:
     // One line kind each.
     void parseInfoArguments(const std::string& line);
     void parseCommonArguments(const std::string& line);
-    void parseImageFileName(const std::string& line, const char* fntFile);
+    bool parseImageFileName(const std::string& line, const char* fntFile);
     void parseCharacterDefinition(const std::string& line, _BMFontDef* characterDefinition);
     void parseKerningEntry(const std::string& line);
     void purgeFontDefDictionary();

@@ -7,9 +7,9 @@
 
 #include "engine/math/kmGL.h"
 #include "engine/nodes/GEDirector.h"
-#include "engine/render/GEGLFunctions.h"
+#include "engine/platform/GEGLFunctions.h"
 #include "engine/render/GEGLStateCache.h"
-#include "host/Log.h"
+#include "host/system/Log.h"
 
 namespace ge {
 

@@ -1,8 +1,8 @@
 #include "engine/render/GEGLStateCache.h"
 
 #include "engine/math/kmGL.h"
-#include "engine/render/GEGLFunctions.h"
-#include "host/Log.h"
+#include "engine/platform/GEGLFunctions.h"
+#include "host/system/Log.h"
 
 namespace ge {
 

@@ -1,8 +1,8 @@
 #include "engine/render/GEGrabber.h"
 
-#include "engine/render/GEGLFunctions.h"
+#include "engine/platform/GEGLFunctions.h"
 #include "engine/render/GETexture2D.h"
-#include "host/Log.h"
+#include "host/system/Log.h"
 
 namespace ge {
 

@@ -3,7 +3,7 @@
 #include "engine/math/kmGL.h"
 #include "engine/nodes/GECamera.h"
 #include "engine/nodes/GENode.h"
-#include "engine/render/GEGLFunctions.h"
+#include "engine/platform/GEGLFunctions.h"
 #include "engine/render/GEGLStateCache.h"
 #include "engine/render/GEGrabber.h"
 #include "engine/render/GETexture2D.h"

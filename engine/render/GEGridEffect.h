@@ -6,7 +6,7 @@
 #include <GLES2/gl2.h>
 
 #include "engine/nodes/GEDirector.h"
-#include "engine/render/GEGridBase.h"
+#include "engine/nodes/GEGridBase.h"
 
 namespace ge {
 

@@ -8,7 +8,7 @@
 #include "engine/render/GETexture2D.h"
 #include "engine/render/GETextureAtlas.h"
 #include "engine/render/GETextureCache.h"
-#include "host/Log.h"
+#include "host/system/Log.h"
 
 namespace ge {
 

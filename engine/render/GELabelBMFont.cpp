@@ -11,7 +11,7 @@
 #include "engine/render/GETextureAtlas.h"
 #include "engine/render/GETextureCache.h"
 #include "engine/render/GEUnicode.h"
-#include "host/Log.h"
+#include "host/system/Log.h"
 
 namespace ge {
 

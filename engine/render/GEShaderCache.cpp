@@ -6,7 +6,7 @@
 #include "engine/render/GEGLProgram.h"
 #include "engine/render/GEGLStateCache.h"
 #include "engine/render/GEShaders.h"
-#include "host/Log.h"
+#include "host/system/Log.h"
 
 namespace ge {
 

@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "engine/nodes/GEDirector.h"
+#include "engine/platform/GEGLFunctions.h"
 #include "engine/render/GEAnimation.h"
 #include "engine/render/GEAnimationCache.h"
-#include "engine/render/GEGLFunctions.h"
 #include "engine/render/GEGLProgram.h"
 #include "engine/render/GEGLStateCache.h"
 #include "engine/render/GEShaderCache.h"
@@ -15,7 +15,7 @@
 #include "engine/render/GETexture2D.h"
 #include "engine/render/GETextureAtlas.h"
 #include "engine/render/GETextureCache.h"
-#include "host/Log.h"
+#include "host/system/Log.h"
 
 namespace ge {
 

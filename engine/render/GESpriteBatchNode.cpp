@@ -3,15 +3,15 @@
 #include <algorithm>
 
 #include "engine/math/kmGL.h"
+#include "engine/nodes/GEGridBase.h"
 #include "engine/render/GEGLProgram.h"
 #include "engine/render/GEGLStateCache.h"
-#include "engine/render/GEGridBase.h"
 #include "engine/render/GEShaderCache.h"
 #include "engine/render/GESprite.h"
 #include "engine/render/GETexture2D.h"
 #include "engine/render/GETextureAtlas.h"
 #include "engine/render/GETextureCache.h"
-#include "host/Log.h"
+#include "host/system/Log.h"
 
 namespace ge {
 

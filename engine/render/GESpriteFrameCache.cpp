@@ -9,7 +9,7 @@
 #include "engine/render/GESpriteFrame.h"
 #include "engine/render/GETexture2D.h"
 #include "engine/render/GETextureCache.h"
-#include "host/Log.h"
+#include "host/system/Log.h"
 
 namespace ge {
 

@@ -3,16 +3,16 @@
 #include <cstdint>
 #include <cstring>
 
-#include "engine/base/GEConfiguration.h"
 #include "engine/nodes/GEDirector.h"
+#include "engine/platform/GEConfiguration.h"
+#include "engine/platform/GEGLFunctions.h"
 #include "engine/platform/GEImage.h"
-#include "engine/render/GEGLFunctions.h"
 #include "engine/render/GEGLProgram.h"
 #include "engine/render/GEGLStateCache.h"
 #include "engine/render/GEShaderCache.h"
 #include "engine/render/GETextureETC.h"
 #include "engine/render/GETexturePVR.h"
-#include "host/Log.h"
+#include "host/system/Log.h"
 
 namespace ge {
 

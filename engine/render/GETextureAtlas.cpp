@@ -6,11 +6,11 @@
 
 #include "engine/nodes/GEDirector.h"
 #include "engine/nodes/GENotificationCenter.h"
-#include "engine/render/GEGLFunctions.h"
+#include "engine/platform/GEGLFunctions.h"
 #include "engine/render/GEGLStateCache.h"
 #include "engine/render/GETexture2D.h"
 #include "engine/render/GETextureCache.h"
-#include "host/Log.h"
+#include "host/system/Log.h"
 
 namespace ge {
 

@@ -5,7 +5,7 @@
 #include "engine/base/GEDictionary.h"
 #include "engine/base/GEFileUtils.h"
 #include "engine/render/GETexture2D.h"
-#include "host/Log.h"
+#include "host/system/Log.h"
 
 namespace ge {
 

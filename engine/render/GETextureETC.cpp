@@ -1,6 +1,6 @@
 #include "engine/render/GETextureETC.h"
 
-#include "host/Log.h"
+#include "host/system/Log.h"
 
 namespace ge {
 

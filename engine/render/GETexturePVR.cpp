@@ -5,12 +5,12 @@
 #include <cstring>
 #include <string>
 
-#include "engine/base/GEConfiguration.h"
 #include "engine/base/GEFileUtils.h"
-#include "engine/render/GEGLFunctions.h"
+#include "engine/platform/GEConfiguration.h"
+#include "engine/platform/GEGLFunctions.h"
 #include "engine/render/GEGLStateCache.h"
 #include "engine/render/ZipUtils.h"
-#include "host/Log.h"
+#include "host/system/Log.h"
 
 namespace ge {
 

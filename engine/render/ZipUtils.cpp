@@ -8,7 +8,7 @@
 #include <zlib.h>
 
 #include "engine/base/GEFileUtils.h"
-#include "host/Log.h"
+#include "host/system/Log.h"
 
 namespace ge {
 
@@ -111,7 +111,8 @@ int ZipUtils::geInflateGZipFile(const char* path, unsigned char** out, size_t ma
         return -1;
     }
 
-    constexpr size_t kFirstRequest = 0x80000;
+    // Requests start small and double: a small file (most are) costs little, a large one few calls.
+    constexpr size_t kFirstRequest = 0x4000;
     std::vector<unsigned char> buffer;
     size_t total = 0;
     size_t request = kFirstRequest;

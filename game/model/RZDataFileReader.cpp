@@ -3,129 +3,165 @@
 #include <chrono>
 #include <sys/stat.h>
 
-#include "engine/base/GEArray.h"
 #include "engine/base/GEDictionary.h"
-#include "engine/base/GEString.h"
-#include "host/PropertyList.h"
+#include "engine/platform/GEPropertyList.h"
+#include "host/storage/PropertyList.h"
+#include "host/system/Log.h"
 
 using namespace ge;
-using host::PlistNode;
 
-namespace {
+// Accepts every value: the reader itself checks the property-list rules. Only the root must be
+// a dictionary. Pauses now and then so that one check() call stays short.
+class RZDataFileReader::Checker : public host::PlistHandler {
+public:
+    static constexpr unsigned int kEventsPerSlice = 4096;
 
-std::unique_ptr<PlistNode> readTree(const std::string& path)
-{
-    std::unique_ptr<PlistNode> tree = host::readPropertyListTreeFile(path);
-    if (tree && !tree->isDictionary())
-        tree.reset();
-    return tree;
-}
+    void attach(host::PlistReader* reader) { m_pReader = reader; }
 
-GEObject* convert(const PlistNode& node);
+    bool beginDictionary() override { return event(true); }
+    bool beginArray() override { return event(false); }
+    bool key(std::string_view) override { return event(true); }
+    bool endDictionary() override { return event(true); }
+    bool endArray() override { return event(true); }
+    bool scalar(host::PlistScalar, std::string_view) override { return event(m_bRootSeen); }
 
-// Containers and texts as the engine's property-list reader makes them: strings, numbers and
-// booleans become their text, dates and data are left out, keys keep the file's order.
-GEDictionary* convertDictionary(const PlistNode& node)
-{
-    auto* dictionary = new GEDictionary();
-    for (const host::PlistEntry& entry : node.entries) {
-        if (GEObject* value = convert(entry.value)) {
-            dictionary->setObject(value, entry.key);
-            value->release();
+private:
+    bool event(bool acceptableFirst)
+    {
+        if (!m_bRootSeen) {
+            m_bRootSeen = true;
+            if (!acceptableFirst)
+                return false; // the root is not a dictionary
         }
+        if (++m_events % kEventsPerSlice == 0)
+            m_pReader->pause();
+        return true;
     }
-    return dictionary;
-}
 
-GEObject* convert(const PlistNode& node)
+    host::PlistReader* m_pReader = nullptr;
+    unsigned long m_events = 0;
+    bool m_bRootSeen = false;
+};
+
+// The engine's container builder, streaming the entries of "ROOT": each one pauses the reading.
+class RZDataFileReader::EntryBuilder : public GEPropertyListBuilder {
+public:
+    EntryBuilder(const std::string& path, std::deque<GEDictionary*>& entries)
+        : GEPropertyListBuilder(Root::dictionary, path), m_entries(entries)
+    {
+        streamEntriesOf("ROOT");
+    }
+
+    void attach(host::PlistReader* reader) { m_pReader = reader; }
+
+protected:
+    void entryFinished(GEDictionary* entry) override
+    {
+        m_entries.push_back(entry);
+        m_pReader->pause();
+    }
+
+private:
+    std::deque<GEDictionary*>& m_entries;
+    host::PlistReader* m_pReader = nullptr;
+};
+
+bool RZDataFileReader::checkWholeFile(const std::string& path, size_t maxSize)
 {
-    switch (node.kind) {
-    case PlistNode::Kind::dictionary:
-        return convertDictionary(node);
-    case PlistNode::Kind::array: {
-        auto* array = new GEArray();
-        array->initWithCapacity(static_cast<unsigned int>(node.items.size()));
-        for (const PlistNode& item : node.items) {
-            if (GEObject* value = convert(item)) {
-                array->addObject(value);
-                value->release();
-            }
-        }
-        return array;
+    Checker checker;
+    host::PlistReader reader(checker);
+    checker.attach(&reader);
+    if (reader.openFile(path, maxSize) != host::PlistStatus::ok)
+        return false;
+    host::PlistStatus status;
+    while ((status = reader.read()) == host::PlistStatus::paused) {
     }
-    case PlistNode::Kind::string:
-        return new GEString(node.text);
-    case PlistNode::Kind::other:
-        break;
-    }
-    return nullptr;
+    return status == host::PlistStatus::ok;
 }
-
-} // namespace
 
 RZDataFileReader::RZDataFileReader(const std::string& fullPath, bool allowWorker)
-    : m_bRead(false), m_pEntries(nullptr), m_nextEntry(0)
+    : m_path(fullPath), m_bChecked(false), m_bValid(false), m_bEntriesDone(false)
 {
     struct stat info;
-    bool large = stat(fullPath.c_str(), &info) == 0 && static_cast<size_t>(info.st_size) > kSynchronousReadSize;
+    bool large = ::stat(fullPath.c_str(), &info) == 0 && static_cast<size_t>(info.st_size) > kSynchronousCheckSize;
     if (allowWorker && large) {
-        m_reading = std::async(std::launch::async, readTree, fullPath);
+        m_checking = std::async(std::launch::async, &RZDataFileReader::checkWholeFile, fullPath, kMaxDataFileSize);
         return;
     }
-    m_document = readTree(fullPath);
-    takeDocument();
+    m_pChecker = std::make_unique<Checker>();
+    m_pCheckReader = std::make_unique<host::PlistReader>(*m_pChecker);
+    m_pChecker->attach(m_pCheckReader.get());
+    if (m_pCheckReader->openFile(m_path, kMaxDataFileSize) != host::PlistStatus::ok) {
+        m_bChecked = true;
+        m_pCheckReader.reset();
+    }
 }
 
 RZDataFileReader::~RZDataFileReader()
 {
-    if (m_reading.valid())
-        m_reading.wait();
+    if (m_checking.valid())
+        m_checking.wait();
+    for (GEDictionary* entry : m_entries)
+        entry->release();
 }
 
-bool RZDataFileReader::isRead()
+bool RZDataFileReader::check()
 {
-    if (!m_bRead && m_reading.valid() &&
-        m_reading.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
-        m_document = m_reading.get();
-        takeDocument();
+    if (m_bChecked)
+        return true;
+    if (m_checking.valid()) {
+        if (m_checking.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            return false;
+        m_bValid = m_checking.get();
+    } else {
+        host::PlistStatus status = m_pCheckReader->read();
+        if (status == host::PlistStatus::paused)
+            return false;
+        m_bValid = status == host::PlistStatus::ok;
+        m_pCheckReader.reset();
+        m_pChecker.reset();
     }
-    return m_bRead;
+    m_bChecked = true;
+    if (m_bValid)
+        startBuilding();
+    return true;
 }
 
-void RZDataFileReader::takeDocument()
+void RZDataFileReader::startBuilding()
 {
-    m_bRead = true;
-    if (!m_document)
-        return;
-    // The last "ROOT" counts, as in a dictionary built from the file.
-    for (auto entry = m_document->entries.rbegin(); entry != m_document->entries.rend(); ++entry) {
-        if (entry->key == "ROOT") {
-            m_pEntries = entry->value.isArray() ? &entry->value : nullptr;
-            break;
-        }
-    }
-}
-
-bool RZDataFileReader::succeeded()
-{
-    return isRead() && m_document != nullptr;
-}
-
-bool RZDataFileReader::hasMoreEntries()
-{
-    if (!isRead() || !m_pEntries)
-        return false;
-    while (m_nextEntry < m_pEntries->items.size() && !m_pEntries->items[m_nextEntry].isDictionary())
-        m_nextEntry++;
-    return m_nextEntry < m_pEntries->items.size();
+    m_pBuilder = std::make_unique<EntryBuilder>(m_path, m_entries);
+    m_pEntryReader = std::make_unique<host::PlistReader>(*m_pBuilder);
+    m_pBuilder->attach(m_pEntryReader.get());
+    // The file was there a moment ago; should it be gone or changed now, the entries end where
+    // the reading fails.
+    if (m_pEntryReader->openFile(m_path, kMaxDataFileSize) != host::PlistStatus::ok)
+        m_bEntriesDone = true;
 }
 
 GEDictionary* RZDataFileReader::nextEntry()
 {
-    if (!hasMoreEntries())
+    while (m_entries.empty() && !m_bEntriesDone && m_pEntryReader) {
+        host::PlistStatus status = m_pEntryReader->read();
+        if (status == host::PlistStatus::paused)
+            continue;
+        m_bEntriesDone = true;
+        if (status != host::PlistStatus::ok)
+            host::platformLog("RZDataFileReader: '%s' changed while it was read; its later entries are left out",
+                              m_path.c_str());
+    }
+    if (m_entries.empty())
         return nullptr;
-    PlistNode& node = m_pEntries->items[m_nextEntry++];
-    GEDictionary* entry = convertDictionary(node);
-    node = PlistNode();
+    GEDictionary* entry = m_entries.front();
+    m_entries.pop_front();
     return entry;
+}
+
+bool RZDataFileReader::nearlyFinished() const
+{
+    if (!m_entries.empty())
+        return false;
+    if (m_bEntriesDone || !m_pEntryReader)
+        return true;
+    size_t position = m_pEntryReader->position();
+    return position <= m_pEntryReader->size() && m_pEntryReader->size() - position < kClosingTagsSize;
 }

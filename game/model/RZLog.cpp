@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "host/Log.h"
+#include "host/system/Log.h"
 
 namespace {
 // The message buffer: 254 characters and the terminating zero; longer messages are cut.

@@ -60,7 +60,7 @@ RZModelController::RZModelController()
     : m_pClassDictionary(new GEDictionary()),
       m_nClassIndex(-1),
       m_nFileNumber(0),
-      m_nPhase(0),
+      m_nPhase(RZModelControllerDataTypeAttributes),
       m_nProgress(0),
       m_bDataFileIsFallback(false),
       m_pLoadedModels(new GEArray()),
@@ -204,6 +204,8 @@ bool RZModelController::loadDataForClass(const std::string& path, RZModelControl
     std::unique_ptr<RZDataFileReader> file = openDataFile(path, type, false);
     if (!file)
         return false;
+    while (!file->check()) {
+    }
     if (!file->succeeded()) {
         RZLog("[RZModelController] load data - fail");
         return false;
@@ -223,17 +225,18 @@ std::unique_ptr<RZDataFileReader> RZModelController::openDataFile(const std::str
     return std::make_unique<RZDataFileReader>(fullPath, allowWorker);
 }
 
-void RZModelController::readEntries(RZDataFileReader& file, RZModelControllerDataType type, unsigned int count,
+bool RZModelController::readEntries(RZDataFileReader& file, RZModelControllerDataType type, unsigned int count,
                                     bool budgeted)
 {
-    const auto start = std::chrono::steady_clock::now();
-    const auto budget = std::chrono::duration<double, std::milli>(kCallBudgetMilliseconds);
     for (unsigned int done = 0; done < count; done++) {
-        if (budgeted && done >= kEntriesAlwaysPerCall && std::chrono::steady_clock::now() - start >= budget)
-            return;
+        // Checked before every entry but the call's first: one entry at most overruns the budget.
+        // A file that has nothing left but its closing tags is finished in the same call, so
+        // that a small file always takes one call.
+        if (budgeted && done > 0 && overBudget() && !file.nearlyFinished())
+            return false;
         GEDictionary* entry = file.nextEntry();
         if (!entry)
-            return;
+            return true;
         if (type == RZModelControllerDataTypeAttributes) {
             const GEString* className = rzTextObjectForKey(entry, "className");
             const Factory* factory = className ? findFactory(className->m_sString) : nullptr;
@@ -254,6 +257,7 @@ void RZModelController::readEntries(RZDataFileReader& file, RZModelControllerDat
         }
         entry->release();
     }
+    return false;
 }
 
 void RZModelController::clean()
@@ -262,7 +266,7 @@ void RZModelController::clean()
     m_pDataFile.reset();
     m_nClassIndex = -1;
     m_nFileNumber = 0;
-    m_nPhase = 0;
+    m_nPhase = RZModelControllerDataTypeAttributes;
     m_nProgress = 0;
     m_pClassDictionary->removeAllObjects();
     m_idMap.clear();
@@ -276,24 +280,33 @@ void RZModelController::releaseLoadedModels()
 std::string RZModelController::queueFileName(const char* folder, bool fallback) const
 {
     const std::string& className = m_factories[static_cast<size_t>(m_nClassIndex + 1)].name;
-    const char* suffix = fallback ? ".xml" : m_nPhase == 0 ? ".attributes.xml" : ".connections.xml";
+    const char* suffix = fallback                                              ? ".xml"
+                         : m_nPhase == RZModelControllerDataTypeAttributes ? ".attributes.xml"
+                                                                           : ".connections.xml";
     return dataFileName(folder, className, m_nFileNumber, suffix);
+}
+
+bool RZModelController::overBudget() const
+{
+    return std::chrono::steady_clock::now() - m_callStart >=
+           std::chrono::duration<double, std::milli>(kCallBudgetMilliseconds);
 }
 
 int RZModelController::updateLoadingQueue(const char* folder)
 {
     if (!folder)
         folder = "";
+    m_callStart = std::chrono::steady_clock::now();
     const int32_t classCount = static_cast<int32_t>(m_factories.size());
     if (m_nClassIndex >= 0 && classCount > 0) {
         float finished = static_cast<float>(m_nClassIndex) / static_cast<float>(classCount) * 50.0f;
-        m_nProgress = static_cast<int32_t>(static_cast<float>(m_nPhase * 50) + finished);
+        m_nProgress = static_cast<int32_t>(static_cast<float>(static_cast<int32_t>(m_nPhase) * 50) + finished);
     }
     if (m_pDataFile)
         return continueDataFile(folder);
 
     if (m_nClassIndex + 1 >= classCount) {
-        if (m_nPhase != 0)
+        if (m_nPhase != RZModelControllerDataTypeAttributes)
             return 1;
         RZLog("LOADING CONNECTIONS ----------------------------------------------------------");
         // Every model exists now. Without a settings file the runtime still finds settings: the
@@ -303,13 +316,13 @@ int RZModelController::updateLoadingQueue(const char* folder)
             registerModel(RZModelGeneralSettings::shared(), 0, true, false);
         m_nClassIndex = -1;
         m_nFileNumber = 0;
-        m_nPhase = 1;
+        m_nPhase = RZModelControllerDataTypeConnections;
         return 0;
     }
 
     // The class's next file under its own name, else under the fallback name; when neither
     // exists the class is finished.
-    const auto type = m_nPhase == 0 ? RZModelControllerDataTypeAttributes : RZModelControllerDataTypeConnections;
+    const RZModelControllerDataType type = m_nPhase;
     m_bDataFileIsFallback = false;
     m_pDataFile = openDataFile(queueFileName(folder, false), type, true);
     if (!m_pDataFile) {
@@ -326,9 +339,13 @@ int RZModelController::updateLoadingQueue(const char* folder)
 
 int RZModelController::continueDataFile(const char* folder)
 {
-    if (!m_pDataFile->isRead())
-        return 0;
-    const auto type = m_nPhase == 0 ? RZModelControllerDataTypeAttributes : RZModelControllerDataTypeConnections;
+    // Checking goes a slice at a time (or on a worker, which the calls do not wait for); the
+    // entries are built only once the whole file is known good.
+    while (!m_pDataFile->check()) {
+        if (m_pDataFile->checkingOnWorker() || overBudget())
+            return 0;
+    }
+    const RZModelControllerDataType type = m_nPhase;
     if (!m_pDataFile->succeeded()) {
         // An unreadable file counts as missing: its fallback is tried in the same call.
         RZLog("[RZModelController] load data - fail");
@@ -343,8 +360,7 @@ int RZModelController::continueDataFile(const char* folder)
         m_nFileNumber = 0;
         return 0;
     }
-    readEntries(*m_pDataFile, type, kEntriesPerCall, true);
-    if (m_pDataFile->hasMoreEntries())
+    if (!readEntries(*m_pDataFile, type, kEntriesPerCall, true))
         return 0;
     m_pDataFile.reset();
     m_nFileNumber++;

@@ -8,6 +8,7 @@
 // "<folder>/<class>.<n>.connections.xml" resolves their references by id; "<folder>/<class>.<n>.xml"
 // stands in for either. Classes load in byte-wise order of their names, files numbered from 0
 // until the first missing number.
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -74,18 +75,19 @@ public:
     // models stay alive (see releaseLoadedModels), and the factory registry and id counter stay.
     void clean();
     // Advances the loading queue within one data file of the folder; 1 once the whole queue is
-    // finished (and on every later call until clean), else 0. A file of at most
-    // kEntriesAlwaysPerCall entries and RZDataFileReader::kSynchronousReadSize bytes is read in
-    // one call. A larger file is parsed on a worker thread while the calls return at once, and
-    // its entries are then read a slice per call, so that no call holds the frame for long.
+    // finished (and on every later call until clean), else 0. A data file is first checked (a
+    // large one on a worker thread, while the calls return at once), then its entries are built
+    // one at a time; a call stops once kCallBudgetMilliseconds have passed (looked at before each
+    // entry and each slice of checking), so that no call holds the frame for long, and a small
+    // file loads in one call.
     int updateLoadingQueue(const char* folder);
 
-    // A call of the loading queue reads at most kEntriesPerCall entries of a data file, and stops
-    // early once kCallBudgetMilliseconds have passed, though never before kEntriesAlwaysPerCall
-    // entries (so that small files load in one call whatever the machine's speed).
+    // A call of the loading queue builds at most kEntriesPerCall entries of a data file, and stops
+    // early once kCallBudgetMilliseconds have passed; it always makes some progress. The budget
+    // is small: on a busy machine a call that is preempted waits for others' time slices, and a
+    // short call is seldom preempted, so the frames of the loading screen stay short there too.
     static constexpr unsigned int kEntriesPerCall = 64;
-    static constexpr unsigned int kEntriesAlwaysPerCall = 16;
-    static constexpr double kCallBudgetMilliseconds = 4.0;
+    static constexpr double kCallBudgetMilliseconds = 2.0;
 
     // The registry names in loading order.
     std::vector<std::string> registeredClassNames() const;
@@ -114,8 +116,9 @@ private:
     std::unique_ptr<RZDataFileReader> openDataFile(const std::string& path, RZModelControllerDataType type,
                                                    bool allowWorker);
     // Reads up to `count` entries of the file (stopping early as described at kEntriesPerCall
-    // when `budgeted`): builds their models, or resolves their connections.
-    void readEntries(RZDataFileReader& file, RZModelControllerDataType type, unsigned int count, bool budgeted);
+    // when `budgeted`): builds their models, or resolves their connections. True when the file
+    // has no entries left.
+    bool readEntries(RZDataFileReader& file, RZModelControllerDataType type, unsigned int count, bool budgeted);
     // The queue's step within its open data file.
     int continueDataFile(const char* folder);
     // The name of the current class's current data file ("attributes"/"connections" or fallback).
@@ -131,12 +134,15 @@ private:
     int32_t m_nClassIndex;
     // Number of the next data file of the current class.
     int32_t m_nFileNumber;
-    // 0: attributes files; 1: connections files.
-    int32_t m_nPhase;
+    // The pass in progress: attributes files first, then connections files.
+    RZModelControllerDataType m_nPhase;
     int32_t m_nProgress;
     // The data file the queue is reading, and whether it is the fallback name.
     std::unique_ptr<RZDataFileReader> m_pDataFile;
     bool m_bDataFileIsFallback;
+    // When the current call of the loading queue began, and whether its time is up.
+    std::chrono::steady_clock::time_point m_callStart;
+    bool overBudget() const;
     // The creation reference of every model built from a data file.
     ge::GEArray* m_pLoadedModels;
     // The general-settings model made with the controller: the defaults the runtime falls back to.

@@ -5,8 +5,7 @@
 
 #include "engine/base/GEArray.h"
 #include "engine/base/GEDictionary.h"
-
-class RZModel;
+#include "game/model/RZModel.h"
 
 // How an id text is read: as a signed integer (most lists) or as an unsigned one ("components").
 enum class RZIdReading { Signed, Unsigned };
@@ -17,6 +16,18 @@ enum class RZIdReading { Signed, Unsigned };
 template <typename Visit>
 bool rzForEachReferencedModel(const ge::GEDictionary* dictionary, const std::string& key, RZIdReading reading,
                               Visit visit);
+
+// Appends to the array each model of that class the list under the key names, in order; models
+// of other classes are skipped.
+template <typename Model>
+void rzAppendReferencedModels(const ge::GEDictionary* dictionary, const std::string& key, RZIdReading reading,
+                              ge::GEArray* models)
+{
+    rzForEachReferencedModel(dictionary, key, reading, [models](RZModel* model) {
+        if (auto* typed = ge::geDynamicCast<Model>(model))
+            models->addObject(typed);
+    });
+}
 
 // An autoreleased array of the models' ids formatted with "%d" (Signed) or "%u" (Unsigned).
 ge::GEArray* rzIdArray(const ge::GEArray* models, RZIdReading writing);

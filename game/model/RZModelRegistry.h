@@ -20,8 +20,10 @@ struct RZShapeFactoryEntry {
     RZModelFactory create;
 };
 
-// Every registered model class. The model controller orders them by byte-wise comparison of the
-// names; this list may be in any order but must not repeat a name.
+// Every registered model class, in any order: the model controller sorts them by byte-wise
+// comparison of the names (its loading order) and keeps one entry of a name listed twice (which
+// one is not defined, so a name must appear once). Entries without a name or a factory are
+// skipped.
 const std::vector<RZModelFactoryEntry>& rzModelFactoryTable();
 
 // The shape models by shape-type code.

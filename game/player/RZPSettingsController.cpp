@@ -82,6 +82,17 @@ GEUserDefault* store()
     return GEUserDefault::sharedUserDefault();
 }
 
+// Splits a stored entry into its fields; its first field must be a power-up or character id (an
+// unsigned 32-bit number). A malformed entry is dropped with a log line naming its key.
+bool readIdEntry(const std::string& name, const std::string& text, size_t count, const char* what,
+                 std::vector<int64_t>& fields)
+{
+    if (parseFields(text, count, fields) && fields[0] >= 0 && fields[0] <= UINT32_MAX)
+        return true;
+    RZLog("[RZPSettingsController] - %s dropped: malformed %s \"%s\"", name.c_str(), what, text.c_str());
+    return false;
+}
+
 } // namespace
 
 RZPSettingsController* RZPSettingsController::shared()
@@ -283,10 +294,8 @@ void RZPSettingsController::readRefillTimer(int index)
     std::string text = store()->getStringForKey(name.c_str());
     RZLog("REFILL value: %s", text.c_str());
     std::vector<int64_t> fields;
-    if (!parseFields(text, 4, fields) || fields[0] < 0 || fields[0] > UINT32_MAX) {
-        RZLog("[RZPSettingsController] - %s dropped: malformed refill timer \"%s\"", name.c_str(), text.c_str());
+    if (!readIdEntry(name, text, 4, "refill timer", fields))
         return;
-    }
     RZPowerupRefillStruct timer;
     timer.powerupId = static_cast<uint32_t>(fields[0]);
     timer.maxAmount = static_cast<int32_t>(clampTo(fields[1], 0, kMaxAmount));
@@ -304,10 +313,8 @@ void RZPSettingsController::readInventoryEntry(int index)
     std::string text = store()->getStringForKey(name.c_str());
     RZLog("load invenotory: %s = %s", name.c_str(), text.c_str());
     std::vector<int64_t> fields;
-    if (!parseFields(text, 2, fields) || fields[0] < 0 || fields[0] > UINT32_MAX) {
-        RZLog("[RZPSettingsController] - %s dropped: malformed inventory entry \"%s\"", name.c_str(), text.c_str());
+    if (!readIdEntry(name, text, 2, "inventory entry", fields))
         return;
-    }
     m_inventory[static_cast<uint32_t>(fields[0])] = static_cast<int32_t>(clampTo(fields[1], 0, kMaxAmount));
 }
 
@@ -317,10 +324,8 @@ void RZPSettingsController::readCharacterUnlock(int index)
     std::string text = store()->getStringForKey(name.c_str());
     RZLog("load character unlock: %s = %s", name.c_str(), text.c_str());
     std::vector<int64_t> fields;
-    if (!parseFields(text, 2, fields) || fields[0] < 0 || fields[0] > UINT32_MAX) {
-        RZLog("[RZPSettingsController] - %s dropped: malformed character unlock \"%s\"", name.c_str(), text.c_str());
+    if (!readIdEntry(name, text, 2, "character unlock", fields))
         return;
-    }
     m_characterUnlocks[static_cast<uint32_t>(fields[0])] = fields[1] != 0;
 }
 

@@ -7,67 +7,232 @@
 
 #include <gtest/gtest.h>
 
-#include "app/DemoScene.h"
 #include "engine/nodes/GEDirector.h"
+#include "engine/nodes/GELayer.h"
+#include "engine/nodes/GENodeRGBA.h"
+#include "engine/nodes/GEScene.h"
+#include "engine/nodes/GETouch.h"
 #include "engine/platform/EAGLView.h"
-#include "host/HostEvents.h"
-#include "host/ImageDecoder.h"
+#include "engine/platform/GEApplication.h"
+#include "engine/platform/GEEGLView.h"
+#include "engine/render/GEDrawingPrimitives.h"
+#include "host/image/ImageDecoder.h"
+#include "host/input/HostEvents.h"
+#include "tests/support/MachineProbes.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
 
-// The quorvel program's road, headless: the demo scene runs, a click on its button (posted as
-// host touches, the way a window would deliver them) changes the layer's colour, and the last
-// frame is written as a PNG.
-TEST(EngineRunLoopTest, HeadlessDemoReactsToAClickAndWritesTheLastFrame)
-{
-    testsupport::TempDir folder;
-    app::RunOptions options;
-    options.headless = true;
-    options.frames = 8;
-    options.screenshot = folder.str() + "/last.png";
-    bool viewMade = false;
-    std::vector<unsigned char> before;
-    options.beforeFrame = [&](ge::EAGLView& view, long framesRun) {
-        viewMade = true;
-        auto* events = dynamic_cast<host::QueuedEventSource*>(&view.surface().getEventSource());
-        ASSERT_NE(events, nullptr);
-        // The button sits in the middle of the 960 x 640 surface.
-        if (framesRun == 2) {
-            view.readPixels(before);
-            events->post(host::HostEvent::makeTouches(host::TouchPhase::began, {{0, 480.0f, 320.0f}}));
-        } else if (framesRun == 3) {
-            events->post(host::HostEvent::makeTouches(host::TouchPhase::ended, {{0, 482.0f, 318.0f}}));
-        }
-    };
-    int clicksBefore = app::DemoApplication::clickCount();
-    app::DemoApplication application;
-    int status = app::runApplication(application, options);
-    if (!viewMade)
-        GTEST_SKIP() << "no headless GL surface here";
-    EXPECT_EQ(status, 0);
-    EXPECT_EQ(app::DemoApplication::clickCount(), clicksBefore + 1);
-    // The director is gone after the run.
-    EXPECT_EQ(ge::GEDirector::existingDirector(), nullptr);
+// A node drawn as one solid rectangle of its content size in its colour.
+class Backdrop : public ge::GENodeRGBA {
+public:
+    static Backdrop* create(const ge::GESize& size)
+    {
+        auto* node = new Backdrop();
+        node->init();
+        node->setContentSize(size);
+        node->autorelease();
+        return node;
+    }
+    void draw() override
+    {
+        const ge::_geColor3B& colour = getDisplayedColor();
+        ge::geDrawSolidRect(ge::GEPoint(0, 0), ge::GEPoint(m_obContentSize.width, m_obContentSize.height),
+                            ge::_geColor4F{colour.r / 255.0f, colour.g / 255.0f, colour.b / 255.0f, 1.0f});
+    }
+};
 
-    // The background colour in a corner changed with the click.
-    ASSERT_EQ(before.size(), 960u * 640u * 4u);
-    EXPECT_EQ(std::vector<int>(before.begin(), before.begin() + 4), (std::vector<int>{32, 48, 88, 255}));
-    std::string png = testsupport::readFile(options.screenshot);
-    host::DecodedImage last;
-    ASSERT_TRUE(host::ImageDecoder::decode(png.data(), png.size(), last));
-    ASSERT_EQ(last.width, 960u);
-    ASSERT_EQ(last.height, 640u);
-    EXPECT_EQ(std::vector<int>(last.pixels.get(), last.pixels.get() + 4), (std::vector<int>{88, 40, 72, 255}));
+// Counts the taps that end on it (in GL points) and turns the backdrop from red to green on the
+// first one.
+class TapLayer : public ge::GELayer {
+public:
+    static TapLayer* create(Backdrop* backdrop, std::vector<ge::GEPoint>* taps)
+    {
+        auto* layer = new TapLayer();
+        layer->init();
+        layer->m_backdrop = backdrop;
+        layer->m_taps = taps;
+        layer->setTouchMode(ge::kTouchModeOneByOne);
+        layer->setTouchEnabled(true);
+        layer->autorelease();
+        return layer;
+    }
+    bool geTouchBegan(ge::GETouch*, ge::GEEvent*) override { return true; }
+    void geTouchEnded(ge::GETouch* touch, ge::GEEvent*) override
+    {
+        m_taps->push_back(touch->getLocation());
+        m_backdrop->setColor(ge::ge3(0, 255, 0));
+    }
+
+private:
+    Backdrop* m_backdrop = nullptr;
+    std::vector<ge::GEPoint>* m_taps = nullptr;
+};
+
+// The application a shell would run: the view, a 960 x 640 design, one scene with a red backdrop
+// under a layer that counts taps. Records its life-cycle calls.
+class TapApplication : public ge::GEApplication {
+public:
+    bool applicationDidFinishLaunching() override
+    {
+        ge::GEDirector* director = ge::GEDirector::sharedDirector();
+        ge::GEEGLView* view = ge::GEEGLView::sharedOpenGLView();
+        director->setOpenGLView(view);
+        view->setDesignResolutionSize(960, 640, ge::kPolicyFixedHeight);
+        ge::GEScene* scene = ge::GEScene::create();
+        Backdrop* backdrop = Backdrop::create(ge::GESize(960, 640));
+        backdrop->setColor(ge::ge3(255, 0, 0));
+        scene->addChild(backdrop, 0);
+        scene->addChild(TapLayer::create(backdrop, &taps), 1);
+        director->runWithScene(scene);
+        launched++;
+        return true;
+    }
+    void applicationDidEnterBackground() override { backgrounded++; }
+    void applicationWillEnterForeground() override { foregrounded++; }
+
+    std::vector<ge::GEPoint> taps;
+    int launched = 0;
+    int backgrounded = 0;
+    int foregrounded = 0;
+};
+
+host::QueuedEventSource& headlessEvents(ge::EAGLView& view)
+{
+    auto* events = dynamic_cast<host::QueuedEventSource*>(&view.surface().getEventSource());
+    EXPECT_NE(events, nullptr);
+    return *events;
 }
 
-} // namespace
+std::vector<int> firstPixel(const std::string& pngPath, size_t expectedWidth, size_t expectedHeight)
+{
+    std::string png = testsupport::readFile(pngPath);
+    host::DecodedImage image;
+    if (!host::ImageDecoder::decode(png.data(), png.size(), image) || image.width != expectedWidth ||
+        image.height != expectedHeight)
+        return {};
+    return std::vector<int>(image.pixels.get(), image.pixels.get() + 4);
+}
 
-namespace {
+class EngineRunLoopTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        QUORVEL_REQUIRE_MACHINE(testsupport::machineHasHeadlessGL(), "a headless OpenGL ES context");
+        options.headless = true;
+        options.screenshot = folder.str() + "/last.png";
+        options.willTerminate = [this] {
+            // The director still exists when the application lets go of its engines.
+            terminations.push_back(ge::GEDirector::existingDirector() != nullptr);
+        };
+    }
+
+    testsupport::TempDir folder;
+    app::RunOptions options;
+    std::vector<bool> terminations;
+};
+
+// The whole road, headless: a tap posted as host touches (the way a window delivers them) reaches
+// the scene in GL points, the last frame shows what the tap changed, and everything is taken down.
+TEST_F(EngineRunLoopTest, HeadlessRunDeliversTouchesAndWritesTheLastFrame)
+{
+    options.frames = 6;
+    std::vector<int> before;
+    options.beforeFrame = [&](ge::EAGLView& view, long framesRun) {
+        host::QueuedEventSource& events = headlessEvents(view);
+        if (framesRun == 2) {
+            std::vector<unsigned char> pixels;
+            view.readPixels(pixels);
+            before.assign(pixels.begin(), pixels.begin() + 4);
+            events.post(host::HostEvent::makeTouches(host::TouchPhase::began, {{0, 100.0f, 200.0f}}));
+        } else if (framesRun == 3) {
+            events.post(host::HostEvent::makeTouches(host::TouchPhase::ended, {{0, 100.0f, 200.0f}}));
+        }
+    };
+    TapApplication application;
+    EXPECT_EQ(app::runApplication(application, options), 0);
+
+    EXPECT_EQ(application.launched, 1);
+    // In GL points (y up); the director's 3D projection converts within a point.
+    ASSERT_EQ(application.taps.size(), 1u);
+    EXPECT_NEAR(application.taps[0].x, 100.0f, 1.0f);
+    EXPECT_NEAR(application.taps[0].y, 640.0f - 200.0f, 1.0f);
+    EXPECT_EQ(before, (std::vector<int>{255, 0, 0, 255}));
+    EXPECT_EQ(firstPixel(options.screenshot, 960, 640), (std::vector<int>{0, 255, 0, 255}));
+    EXPECT_EQ(terminations, std::vector<bool>{true});
+    EXPECT_EQ(ge::GEDirector::existingDirector(), nullptr);
+}
+
+// The window's life-cycle events reach the application and the director: focus pauses and
+// resumes, minimising sends the application to the background and back, quitting sends it to the
+// background and ends the run before the frame limit.
+TEST_F(EngineRunLoopTest, LifeCycleEventsReachTheApplicationAndQuitEndsTheRun)
+{
+    options.frames = 50;
+    std::vector<bool> pausedAfter;
+    long lastFrameSeen = -1;
+    options.beforeFrame = [&](ge::EAGLView& view, long framesRun) {
+        host::QueuedEventSource& events = headlessEvents(view);
+        lastFrameSeen = framesRun;
+        ge::GEDirector* director = ge::GEDirector::existingDirector();
+        switch (framesRun) {
+        case 1:
+            events.post(host::HostEvent::make(host::HostEvent::Type::focusLost));
+            break;
+        case 2:
+            pausedAfter.push_back(director && director->isPaused());
+            events.post(host::HostEvent::make(host::HostEvent::Type::focusGained));
+            break;
+        case 3:
+            pausedAfter.push_back(director && director->isPaused());
+            events.post(host::HostEvent::make(host::HostEvent::Type::minimised));
+            events.post(host::HostEvent::make(host::HostEvent::Type::restored));
+            break;
+        case 4:
+            events.post(host::HostEvent::make(host::HostEvent::Type::quit));
+            break;
+        default:
+            break;
+        }
+    };
+    TapApplication application;
+    app::RunLoop loop(options);
+    ASSERT_TRUE(loop.openView());
+    EXPECT_TRUE(loop.isHeadless());
+    loop.chooseMotionSource();
+    long framesRun = loop.runFrames(application);
+    EXPECT_TRUE(loop.shutDown());
+
+    EXPECT_EQ(pausedAfter, (std::vector<bool>{true, false}));
+    EXPECT_EQ(application.foregrounded, 1);
+    // Minimised once, then quit: the quit saves through the background call too.
+    EXPECT_EQ(application.backgrounded, 2);
+    EXPECT_EQ(lastFrameSeen, 4);
+    EXPECT_EQ(framesRun, 5);
+    EXPECT_EQ(terminations.size(), 1u);
+}
+
+// A screenshot that cannot be written fails the run; a loop that never launched the application
+// does not call willTerminate.
+TEST_F(EngineRunLoopTest, AnUnwritableScreenshotFailsTheRunAndOnlyALaunchTerminates)
+{
+    options.frames = 2;
+    options.screenshot = folder.str() + "/no/such/folder/last.png";
+    TapApplication application;
+    EXPECT_EQ(app::runApplication(application, options), 1);
+    EXPECT_EQ(terminations.size(), 1u);
+
+    {
+        app::RunLoop loop(options);
+        ASSERT_TRUE(loop.openView());
+    }
+    EXPECT_EQ(terminations.size(), 1u);
+    EXPECT_EQ(ge::GEDirector::existingDirector(), nullptr);
+}
 
 // The windowed road on SDL's offscreen video driver (no display needed): frames paced by the
 // steady clock, a mouse click pushed into SDL's own queue goes through the window's event source
-// to the demo's button.
+// to the scene as a touch.
 class EngineRunLoopWindowTest : public testing::Test {
 protected:
     // SDL's video system and GL library stay loaded for the whole program, as in the application
@@ -82,10 +247,10 @@ protected:
 
 bool EngineRunLoopWindowTest::s_videoStarted = false;
 
-TEST_F(EngineRunLoopWindowTest, AMouseClickInTheWindowPressesTheButton)
+TEST_F(EngineRunLoopWindowTest, AMouseClickInTheWindowReachesTheSceneAsATouch)
 {
-    if (!s_videoStarted)
-        GTEST_SKIP() << "no SDL video driver here";
+    QUORVEL_REQUIRE_MACHINE(s_videoStarted && testsupport::machineHasWindowGL(),
+                            "an SDL video driver with OpenGL ES windows");
     app::RunOptions options;
     options.frames = 12;
     options.windowWithoutDisplay = true;
@@ -110,13 +275,12 @@ TEST_F(EngineRunLoopWindowTest, AMouseClickInTheWindowPressesTheButton)
             SDL_PushEvent(&event);
         }
     };
-    int clicksBefore = app::DemoApplication::clickCount();
-    app::DemoApplication application;
-    int status = app::runApplication(application, options);
-    if (!windowed)
-        GTEST_SKIP() << "SDL's offscreen driver gave no GL ES window here";
-    EXPECT_EQ(status, 0);
-    EXPECT_EQ(app::DemoApplication::clickCount(), clicksBefore + 1);
+    TapApplication application;
+    EXPECT_EQ(app::runApplication(application, options), 0);
+    EXPECT_TRUE(windowed);
+    ASSERT_EQ(application.taps.size(), 1u);
+    EXPECT_NEAR(application.taps[0].x, 480.0f, 1.0f);
+    EXPECT_NEAR(application.taps[0].y, 320.0f, 1.0f);
 }
 
 } // namespace

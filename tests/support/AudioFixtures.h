@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "host/MainThreadQueue.h"
-#include "host/OpenALDevice.h"
+#include "host/audio/OpenALDevice.h"
+#include "host/system/MainThreadQueue.h"
 
 namespace testsupport {
 

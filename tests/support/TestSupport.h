@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/Log.h"
+#include "host/system/Log.h"
 
 namespace testsupport {
 

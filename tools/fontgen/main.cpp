@@ -12,7 +12,7 @@
 #include <fstream>
 #include <string>
 
-#include "host/PngWriter.h"
+#include "host/image/PngWriter.h"
 #include "tools/fontgen/BitmapFontGenerator.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "host/PngWriter.h"
+#include "host/image/PngWriter.h"
 
 namespace samplegen {
 

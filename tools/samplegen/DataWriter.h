@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "host/PropertyList.h"
+#include "host/storage/PropertyList.h"
 #include "tools/samplegen/AtlasPacker.h"
 #include "tools/samplegen/GameData.h"
 

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/PropertyList.h"
+#include "host/storage/PropertyList.h"
 #include "tools/samplegen/Canvas.h"
 #include "tools/samplegen/Synth.h"
 

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "host/ImageDecoder.h"
+#include "host/image/ImageDecoder.h"
 
 namespace samplegen {
 

@@ -9,7 +9,7 @@ namespace ge {
 class GEDictionary;
 }
 
-class RZAnimationCurve {
+class RZAnimationCurve final {
 public:
     // One key: its in-handle, time, value and out-handle. Handles are absolute values.
     struct Key {

@@ -4,6 +4,8 @@
 // reference in the connections pass, and writes itself back for the authoring side.
 #include <cstdint>
 
+#include <string>
+
 #include "engine/base/GEObject.h"
 #include "engine/base/GEString.h"
 
@@ -82,12 +84,12 @@ public:
     virtual void hide();
     virtual void print();
 
-    ge::GEString name() const { return m_sName; }
+    ge::GEString name() const { return ge::GEString(m_sName); }
     // The name without a copy; valid while the attribute lives.
-    const std::string& nameText() const { return m_sName.m_sString; }
-    void setName(const ge::GEString& name) { m_sName = name; }
-    ge::GEString displayName() const { return m_sDisplayName; }
-    void setDisplayName(const ge::GEString& displayName) { m_sDisplayName = displayName; }
+    const std::string& nameText() const { return m_sName; }
+    void setName(const ge::GEString& name) { m_sName = name.m_sString; }
+    ge::GEString displayName() const { return ge::GEString(m_sDisplayName); }
+    void setDisplayName(const ge::GEString& displayName) { m_sDisplayName = displayName.m_sString; }
     ge::GEObject* model() const { return m_pOwner; }
     RZPAttributeDirection direction() const { return m_nDirection; }
     void setDirection(RZPAttributeDirection direction) { m_nDirection = direction; }
@@ -117,8 +119,10 @@ protected:
     RZModel* ownerModel() const;
 
     RZPAttribute* m_pLinkSource;
-    ge::GEString m_sName;
-    ge::GEString m_sDisplayName;
+    // Plain texts: every model holds a few dozen attributes, and a GEString member would carry an
+    // object header (type, id, reference counts) that nothing uses.
+    std::string m_sName;
+    std::string m_sDisplayName;
     ge::GEObject* m_pOwner;
     bool m_bVisible;
     bool m_bAdvanced;

@@ -123,5 +123,5 @@ void RZPAttributeFloat::match(RZPAttribute* other)
 
 void RZPAttributeFloat::print()
 {
-    RZLog("name: %s - %f", m_sName.getCString(), m_fValue);
+    RZLog("name: %s - %f", m_sName.c_str(), m_fValue);
 }

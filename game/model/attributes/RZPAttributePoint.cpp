@@ -114,5 +114,5 @@ void RZPAttributePoint::match(RZPAttribute* other)
 
 void RZPAttributePoint::print()
 {
-    RZLog("name: %s - {%f,%f}", m_sName.getCString(), m_value.x, m_value.y);
+    RZLog("name: %s - {%f,%f}", m_sName.c_str(), m_value.x, m_value.y);
 }

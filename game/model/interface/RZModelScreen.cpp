@@ -1,5 +1,7 @@
 #include "game/model/interface/RZModelScreen.h"
 
+#include "game/model/objects/RZModelObject.h"
+
 #include "engine/base/GEArray.h"
 #include "engine/base/GEDictionary.h"
 #include "game/model/RZDataReading.h"
@@ -9,6 +11,7 @@
 #include "game/model/attributes/RZPAttributeReference.h"
 #include "game/model/attributes/RZPAttributeValues.h"
 #include "game/model/media/RZModelSound.h"
+#include "game/model/objects/RZModelObject.h"
 #include "game/player/RZPSettingsController.h"
 
 using namespace ge;
@@ -65,8 +68,15 @@ void RZModelScreen::initWithDictionary(GEDictionary* dictionary)
 void RZModelScreen::initConnectionsWithDictionary(GEDictionary* dictionary)
 {
     RZModel::initConnectionsWithDictionary(dictionary);
-    bool found = rzForEachReferencedModel(dictionary, "children", RZIdReading::Signed,
-                                          [this](RZModel* child) { m_pChildren->addObject(child); });
+    // Only placed objects: a screen listed among its own children (or another screen's) would
+    // retain itself through the list and never be freed.
+    bool found = rzForEachReferencedModel(dictionary, "children", RZIdReading::Signed, [this](RZModel* child) {
+        if (geDynamicCast<RZModelObject>(child))
+            m_pChildren->addObject(child);
+        else
+            RZLog("[RZModelScreen] child %u skipped: %s is no placed object", child->id(),
+                  child->classNameText().c_str());
+    });
     if (!found)
         RZLog("[RZModelScreen] warning no children for restore connection");
 }

@@ -66,10 +66,7 @@ RZModelAtlas::~RZModelAtlas()
 
 void RZModelAtlas::initConnectionsWithDictionary(GEDictionary* dictionary)
 {
-    rzForEachReferencedModel(dictionary, "sprites", RZIdReading::Signed, [this](RZModel* model) {
-        if (auto* sprite = geDynamicCast<RZModelSprite>(model))
-            m_pSprites->addObject(sprite);
-    });
+    rzAppendReferencedModels<RZModelSprite>(dictionary, "sprites", RZIdReading::Signed, m_pSprites);
 }
 
 GEDictionary* RZModelAtlas::getConnectionsDictionary()

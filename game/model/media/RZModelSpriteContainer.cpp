@@ -37,10 +37,7 @@ RZModelSpriteContainer::~RZModelSpriteContainer()
 
 void RZModelSpriteContainer::initConnectionsWithDictionary(GEDictionary* dictionary)
 {
-    rzForEachReferencedModel(dictionary, "sprites", RZIdReading::Signed, [this](RZModel* model) {
-        if (auto* sprite = geDynamicCast<RZModelSprite>(model))
-            m_pSprites->addObject(sprite);
-    });
+    rzAppendReferencedModels<RZModelSprite>(dictionary, "sprites", RZIdReading::Signed, m_pSprites);
 }
 
 GEDictionary* RZModelSpriteContainer::getConnectionsDictionary()

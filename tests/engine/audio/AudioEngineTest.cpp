@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <AL/al.h>
 
 #include <algorithm>
@@ -13,8 +15,9 @@
 #include "engine/base/GEAutoreleasePool.h"
 #include "engine/nodes/GEDirector.h"
 #include "engine/nodes/GEScheduler.h"
-#include "host/OpenALDevice.h"
+#include "host/audio/OpenALDevice.h"
 #include "tests/support/AudioFixtures.h"
+#include "tests/support/MachineProbes.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -297,6 +300,71 @@ TEST_F(AudioEngineTest, OneMebibyteIsStaticAndOneFrameMoreIsStreamed)
     }
 }
 
+// An MP3 of variable bit rate without its tag frame: libsndfile then guesses the length from the
+// first frame's bit rate, here a frame of silence, and claims about twice the real length.
+// Returns the frames that really decode (0 when MP3 cannot be written here).
+int64_t writeUntaggedVbrMp3(const std::string& path)
+{
+    const int rate = 22050;
+    if (!testsupport::canWriteFormat(SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, rate, 1))
+        return 0;
+    SF_INFO info{};
+    info.samplerate = rate;
+    info.channels = 1;
+    info.format = SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III;
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    if (!file)
+        return 0;
+    int mode = SF_BITRATE_MODE_VARIABLE;
+    sf_command(file, SFC_SET_BITRATE_MODE, &mode, sizeof(mode));
+    std::vector<float> samples(static_cast<size_t>(rate) * 3, 0.0f);
+    uint32_t noise = 1;
+    for (size_t i = static_cast<size_t>(rate); i < samples.size(); ++i) {
+        noise = noise * 1664525u + 1013904223u;
+        samples[i] = 0.8f * (static_cast<float>(noise >> 8) / 8388608.0f - 1.0f);
+    }
+    sf_writef_float(file, samples.data(), static_cast<sf_count_t>(samples.size()));
+    sf_close(file);
+    std::string bytes = testsupport::readFile(path);
+    // The first frame holds the tag: MPEG-2 layer III at 22050 Hz, 72 x bit rate / rate bytes.
+    static const int kBitRates[] = {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0};
+    const unsigned char* header = reinterpret_cast<const unsigned char*>(bytes.data());
+    size_t tagFrame = static_cast<size_t>(72 * kBitRates[header[2] >> 4] * 1000 / rate + ((header[2] >> 1) & 1));
+    std::string untagged = bytes.substr(tagFrame);
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    std::fwrite(untagged.data(), 1, untagged.size(), out);
+    std::fclose(out);
+    SF_INFO readInfo{};
+    SNDFILE* in = sf_open(path.c_str(), SFM_READ, &readInfo);
+    if (!in)
+        return 0;
+    std::vector<float> block(4096);
+    int64_t decoded = 0;
+    for (sf_count_t got; (got = sf_readf_float(in, block.data(), 4096)) > 0;)
+        decoded += got;
+    sf_close(in);
+    EXPECT_GT(readInfo.frames, decoded + rate / 2) << "the fixture must claim more than it holds";
+    return decoded;
+}
+
+// The cache's length is the decoded one, not the header's claim padded with silence.
+TEST_F(AudioEngineTest, LengthIsWhatDecodesNotWhatTheHeaderClaims)
+{
+    std::string path = (m_dir.path() / "untagged.mp3").string();
+    int64_t decoded = writeUntaggedVbrMp3(path);
+    QUORVEL_REQUIRE_MACHINE(decoded != 0, "libsndfile writing MP3");
+    int id = AudioEngine::play2d(path, false);
+    ASSERT_GE(id, 0);
+    ASSERT_TRUE(waitPlaying(id));
+    std::shared_ptr<AudioCache> cache = impl()->getCache(path);
+    ASSERT_TRUE(cache);
+    ASSERT_FALSE(cache->isStreamed());
+    EXPECT_EQ(cache->_dataSize, decoded * 2);
+    EXPECT_EQ(cache->_bytesOfRead, static_cast<uint64_t>(decoded * 2));
+    EXPECT_NEAR(cache->_duration, static_cast<double>(decoded) / 22050.0, 1e-3);
+    AudioEngine::stop(id);
+}
+
 // Every format the game's sounds may come in decodes and plays (the game ships MP3).
 TEST_F(AudioEngineTest, PlaysEveryFormat)
 {
@@ -471,21 +539,15 @@ TEST_F(AudioEngineTest, DecodingThreadsGrowWhenAllAreBusy)
 
 TEST(AudioEngineWithoutDevice, EveryPlayFailsAndRetries)
 {
-    const char* saved = getenv("ALSOFT_DRIVERS");
-    std::string previous = saved ? saved : "";
-    setenv("ALSOFT_DRIVERS", "no-such-driver", 1);
+    // No output driver: OpenAL Soft reads its driver list once a process, so asked directly it
+    // still opens a device when an earlier test of this process read the list already.
+    testsupport::ScopedEnvironment drivers("ALSOFT_DRIVERS", "no-such-driver");
+    if (testsupport::openALOpensADevice())
+        GTEST_SKIP() << "OpenAL Soft read its driver list before this test (run it alone, as ctest does)";
     TempDir dir;
     std::string path = (dir.path() / "x.wav").string();
     ASSERT_TRUE(testsupport::writeSine(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 1, 800));
-    bool started = AudioEngine::lazyInit();
-    if (started) {
-        AudioEngine::end();
-        if (saved)
-            setenv("ALSOFT_DRIVERS", previous.c_str(), 1);
-        else
-            unsetenv("ALSOFT_DRIVERS");
-        GTEST_SKIP() << "OpenAL Soft read its driver list before this test";
-    }
+    EXPECT_FALSE(AudioEngine::lazyInit());
     EXPECT_EQ(AudioEngine::getImpl(), nullptr);
     EXPECT_EQ(AudioEngine::play2d(path), AudioEngine::INVALID_AUDIO_ID);
     EXPECT_EQ(AudioEngine::play2d(path), AudioEngine::INVALID_AUDIO_ID);
@@ -493,10 +555,6 @@ TEST(AudioEngineWithoutDevice, EveryPlayFailsAndRetries)
     AudioEngine::pauseAll();
     AudioEngine::uncache(path);
     EXPECT_EQ(AudioEngine::getAliveAudioCount(), 0);
-    if (saved)
-        setenv("ALSOFT_DRIVERS", previous.c_str(), 1);
-    else
-        unsetenv("ALSOFT_DRIVERS");
 }
 
 // Plays, stops, uncaches and stop-alls in a random order over good and failing files, with the

@@ -13,9 +13,9 @@
 #include "engine/audio/MusicFacade.h"
 #include "engine/base/GEAutoreleasePool.h"
 #include "engine/base/GEFileUtils.h"
-#include "host/AudioPlayer.h"
-#include "host/AudioSession.h"
-#include "host/OpenALDevice.h"
+#include "host/audio/AudioPlayer.h"
+#include "host/audio/AudioSession.h"
+#include "host/audio/OpenALDevice.h"
 #include "tests/support/AudioFixtures.h"
 #include "tests/support/TestSupport.h"
 

@@ -50,6 +50,11 @@ TEST(JBOpenALSupport, LoaderChoiceAndFormats)
         {"float.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 1, false, 0, 0},
         {"bigendian", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 1, false, 0, 0},
         {"three.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 3, false, 0, 0},
+        // Files that libsndfile reads whatever their name, but whose bytes are not little-endian
+        // samples: coded FLAC, big-endian CAF and AU. Refused, never handed over as they are.
+        {"coded.wav", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 1, false, 0, 0},
+        {"bigendian.wav", SF_FORMAT_CAF | SF_FORMAT_PCM_16 | SF_ENDIAN_BIG, 1, false, 0, 0},
+        {"sun.wav", SF_FORMAT_AU | SF_FORMAT_PCM_16, 1, false, 0, 0},
         // Any other extension is decoded to 16-bit, whatever the file holds.
         {"deep.caf", SF_FORMAT_CAF | SF_FORMAT_PCM_24, 2, true, AL_FORMAT_STEREO16, 4},
         {"float.caf", SF_FORMAT_CAF | SF_FORMAT_FLOAT, 1, true, AL_FORMAT_MONO16, 2},

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 
 #include "engine/audio/JBAudioInterruptTargetGroup.h"
@@ -13,7 +14,7 @@
 #include "engine/base/GEString.h"
 #include "engine/base/GEValueBox.h"
 #include "engine/nodes/GENotificationCenter.h"
-#include "host/OpenALDevice.h"
+#include "host/audio/OpenALDevice.h"
 #include "tests/support/AudioFixtures.h"
 #include "tests/support/TestSupport.h"
 
@@ -201,6 +202,15 @@ TEST_F(JBSoundEngineTest, BufferTableGrowsInStepsOfSixteen)
     }
     EXPECT_FALSE(m_engine->validateBufferId(100)) << "made by the growth but not loaded";
     EXPECT_FALSE(m_engine->loadBufferFromData(-1, pcm.data(), AL_FORMAT_MONO16, 200, 8000));
+    // Ids past the limit are refused before the table grows: no overflow, no buffer for every id.
+    for (int id : {JBSoundEngine::kMaxSoundIds, INT_MAX - 1, INT_MAX}) {
+        SCOPED_TRACE(id);
+        EXPECT_FALSE(m_engine->loadBufferFromData(id, pcm.data(), AL_FORMAT_MONO16, 200, 8000));
+        EXPECT_FALSE(m_engine->validateBufferId(id));
+        EXPECT_EQ(m_engine->bufferTotal(), 144);
+    }
+    EXPECT_TRUE(m_engine->loadBufferFromData(JBSoundEngine::kMaxSoundIds - 1, pcm.data(), AL_FORMAT_MONO16, 200, 8000));
+    EXPECT_EQ(m_engine->bufferTotal(), JBSoundEngine::kMaxSoundIds);
     EXPECT_FALSE(m_engine->loadBufferFromData(3, nullptr, AL_FORMAT_MONO16, 200, 8000));
     EXPECT_FALSE(m_engine->validateBufferId(3)) << "no data: failed";
     // Loading over a loaded buffer replaces it.

@@ -5,7 +5,7 @@
 
 #include "engine/base/GEAutoreleasePool.h"
 #include "engine/base/GEFileUtils.h"
-#include "host/Folders.h"
+#include "host/storage/Folders.h"
 #include "tests/support/TestSupport.h"
 
 namespace testsupport {

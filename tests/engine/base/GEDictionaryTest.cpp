@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "engine/base/GEArray.h"
 #include "engine/base/GEAutoreleasePool.h"
 #include "engine/base/GEDictionary.h"
@@ -168,4 +172,54 @@ TEST_F(DictionaryTest, ManyKeysSurviveTableGrowthInOrder)
     for (GEDictElement* element = dictionary->firstElement(); element; element = element->next(), expected += 2)
         ASSERT_EQ(geDynamicCast<GEString>(element->getObject())->intValue(), expected);
     EXPECT_STREQ(dictionary->valueForKey("key4999")->getCString(), "4999");
+}
+
+TEST_F(DictionaryTest, SmallAndLargeDictionariesBehaveAlikeAcrossTheirGrowth)
+{
+    // Sizes around the point where a small dictionary's plain list becomes a hash table: every
+    // key is found, the order is kept, replacing moves a key to the end, and removing (from the
+    // front, the middle and the end, down to nothing) works at every size; integer keys too.
+    for (int size : {1, 2, 7, 8, 9, 10, 17, 40}) {
+        SCOPED_TRACE(size);
+        GEDictionary* strings = GEDictionary::create();
+        GEDictionary* numbers = GEDictionary::create();
+        std::vector<std::string> expected;
+        for (int i = 0; i < size; i++) {
+            strings->setObject(GEString::createWithFormat("%d", i), "k" + std::to_string(i));
+            numbers->setObject(GEString::createWithFormat("%d", i), i * 7);
+            expected.push_back("k" + std::to_string(i));
+        }
+        ASSERT_EQ(strings->count(), static_cast<unsigned int>(size));
+        ASSERT_EQ(numbers->count(), static_cast<unsigned int>(size));
+        EXPECT_EQ(keysInOrder(strings), expected);
+        for (int i = 0; i < size; i++) {
+            EXPECT_EQ(strings->valueForKey("k" + std::to_string(i))->intValue(), i);
+            EXPECT_EQ(numbers->valueForKey(i * 7)->intValue(), i);
+        }
+        EXPECT_EQ(strings->objectForKey("k" + std::to_string(size)), nullptr);
+        EXPECT_EQ(numbers->objectForKey(1), nullptr);
+
+        strings->setObject(GEString::create("again"), "k0");
+        expected.erase(expected.begin());
+        expected.push_back("k0");
+        EXPECT_EQ(keysInOrder(strings), expected);
+        EXPECT_EQ(strings->count(), static_cast<unsigned int>(size));
+
+        for (const std::string& key : {expected.front(), expected[expected.size() / 2], expected.back()}) {
+            if (!strings->objectForKey(key))
+                continue;
+            strings->removeObjectForKey(key);
+            expected.erase(std::find(expected.begin(), expected.end(), key));
+            EXPECT_EQ(keysInOrder(strings), expected);
+            EXPECT_EQ(strings->count(), static_cast<unsigned int>(expected.size()));
+        }
+        numbers->removeObjectForKey(0);
+        EXPECT_EQ(numbers->objectForKey(0), nullptr);
+        strings->removeAllObjects();
+        EXPECT_EQ(strings->count(), 0u);
+        EXPECT_EQ(strings->firstElement(), nullptr);
+        // Usable again after emptying, from the small form.
+        strings->setObject(GEString::create("x"), "fresh");
+        EXPECT_EQ(keysInOrder(strings), std::vector<std::string>{"fresh"});
+    }
 }

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/MachineProbes.h"
+
 using namespace ge;
 
 namespace {
@@ -86,19 +88,10 @@ public:
 
 TEST(GENumberParsing, IgnoresProcessNumericLocale)
 {
+    const char* chosen = testsupport::commaDecimalLocale();
+    QUORVEL_REQUIRE_MACHINE(chosen, "a locale with a comma decimal separator (./test generates one)");
     NumericLocaleGuard guard;
-    const char* commaLocales[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8",
-                                  "ru_RU.UTF-8", "nl_NL.UTF-8", "de_DE"};
-    const char* chosen = nullptr;
-    for (const char* name : commaLocales) {
-        if (std::setlocale(LC_NUMERIC, name) && std::localeconv()->decimal_point[0] == ',') {
-            chosen = name;
-            break;
-        }
-    }
-    if (!chosen)
-        GTEST_SKIP() << "no locale with a comma decimal separator is installed";
-
+    ASSERT_TRUE(std::setlocale(LC_NUMERIC, chosen));
     SCOPED_TRACE(chosen);
     EXPECT_EQ(geParseDouble("1.5"), 1.5);
     EXPECT_EQ(geParseFloat("-0.25"), -0.25f);

@@ -13,9 +13,9 @@
 
 #include <gtest/gtest.h>
 
-#include "host/AtomicFile.h"
-#include "host/Folders.h"
-#include "host/UserDefaultsStore.h"
+#include "host/storage/AtomicFile.h"
+#include "host/storage/Folders.h"
+#include "host/storage/UserDefaultsStore.h"
 #include "tests/support/TestSupport.h"
 
 namespace {

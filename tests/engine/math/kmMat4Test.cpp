@@ -87,6 +87,20 @@ TEST(kmMat4, InverseRoundTripsAndRejectsSingular)
         kmMat4 product;
         expectMatrixNear(*kmMat4Multiply(&product, &cases[i], &inverse), identity(), 1e-5f);
         expectMatrixNear(*kmMat4Multiply(&product, &inverse, &cases[i]), identity(), 1e-5f);
+
+        // The double-precision inverse: the same elimination, exact to far below float's error.
+        double in[16];
+        double out[16];
+        std::copy(std::begin(cases[i].mat), std::end(cases[i].mat), in);
+        ASSERT_TRUE(kmMat4InverseDouble(out, in));
+        for (int column = 0; column < 4; ++column) {
+            for (int row = 0; row < 4; ++row) {
+                double sum = 0.0;
+                for (int k = 0; k < 4; ++k)
+                    sum += in[4 * k + row] * out[4 * column + k];
+                EXPECT_NEAR(sum, row == column ? 1.0 : 0.0, 1e-12) << "row " << row << " column " << column;
+            }
+        }
     }
 
     const kmMat4 singular[] = {
@@ -106,6 +120,14 @@ TEST(kmMat4, InverseRoundTripsAndRejectsSingular)
         EXPECT_EQ(kmMat4Inverse(&out, &singular[i]), nullptr);
         for (float v : out.mat)
             EXPECT_EQ(v, 42.0f); // untouched
+
+        double in[16];
+        double outDouble[16];
+        std::copy(std::begin(singular[i].mat), std::end(singular[i].mat), in);
+        std::fill(std::begin(outDouble), std::end(outDouble), 42.0);
+        EXPECT_FALSE(kmMat4InverseDouble(outDouble, in));
+        for (double v : outDouble)
+            EXPECT_EQ(v, 42.0);
     }
 }
 

@@ -7,11 +7,11 @@
 #include "engine/nodes/GEActionInterval.h"
 #include "engine/nodes/GEActionManager.h"
 #include "engine/nodes/GEAnimate.h"
-#include "tests/engine/nodes/EngineTestSupport.h"
+#include "tests/support/DirectorFixture.h"
 #include "tests/support/TestSupport.h"
 
 using namespace ge;
-using namespace enginetest;
+using namespace testsupport;
 
 namespace {
 

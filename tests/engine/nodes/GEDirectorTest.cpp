@@ -10,11 +10,11 @@
 #include "engine/math/kmGL.h"
 #include "engine/nodes/GEActionManager.h"
 #include "engine/nodes/GEScheduler.h"
-#include "tests/engine/nodes/EngineTestSupport.h"
+#include "tests/support/DirectorFixture.h"
 #include "tests/support/TestSupport.h"
 
 using namespace ge;
-using namespace enginetest;
+using namespace testsupport;
 
 namespace {
 

@@ -66,16 +66,29 @@ TEST_F(KeypadDispatcherTest, NullAndNonObjectDelegatesAreRefused)
     dispatcher->release();
 }
 
-TEST_F(KeypadDispatcherTest, DefaultKeyOperationsDoNothing)
+// A handler keeps its delegate alive for as long as it lives: made autoreleased, it holds the
+// delegate until the pool drains; held by the dispatcher, until the dispatcher lets it go.
+TEST_F(KeypadDispatcherTest, AHandlerHoldsItsDelegateForItsLife)
 {
-    auto* handler = new KeyHandler();
-    GEKeypadDelegate* delegate = handler;
-    delegate->keyBackClicked();
-    delegate->keyMenuClicked();
-    delegate->onKeyDown(4);
-    delegate->onKeyUp(4);
-    EXPECT_EQ(handler->retainCount(), 1u);
-    handler->release();
+    auto* delegate = new KeyHandler();
+    GEPoolManager::sharedPoolManager()->push();
+    GEKeypadHandler* handler = GEKeypadHandler::handlerWithDelegate(delegate);
+    ASSERT_NE(handler, nullptr);
+    EXPECT_EQ(handler->getDelegate(), static_cast<GEKeypadDelegate*>(delegate));
+    EXPECT_EQ(delegate->retainCount(), 2u);
+    GEPoolManager::sharedPoolManager()->pop();
+    EXPECT_EQ(delegate->retainCount(), 1u) << "the drained handler let its delegate go";
+
+    auto* dispatcher = new GEKeypadDispatcher();
+    dispatcher->addDelegate(delegate);
+    GEPoolManager::sharedPoolManager()->pop();
+    delegate->release();
+    // The dispatcher's handler is now the delegate's only owner.
+    ASSERT_EQ(dispatcher->handlerCountForDelegate(delegate), 1u);
+    EXPECT_EQ(delegate->retainCount(), 1u);
+    auto* held = static_cast<GEKeypadHandler*>(dispatcher->getDelegates()->objectAtIndex(0));
+    EXPECT_EQ(held->getDelegate(), static_cast<GEKeypadDelegate*>(delegate));
+    dispatcher->release();
 }
 
 } // namespace

@@ -9,11 +9,12 @@
 #include "engine/nodes/GETouchDispatcher.h"
 #include "engine/nodes/GETouchHandler.h"
 #include "engine/platform/AccelerometerDispatcher.h"
-#include "tests/engine/nodes/EngineTestSupport.h"
 #include "tests/engine/nodes/TouchTestSupport.h"
+#include "tests/support/DirectorFixture.h"
 
 using namespace ge;
 using namespace enginetest;
+using namespace testsupport;
 
 namespace {
 

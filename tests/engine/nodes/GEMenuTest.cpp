@@ -10,11 +10,12 @@
 #include "engine/nodes/GEScene.h"
 #include "engine/nodes/GETouchDispatcher.h"
 #include "engine/nodes/GETouchHandler.h"
-#include "tests/engine/nodes/EngineTestSupport.h"
 #include "tests/engine/nodes/TouchTestSupport.h"
+#include "tests/support/DirectorFixture.h"
 
 using namespace ge;
 using namespace enginetest;
+using namespace testsupport;
 
 namespace {
 

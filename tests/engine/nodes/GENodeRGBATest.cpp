@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/engine/nodes/EngineTestSupport.h"
+#include "tests/support/DirectorFixture.h"
 
 using namespace ge;
-using namespace enginetest;
+using namespace testsupport;
 
 namespace {
 

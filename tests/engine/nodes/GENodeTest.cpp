@@ -14,10 +14,10 @@
 #include "engine/nodes/GECamera.h"
 #include "engine/nodes/GEComponentContainer.h"
 #include "engine/nodes/GEScheduler.h"
-#include "tests/engine/nodes/EngineTestSupport.h"
+#include "tests/support/DirectorFixture.h"
 
 using namespace ge;
-using namespace enginetest;
+using namespace testsupport;
 
 namespace {
 

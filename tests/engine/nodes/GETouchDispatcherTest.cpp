@@ -7,12 +7,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/nodes/GETouchHandler.h"
-#include "tests/engine/nodes/EngineTestSupport.h"
 #include "tests/engine/nodes/TouchTestSupport.h"
+#include "tests/support/DirectorFixture.h"
 #include "tests/support/TestSupport.h"
 
 using namespace ge;
 using namespace enginetest;
+using namespace testsupport;
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/AccelerometerDispatcher.h"
-#include "host/FrameClock.h"
-#include "host/MainThreadQueue.h"
-#include "host/MotionSource.h"
-#include "host/SDLControllerMotionSource.h"
+#include "host/input/MotionSource.h"
+#include "host/input/SDLControllerMotionSource.h"
+#include "host/system/FrameClock.h"
+#include "host/system/MainThreadQueue.h"
 #include "tests/support/TestSupport.h"
 
 using namespace ge;

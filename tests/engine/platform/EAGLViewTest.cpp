@@ -14,15 +14,16 @@
 #include "engine/nodes/GELayer.h"
 #include "engine/nodes/GEScene.h"
 #include "engine/nodes/GETouch.h"
-#include "engine/platform/GEES2Renderer.h"
 #include "engine/platform/GEEGLView.h"
+#include "engine/platform/GEES2Renderer.h"
 #include "engine/platform/GEIMEDispatcher.h"
-#include "host/GLContext.h"
-#include "tests/engine/nodes/EngineTestSupport.h"
+#include "host/gl/GLContext.h"
+#include "tests/support/DirectorFixture.h"
+#include "tests/support/MachineProbes.h"
 #include "tests/support/TestSupport.h"
 
 using namespace ge;
-using namespace enginetest;
+using namespace testsupport;
 
 namespace {
 
@@ -119,13 +120,13 @@ class EAGLViewTest : public EngineTest {
 protected:
     void SetUp() override
     {
+        QUORVEL_REQUIRE_MACHINE(testsupport::machineHasHeadlessGL(), "a headless OpenGL ES context");
         EngineTest::SetUp();
         host::GLSurfaceOptions options;
         options.headless = true;
         EAGLView::setSurfaceOptions(options);
         view = EAGLView::viewWithFrame(GERect(0, 0, 320, 240), kEAGLColorFormatRGBA8, kGLDepthComponent16);
-        if (!view)
-            GTEST_SKIP() << "no headless GL surface here";
+        ASSERT_TRUE(view) << "the machine makes headless contexts, but the view made none";
     }
     void TearDown() override
     {

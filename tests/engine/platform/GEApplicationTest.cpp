@@ -7,8 +7,8 @@
 
 #include "engine/nodes/GEDirector.h"
 #include "engine/platform/GEDirectorCaller.h"
-#include "host/DeviceInfo.h"
-#include "host/FrameClock.h"
+#include "host/system/DeviceInfo.h"
+#include "host/system/FrameClock.h"
 
 using namespace ge;
 

@@ -8,7 +8,7 @@
 
 #include "engine/nodes/GEDirector.h"
 #include "engine/nodes/GENode.h"
-#include "host/FrameClock.h"
+#include "host/system/FrameClock.h"
 #include "tests/support/TestSupport.h"
 
 using namespace ge;

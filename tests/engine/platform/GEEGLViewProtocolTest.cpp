@@ -13,12 +13,14 @@
 #include "engine/base/GESet.h"
 #include "engine/nodes/GETouch.h"
 #include "engine/nodes/GETouchDelegateProtocol.h"
-#include "host/HeadlessGLContext.h"
-#include "tests/engine/nodes/EngineTestSupport.h"
+#include "host/gl/EGLSurfacelessContext.h"
+#include "tests/support/DirectorFixture.h"
+#include "tests/support/MachineProbes.h"
+#include "tests/support/RecordingGL.h"
 #include "tests/support/TestSupport.h"
 
 using namespace ge;
-using namespace enginetest;
+using namespace testsupport;
 
 namespace {
 
@@ -61,13 +63,13 @@ public:
 
 class ViewProtocolTest : public EngineTest {
 protected:
-    static void SetUpTestSuite() { s_context = host::HeadlessGLContext::create(); }
+    static void SetUpTestSuite() { s_context = host::EGLSurfacelessContext::create(); }
     static void TearDownTestSuite() { s_context.reset(); }
 
     void SetUp() override
     {
-        if (!s_context || !s_context->makeCurrent())
-            GTEST_SKIP() << "no headless GL context here";
+        QUORVEL_REQUIRE_MACHINE(testsupport::machineHasHeadlessGL(), "a headless OpenGL ES context");
+        ASSERT_TRUE(s_context && s_context->makeCurrent()) << "no surfaceless context although the machine makes them";
         EngineTest::SetUp();
         view = new ProtocolView();
         view->setTouchDelegate(&sink);
@@ -92,12 +94,34 @@ protected:
         return {box[0], box[1], box[2], box[3]};
     }
 
-    static std::unique_ptr<host::HeadlessGLContext> s_context;
+    static std::unique_ptr<host::EGLSurfacelessContext> s_context;
     ProtocolView* view = nullptr;
     RecordingTouchSink sink;
 };
 
-std::unique_ptr<host::HeadlessGLContext> ViewProtocolTest::s_context;
+std::unique_ptr<host::EGLSurfacelessContext> ViewProtocolTest::s_context;
+
+// The view's GL work goes through the GL function table, so the recording table sees it: the
+// viewport and scissor box in pixels from design points, the scissor query, the depth test and
+// the clear colour.
+TEST(ViewProtocolGLTable, TheViewsGLWorkGoesThroughTheFunctionTable)
+{
+    testsupport::RecordingGL recording;
+    ProtocolView view;
+    view.setFrameSize(200, 100);
+    // Without a design resolution the scale is 1 and the viewport rectangle starts at the origin.
+    view.setViewPortInPoints(10, 20, 30, 40);
+    view.setScissorInPoints(1, 2, 3, 4);
+    view.setDepthTestEnabled(true);
+    EXPECT_FALSE(view.isScissorEnabled());
+    view.setDepthTestEnabled(false);
+    view.setClearColor(0.5f, 0.25f, 0, 1);
+    const std::vector<std::string> expected = {
+        "Viewport(10,20,30,40)", "Scissor(1,2,3,4)",          "Enable(2929)",
+        "IsEnabled(3089)",       "Disable(2929)",             "ClearColor(0.5,0.25,0,1)",
+    };
+    EXPECT_EQ(recording.calls, expected);
+}
 
 // --- Design resolution --------------------------------------------------------------------------
 

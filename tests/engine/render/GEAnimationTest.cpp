@@ -7,7 +7,7 @@
 #include "engine/render/GESprite.h"
 #include "engine/render/GESpriteFrame.h"
 #include "engine/render/GETexture2D.h"
-#include "tests/engine/render/RenderTestSupport.h"
+#include "tests/support/RenderFixtures.h"
 
 using ge::GEAnimation;
 using ge::GEAnimationFrame;
@@ -17,7 +17,7 @@ using ge::GESpriteFrame;
 
 namespace {
 
-class AnimationTest : public rendertest::FakeGLRenderTest {
+class AnimationTest : public testsupport::FakeGLRenderTest {
 protected:
     void SetUp() override
     {

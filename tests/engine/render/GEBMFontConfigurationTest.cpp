@@ -188,11 +188,12 @@ TEST_F(BMFontConfigurationTest, NumbersSaturateAndMissingFieldsReadZero)
 TEST_F(BMFontConfigurationTest, PageImageIsFoundNextToTheFontFile)
 {
     // Found through the search path in a sub-folder: the image is looked for beside it. A later
-    // page line replaces an earlier one; a page line without quotes changes nothing.
+    // page line (of the one page) replaces an earlier one; a page line without quotes changes
+    // nothing.
     testsupport::TempDir elsewhere;
     root.write("fonts/score.fnt", "page id=0 file=\"first.png\"\n"
-                                  "page id=1 file=\"score.png\"\n"
-                                  "page id=2 file=nothing.png\n"
+                                  "page id=0 file=\"score.png\"\n"
+                                  "page id=0 file=nothing.png\n"
                                   "char id=48 width=4\n");
     GEBMFontConfiguration* font = FNTConfigLoadFile("fonts/score.fnt");
     ASSERT_NE(font, nullptr);
@@ -202,6 +203,33 @@ TEST_F(BMFontConfigurationTest, PageImageIsFoundNextToTheFontFile)
     GEBMFontConfiguration* other = FNTConfigLoadFile(absolute.c_str());
     ASSERT_NE(other, nullptr);
     EXPECT_EQ(other->getAtlasName(), elsewhere.str() + "/deep/down/label.png");
+}
+
+// A label draws every glyph from one image: a font spread over several pages would draw the
+// glyphs of all but one page from the wrong image, so it is refused with a log line.
+TEST_F(BMFontConfigurationTest, FontsOfSeveralPagesAreRefused)
+{
+    struct Case {
+        const char* name;
+        const char* text;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"one page", "page id=0 file=\"a.png\"\nchar id=65 page=0\nchar id=66\n", true},
+        {"one page of another number", "page id=3 file=\"a.png\"\nchar id=65 page=3\n", true},
+        {"two page lines", "page id=0 file=\"a.png\"\npage id=1 file=\"b.png\"\nchar id=65 page=0\n", false},
+        {"a glyph on a page with no line", "page id=0 file=\"a.png\"\nchar id=65 page=0\nchar id=66 page=1\n", false},
+        {"glyphs on two pages, no page line", "char id=65 page=0\nchar id=66 page=1\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::LogCapture log;
+        GEBMFontConfiguration* font = parse(c.text, "pages.fnt");
+        EXPECT_EQ(font != nullptr, c.accepted);
+        if (!c.accepted)
+            EXPECT_NE(log.all().find("pages.fnt uses 2 pages; only fonts of one page can be drawn"), std::string::npos)
+                << log.all();
+    }
 }
 
 TEST_F(BMFontConfigurationTest, CacheReturnsOneConfigurationPerName)

@@ -2,13 +2,13 @@
 
 #include "engine/render/GEDrawingPrimitives.h"
 #include "engine/render/GEShaderCache.h"
-#include "tests/engine/render/RenderTestSupport.h"
+#include "tests/support/RenderFixtures.h"
 
 using ge::GEPoint;
 
 namespace {
 
-class DrawingPrimitivesTest : public rendertest::FakeGLRenderTest {
+class DrawingPrimitivesTest : public testsupport::FakeGLRenderTest {
 protected:
     void SetUp() override
     {

@@ -3,19 +3,19 @@
 #include <cstdlib>
 
 #include "engine/math/kmGL.h"
-#include "engine/render/GEGLFunctions.h"
+#include "engine/platform/GEGLFunctions.h"
 #include "engine/render/GEGLProgram.h"
 #include "engine/render/GEGLStateCache.h"
 #include "engine/render/GEShaderCache.h"
 #include "engine/render/GEShaders.h"
-#include "tests/engine/render/RenderTestSupport.h"
+#include "tests/support/RenderFixtures.h"
 
 using ge::GEGLProgram;
 using ge::GEShaderCache;
 
 namespace {
 
-class GLProgramFakeTest : public rendertest::FakeGLRenderTest {};
+class GLProgramFakeTest : public testsupport::FakeGLRenderTest {};
 
 TEST_F(GLProgramFakeTest, UniformValueIsSentOncePerChange)
 {
@@ -98,7 +98,7 @@ TEST_F(GLProgramFakeTest, CacheKeepsProgramsUntilPurged)
 
 // --- Real GL ------------------------------------------------------------------------------------
 
-class GLProgramRealTest : public rendertest::RealGLRenderTest {};
+class GLProgramRealTest : public testsupport::RealGLRenderTest {};
 
 TEST_F(GLProgramRealTest, EveryBuiltinProgramLinksWithoutRandomOrTime)
 {

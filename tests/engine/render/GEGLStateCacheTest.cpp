@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/GEGLStateCache.h"
-#include "tests/engine/render/RecordingGL.h"
+#include "tests/support/RecordingGL.h"
 
 using ge::geGLBindTexture2D;
 using ge::geGLBindTexture2DN;
-using rendertest::RecordingGL;
+using testsupport::RecordingGL;
 
 namespace {
 

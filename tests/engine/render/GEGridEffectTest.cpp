@@ -5,7 +5,7 @@
 #include "engine/render/GEGrabber.h"
 #include "engine/render/GEGridEffect.h"
 #include "engine/render/GETexture2D.h"
-#include "tests/engine/render/RenderTestSupport.h"
+#include "tests/support/RenderFixtures.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ public:
     int blits = 0;
 };
 
-class GridEffectTest : public rendertest::FakeGLRenderTest {};
+class GridEffectTest : public testsupport::FakeGLRenderTest {};
 
 TEST_F(GridEffectTest, ActiveGridDrawsTheNodeIntoItsTextureAndBlitsIt)
 {

@@ -9,15 +9,15 @@
 
 #include "engine/nodes/GEDirector.h"
 #include "engine/nodes/GENode.h"
-#include "engine/render/GEGLFunctions.h"
+#include "engine/platform/GEGLFunctions.h"
 #include "engine/render/GELabelAtlas.h"
 #include "engine/render/GEStatsLabels.h"
 #include "engine/render/GETexture2D.h"
 #include "engine/render/GETextureAtlas.h"
 #include "engine/render/GETextureCache.h"
-#include "host/PngWriter.h"
-#include "tests/engine/nodes/EngineTestSupport.h"
+#include "host/image/PngWriter.h"
 #include "tests/engine/render/TextTestSupport.h"
+#include "tests/support/DirectorFixture.h"
 
 using namespace ge;
 using texttest::LabelGLTest;
@@ -192,7 +192,7 @@ TEST_F(LabelAtlasTest, DrawnTilesShowTheirPartOfTheMap)
 
 TEST_F(LabelAtlasTest, DirectorStatisticsUseThreeLabelAtlases)
 {
-    auto* view = new enginetest::FakeView(GESize(kWidth, kHeight));
+    auto* view = new testsupport::FakeView(GESize(kWidth, kHeight));
     director->setOpenGLView(view);
     GELabelAtlas* fps = geStatsFPSLabel();
     GELabelAtlas* spf = geStatsSPFLabel();

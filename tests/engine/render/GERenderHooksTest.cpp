@@ -7,11 +7,11 @@
 #include "engine/render/GEShaderCache.h"
 #include "engine/render/GESpriteFrameCache.h"
 #include "engine/render/GETexture2D.h"
-#include "tests/engine/render/RenderTestSupport.h"
+#include "tests/support/RenderFixtures.h"
 
 namespace {
 
-class RenderHooksTest : public rendertest::FakeGLRenderTest {
+class RenderHooksTest : public testsupport::FakeGLRenderTest {
 protected:
     // A director made after the renderer was connected.
     ge::GEDirector* connectedDirector()

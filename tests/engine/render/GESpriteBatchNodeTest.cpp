@@ -5,7 +5,7 @@
 #include "engine/render/GESpriteBatchNode.h"
 #include "engine/render/GETexture2D.h"
 #include "engine/render/GETextureAtlas.h"
-#include "tests/engine/render/RenderTestSupport.h"
+#include "tests/support/RenderFixtures.h"
 
 using ge::GERect;
 using ge::GESprite;
@@ -14,7 +14,7 @@ using ge::GETexture2D;
 
 namespace {
 
-class SpriteBatchTest : public rendertest::FakeGLRenderTest {
+class SpriteBatchTest : public testsupport::FakeGLRenderTest {
 protected:
     void SetUp() override
     {

@@ -6,17 +6,17 @@
 #include "engine/render/GESpriteFrameCache.h"
 #include "engine/render/GETexture2D.h"
 #include "engine/render/GETextureCache.h"
-#include "tests/engine/render/RenderTestSupport.h"
-#include "tests/engine/render/SpriteSheetFiles.h"
+#include "tests/support/RenderFixtures.h"
+#include "tests/support/SpriteSheetFiles.h"
 
 using ge::GESpriteFrame;
 using ge::GESpriteFrameCache;
-using rendertest::entry;
-using rendertest::spriteSheetXml;
+using testsupport::entry;
+using testsupport::spriteSheetXml;
 
 namespace {
 
-class SpriteFrameCacheTest : public rendertest::FakeGLRenderTest {
+class SpriteFrameCacheTest : public testsupport::FakeGLRenderTest {
 protected:
     void SetUp() override
     {
@@ -27,7 +27,7 @@ protected:
     void png(const std::string& relative)
     {
         std::filesystem::create_directories(std::filesystem::path(dir.str() + "/" + relative).parent_path());
-        rendertest::writePng(dir.str() + "/" + relative, rendertest::solidPixels(128, 128, {9, 9, 9, 255}), 128,
+        testsupport::writePng(dir.str() + "/" + relative, testsupport::solidPixels(128, 128, {9, 9, 9, 255}), 128,
                              128);
     }
     GESpriteFrameCache* cache() { return GESpriteFrameCache::sharedSpriteFrameCache(); }

@@ -7,7 +7,7 @@
 #include "engine/render/GESprite.h"
 #include "engine/render/GESpriteFrame.h"
 #include "engine/render/GETexture2D.h"
-#include "tests/engine/render/RenderTestSupport.h"
+#include "tests/support/RenderFixtures.h"
 
 using ge::GEPoint;
 using ge::GERect;
@@ -18,7 +18,7 @@ using ge::GETexture2D;
 
 namespace {
 
-class SpriteTest : public rendertest::FakeGLRenderTest {
+class SpriteTest : public testsupport::FakeGLRenderTest {
 protected:
     // A texture of raw pixels, which count as straight alpha.
     GETexture2D* texture(unsigned int width, unsigned int height, bool = false)
@@ -115,7 +115,7 @@ TEST_F(SpriteTest, BlendPairFollowsTheTexture)
     EXPECT_FALSE(sprite->isOpacityModifyRGB());
 
     auto* image = new ge::GEImage();
-    rendertest::writePng(dir.str() + "/p.png", rendertest::solidPixels(2, 2, {255, 0, 0, 128}), 2, 2);
+    testsupport::writePng(dir.str() + "/p.png", testsupport::solidPixels(2, 2, {255, 0, 0, 128}), 2, 2);
     ASSERT_TRUE(image->initWithImageFile((dir.str() + "/p.png").c_str()));
     ASSERT_TRUE(image->isPremultipliedAlpha());
     auto* premultiplied = new GETexture2D();

@@ -5,7 +5,7 @@
 
 #include "engine/platform/GEImage.h"
 #include "engine/render/GETexture2D.h"
-#include "tests/engine/render/RenderTestSupport.h"
+#include "tests/support/RenderFixtures.h"
 
 using ge::GETexture2D;
 using ge::GETexture2DPixelFormat;
@@ -85,11 +85,11 @@ TEST(Texture2DFormats, ImageFormatChoice)
     GETexture2D::setDefaultAlphaPixelFormat(ge::kGETexture2DPixelFormat_RGBA8888);
 }
 
-class Texture2DFakeTest : public rendertest::FakeGLRenderTest {
+class Texture2DFakeTest : public testsupport::FakeGLRenderTest {
 protected:
     ge::GEImage* makeImage(int width, int height, std::array<unsigned char, 4> colour)
     {
-        auto pixels = rendertest::solidPixels(width, height, colour);
+        auto pixels = testsupport::solidPixels(width, height, colour);
         auto* image = new ge::GEImage();
         EXPECT_TRUE(image->initWithImageData(pixels.data(), long(pixels.size()), ge::GEImage::kFormatRawData, width,
                                              height));

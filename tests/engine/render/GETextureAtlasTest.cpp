@@ -6,7 +6,7 @@
 #include "engine/render/GEGLStateCache.h"
 #include "engine/render/GETexture2D.h"
 #include "engine/render/GETextureAtlas.h"
-#include "tests/engine/render/RenderTestSupport.h"
+#include "tests/support/RenderFixtures.h"
 
 using ge::GETextureAtlas;
 using ge::_geV3F_C4B_T2F_Quad;
@@ -29,7 +29,7 @@ std::vector<float> order(GETextureAtlas* atlas)
     return xs;
 }
 
-class TextureAtlasTest : public rendertest::FakeGLRenderTest {
+class TextureAtlasTest : public testsupport::FakeGLRenderTest {
 protected:
     GETextureAtlas* make(unsigned int capacity)
     {

@@ -4,7 +4,7 @@
 #include "engine/render/GETexture2D.h"
 #include "engine/render/GETextureCache.h"
 #include "tests/engine/render/PVRTestFiles.h"
-#include "tests/engine/render/RenderTestSupport.h"
+#include "tests/support/RenderFixtures.h"
 
 using ge::GEImage;
 using ge::GETextureCache;
@@ -43,13 +43,13 @@ TEST(TextureCacheLoader, ChosenByTheLowerCasedFileName)
     }
 }
 
-class TextureCacheTest : public rendertest::FakeGLRenderTest {
+class TextureCacheTest : public testsupport::FakeGLRenderTest {
 protected:
     void SetUp() override
     {
         FakeGLRenderTest::SetUp();
         ge::GEFileUtils::sharedFileUtils()->setSearchPaths({dir.str()});
-        rendertest::writePng(dir.str() + "/a.png", rendertest::solidPixels(4, 2, {255, 0, 0, 255}), 4, 2);
+        testsupport::writePng(dir.str() + "/a.png", testsupport::solidPixels(4, 2, {255, 0, 0, 255}), 4, 2);
     }
     GETextureCache* cache() { return GETextureCache::sharedTextureCache(); }
 };
@@ -111,7 +111,7 @@ TEST_F(TextureCacheTest, PVRImagesAreKeyedByThePathAsGiven)
 TEST_F(TextureCacheTest, DecodedImagesWithAndWithoutKey)
 {
     auto* image = new GEImage();
-    auto pixels = rendertest::solidPixels(2, 2, {0, 0, 255, 255});
+    auto pixels = testsupport::solidPixels(2, 2, {0, 0, 255, 255});
     ASSERT_TRUE(image->initWithImageData(pixels.data(), long(pixels.size()), GEImage::kFormatRawData, 2, 2));
     ge::GETexture2D* keyed = cache()->addUIImage(image, "generated");
     ASSERT_NE(keyed, nullptr);

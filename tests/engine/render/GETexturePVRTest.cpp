@@ -6,7 +6,7 @@
 #include "engine/render/GETexturePVR.h"
 #include "engine/render/ZipUtils.h"
 #include "tests/engine/render/PVRTestFiles.h"
-#include "tests/engine/render/RenderTestSupport.h"
+#include "tests/support/RenderFixtures.h"
 
 using ge::GEPVRSupport;
 using ge::GETexturePVR;
@@ -277,7 +277,7 @@ TEST_F(CompressedContainerTest, ReaderIsChosenByTheFileNameAlone)
 
 // --- Upload through the fake GL ---------------------------------------------------------------------
 
-class PVRUploadTest : public rendertest::FakeGLRenderTest {};
+class PVRUploadTest : public testsupport::FakeGLRenderTest {};
 
 TEST_F(PVRUploadTest, TwoLevelFileUploadsWithMipmapFilterAndTakesTheSetting)
 {

@@ -5,9 +5,9 @@
 
 #include "engine/base/GEFileUtils.h"
 #include "engine/math/kmGL.h"
+#include "engine/platform/GEGLFunctions.h"
 #include "engine/platform/GEImage.h"
 #include "engine/render/GEDrawingPrimitives.h"
-#include "engine/render/GEGLFunctions.h"
 #include "engine/render/GEGLStateCache.h"
 #include "engine/render/GESprite.h"
 #include "engine/render/GESpriteBatchNode.h"
@@ -15,8 +15,8 @@
 #include "engine/render/GESpriteFrameCache.h"
 #include "engine/render/GETexture2D.h"
 #include "engine/render/GETextureCache.h"
-#include "tests/engine/render/RenderTestSupport.h"
-#include "tests/engine/render/SpriteSheetFiles.h"
+#include "tests/support/RenderFixtures.h"
+#include "tests/support/SpriteSheetFiles.h"
 
 using ge::GEPoint;
 using ge::GERect;
@@ -62,7 +62,7 @@ constexpr Pixel kBlue = {0, 0, 255, 255};
 constexpr Pixel kWhite = {255, 255, 255, 255};
 constexpr Pixel kClear = {0, 0, 0, 0};
 
-class RenderPixelTest : public rendertest::RealGLRenderTest {
+class RenderPixelTest : public testsupport::RealGLRenderTest {
 protected:
     void SetUp() override
     {
@@ -74,7 +74,7 @@ protected:
 
     ge::GETexture2D* pngTexture(const std::string& name, int width, int height, const std::vector<unsigned char>& px)
     {
-        rendertest::writePng(dir.str() + "/" + name, px, width, height);
+        testsupport::writePng(dir.str() + "/" + name, px, width, height);
         return ge::GETextureCache::sharedTextureCache()->addImage(name.c_str());
     }
 
@@ -115,9 +115,9 @@ TEST_F(RenderPixelTest, BatchDrawsFramesUprightRotatedAndHiddenInOneCall)
                                        {12, 0, 4, 8, kWhite}})),
               nullptr);
     dir.write("sheet.plist",
-              rendertest::spriteSheetXml(
-                  {{"upright", rendertest::entry("frame", "{{0,0},{8,8}}") + rendertest::entry("sourceSize", "{8,8}")},
-                   {"turned", rendertest::entry("frame", "{{8,0},{8,8}}") + rendertest::entry("sourceSize", "{8,8}") +
+              testsupport::spriteSheetXml(
+                  {{"upright", testsupport::entry("frame", "{{0,0},{8,8}}") + testsupport::entry("sourceSize", "{8,8}")},
+                   {"turned", testsupport::entry("frame", "{{8,0},{8,8}}") + testsupport::entry("sourceSize", "{8,8}") +
                                   "<key>rotated</key><true/>"}},
                   2));
     ge::GESpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("sheet.plist");
@@ -188,10 +188,10 @@ TEST_F(RenderPixelTest, PremultipliedAndStraightTexturesBlendAlike)
 {
     // Half-transparent red, once decoded from PNG (premultiplied) and once as raw straight data.
     Pixel halfRed = {255, 0, 0, 128};
-    ge::GETexture2D* premultiplied = pngTexture("half.png", 4, 4, rendertest::solidPixels(4, 4, halfRed));
+    ge::GETexture2D* premultiplied = pngTexture("half.png", 4, 4, testsupport::solidPixels(4, 4, halfRed));
     ASSERT_NE(premultiplied, nullptr);
     ASSERT_TRUE(premultiplied->hasPremultipliedAlpha());
-    auto straightPixels = rendertest::solidPixels(4, 4, halfRed);
+    auto straightPixels = testsupport::solidPixels(4, 4, halfRed);
     auto* image = new ge::GEImage();
     ASSERT_TRUE(image->initWithImageData(straightPixels.data(), long(straightPixels.size()),
                                          ge::GEImage::kFormatRawData, 4, 4));

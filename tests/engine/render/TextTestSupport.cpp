@@ -1,45 +1,15 @@
 #include "tests/engine/render/TextTestSupport.h"
 
-#include <GLES2/gl2.h>
-
 #include <algorithm>
 
-#include "engine/base/GEConfiguration.h"
-#include "engine/math/kmGL.h"
-#include "engine/math/kmMat4.h"
 #include "engine/nodes/GENode.h"
-#include "engine/platform/GEDirectorCaller.h"
-#include "engine/render/GEBMFontConfiguration.h"
-#include "engine/render/GEGLFunctions.h"
-#include "engine/render/GEGLStateCache.h"
 #include "engine/render/GELabelBMFont.h"
-#include "engine/render/GESprite.h"
 #include "engine/render/GERenderHooks.h"
+#include "engine/render/GESprite.h"
 #include "engine/render/GEStatsLabels.h"
-#include "engine/render/GETexture2D.h"
-#include "host/PngWriter.h"
+#include "host/image/PngWriter.h"
 
 namespace texttest {
-
-namespace {
-
-// Everything shared that a test may have left behind: parsed fonts, renderer caches, the
-// director and its hooks, the GL state cache.
-void resetEngine()
-{
-    ge::FNTConfigRemoveCache();
-    ge::gePurgeRendererCaches();
-    if (ge::GEDirector* existing = ge::GEDirector::existingDirector()) {
-        existing->end();
-        existing->mainLoop();
-    }
-    ge::GEDirectorCaller::destroy();
-    ge::GEDirector::hooks() = ge::GEDirectorHooks();
-    ge::geGLResetStateCacheForNewContext();
-    ge::GETexture2D::setDefaultAlphaPixelFormat(ge::kGETexture2DPixelFormat_RGBA8888);
-}
-
-} // namespace
 
 std::string fixtureFont()
 {
@@ -79,30 +49,17 @@ std::vector<unsigned char> whitePage(int width, int height)
 
 void LabelGLTest::SetUp()
 {
-    host::GLSurfaceOptions options;
-    options.headless = true;
-    options.width = kWidth;
-    options.height = kHeight;
-    options.depth = false;
-    surface = host::GLSurface::create(options);
-    if (!surface)
-        GTEST_SKIP() << "no headless GL context here";
-    resetEngine();
-    ge::GEDirectorCaller::sharedDirectorCaller()->setFrameClock(&clock);
-    ge::geConnectRendererToDirector();
-    ge::geConnectTextToDirector();
-    director = ge::GEDirector::sharedDirector();
-    director->setWinSize(ge::GESize(kWidth, kHeight));
-    ge::GEConfiguration::sharedConfiguration()->gatherGPUInfo();
-}
-
-void LabelGLTest::TearDown()
-{
+    RealGLRenderTest::SetUp();
     if (!surface)
         return;
-    resetEngine();
-    director = nullptr;
-    surface.reset();
+    director = ge::GEDirector::sharedDirector();
+    director->setWinSize(ge::GESize(kWidth, kHeight));
+}
+
+void LabelGLTest::connectToDirector()
+{
+    ge::geConnectRendererToDirector();
+    ge::geConnectTextToDirector();
 }
 
 std::string LabelGLTest::writeSimpleFont(const std::string& name)
@@ -115,27 +72,9 @@ std::string LabelGLTest::writeSimpleFont(const std::string& name)
 
 void LabelGLTest::draw(ge::GENode* node)
 {
-    surface->bindFramebuffer();
-    ge::gl.Viewport(0, 0, kWidth, kHeight);
-    ge::gl.ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    ge::gl.Clear(GL_COLOR_BUFFER_BIT);
-    kmGLMatrixMode(KM_GL_PROJECTION);
-    kmGLLoadIdentity();
-    kmMat4 ortho;
-    kmMat4OrthographicProjection(&ortho, 0.0f, float(kWidth), 0.0f, float(kHeight), -1024.0f, 1024.0f);
-    kmGLMultMatrix(&ortho);
-    kmGLMatrixMode(KM_GL_MODELVIEW);
-    kmGLLoadIdentity();
-    ge::geSetProjectionMatrixDirty();
+    beginFrame({0.0f, 0.0f, 0.0f, 1.0f});
     node->visit();
-    ASSERT_TRUE(surface->readPixels(frame));
-}
-
-Pixel LabelGLTest::pixel(int x, int y) const
-{
-    size_t row = size_t(kHeight - 1 - y);
-    const unsigned char* p = frame.data() + (row * kWidth + size_t(x)) * 4;
-    return {p[0], p[1], p[2], p[3]};
+    readBack();
 }
 
 int LabelGLTest::litPixels(int x0, int y0, int x1, int y1, int threshold, int* minX, int* maxX, int* minY,

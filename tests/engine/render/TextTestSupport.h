@@ -1,8 +1,8 @@
 #pragma once
 // Shared pieces of the text tests: small hand-written bitmap fonts in a temporary folder, the
-// fixture font made by quorvel-fontgen (tests/fixtures/fonts), and a fixture that draws with
-// Mesa through a headless EGL context into an offscreen framebuffer, with a fresh director and
-// empty caches for every test.
+// fixture font made by quorvel-fontgen (tests/fixtures/fonts), and a label fixture on the
+// real-GL fixture of tests/support (Mesa through a headless EGL context, a fresh director and
+// empty caches for every test).
 #include <array>
 #include <memory>
 #include <string>
@@ -12,9 +12,7 @@
 
 #include "engine/base/GEGeometry.h"
 #include "engine/nodes/GEDirector.h"
-#include "host/FrameClock.h"
-#include "host/GLSurface.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/RenderFixtures.h"
 
 namespace ge {
 class GENode;
@@ -24,7 +22,7 @@ class GELabelBMFont;
 
 namespace texttest {
 
-using Pixel = std::array<unsigned char, 4>;
+using testsupport::Pixel;
 
 // The fixture font: DejaVu Sans at 16 pixels, printable ASCII, with kerning pairs.
 std::string fixtureFont();
@@ -43,10 +41,16 @@ std::string simpleFontText(const std::string& pageName = "simple.png");
 // Pixels of a test page: width x height, white, alpha 255.
 std::vector<unsigned char> whitePage(int width, int height);
 
-class LabelGLTest : public testing::Test {
+// A label fixture on the real-GL fixture: a 320 x 160 surface without depth, the renderer's and
+// the text caches' hooks connected, and the director's window the surface's size.
+class LabelGLTest : public testsupport::RealGLRenderTest {
 protected:
+    static constexpr int kWidth = 320;
+    static constexpr int kHeight = 160;
+    LabelGLTest() : RealGLRenderTest(kWidth, kHeight, false) {}
+
     void SetUp() override;
-    void TearDown() override;
+    void connectToDirector() override;
 
     // Writes the simple font and its page into the temporary folder; returns the .fnt path.
     std::string writeSimpleFont(const std::string& name = "simple");
@@ -54,8 +58,6 @@ protected:
     // Clears to opaque black, draws node with an orthographic projection over the surface (one
     // point a pixel) and reads the frame back.
     void draw(ge::GENode* node);
-    // The pixel at (x, y), y up from the bottom, of the last draw.
-    Pixel pixel(int x, int y) const;
     // Lit pixels (any of red, green, blue above threshold) of the last draw inside the rectangle
     // (x, y up from the bottom); the bounding box of them through the out parameters.
     int litPixels(int x0, int y0, int x1, int y1, int threshold = 0, int* minX = nullptr, int* maxX = nullptr,
@@ -64,13 +66,7 @@ protected:
     // The glyph sprite of a label at a position of its laid-out text (null when none).
     static ge::GESprite* glyph(ge::GELabelBMFont* label, unsigned int index);
 
-    static constexpr int kWidth = 320;
-    static constexpr int kHeight = 160;
-    std::unique_ptr<host::GLSurface> surface;
-    testsupport::TempDir dir;
-    host::ManualClock clock{1000000};
     ge::GEDirector* director = nullptr;
-    std::vector<unsigned char> frame;
 };
 
 } // namespace texttest

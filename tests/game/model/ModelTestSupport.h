@@ -24,9 +24,9 @@
 #include "game/model/RZModel.h"
 #include "game/model/RZModelController.h"
 #include "game/player/RZPSettingsController.h"
-#include "host/FrameClock.h"
-#include "host/Folders.h"
-#include "host/PropertyList.h"
+#include "host/storage/Folders.h"
+#include "host/storage/PropertyList.h"
+#include "host/system/FrameClock.h"
 #include "tests/support/TestSupport.h"
 
 // Exact comparison and printing of geometry values in expectations.

@@ -319,7 +319,7 @@ TEST_F(RZModelControllerTest, RelativeFolderResolvesInTheResourceRoot)
 }
 
 // A settings data file of `count` entries with ids first, first + 1, ..., padded so that it is
-// read on the worker thread.
+// read in several pieces.
 host::PlistNode largeSettingsFile(int first, int count)
 {
     host::PlistNode entries = host::PlistNode::array();
@@ -333,7 +333,9 @@ TEST_F(RZModelControllerTest, LargeFilesAreReadASliceOfEntriesPerCall)
 {
     const int count = 300;
     std::string path = writeData("RZModelGeneralSettings.0.attributes.xml", largeSettingsFile(1000, count));
-    ASSERT_GT(std::filesystem::file_size(path), RZDataFileReader::kSynchronousReadSize);
+    // Larger than a piece of reading, with more entries than one call builds.
+    ASSERT_GT(std::filesystem::file_size(path), 64u * 1024);
+    ASSERT_GT(static_cast<unsigned int>(count), RZModelController::kEntriesPerCall);
 
     unsigned int previous = 0;
     int calls = 0;
@@ -368,7 +370,7 @@ TEST_F(RZModelControllerTest, AnUnreadableLargeFileFallsBackLikeASmallOne)
 {
     std::string text = host::propertyListText(largeSettingsFile(1, 200));
     std::string broken = root.write("data/RZModelGeneralSettings.0.attributes.xml", text.substr(0, text.size() - 20));
-    ASSERT_GT(std::filesystem::file_size(broken), RZDataFileReader::kSynchronousReadSize);
+    ASSERT_GT(std::filesystem::file_size(broken), 64u * 1024);
     std::string fallback = writeData("RZModelGeneralSettings.0.xml", dataFile({settingsEntry("7")}));
     testsupport::LogCapture log;
     runQueue(dataFolder());

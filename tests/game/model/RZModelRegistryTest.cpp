@@ -11,6 +11,7 @@
 #include "game/model/RZModel.h"
 #include "game/model/RZModelController.h"
 #include "game/model/RZModelRegistry.h"
+#include "game/model/attributes/RZPAttribute.h"
 #include "game/model/interface/RZModelObjectLabel.h"
 #include "game/model/level/RZModelLevelSection.h"
 #include "game/model/objects/RZModelObject.h"
@@ -150,6 +151,85 @@ TEST_F(RZModelRegistryTest, VectorEntriesBecomeLabels)
     EXPECT_TRUE(vector->isKindOf("RZModelObjectLabel"));
     EXPECT_EQ(controller->getModelArray("RZModelObjectVector"), nullptr);
     EXPECT_EQ(controller->getModelArray("RZModelObjectLabel")->count(), 2u);
+}
+
+// Entries of every class whose attributes and keys hold absurd numbers, texts of the wrong form,
+// values of the wrong type and references to themselves load what they can: nothing crashes or
+// is undefined (the sanitizers watch), and every model reads and writes back.
+TEST_F(RZModelRegistryTest, AbsurdEntriesOfEveryClassLoadWhatTheyCan)
+{
+    const char* absurd[] = {"1e30", "-1e30", "nan", "inf", "{nan,1e30}", "{{-1e30,nan},{inf,-inf}}", "",
+                            "99999999999999999999", "-7"};
+    host::createFolders(dataFolder());
+    uint32_t id = 5000;
+    for (const std::string& name : kRegistryNames) {
+        RZModel* probe = nullptr;
+        for (const RZModelFactoryEntry& entry : rzModelFactoryTable()) {
+            if (name == entry.name)
+                probe = entry.create();
+        }
+        ASSERT_NE(probe, nullptr);
+        GEArray* attributes = GEArray::create();
+        GEArray* connections = GEArray::create();
+        for (int variant = 0; variant < 9; variant++, id++) {
+            const std::string self = std::to_string(id);
+            const char* number = absurd[variant];
+            GEDictionary* entry = modeltest::dict({{"className", modeltest::text(name)}, {"id", modeltest::text(self)}});
+            GEDictionary* links = modeltest::dict({{"id", modeltest::text(self)}});
+            for (GEObject* object : *probe->attributes()) {
+                const std::string& attribute = static_cast<RZPAttribute*>(object)->nameText();
+                // Every key an attribute reads, absurd; every third one of the wrong type.
+                GEDictionary* values = modeltest::dict({});
+                for (const char* key : {"value", "variableValue", "selectedStringValue", "r", "g", "b", "a",
+                                        "shapeType", "visible", "oneWayCollisionVector"})
+                    values->setObject(variant % 3 == 2 ? static_cast<GEObject*>(modeltest::array({}))
+                                                       : modeltest::text(number),
+                                      key);
+                values->setObject(modeltest::dict({{"points", modeltest::array({modeltest::text(number)})}}),
+                                  "animationCurve");
+                values->setObject(modeltest::array({modeltest::text(number), modeltest::text("{0,0}"),
+                                                    modeltest::text(number)}),
+                                  "points");
+                entry->setObject(values, attribute);
+                links->setObject(modeltest::dict({{"value", modeltest::text(variant % 2 ? self : number)}}), attribute);
+            }
+            for (const char* key : {"zDepth", "pos", "size", "sourceSize", "offset", "sourceRect", "duration",
+                                    "animationSpeed", "looped", "calculatedSize", "orientation", "gameSpeedMin",
+                                    "objectFrameRect", "muted", "key", "points", "jumpKey"})
+                entry->setObject(modeltest::text(number), key);
+            for (const char* key : {"children", "sprites", "components", "childLinkers"})
+                links->setObject(modeltest::array({modeltest::text(self), modeltest::text(number), modeltest::dict({})}),
+                                 key);
+            for (const char* key : {"reference", "objectA", "objectB"})
+                links->setObject(modeltest::text(variant % 2 ? self : number), key);
+            attributes->addObject(entry);
+            connections->addObject(links);
+        }
+        probe->release();
+        ASSERT_TRUE(writeGEDictionaryAsPropertyList(modeltest::dict({{"ROOT", attributes}}),
+                                                    dataFolder() + "/" + name + ".0.attributes.xml"));
+        ASSERT_TRUE(writeGEDictionaryAsPropertyList(modeltest::dict({{"ROOT", connections}}),
+                                                    dataFolder() + "/" + name + ".0.connections.xml"));
+        GEPoolManager::sharedPoolManager()->pop();
+    }
+    {
+        testsupport::LogCapture quiet;
+        runQueue(dataFolder());
+    }
+    std::map<uint32_t, RZModel*> models = dataModels();
+    EXPECT_EQ(models.size(), kRegistryNames.size() * 9);
+    for (const auto& [modelId, model] : models) {
+        SCOPED_TRACE(modelId);
+        model->getDictionary();
+        model->getConnectionsDictionary();
+        model->update(0.016f);
+        if (auto* object = geDynamicCast<RZModelObject>(model)) {
+            object->positionVariated();
+            object->contentSize();
+            object->opacity();
+            object->duplicated();
+        }
+    }
 }
 
 // Models made at run time take counter ids, which the data may use as well: they never take a

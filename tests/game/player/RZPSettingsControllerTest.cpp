@@ -9,8 +9,8 @@
 #include "engine/nodes/GEScheduler.h"
 #include "game/model/actors/RZModelAssetPowerup.h"
 #include "game/player/RZPSettingsController.h"
-#include "host/Folders.h"
-#include "host/UserDefaultsStore.h"
+#include "host/storage/Folders.h"
+#include "host/storage/UserDefaultsStore.h"
 #include "tests/game/model/ModelTestSupport.h"
 
 using namespace ge;

@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 
+#include "tests/support/MachineProbes.h"
 #include "tests/support/TestSupport.h"
 #include "tools/samplegen/Builder.h"
 #include "tools/samplegen/Generator.h"
@@ -57,8 +58,7 @@ Entry& named(Game& game, const std::string& className, const std::string& name)
 
 TEST(Generator, GeneratingAgainGivesTheBytesTheBuildMade)
 {
-    if (!fs::exists(QUORVEL_SAMPLE_FONT))
-        GTEST_SKIP() << "no " << QUORVEL_SAMPLE_FONT;
+    QUORVEL_REQUIRE_MACHINE(fs::exists(QUORVEL_SAMPLE_FONT), std::string("the font ") + QUORVEL_SAMPLE_FONT);
     testsupport::TempDir temp;
     fs::path out = temp.path() / "game";
     GenerateReport report;

@@ -16,11 +16,11 @@
 #include "engine/base/GEFileUtils.h"
 #include "engine/render/GEBMFontConfiguration.h"
 #include "game/model/RZModelController.h"
-#include "game/model/RZModelGeneralSettings.h"
-#include "host/AudioFileReader.h"
-#include "host/Folders.h"
-#include "host/ImageDecoder.h"
-#include "host/PropertyList.h"
+#include "game/model/settings/RZModelGeneralSettings.h"
+#include "host/audio/AudioFileReader.h"
+#include "host/image/ImageDecoder.h"
+#include "host/storage/Folders.h"
+#include "host/storage/PropertyList.h"
 #include "tests/support/TestSupport.h"
 
 namespace {

@@ -144,8 +144,9 @@ TEST_F(RZModelAssetPowerupTest, OverlappingActivationsRestoreTheOriginals)
             } else {
                 steps[i].powerup->restoreSettings();
             }
-            if (i + 1 < steps.size())
+            if (i + 1 < steps.size()) {
                 EXPECT_NE(gameplayValues(*settings), originals) << "step " << i;
+            }
         }
         EXPECT_EQ(gameplayValues(*settings), originals);
         EXPECT_EQ(settings->gameplayOverrideCount(), 0);

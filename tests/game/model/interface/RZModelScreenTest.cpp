@@ -48,6 +48,20 @@ TEST_F(RZModelScreenTest, KeysChildrenAndDefaults)
     EXPECT_NE(log.out().find("[RZModelScreen] warning no children for restore connection"), std::string::npos);
 }
 
+TEST_F(RZModelScreenTest, ChildrenThatAreNoPlacedObjectsAreSkipped)
+{
+    // A screen among its own children would retain itself and never be freed.
+    auto* screen = makeWithId<RZModelScreen>(7001);
+    auto* other = makeWithId<RZModelScreen>(7002);
+    controller->addModel(screen);
+    controller->addModel(other);
+    testsupport::LogCapture log;
+    screen->initConnectionsWithDictionary(dict({{"children", modeltest::array({text("7001"), text("7002")})}}));
+    EXPECT_EQ(screen->childrenCount(), 0u);
+    EXPECT_NE(log.out().find("[RZModelScreen] child 7001 skipped: RZModelScreen is no placed object"),
+              std::string::npos);
+}
+
 TEST_F(RZModelScreenTest, BannerPrediction)
 {
     struct Case {

@@ -11,8 +11,8 @@
 #include "engine/base/GEFileUtils.h"
 #include "engine/nodes/GEActionInterval.h"
 #include "engine/nodes/GEAnimate.h"
+#include "engine/platform/GEGLFunctions.h"
 #include "engine/render/GEAnimation.h"
-#include "engine/render/GEGLFunctions.h"
 #include "engine/render/GELabelBMFont.h"
 #include "engine/render/GESprite.h"
 #include "engine/render/GESpriteFrame.h"
@@ -25,8 +25,8 @@
 #include "game/model/media/RZModelSprite.h"
 #include "game/model/media/RZModelSpriteContainer.h"
 #include "game/model/media/RZSpriteUtils.h"
-#include "tests/engine/render/RenderTestSupport.h"
 #include "tests/game/model/ModelTestSupport.h"
+#include "tests/support/RenderFixtures.h"
 
 using namespace ge;
 using Pixel = std::array<unsigned char, 4>;
@@ -47,7 +47,7 @@ constexpr Pixel kRed = {255, 0, 0, 255};
 constexpr Pixel kGreen = {0, 255, 0, 255};
 constexpr Pixel kClear = {0, 0, 0, 0};
 
-class RZModelSpriteContainerTest : public rendertest::RealGLRenderTest {
+class RZModelSpriteContainerTest : public testsupport::RealGLRenderTest {
 protected:
     void SetUp() override
     {
@@ -59,10 +59,10 @@ protected:
         controller->clean();
         runQueue(std::string(QUORVEL_FIXTURES_DIR) + "/model/media");
         // A sheet of two frames, red and green, for sprites 101 and 102; 103 has none.
-        rendertest::writePng(dir.str() + "/sheet.png",
-                             rendertest::solidPixels(8, 8, {255, 0, 0, 255}), 8, 8);
+        testsupport::writePng(dir.str() + "/sheet.png",
+                             testsupport::solidPixels(8, 8, {255, 0, 0, 255}), 8, 8);
         GETexture2D* red = GETextureCache::sharedTextureCache()->addImage("sheet.png");
-        rendertest::writePng(dir.str() + "/green.png", rendertest::solidPixels(8, 8, {0, 255, 0, 255}), 8, 8);
+        testsupport::writePng(dir.str() + "/green.png", testsupport::solidPixels(8, 8, {0, 255, 0, 255}), 8, 8);
         GETexture2D* green = GETextureCache::sharedTextureCache()->addImage("green.png");
         ASSERT_TRUE(red && green);
         GESpriteFrameCache* frames = GESpriteFrameCache::sharedSpriteFrameCache();
@@ -199,7 +199,7 @@ TEST_F(RZModelSpriteContainerTest, ExcludedContainersLoadTheirOwnImage)
     EXPECT_TRUE(model<RZModelSprite>(101)->isExcludedFromAtlas());
     EXPECT_EQ(container->getTexture(), nullptr); // no file yet
     std::filesystem::create_directories(dir.path() / "data/images");
-    rendertest::writePng(dir.str() + "/data/images/RZModelSprite_ID101.png", rendertest::solidPixels(4, 2, kGreen), 4, 2);
+    testsupport::writePng(dir.str() + "/data/images/RZModelSprite_ID101.png", testsupport::solidPixels(4, 2, kGreen), 4, 2);
     GETexture2D* texture = container->getTexture();
     ASSERT_NE(texture, nullptr);
     EXPECT_EQ(texture->getPixelsWide(), 4u);

@@ -12,8 +12,8 @@
 #include "game/model/objects/RZModelObjectInstance.h"
 #include "game/model/settings/RZModelGeneralSettings.h"
 #include "game/model/shapes/RZModelCircle.h"
-#include "tests/engine/nodes/EngineTestSupport.h"
 #include "tests/game/model/ModelTestSupport.h"
+#include "tests/support/DirectorFixture.h"
 
 using namespace ge;
 using modeltest::dict;
@@ -26,7 +26,7 @@ protected:
     // A view of the visible size and origin, owned by the director.
     void showOn(GESize visibleSize, GEPoint visibleOrigin)
     {
-        auto* view = new enginetest::FakeView(GESize(1136, 640));
+        auto* view = new testsupport::FakeView(GESize(1136, 640));
         view->visibleSize = visibleSize;
         view->visibleOrigin = visibleOrigin;
         director->setOpenGLView(view);

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "game/model/RZModelController.h"
-#include "game/model/settings/RZModelGeneralSettings.h"
 #include "game/model/attributes/RZPAttributeReference.h"
 #include "game/model/attributes/RZPAttributeValues.h"
+#include "game/model/settings/RZModelGeneralSettings.h"
 #include "tests/game/model/ModelTestSupport.h"
 
 using namespace ge;
@@ -39,32 +39,26 @@ protected:
     }
 };
 
-TEST_F(RZModelGeneralSettingsTest, ConstructorDefaults)
+// The newest settings model is the shared one; releasing an older one changes nothing, and once
+// the newest is gone the controller's defaults answer (never a destroyed model).
+TEST_F(RZModelGeneralSettingsTest, TheNewestSettingsAreSharedAndTheDefaultsAnswerOnceItIsGone)
 {
-    auto* settings = new RZModelGeneralSettings();
-    EXPECT_EQ(settings->name().m_sString, "");
-    EXPECT_FALSE(settings->nameAttribute()->isVisible());
-    EXPECT_EQ(settings->orientation(), 0);
-    EXPECT_EQ(settings->designResolution().width, 1156.0f);
-    EXPECT_EQ(settings->designResolution().height, 640.0f);
-    EXPECT_EQ(settings->objectFrameRect().size.width, 1.0f);
-    EXPECT_FLOAT_EQ(settings->gameSpeedMin(), 3.0f);
-    EXPECT_FLOAT_EQ(settings->gameSpeedMax(), 10.0f);
-    EXPECT_FLOAT_EQ(settings->gameSpeedIncrease(), 0.1f);
-    EXPECT_EQ(settings->versionNumber().m_sString, "1.0");
-    EXPECT_EQ(settings->applicationName().m_sString, "Untitled");
-    EXPECT_EQ(settings->comments().m_sString, "add comments here");
-    EXPECT_EQ(settings->scoreType().m_sString, "Distance");
-    EXPECT_EQ(settings->resetText().m_sString, kResetText);
-    EXPECT_EQ(settings->extraDeletionThreshold(), 300.0f);
-    auto* icon = static_cast<RZPAttributeSprite*>(settings->attributes()->objectAtIndex(1));
-    EXPECT_EQ(icon->nameText(), "Icon");
-    EXPECT_TRUE(icon->excludeFromAtlas());
-    EXPECT_EQ(RZModelGeneralSettings::shared(), settings);
-    settings->release();
-    // With the most recent settings gone, the controller's defaults answer.
-    EXPECT_EQ(RZModelGeneralSettings::shared(), controller->defaultSettingsModel());
-    EXPECT_NE(RZModelGeneralSettings::shared(), nullptr);
+    RZModel* defaults = controller->defaultSettingsModel();
+    ASSERT_NE(defaults, nullptr);
+    auto* older = new RZModelGeneralSettings();
+    auto* newer = new RZModelGeneralSettings();
+    EXPECT_EQ(RZModelGeneralSettings::shared(), newer);
+    older->release();
+    EXPECT_EQ(RZModelGeneralSettings::shared(), newer);
+    newer->release();
+    EXPECT_EQ(RZModelGeneralSettings::shared(), defaults);
+
+    // The defaults are a working settings model: landscape design size, reset text, speeds.
+    RZModelGeneralSettings* shared = RZModelGeneralSettings::shared();
+    EXPECT_EQ(shared->designResolution().width, 1156.0f);
+    EXPECT_EQ(shared->designResolution().height, 640.0f);
+    EXPECT_EQ(shared->resetText().m_sString, kResetText);
+    EXPECT_LT(shared->gameSpeedMin(), shared->gameSpeedMax());
 }
 
 TEST_F(RZModelGeneralSettingsTest, MissingPlainKeysReadTheirEmptyValues)

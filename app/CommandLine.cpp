@@ -1,0 +1,118 @@
+#include "app/CommandLine.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <sys/stat.h>
+
+namespace app {
+
+namespace {
+
+// A whole number of frames: decimal digits only (no sign, no blanks), within a long.
+bool parseFrames(const char* text, long& frames)
+{
+    if (!*text)
+        return false;
+    for (const char* c = text; *c; ++c)
+        if (*c < '0' || *c > '9')
+            return false;
+    errno = 0;
+    char* end = nullptr;
+    long long value = std::strtoll(text, &end, 10);
+    if (errno == ERANGE || *end || value > LONG_MAX)
+        return false;
+    frames = static_cast<long>(value);
+    return true;
+}
+
+// The screenshot is written over a regular file or as a new file; anything else that already
+// has the name (a device, a named pipe, a symbolic link, a folder) is refused before the run.
+bool screenshotTargetUsable(const std::string& path, std::string& why)
+{
+    struct stat info;
+    if (::lstat(path.c_str(), &info) != 0)
+        return true; // a new name (the write reports a folder that does not exist)
+    if (S_ISREG(info.st_mode))
+        return true;
+    why = S_ISLNK(info.st_mode)    ? "a symbolic link"
+          : S_ISDIR(info.st_mode)  ? "a folder"
+          : S_ISFIFO(info.st_mode) ? "a named pipe"
+          : S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) ? "a device"
+                                                            : "not a regular file";
+    return false;
+}
+
+} // namespace
+
+void printUsage(std::FILE* out)
+{
+    std::fprintf(
+        out,
+        "usage: quorvel [options]\n"
+        "\n"
+        "  --resources DIR     folder that holds the game's data/ folder (default: the bundled sample game)\n"
+        "  --data-dir DIR      folder for saved progress and settings (default: $XDG_DATA_HOME/quorvel)\n"
+        "  --headless          run without a window (no display needed)\n"
+        "  --frames N          stop after N frames (a whole number, 0 or more)\n"
+        "  --screenshot FILE   write the last frame to FILE as PNG (a new file or a regular file)\n"
+        "  --help              show this text\n");
+}
+
+bool parseCommandLine(int argc, const char* const* argv, CommandLine& commandLine, std::string& error)
+{
+    for (int i = 1; i < argc; i++) {
+        std::string arg = argv[i] ? argv[i] : "";
+        auto value = [&](const char*& out) {
+            if (i + 1 >= argc || !argv[i + 1]) {
+                error = arg + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            if (!*out) {
+                error = arg + " needs a value, not an empty text";
+                return false;
+            }
+            return true;
+        };
+        const char* v = nullptr;
+        if (arg == "--help" || arg == "-h") {
+            commandLine.help = true;
+        } else if (arg == "--resources") {
+            if (!value(v))
+                return false;
+            commandLine.resources = v;
+        } else if (arg == "--data-dir") {
+            if (!value(v))
+                return false;
+            commandLine.dataDir = v;
+        } else if (arg == "--headless") {
+            commandLine.headless = true;
+        } else if (arg == "--frames") {
+            if (!value(v))
+                return false;
+            if (!parseFrames(v, commandLine.frames)) {
+                error = "--frames takes a whole number of frames from 0 to " + std::to_string(LONG_MAX) +
+                        ", not '" + v + "'";
+                return false;
+            }
+        } else if (arg == "--screenshot") {
+            if (!value(v))
+                return false;
+            std::string why;
+            if (!screenshotTargetUsable(v, why)) {
+                error = std::string("--screenshot ") + v + ": it is " + why +
+                        "; the last frame is only written as a new file or over a regular file";
+                return false;
+            }
+            commandLine.screenshot = v;
+        } else {
+            error = "unknown option " + arg;
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace app

@@ -1,0 +1,15 @@
+#pragma once
+// What the quorvel program reports about the data files of a resource folder: the files of each
+// class and their entries. Whatever cannot be read is named with the reason (a folder that cannot
+// be listed, a file that cannot be opened, a symbolic link that leads nowhere or in a circle); no
+// part of the listing ever ends the program.
+#include <cstdio>
+#include <string>
+
+namespace app {
+
+// Prints the report of root's data/ folder to out, problems to err. Returns 0 when the folder
+// could be listed, 1 when there is none or it cannot be listed.
+int reportDataFolder(const std::string& root, std::FILE* out, std::FILE* err);
+
+} // namespace app

@@ -1,0 +1,373 @@
+#include "app/promo/Interstitiel.h"
+
+#include <cmath>
+#include <optional>
+
+#include "app/promo/AdWebViewController.h"
+#include "app/ui/OverlayImage.h"
+#include "engine/platform/GEConfiguration.h"
+#include "host/net/Reachability.h"
+#include "host/services/UrlOpener.h"
+#include "host/storage/Folders.h"
+#include "host/system/DeviceInfo.h"
+#include "host/system/Log.h"
+#include "host/system/MainThreadQueue.h"
+
+namespace app::promo {
+
+namespace {
+
+// The picture is drawn at two pixels per point; the bundle's images at one.
+constexpr float kPictureScale = 2.0f;
+// Stand-in size of a bundle image that is missing, so the close control can still be used.
+constexpr float kMissingImageSide = 44.0f;
+constexpr size_t kMaxFeedBytes = size_t(1) << 20;
+constexpr size_t kMaxPictureBytes = size_t(8) << 20;
+
+std::string describe(const host::UserDefaultsDictionary& record)
+{
+    std::string text = "{";
+    for (const auto& [key, value] : record)
+        text += " " + key + " = \"" + value + "\";";
+    return text + " }";
+}
+
+bool isFeedText(const std::string& body)
+{
+    for (unsigned char c : body) {
+        if (c >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+// A stored record that can be trusted: the fields the interstitial uses are there and safe.
+bool isSoundRecord(const host::UserDefaultsDictionary& record)
+{
+    auto field = [&](const char* key) {
+        auto found = record.find(key);
+        return found == record.end() ? std::string() : found->second;
+    };
+    InterstitielFeedEntry entry;
+    entry.id = field("Id");
+    entry.repeat = field("Repeat");
+    entry.link = field("Link");
+    entry.itunesId = field("Itunesid");
+    entry.image = field("Image");
+    return problemWithEntry(entry).empty() && isPrintableAscii(field("Display"), kMaxShortFieldLength);
+}
+
+} // namespace
+
+struct Interstitiel::Chosen {
+    std::string key;
+    host::UserDefaultsDictionary record;
+    std::shared_ptr<ui::OverlayImage> picture;
+    std::shared_ptr<ui::OverlayImage> validate;
+    std::shared_ptr<ui::OverlayImage> close;
+};
+
+InterstitielEnvironment InterstitielEnvironment::standard()
+{
+    InterstitielEnvironment environment;
+    environment.reachability = host::Reachability::standard();
+    environment.loader = host::UrlLoader::standard();
+    environment.store = host::UserDefaultsStore::standard();
+    environment.opener = host::UrlOpener::standard();
+    environment.tablet = host::deviceKind() == host::DeviceKind::tablet;
+    ge::GEConfiguration* configuration = ge::GEConfiguration::sharedConfiguration();
+    environment.serverUrl = configuration->getCString(kServerKey, kDefaultServer);
+    environment.storeLinkHost = configuration->getCString(kStoreLinkHostKey, kDefaultStoreLinkHost);
+    environment.resourceFolder = host::resourceRoot();
+    environment.feedLimits.connectTimeoutSeconds = 10;
+    environment.feedLimits.totalTimeoutSeconds = 20;
+    environment.feedLimits.maxBytes = kMaxFeedBytes;
+    environment.pictureLimits.connectTimeoutSeconds = 10;
+    environment.pictureLimits.totalTimeoutSeconds = 30;
+    environment.pictureLimits.maxBytes = kMaxPictureBytes;
+    return environment;
+}
+
+Interstitiel::Interstitiel(InterstitielEnvironment environment) : m_environment(std::move(environment)) {}
+
+std::shared_ptr<Interstitiel> Interstitiel::create(const ui::OverlayRect& frame, InterstitielEnvironment environment)
+{
+    std::shared_ptr<Interstitiel> interstitiel(new Interstitiel(std::move(environment)));
+    if (!interstitiel->initWithFrame(frame))
+        return nullptr;
+    return interstitiel;
+}
+
+Interstitiel::~Interstitiel()
+{
+    m_cancelled.store(true);
+    if (m_worker.joinable())
+        m_worker.join();
+}
+
+bool Interstitiel::initWithFrame(const ui::OverlayRect& frame)
+{
+    if (m_worker.joinable())
+        return false;
+    setFrame(frame);
+    m_weakSelf = std::static_pointer_cast<Interstitiel>(shared_from_this());
+    if (!m_environment.loader || !m_environment.store) {
+        host::platformLog("[Interstitiel] no URL loader or settings store");
+        m_workDone.store(true);
+        return true;
+    }
+    m_worker = std::thread([this] {
+        createAdBkg();
+        m_workDone.store(true);
+    });
+    return true;
+}
+
+std::string Interstitiel::feedUrl() const
+{
+    return m_environment.serverUrl + (m_environment.tablet ? kTabletFeedPath : kPhoneFeedPath) + kFeedQuery;
+}
+
+void Interstitiel::createAdBkg()
+{
+    if (m_environment.reachability &&
+        m_environment.reachability->currentReachabilityStatus() == host::NetworkStatus::notReachable)
+        return;
+    host::UrlResult feed = m_environment.loader->load(feedUrl(), m_environment.feedLimits, &m_cancelled);
+    if (!feed.ok || cancelled())
+        return;
+    if (!isFeedText(feed.body)) {
+        host::platformLog("[Interstitiel] the feed is not ASCII text");
+        return;
+    }
+
+    host::UserDefaultsStore& store = *m_environment.store;
+    InterstitielFeedScanner scanner(feed.body);
+    std::string id;
+    while (!cancelled() && scanner.nextId(id)) {
+        if (!isValidPromotionId(id)) {
+            host::platformLog("[Interstitiel] skipped an entry whose id is not 1 to 64 printable ASCII characters");
+            continue;
+        }
+        const std::string key = "ad_" + id;
+        if (store.contains(key)) {
+            std::optional<host::UserDefaultsDictionary> record = store.dictionaryForKey(key);
+            if (record && isSoundRecord(*record)) {
+                host::platformLog("Getting ----------------------");
+                int display = integerValue((*record)["Display"]);
+                if (display < integerValue((*record)["Repeat"])) {
+                    auto chosen = std::make_unique<Chosen>();
+                    chosen->key = key;
+                    chosen->record = std::move(*record);
+                    chosen->record["Display"] = std::to_string(display + 1);
+                    displaySite(std::move(chosen));
+                    return;
+                }
+                continue;
+            }
+            host::platformLog("[Interstitiel] the record %s is damaged: reading the entry again", key.c_str());
+        }
+        host::platformLog("Parsing --------------------");
+        InterstitielFeedEntry entry;
+        entry.id = id;
+        if (!scanner.readDetails(entry))
+            return;
+        if (std::string problem = problemWithEntry(entry); !problem.empty()) {
+            host::platformLog("[Interstitiel] skipped the entry %s: %s", key.c_str(), problem.c_str());
+            continue;
+        }
+        if (entry.link.empty())
+            continue;
+        if (isInstalled(entry.appName))
+            continue;
+        auto chosen = std::make_unique<Chosen>();
+        chosen->key = key;
+        chosen->record = {{"Id", entry.id},       {"Repeat", entry.repeat}, {"Link", entry.link},
+                          {"Itunesid", entry.itunesId}, {"Image", entry.image}, {"Display", "1"}};
+        displaySite(std::move(chosen));
+        return;
+    }
+}
+
+bool Interstitiel::isInstalled(const std::string& appName) const
+{
+    // Only a well-formed scheme is asked about: "a:b" must not turn into a question about "a".
+    std::string scheme = host::urlScheme(appName + "://");
+    if (scheme.empty() || scheme.size() != appName.size() || !m_environment.opener)
+        return false;
+    return m_environment.opener->canOpenUrl(scheme + "://");
+}
+
+void Interstitiel::displaySite(std::unique_ptr<Chosen> chosen)
+{
+    host::UrlResult download = m_environment.loader->load(chosen->record["Image"], m_environment.pictureLimits,
+                                                          &m_cancelled);
+    if (cancelled())
+        return;
+    if (!download.ok) {
+        host::platformLog("[Interstitiel] no picture for %s", chosen->key.c_str());
+        return;
+    }
+    chosen->picture = ui::OverlayImage::fromBytes(download.body.data(), download.body.size(), kPictureScale);
+    if (!chosen->picture) {
+        host::platformLog("[Interstitiel] the picture of %s is not an image", chosen->key.c_str());
+        return;
+    }
+    chosen->validate = ui::OverlayImage::fromFile(m_environment.resourceFolder + "/validate.png");
+    chosen->close = ui::OverlayImage::fromFile(m_environment.resourceFolder + "/close.png");
+
+    // The promotion will be shown: count it now, off the main thread.
+    m_environment.store->setDictionary(chosen->key, chosen->record);
+    m_environment.store->synchronize();
+    if (cancelled())
+        return;
+
+    // Never lock the weak pointer here: the last reference must not be dropped on this thread.
+    std::shared_ptr<Chosen> handed(std::move(chosen));
+    host::postToMainThread([weak = m_weakSelf, handed] {
+        if (std::shared_ptr<Interstitiel> self = weak.lock(); self && !self->cancelled())
+            self->buildView(handed);
+    });
+}
+
+void Interstitiel::buildView(std::shared_ptr<Chosen> chosen)
+{
+    m_adDico = chosen->record;
+    m_openAd = true;
+    const ui::OverlayRect bounds{0, 0, frame().width, frame().height};
+
+    m_generalView = std::make_shared<ui::OverlayView>(bounds);
+    m_generalView->setAlpha(0);
+    m_bgdview = std::make_shared<ui::OverlayView>(bounds);
+    m_bgdview->setBackgroundColor({0, 0, 0, 1});
+    m_bgdview->setAlpha(0.8f);
+    m_generalView->addSubview(m_bgdview);
+
+    m_adButton = std::make_shared<ui::OverlayButton>();
+    m_adButton->setBackgroundImage(chosen->picture);
+    m_generalView->addSubview(m_adButton);
+
+    auto placeholder = [](const std::shared_ptr<ui::OverlayImage>& image, ui::OverlayView& view) {
+        if (!image) {
+            view.setFrame({0, 0, kMissingImageSide, kMissingImageSide});
+            view.setBackgroundColor({0.5f, 0.5f, 0.5f, 0.9f});
+        }
+    };
+    m_imgValidate = std::make_shared<ui::OverlayImageView>(chosen->validate);
+    placeholder(chosen->validate, *m_imgValidate);
+    m_generalView->addSubview(m_imgValidate);
+
+    std::weak_ptr<Interstitiel> weak = std::static_pointer_cast<Interstitiel>(shared_from_this());
+    if (m_adDico["Link"].empty()) {
+        m_imgValidate->setHidden(true);
+        m_adButton->setAction([weak] {
+            if (auto self = weak.lock())
+                self->goBack();
+        });
+    } else {
+        m_adButton->setAction([weak] {
+            if (auto self = weak.lock())
+                self->openAdAction();
+        });
+    }
+
+    m_closeButton = std::make_shared<ui::OverlayButton>();
+    m_closeButton->setBackgroundImage(chosen->close);
+    if (chosen->close)
+        m_closeButton->setFrame({0, 0, chosen->close->size().width, chosen->close->size().height});
+    placeholder(chosen->close, *m_closeButton);
+    m_closeButton->setAction([weak] {
+        if (auto self = weak.lock())
+            self->goBack();
+    });
+    m_generalView->addSubview(m_closeButton);
+
+    m_loadingAlert = std::make_shared<ui::OverlayView>(ui::OverlayRect{0, 0, 37, 37});
+    m_loadingAlert->setHidden(true);
+    layOut(true);
+
+    addSubview(m_generalView);
+    bringSubviewToFront(m_generalView.get());
+    m_generalView->animateAlpha(1.0f, 0.5);
+    addSubview(m_loadingAlert);
+
+    if (m_delegate)
+        m_delegate->interstitielDidLoad(this);
+}
+
+void Interstitiel::layOut(bool moveUp)
+{
+    const float width = frame().width;
+    const float height = frame().height;
+    m_generalView->setFrame({0, 0, width, height});
+    m_bgdview->setFrame({0, 0, width, height});
+
+    ui::OverlaySize picture = m_adButton->backgroundImage()->size();
+    if (!m_environment.tablet && picture.width > 0 && picture.height > 0) {
+        // Fit inside the view with the margin, keeping its proportions.
+        const float ratio = picture.width / picture.height;
+        picture.height = height - kPictureMargin;
+        picture.width = picture.height * ratio;
+        if (width - picture.width < height - picture.height) {
+            picture.width = width - kPictureMargin;
+            picture.height = picture.width / ratio;
+        }
+    }
+    m_adButton->setFrame({0, 0, picture.width, picture.height});
+    m_adButton->setCenter({width / 2, height / 2});
+    const ui::OverlayRect button = m_adButton->frame();
+
+    // The check mark 5 points inside the picture's bottom-right corner, the close button inside
+    // its bottom-left one, on whole points; moved up when they would leave the view.
+    auto corner = [&](ui::OverlayView& view, bool right) {
+        const ui::OverlayRect own = view.frame();
+        float x = std::trunc(right ? button.x + button.width - own.width - 5 : button.x + 5);
+        float y = std::trunc(button.y + button.height - own.height - 5);
+        if (moveUp && y + own.height > height)
+            y = height - own.height - 5;
+        view.setFrame({x, y, own.width, own.height});
+    };
+    corner(*m_imgValidate, true);
+    corner(*m_closeButton, false);
+    m_loadingAlert->setCenter({width / 2, height / 2});
+}
+
+void Interstitiel::updateView(const ui::OverlayRect& newFrame)
+{
+    setFrame(newFrame);
+    if (m_generalView)
+        layOut(false);
+}
+
+void Interstitiel::openAdAction()
+{
+    host::platformLog("000000 %s", describe(m_adDico).c_str());
+    const std::string link = m_adDico["Link"];
+    if (!m_adDico["Itunesid"].empty()) {
+        // No store product sheet here: the link is opened instead.
+        if (!m_environment.opener || !m_environment.opener->openUrl(link))
+            host::platformLog("[Interstitiel] cannot open the promotion's link");
+        return;
+    }
+    // The web page stands in the desktop's browser; the controller never needs to be on screen.
+    m_webView = std::make_shared<AdWebViewController>(m_environment.opener, m_environment.storeLinkHost);
+    m_webView->initWithFrame({0, 0, frame().width, frame().height});
+    m_webView->setTherequest(link);
+    m_webView->displaySite();
+}
+
+void Interstitiel::goBack()
+{
+    std::weak_ptr<Interstitiel> weak = std::static_pointer_cast<Interstitiel>(shared_from_this());
+    animateAlpha(0.0f, 0.5, [weak] {
+        if (auto self = weak.lock())
+            self->removeAd();
+    });
+}
+
+void Interstitiel::removeAd()
+{
+    removeFromSuperview();
+}
+
+} // namespace app::promo

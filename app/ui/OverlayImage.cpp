@@ -1,0 +1,84 @@
+#include "app/ui/OverlayImage.h"
+
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "engine/render/GETexture2D.h"
+#include "host/system/Log.h"
+
+namespace app::ui {
+
+namespace {
+
+// Overlay pictures are at most a screen or two: refuse anything larger before decoding it.
+host::ImageDecodeOptions overlayDecodeOptions()
+{
+    host::ImageDecodeOptions options;
+    options.premultiplyAlpha = true;
+    options.maxSide = 4096;
+    options.maxBytes = size_t(4096) * 4096 * 4;
+    return options;
+}
+
+} // namespace
+
+std::shared_ptr<OverlayImage> OverlayImage::fromDecoded(host::DecodedImage image, float scale)
+{
+    if (!image.pixels || image.width == 0 || image.height == 0)
+        return nullptr;
+    std::shared_ptr<OverlayImage> made(new OverlayImage());
+    made->m_width = image.width;
+    made->m_height = image.height;
+    made->m_scale = scale > 0.0f ? scale : 1.0f;
+    if (!image.premultiplied && image.sourceHasAlpha)
+        host::ImageDecoder::premultiply(image.pixels.get(), image.width * image.height);
+    made->m_pixels = std::move(image.pixels);
+    return made;
+}
+
+std::shared_ptr<OverlayImage> OverlayImage::fromBytes(const void* data, size_t size, float scale)
+{
+    host::DecodedImage image;
+    if (!host::ImageDecoder::decode(data, size, image, overlayDecodeOptions()))
+        return nullptr;
+    return fromDecoded(std::move(image), scale);
+}
+
+std::shared_ptr<OverlayImage> OverlayImage::fromFile(const std::string& path, float scale)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        host::platformLog("[OverlayImage] cannot read %s", path.c_str());
+        return nullptr;
+    }
+    std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::shared_ptr<OverlayImage> image = fromBytes(bytes.data(), bytes.size(), scale);
+    if (!image)
+        host::platformLog("[OverlayImage] %s is not an image", path.c_str());
+    return image;
+}
+
+OverlayImage::~OverlayImage()
+{
+    if (m_texture)
+        m_texture->release();
+}
+
+ge::GETexture2D* OverlayImage::texture()
+{
+    if (m_texture || m_uploadFailed)
+        return m_texture;
+    auto* texture = new ge::GETexture2D();
+    if (!texture->initWithData(m_pixels.get(), ge::kGETexture2DPixelFormat_RGBA8888, unsigned(m_width),
+                               unsigned(m_height), ge::GESize(float(m_width), float(m_height)))) {
+        texture->release();
+        m_uploadFailed = true;
+        return nullptr;
+    }
+    m_texture = texture;
+    m_pixels.reset();
+    return m_texture;
+}
+
+} // namespace app::ui

@@ -1,0 +1,190 @@
+// The main thread's frames while the cross-promotion interstitial works: the worst and the
+// average frame time of a headless 1136 x 640 game view paced at 60 frames a second, with the
+// director drawing a scene of 200 sprites and the overlay on top.
+//  - BM_Promotion_NoInterstitial: the frames alone (the baseline);
+//  - BM_Promotion_SlowFeed: an interstitial whose feed server takes 2 s to answer, then serves a
+//    1136 x 640 picture: the frames while it waits, fetches, decodes, counts and fades in;
+//  - BM_Promotion_Opening: the same with an immediate answer: the frames around the hand-over
+//    (texture upload and building the views on the main thread).
+// Counters: worst_ms and mean_ms over the run's frames, frames run, and whether the picture was
+// shown. The goal is no frame blocked by the network or by decoding: worst_ms close to the
+// baseline's. GL is Mesa's llvmpipe (LP_NUM_THREADS=2 recommended).
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "app/promo/Interstitiel.h"
+#include "app/ui/OverlayLayer.h"
+#include "engine/nodes/GEDirector.h"
+#include "engine/nodes/GEScene.h"
+#include "engine/platform/EAGLView.h"
+#include "engine/platform/GEConfiguration.h"
+#include "engine/platform/GEDirectorCaller.h"
+#include "engine/platform/GEEGLView.h"
+#include "engine/platform/GEImage.h"
+#include "engine/render/GEGLStateCache.h"
+#include "engine/render/GERenderHooks.h"
+#include "engine/render/GESprite.h"
+#include "engine/render/GETexture2D.h"
+#include "host/image/PngWriter.h"
+#include "host/net/Reachability.h"
+#include "host/services/UrlOpener.h"
+#include "host/system/FrameClock.h"
+#include "host/system/Log.h"
+#include "host/system/MainThreadQueue.h"
+#include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+constexpr int kWidth = 1136;
+constexpr int kHeight = 640;
+
+std::string picturePng()
+{
+    std::vector<unsigned char> rgba(size_t(kWidth) * kHeight * 4);
+    for (size_t i = 0; i < rgba.size(); i += 4) {
+        size_t pixel = i / 4;
+        rgba[i] = static_cast<unsigned char>(pixel * 7);
+        rgba[i + 1] = static_cast<unsigned char>(pixel / kWidth);
+        rgba[i + 2] = static_cast<unsigned char>(pixel % 251);
+        rgba[i + 3] = 255;
+    }
+    std::vector<unsigned char> png;
+    host::PngWriter::encode(rgba.data(), kWidth, kHeight, png);
+    return std::string(png.begin(), png.end());
+}
+
+ge::GEScene* spriteScene()
+{
+    std::vector<unsigned char> pixels(32 * 32 * 4, 200);
+    auto* image = new ge::GEImage();
+    image->initWithImageData(pixels.data(), long(pixels.size()), ge::GEImage::kFormatRawData, 32, 32);
+    auto* texture = new ge::GETexture2D();
+    texture->initWithImage(image);
+    image->release();
+    ge::GEScene* scene = ge::GEScene::create();
+    for (int i = 0; i < 200; i++) {
+        ge::GESprite* sprite = ge::GESprite::createWithTexture(texture);
+        sprite->setPosition(ge::GEPoint(float(i * 37 % kWidth), float(i * 53 % kHeight)));
+        scene->addChild(sprite);
+    }
+    texture->release();
+    return scene;
+}
+
+enum class Scenario { none, slowFeed, opening };
+
+void runScenario(benchmark::State& state, Scenario scenario)
+{
+    host::setLogSink([](host::LogStream, const std::string&) {});
+    ge::geConnectRendererToDirector();
+    host::ManualClock clock(1000000);
+    ge::GEDirectorCaller::sharedDirectorCaller()->setFrameClock(&clock);
+    host::GLSurfaceOptions options;
+    options.headless = true;
+    ge::EAGLView::setSurfaceOptions(options);
+    std::unique_ptr<ge::EAGLView> view = ge::EAGLView::viewWithFrame(
+        ge::GERect(0, 0, kWidth, kHeight), ge::kEAGLColorFormatRGBA8, ge::kGLDepthComponent16);
+    if (!view) {
+        state.SkipWithError("no headless GL surface here");
+        return;
+    }
+    ge::geGLResetStateCacheForNewContext();
+    ge::GEConfiguration::sharedConfiguration()->gatherGPUInfo();
+    ge::GEDirector* director = ge::GEDirector::sharedDirector();
+    ge::GEEGLView* glView = ge::GEEGLView::sharedOpenGLView();
+    director->setOpenGLView(glView);
+    glView->setDesignResolutionSize(kWidth, kHeight, ge::kPolicyStretch);
+    director->runWithScene(spriteScene());
+    app::ui::OverlayLayer overlay(kWidth, kHeight);
+    overlay.attach(view.get());
+
+    testsupport::LoopbackHttpServer server;
+    testsupport::TempDir folder;
+    testsupport::HttpReply feed;
+    feed.body = "Id:bench;Repeat:1000000;Link:" + server.url("/app") + ";Itunesid:;Image:" + server.url("/pic.png") +
+                ";Appname:benchgame;";
+    feed.delayMilliseconds = scenario == Scenario::slowFeed ? 2000 : 0;
+    server.route(app::promo::Interstitiel::kPhoneFeedPath, feed);
+    testsupport::HttpReply picture;
+    picture.body = picturePng();
+    server.route("/pic.png", picture);
+
+    // Warm-up, not measured: the first frames compile the shaders and upload the sprites.
+    clock.stepFrames(30);
+
+    for (auto _ : state) {
+        std::shared_ptr<app::promo::Interstitiel> interstitiel;
+        if (scenario != Scenario::none) {
+            app::promo::InterstitielEnvironment environment;
+            environment.reachability = std::make_shared<host::FixedReachability>(host::NetworkStatus::reachableViaWiFi);
+            environment.loader = host::makeCurlUrlLoader();
+            environment.store = std::make_shared<host::UserDefaultsStore>(folder.str() + "/UserDefaults.plist");
+            environment.opener = std::make_shared<host::RecordingUrlOpener>();
+            environment.serverUrl = server.url("");
+            environment.resourceFolder = folder.str();
+            environment.pictureLimits.maxBytes = size_t(16) << 20;
+            interstitiel = app::promo::Interstitiel::create({0, 0, float(kWidth), float(kHeight)}, environment);
+            overlay.addSubview(interstitiel);
+        }
+        std::vector<double> frameMs;
+        const auto period = std::chrono::microseconds(16667);
+        int afterShown = 0;
+        const int limit = scenario == Scenario::slowFeed ? 60 * 6 : 60 * 3;
+        for (int frame = 0; frame < limit && afterShown < 60; frame++) {
+            auto start = std::chrono::steady_clock::now();
+            clock.step();
+            auto end = std::chrono::steady_clock::now();
+            frameMs.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+            if (interstitiel && interstitiel->generalView())
+                afterShown++;
+            if (scenario == Scenario::none && frame >= 150)
+                break;
+            std::this_thread::sleep_until(start + period);
+        }
+        double worst = *std::max_element(frameMs.begin(), frameMs.end());
+        double sum = 0;
+        for (double ms : frameMs)
+            sum += ms;
+        state.counters["worst_ms"] = worst;
+        state.counters["mean_ms"] = sum / double(frameMs.size());
+        state.counters["frames"] = double(frameMs.size());
+        state.counters["shown"] = interstitiel && interstitiel->generalView() ? 1 : 0;
+        if (interstitiel)
+            interstitiel->removeFromSuperview();
+        interstitiel.reset();
+    }
+
+    overlay.attach(nullptr);
+    director->end();
+    director->mainLoop();
+    ge::GEDirectorCaller::destroy();
+    ge::GEDirector::hooks() = ge::GEDirectorHooks();
+    host::MainThreadQueue::shared().clear();
+    view.reset();
+    host::setLogSink({});
+}
+
+void BM_Promotion_NoInterstitial(benchmark::State& state)
+{
+    runScenario(state, Scenario::none);
+}
+void BM_Promotion_SlowFeed(benchmark::State& state)
+{
+    runScenario(state, Scenario::slowFeed);
+}
+void BM_Promotion_Opening(benchmark::State& state)
+{
+    runScenario(state, Scenario::opening);
+}
+
+} // namespace
+
+BENCHMARK(BM_Promotion_NoInterstitial)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Promotion_SlowFeed)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Promotion_Opening)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,118 @@
+#include "host/gl/SDLWindowContext.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "host/input/SDLEventSource.h"
+#include "host/system/Log.h"
+
+namespace host {
+
+std::unique_ptr<SDLWindowContext> SDLWindowContext::create(const std::string& title, int width, int height,
+                                                           bool resizable)
+{
+    if (width <= 0 || height <= 0) {
+        platformLog("SDLWindowContext: invalid window size %dx%d", width, height);
+        return nullptr;
+    }
+    // Touches and the mouse each arrive once, as themselves: no synthetic duplicates either way.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+
+    std::unique_ptr<SDLWindowContext> result(new SDLWindowContext());
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        platformLog("SDLWindowContext: cannot start SDL video: %s", SDL_GetError());
+        return nullptr;
+    }
+    result->m_videoStarted = true;
+    // With DISPLAY or WAYLAND_DISPLAY set but no server answering, SDL quietly falls back to a
+    // video driver that shows nothing ("offscreen", "dummy"), and the program would run forever
+    // in an invisible window. Such a driver is taken only when it was asked for by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* wanted = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+        !(wanted && std::strstr(wanted, driver))) {
+        const char* display = std::getenv("DISPLAY");
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        platformLog("SDLWindowContext: no window system answered (DISPLAY=%s, WAYLAND_DISPLAY=%s); SDL offers only "
+                    "its invisible '%s' video driver",
+                    display ? display : "", wayland ? wayland : "", driver);
+        return nullptr;
+    }
+
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    // The window only ever receives finished frames: depth lives in the offscreen framebuffer.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | (resizable ? SDL_WINDOW_RESIZABLE : 0);
+    result->m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                        flags);
+    if (!result->m_window) {
+        platformLog("SDLWindowContext: cannot create a window: %s", SDL_GetError());
+        return nullptr;
+    }
+    result->m_context = SDL_GL_CreateContext(result->m_window);
+    if (!result->m_context) {
+        platformLog("SDLWindowContext: cannot create an OpenGL ES 2 context: %s", SDL_GetError());
+        return nullptr;
+    }
+    if (!result->makeCurrent())
+        return nullptr;
+    if (SDL_GL_SetSwapInterval(0) != 0)
+        platformLog("SDLWindowContext: cannot turn off waiting for the display: %s", SDL_GetError());
+    return result;
+}
+
+SDLWindowContext::~SDLWindowContext()
+{
+    if (m_context) {
+        if (SDL_GL_GetCurrentContext() == m_context)
+            SDL_GL_MakeCurrent(m_window, nullptr);
+        SDL_GL_DeleteContext(m_context);
+    }
+    if (m_window)
+        SDL_DestroyWindow(m_window);
+    if (m_videoStarted)
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+bool SDLWindowContext::makeCurrent()
+{
+    if (SDL_GL_MakeCurrent(m_window, m_context) != 0) {
+        platformLog("SDLWindowContext: cannot make the context current: %s", SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+void* SDLWindowContext::getProcAddress(const char* name)
+{
+    return SDL_GL_GetProcAddress(name);
+}
+
+void SDLWindowContext::getDrawableSize(int& width, int& height) const
+{
+    SDL_GL_GetDrawableSize(m_window, &width, &height);
+}
+
+void SDLWindowContext::swapWindow()
+{
+    SDL_GL_SwapWindow(m_window);
+}
+
+std::unique_ptr<EventSource> SDLWindowContext::createEventSource()
+{
+    return std::make_unique<SDLEventSource>(m_window);
+}
+
+} // namespace host

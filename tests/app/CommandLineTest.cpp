@@ -1,0 +1,109 @@
+#include "app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+struct Parsed {
+    bool ok = false;
+    app::CommandLine commandLine;
+    std::string error;
+};
+
+Parsed parse(std::vector<std::string> arguments)
+{
+    arguments.insert(arguments.begin(), "quorvel");
+    std::vector<const char*> argv;
+    for (const std::string& argument : arguments)
+        argv.push_back(argument.c_str());
+    Parsed parsed;
+    parsed.ok = app::parseCommandLine(static_cast<int>(argv.size()), argv.data(), parsed.commandLine, parsed.error);
+    return parsed;
+}
+
+TEST(CommandLine, FrameCountsInAndOutOfRange)
+{
+    struct Case {
+        const char* text;
+        bool ok;
+        long frames;
+    };
+    const Case cases[] = {
+        {"0", true, 0},
+        {"120", true, 120},
+        {"9223372036854775807", true, LONG_MAX},
+        {"2300000000000000000", true, 2300000000000000000L},
+        {"9223372036854775808", false, 0},
+        {"99999999999999999999999", false, 0},
+        {"-1", false, 0},
+        {"+5", false, 0},
+        {" 5", false, 0},
+        {"5 ", false, 0},
+        {"5x", false, 0},
+        {"1e3", false, 0},
+        {"", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("'") + c.text + "'");
+        Parsed parsed = parse({"--headless", "--frames", c.text});
+        EXPECT_EQ(parsed.ok, c.ok) << parsed.error;
+        if (c.ok)
+            EXPECT_EQ(parsed.commandLine.frames, c.frames);
+        else
+            EXPECT_NE(parsed.error.find("--frames"), std::string::npos) << parsed.error;
+    }
+}
+
+TEST(CommandLine, MissingValuesAndUnknownOptionsAreRefused)
+{
+    for (std::vector<std::string> arguments : std::vector<std::vector<std::string>>{
+             {"--frames"}, {"--resources"}, {"--resources", ""}, {"--screenshot"}, {"--data-dir", ""}, {"--fast"}, {"-x"}}) {
+        SCOPED_TRACE(arguments.front());
+        Parsed parsed = parse(arguments);
+        EXPECT_FALSE(parsed.ok);
+        EXPECT_FALSE(parsed.error.empty());
+    }
+    Parsed all = parse({"--resources", "r", "--data-dir", "d", "--headless", "--frames", "3", "--screenshot", "s.png"});
+    ASSERT_TRUE(all.ok) << all.error;
+    EXPECT_EQ(all.commandLine.resources, "r");
+    EXPECT_EQ(all.commandLine.dataDir, "d");
+    EXPECT_TRUE(all.commandLine.headless);
+    EXPECT_EQ(all.commandLine.frames, 3);
+    EXPECT_EQ(all.commandLine.screenshot, "s.png");
+    EXPECT_TRUE(parse({"--help"}).commandLine.help);
+}
+
+// The screenshot is only ever written as a new file or over a regular one: a device, a named
+// pipe, a symbolic link or a folder under the name is refused before anything runs.
+TEST(CommandLine, ScreenshotTargetsOtherThanRegularFilesAreRefused)
+{
+    testsupport::TempDir dir;
+    std::string regular = dir.write("old.png", "x");
+    std::string pipe = dir.str() + "/pipe.png";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::string link = dir.str() + "/link.png";
+    ASSERT_EQ(::symlink(regular.c_str(), link.c_str()), 0);
+    struct Case {
+        std::string path;
+        bool ok;
+    };
+    const Case cases[] = {
+        {regular, true}, {dir.str() + "/new.png", true}, {pipe, false}, {link, false}, {dir.str(), false}, {"/dev/null", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        Parsed parsed = parse({"--screenshot", c.path});
+        EXPECT_EQ(parsed.ok, c.ok) << parsed.error;
+    }
+}
+
+} // namespace

@@ -1,0 +1,171 @@
+#include "app/ui/OverlayLayer.h"
+
+#include <gtest/gtest.h>
+
+#include "app/ui/OverlayButton.h"
+#include "app/ui/OverlayImageView.h"
+#include "tests/app/ui/OverlayTestSupport.h"
+
+using app::ui::OverlayButton;
+using app::ui::OverlayImage;
+using app::ui::OverlayImageView;
+using app::ui::OverlayView;
+using overlaytest::near;
+using overlaytest::Pixel;
+
+namespace {
+
+class OverlayLayerTest : public overlaytest::OverlayTest {};
+
+std::shared_ptr<OverlayView> rect(float x, float y, float w, float h, app::ui::OverlayColor colour)
+{
+    auto view = std::make_shared<OverlayView>(app::ui::OverlayRect{x, y, w, h});
+    view->setBackgroundColor(colour);
+    return view;
+}
+
+TEST_F(OverlayLayerTest, ViewsAreDrawnOverTheSceneWithTheirAlphasAndOffsets)
+{
+    // The scene alone: the director's black.
+    drawFrame();
+    EXPECT_TRUE(near(pixel(20, 20), {0, 0, 0, 255}));
+
+    overlay->addSubview(rect(10, 10, 50, 40, {1, 0, 0, 1}));
+    auto halfBlue = rect(100, 10, 50, 40, {0, 0, 1, 1});
+    halfBlue->setAlpha(0.5f);
+    overlay->addSubview(halfBlue);
+    // A subview sits at its superview's origin and takes on its alpha.
+    auto green = rect(5, 5, 10, 10, {0, 1, 0, 1});
+    halfBlue->addSubview(green);
+    auto hidden = rect(200, 10, 50, 40, {1, 1, 1, 1});
+    hidden->setHidden(true);
+    overlay->addSubview(hidden);
+    // A picture 4 x 2 pixels drawn at scale 2 is 2 x 1 points, stretched here over 40 x 20.
+    std::string png = overlaytest::pngBytes(4, 2, {0, 0, 255, 255}, {255, 255, 0, 255});
+    auto image = std::make_shared<OverlayImageView>(OverlayImage::fromBytes(png.data(), png.size(), 2.0f));
+    EXPECT_FLOAT_EQ(image->frame().width, 2.0f);
+    EXPECT_FLOAT_EQ(image->frame().height, 1.0f);
+    image->setFrame({10, 100, 40, 20});
+    overlay->addSubview(image);
+
+    drawFrame();
+    EXPECT_TRUE(near(pixel(12, 12), {255, 0, 0, 255}));
+    EXPECT_TRUE(near(pixel(58, 48), {255, 0, 0, 255}));
+    EXPECT_TRUE(near(pixel(61, 20), {0, 0, 0, 255}));
+    EXPECT_TRUE(near(pixel(130, 40), {0, 0, 128, 255}));
+    // Each view blends on its own: green at half over the half-blue backdrop.
+    EXPECT_TRUE(near(pixel(110, 20), {0, 128, 64, 255}));
+    EXPECT_TRUE(near(pixel(220, 20), {0, 0, 0, 255}));
+    // The picture's top row is at the top.
+    EXPECT_TRUE(near(pixel(30, 101), {255, 255, 0, 255}));
+    EXPECT_TRUE(near(pixel(30, 118), {0, 0, 255, 255}));
+}
+
+TEST_F(OverlayLayerTest, AlphaAnimatesOnTheFrameClockAndItsEndMayChangeTheTree)
+{
+    auto view = rect(0, 0, 100, 100, {1, 1, 1, 1});
+    view->setAlpha(0);
+    overlay->addSubview(view);
+    int done = 0;
+    view->animateAlpha(1.0f, 0.5, [&] {
+        done++;
+        view->animateAlpha(0.0f, 0.5, [&] {
+            done++;
+            view->removeFromSuperview();
+        });
+    });
+    frames(15); // a quarter of a second
+    EXPECT_NEAR(view->alpha(), 0.5f, 0.05f);
+    frames(15);
+    EXPECT_EQ(done, 1);
+    EXPECT_FLOAT_EQ(view->alpha(), 1.0f);
+    frames(30);
+    EXPECT_EQ(done, 2);
+    EXPECT_EQ(view->superview(), nullptr);
+    EXPECT_TRUE(overlay->rootView().subviews().empty());
+
+    // A replaced animation never reports its end.
+    bool replacedDone = false;
+    view->animateAlpha(1.0f, 0.5, [&] { replacedDone = true; });
+    view->setAlpha(0.3f);
+    overlay->addSubview(view);
+    frames(40);
+    EXPECT_FALSE(replacedDone);
+    EXPECT_FLOAT_EQ(view->alpha(), 0.3f);
+}
+
+TEST_F(OverlayLayerTest, OnlyTouchesThatBeginOnAButtonAreTaken)
+{
+    drawFrame();
+    // An empty overlay passes every touch to the game.
+    tap(0, 50, 50);
+    EXPECT_EQ(game->began, (std::vector<int>{0}));
+    EXPECT_EQ(game->ended, (std::vector<int>{0}));
+
+    // A backdrop over everything takes nothing; a button on it takes the touches that begin on it.
+    overlay->addSubview(rect(0, 0, 320, 240, {0, 0, 0, 0.8f}));
+    auto button = std::make_shared<OverlayButton>(app::ui::OverlayRect{100, 100, 50, 50});
+    int pressed = 0;
+    button->setAction([&] { pressed++; });
+    overlay->addSubview(button);
+
+    game->forget();
+    tap(0, 120, 120);
+    EXPECT_EQ(pressed, 1);
+    EXPECT_TRUE(game->began.empty());
+
+    // Released outside: no action, and the touch stays the button's to its end.
+    touch(host::TouchPhase::began, {{1, 120, 120}});
+    EXPECT_TRUE(button->isHighlighted());
+    touch(host::TouchPhase::moved, {{1, 300, 200}});
+    EXPECT_FALSE(button->isHighlighted());
+    touch(host::TouchPhase::ended, {{1, 300, 200}});
+    EXPECT_EQ(pressed, 1);
+    EXPECT_TRUE(game->began.empty());
+    EXPECT_TRUE(game->ended.empty());
+
+    // One event, two fingers: the one off the button reaches the game.
+    touch(host::TouchPhase::began, {{0, 120, 120}, {2, 10, 10}});
+    touch(host::TouchPhase::ended, {{0, 120, 120}, {2, 10, 10}});
+    EXPECT_EQ(pressed, 2);
+    ASSERT_EQ(game->beganAt.size(), 1u);
+    EXPECT_NEAR(game->beganAt[0].x, 10.0f, 1.0f);
+    EXPECT_NEAR(game->beganAt[0].y, 230.0f, 1.0f);
+    EXPECT_EQ(game->ended.size(), 1u);
+
+    // Hidden, faded out or not interactive: the button takes nothing.
+    auto reset = [&] { game->forget(); };
+    button->setHidden(true);
+    reset();
+    tap(0, 120, 120);
+    EXPECT_EQ(game->began.size(), 1u);
+    button->setHidden(false);
+    button->setAlpha(0);
+    reset();
+    tap(0, 120, 120);
+    EXPECT_EQ(game->began.size(), 1u);
+    button->setAlpha(1);
+    button->setUserInteractionEnabled(false);
+    reset();
+    tap(0, 120, 120);
+    EXPECT_EQ(game->began.size(), 1u);
+    EXPECT_EQ(pressed, 2);
+}
+
+TEST_F(OverlayLayerTest, AButtonWhoseActionClosesItsScreenSurvivesItsOwnTouch)
+{
+    auto screen = std::make_shared<OverlayView>(app::ui::OverlayRect{0, 0, 320, 240});
+    auto close = std::make_shared<OverlayButton>(app::ui::OverlayRect{10, 10, 40, 40});
+    OverlayView* screenAddress = screen.get();
+    close->setAction([screenAddress] { screenAddress->removeFromSuperview(); });
+    screen->addSubview(close);
+    overlay->addSubview(screen);
+    screen.reset();
+    close.reset();
+    tap(0, 20, 20);
+    EXPECT_TRUE(overlay->rootView().subviews().empty());
+    tap(0, 20, 20);
+    EXPECT_EQ(game->began.size(), 1u);
+}
+
+} // namespace

@@ -1,0 +1,246 @@
+#include "host/net/UrlLoader.h"
+
+#include <gtest/gtest.h>
+
+#include "host/system/MainThreadQueue.h"
+#include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/MachineProbes.h"
+
+using host::UrlRequestLimits;
+using host::UrlResult;
+using testsupport::HttpReply;
+
+namespace {
+
+class UrlLoaderTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        QUORVEL_REQUIRE_MACHINE(server.listening(), "a loopback interface to listen on");
+        limits.connectTimeoutSeconds = 2;
+        limits.totalTimeoutSeconds = 5;
+        limits.maxBytes = 64 * 1024;
+    }
+
+    UrlResult load(const std::string& path) { return loader->load(server.url(path), limits); }
+
+    testsupport::LoopbackHttpServer server;
+    std::shared_ptr<host::UrlLoader> loader = host::makeCurlUrlLoader();
+    UrlRequestLimits limits;
+};
+
+TEST(UrlLoaderUrls, OnlyAbsoluteHttpAndHttpsWithAHost)
+{
+    struct Case {
+        const char* url;
+        bool accepted;
+    } cases[] = {
+        {"http://example.com/a?b=c", true},
+        {"https://example.com", true},
+        {"HTTPS://Example.com/x", true},
+        {"ftp://example.com/file", false},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"mailto:someone@example.com", false},
+        {"http://", false},
+        {"http:///path", false},
+        {"http://exa mple.com", false},
+        {"http://example.com/\n", false},
+        {"http://example.com/\x7f", false},
+        {"http://example.com/caf\xc3\xa9", false},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        EXPECT_EQ(host::isHttpUrl(c.url), c.accepted);
+    }
+    std::string longUrl = "http://example.com/" + std::string(host::kMaxUrlLength, 'a');
+    EXPECT_FALSE(host::isHttpUrl(longUrl));
+    EXPECT_TRUE(host::isHttpUrl(longUrl.substr(0, host::kMaxUrlLength)));
+}
+
+TEST_F(UrlLoaderTest, RepliesAndFailures)
+{
+    HttpReply good;
+    good.body = "Id:1;Repeat:2;";
+    server.route("/good", good);
+
+    HttpReply slow;
+    slow.body = std::string(300, 's');
+    slow.chunkBytes = 30;
+    slow.chunkPauseMilliseconds = 20;
+    server.route("/slow", slow);
+
+    HttpReply garbage;
+    garbage.raw = true;
+    garbage.body = "\x01\x02\x03 this is not HTTP\r\n\r\n";
+    server.route("/garbage", garbage);
+
+    HttpReply hugeDeclared;
+    hugeDeclared.generatedBytes = size_t(100) << 20;
+    server.route("/huge", hugeDeclared);
+
+    HttpReply hugeUndeclared = hugeDeclared;
+    hugeUndeclared.omitContentLength = true;
+    server.route("/huge-undeclared", hugeUndeclared);
+
+    HttpReply exactlyAtCap;
+    exactlyAtCap.generatedBytes = limits.maxBytes;
+    exactlyAtCap.omitContentLength = true;
+    server.route("/at-cap", exactlyAtCap);
+
+    HttpReply serverError;
+    serverError.status = 500;
+    serverError.body = "broken";
+    server.route("/error", serverError);
+
+    struct Case {
+        const char* path;
+        bool ok;
+        long status;
+        size_t bodySize;
+        const char* errorPart;
+    } cases[] = {
+        {"/good", true, 200, 14, ""},
+        {"/slow", true, 200, 300, ""},
+        {"/missing", false, 404, 0, "404"},
+        {"/error", false, 500, 0, "500"},
+        {"/garbage", false, 0, 0, ""},
+        {"/huge", false, 200, 0, "larger than"},
+        {"/huge-undeclared", false, 200, 0, "larger than"},
+        {"/at-cap", true, 200, 64 * 1024, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        UrlResult result = load(c.path);
+        EXPECT_EQ(result.ok, c.ok) << result.error;
+        EXPECT_EQ(result.body.size(), c.bodySize);
+        if (c.status) {
+            EXPECT_EQ(result.status, c.status);
+        }
+        EXPECT_EQ(result.error.empty(), c.ok);
+        EXPECT_NE(result.error.find(c.errorPart), std::string::npos) << result.error;
+    }
+    EXPECT_EQ(load("/good").body, "Id:1;Repeat:2;");
+}
+
+TEST_F(UrlLoaderTest, RedirectsAreFollowedOnlyToHttpAndHttps)
+{
+    HttpReply target;
+    target.body = "arrived";
+    server.route("/target", target);
+    auto redirect = [](const std::string& location) {
+        HttpReply reply;
+        reply.status = 302;
+        reply.headers = {"Location: " + location};
+        return reply;
+    };
+    server.route("/to-http", redirect(server.url("/target")));
+    server.route("/to-ftp", redirect("ftp://127.0.0.1:" + std::to_string(server.port()) + "/target"));
+    server.route("/to-file", redirect("file:///etc/hostname"));
+    server.route("/loop", redirect(server.url("/loop")));
+
+    UrlResult followed = load("/to-http");
+    EXPECT_TRUE(followed.ok) << followed.error;
+    EXPECT_EQ(followed.body, "arrived");
+    EXPECT_EQ(followed.finalUrl, server.url("/target"));
+
+    for (const char* path : {"/to-ftp", "/to-file", "/loop"}) {
+        SCOPED_TRACE(path);
+        size_t before = server.requestCount();
+        UrlResult refused = load(path);
+        EXPECT_FALSE(refused.ok);
+        EXPECT_TRUE(refused.body.empty());
+        if (std::string(path) != "/loop") {
+            EXPECT_EQ(server.requestCount(), before + 1) << "nothing but the first request may be made";
+        }
+    }
+}
+
+TEST_F(UrlLoaderTest, TimeoutsEndAStalledReply)
+{
+    HttpReply stalled;
+    stalled.delayMilliseconds = 60000;
+    stalled.body = "too late";
+    server.route("/stalled", stalled);
+    HttpReply trickle;
+    trickle.body = std::string(100, 't');
+    trickle.chunkBytes = 1;
+    trickle.chunkPauseMilliseconds = 1000;
+    server.route("/trickle", trickle);
+
+    limits.totalTimeoutSeconds = 0.3;
+    for (const char* path : {"/stalled", "/trickle"}) {
+        SCOPED_TRACE(path);
+        UrlResult result = load(path);
+        EXPECT_FALSE(result.ok);
+        EXPECT_TRUE(result.body.empty());
+        EXPECT_FALSE(result.error.empty());
+    }
+}
+
+TEST_F(UrlLoaderTest, NonHttpUrlsAreRefusedWithoutAnyRequest)
+{
+    for (const char* url : {"file:///etc/hostname", "ftp://127.0.0.1/", "gopher://127.0.0.1/"}) {
+        SCOPED_TRACE(url);
+        UrlResult result = loader->load(url, limits);
+        EXPECT_FALSE(result.ok);
+        EXPECT_TRUE(result.body.empty());
+    }
+    EXPECT_EQ(server.requestCount(), 0u);
+}
+
+TEST_F(UrlLoaderTest, AsyncLoadCompletesOnTheQueueOnce)
+{
+    HttpReply good;
+    good.body = "posted";
+    server.route("/good", good);
+    host::MainThreadQueue queue;
+    int completions = 0;
+    UrlResult received;
+    auto task = host::UrlLoadTask::start(loader, server.url("/good"), limits, [&](UrlResult result) {
+        completions++;
+        received = std::move(result);
+    }, &queue);
+    // The completion runs only when the main thread drains the queue.
+    for (int i = 0; i < 500 && queue.pendingCount() == 0; i++)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(completions, 0);
+    queue.drain(INT64_MAX);
+    EXPECT_EQ(completions, 1);
+    EXPECT_TRUE(received.ok);
+    EXPECT_EQ(received.body, "posted");
+    task.reset();
+    queue.drain(INT64_MAX);
+    EXPECT_EQ(completions, 1);
+}
+
+TEST_F(UrlLoaderTest, DestroyingATaskStopsTheTransferAndDropsTheCompletion)
+{
+    HttpReply stalled;
+    stalled.delayMilliseconds = 60000;
+    server.route("/stalled", stalled);
+    HttpReply good;
+    good.body = "done";
+    server.route("/good", good);
+    host::MainThreadQueue queue;
+    bool completed = false;
+
+    limits.totalTimeoutSeconds = 120;
+    auto pending = host::UrlLoadTask::start(loader, server.url("/stalled"), limits,
+                                            [&](UrlResult) { completed = true; }, &queue);
+    for (int i = 0; i < 500 && server.requestCount() == 0; i++)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    pending.reset(); // returns once the worker has stopped; a stalled transfer would hang here
+
+    // A finished load whose task is cancelled before the drain does not complete either.
+    auto finished = host::UrlLoadTask::start(loader, server.url("/good"), limits,
+                                             [&](UrlResult) { completed = true; }, &queue);
+    for (int i = 0; i < 500 && queue.pendingCount() == 0; i++)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    finished->cancel();
+    queue.drain(INT64_MAX);
+    EXPECT_FALSE(completed);
+}
+
+} // namespace

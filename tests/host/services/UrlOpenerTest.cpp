@@ -1,0 +1,118 @@
+#include "host/services/UrlOpener.h"
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+// A stand-in for xdg-open that writes how many arguments it got and each one in brackets.
+std::string recordingOpener(const testsupport::TempDir& dir)
+{
+    std::string script = dir.write("opener.sh", "#!/bin/sh\n"
+                                                "out=\"" + dir.str() + "/arguments\"\n"
+                                                "printf '%s\\n' \"$#\" > \"$out.tmp\"\n"
+                                                "for a in \"$@\"; do printf '[%s]\\n' \"$a\" >> \"$out.tmp\"; done\n"
+                                                "mv \"$out.tmp\" \"$out\"\n");
+    chmod(script.c_str(), 0700);
+    return script;
+}
+
+std::string waitForFile(const std::string& path)
+{
+    for (int i = 0; i < 1000 && !std::filesystem::exists(path); i++)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return std::filesystem::exists(path) ? testsupport::readFile(path) : std::string();
+}
+
+TEST(UrlOpenerTest, SchemesOfUrls)
+{
+    struct Case {
+        const char* url;
+        const char* scheme;
+    } cases[] = {
+        {"https://x", "https"}, {"FB://profile/1", "fb"}, {"my-app+v2.beta://", "my-app+v2.beta"},
+        {"noscheme", ""},       {"://x", ""},             {"1abc://x", ""},
+        {"a b://x", ""},        {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        EXPECT_EQ(host::urlScheme(c.url), c.scheme);
+    }
+}
+
+TEST(UrlOpenerTest, CanOpenAnswersFromTheConfiguredSchemes)
+{
+    host::SystemUrlOpener defaults;
+    host::SystemUrlOpenerOptions withApp;
+    withApp.openableSchemes = {"http", "https", "Fb"};
+    host::SystemUrlOpener configured(withApp);
+    struct Case {
+        const char* url;
+        bool byDefault;
+        bool withApp;
+    } cases[] = {
+        {"http://example.com", true, true},
+        {"https://example.com", true, true},
+        {"fb://profile/1", false, true},
+        {"FB://", false, true},
+        {"mygame://", false, false},
+        {"noscheme", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        EXPECT_EQ(defaults.canOpenUrl(c.url), c.byDefault);
+        EXPECT_EQ(configured.canOpenUrl(c.url), c.withApp);
+    }
+}
+
+TEST(UrlOpenerTest, TheUrlReachesTheOpenerAsOneUntouchedArgument)
+{
+    testsupport::TempDir dir;
+    host::SystemUrlOpenerOptions options;
+    options.command = recordingOpener(dir);
+    options.displayAvailable = true;
+    host::SystemUrlOpener opener(options);
+
+    const std::string url = "http://example.com/a;touch${IFS}" + dir.str() + "/pwned?x=$(id)&y=`id`|z'\"*";
+    ASSERT_TRUE(opener.openUrl(url));
+    EXPECT_EQ(waitForFile(dir.str() + "/arguments"), "1\n[" + url + "]\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.str() + "/pwned"));
+}
+
+TEST(UrlOpenerTest, NothingButHttpIsOpenedAndHeadlessOnlyLogs)
+{
+    testsupport::TempDir dir;
+    host::SystemUrlOpenerOptions options;
+    options.command = recordingOpener(dir);
+    options.displayAvailable = true;
+    host::SystemUrlOpener opener(options);
+    for (const char* url : {"file:///etc/passwd", "javascript:alert(1)", "-h", "fb://profile/1", "mygame://",
+                            "http://exa mple.com", ""}) {
+        SCOPED_TRACE(url);
+        EXPECT_FALSE(opener.openUrl(url));
+    }
+
+    options.displayAvailable = false;
+    host::SystemUrlOpener headless(options);
+    testsupport::LogCapture log;
+    EXPECT_TRUE(headless.openUrl("https://example.com/page"));
+    EXPECT_NE(log.err().find("no display: not opening https://example.com/page"), std::string::npos);
+
+    // Nothing above may have started the program.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(std::filesystem::exists(dir.str() + "/arguments"));
+
+    options.displayAvailable = true;
+    options.command = dir.str() + "/missing-opener";
+    host::SystemUrlOpener missing(options);
+    EXPECT_FALSE(missing.openUrl("https://example.com"));
+}
+
+} // namespace

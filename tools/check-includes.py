@@ -1,0 +1,260 @@
+#!/usr/bin/env python3
+"""Checks the layering of the source tree by reading its #include lines and GL calls.
+
+Run by ./test before anything is built; exits 1 and lists every offending line when a rule is
+broken. `--self-test` checks the checker on a small tree made in a temporary folder.
+
+The rules (an edge is an `#include "area/..."` from a file in one area to a header of another):
+
+  host/      the stand-ins for the platform: includes only host/. It is the one place that
+             includes SDL, EGL, OpenAL, libsndfile, libpng, libturbojpeg, tinyxml2, expat and
+             curl (besides tests, benchmarks and fuzzers, which exercise those libraries).
+  engine/    includes engine/ and host/, never game/, app/ or examples/. Inside the engine, from
+             the bottom up:
+               math      matrices and vectors; nothing else of the engine.
+               base      objects, containers, strings, geometry, files, settings; nothing else.
+               platform  the engine's side of the host: application, frame clock, GL function
+                         table, GPU facts, GL view, images, property lists, accelerometer. Sees
+                         base and math. It reaches the director only through the entry points
+                         the director hands it (GEDirectorCaller::setDirectorEntryPoints).
+               nodes     director, scheduler, actions, scene graph, touches, menus. Sees
+                         platform, base and math; reaches the renderer only through the
+                         director's hooks (GEDirectorHooks) and GEGridBase.
+               render    shaders, textures, sprites, labels: sees everything below it.
+               audio     both sound stacks: sees nodes (scheduler, notifications) and below,
+                         never render.
+             One exception, by design: the view protocol (GEEGLViewProtocol.cpp) turns the
+             platform's touches into the nodes' GETouch objects for the director's touch
+             dispatcher and sets the director's design size, so it includes those three
+             headers. engine/audio calls OpenAL as its platform interface (the sound engines
+             are written against it), so it alone in the engine includes AL/ headers; the rest
+             of the engine includes no third-party platform header but GLES2 (for the GL types
+             of the function table) and the compression libraries.
+             Every GL call goes through the one GL function table (gl.Name(...)); a direct
+             glName(...) call anywhere in engine/, app/ or examples/ is refused, except in the
+             table's own source, which fills it.
+  game/      includes game/, engine/ and host/.
+  app/       includes app/, game/, engine/ and host/. app/main.cpp may include examples/ while
+             the program still shows the engine demo.
+  examples/  includes examples/, engine/ and host/.
+  game/, app/ and examples/ include no SDL, EGL, GLES, GL, OpenAL, libsndfile, libpng,
+  libturbojpeg, tinyxml2, expat or curl header: they reach the platform through host/ or the
+  engine.
+"""
+import os
+import re
+import sys
+import tempfile
+
+SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".c")
+CHECKED_ROOTS = ("host", "engine", "game", "app", "examples")
+
+ENGINE_LAYERS = {
+    "math": {"math"},
+    "base": {"base"},
+    "platform": {"base", "math", "platform"},
+    "nodes": {"base", "math", "platform", "nodes"},
+    "render": {"base", "math", "platform", "nodes", "render"},
+    "audio": {"base", "math", "platform", "nodes", "audio"},
+}
+
+# (including file, included header): edges allowed against the layer order, with the reason in
+# the module text above.
+ENGINE_EXCEPTIONS = {
+    ("engine/platform/GEEGLViewProtocol.cpp", "engine/nodes/GEDirector.h"),
+    ("engine/platform/GEEGLViewProtocol.cpp", "engine/nodes/GETouch.h"),
+    ("engine/platform/GEEGLViewProtocol.cpp", "engine/nodes/GETouchDelegateProtocol.h"),
+}
+
+AREA_EDGES = {
+    "host": {"host"},
+    "engine": {"engine", "host"},
+    "game": {"game", "engine", "host"},
+    "app": {"app", "game", "engine", "host"},
+    "examples": {"examples", "engine", "host"},
+}
+AREA_EXCEPTIONS = {("app/main.cpp", "examples")}
+
+# Third-party platform headers by the first part of their path (or their file name).
+PLATFORM_HEADERS = re.compile(
+    r"^(SDL2?/|SDL[_.]|EGL/|GLES\d?/|GL/|AL/|sndfile|png\.h|pngconf\.h|turbojpeg\.h|jpeglib\.h|"
+    r"tinyxml2\.h|expat|curl/)")
+ENGINE_ALLOWED_PLATFORM = re.compile(r"^GLES\d?/")
+AUDIO_ALLOWED_PLATFORM = re.compile(r"^AL/")
+
+GL_TABLE_SOURCE = "engine/platform/GEGLFunctions.cpp"
+DIRECT_GL_CALL = re.compile(r"(?<![\w.>:])(gl[A-Z]\w*)\s*\(")
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
+
+
+def strip_comments(text, blank_strings):
+    """The text with comments (and, when asked, string and character literals) blanked out; line
+    breaks are kept so that line numbers stay."""
+    out = []
+    i = 0
+    n = len(text)
+    while i < n:
+        c = text[i]
+        if text.startswith("//", i):
+            end = text.find("\n", i)
+            end = n if end < 0 else end
+            i = end
+        elif text.startswith("/*", i):
+            end = text.find("*/", i + 2)
+            end = n if end < 0 else end + 2
+            out.append("\n" * text.count("\n", i, end))
+            i = end
+        elif c == 'R' and text.startswith('R"', i) and (i == 0 or not (text[i - 1].isalnum() or text[i - 1] == "_")):
+            open_paren = text.find("(", i + 2)
+            delimiter = text[i + 2:open_paren]
+            close = text.find(")" + delimiter + '"', open_paren)
+            end = n if close < 0 else close + len(delimiter) + 2
+            out.append(('""' if blank_strings else text[i:end].replace("\n", " ")) + "\n" * text.count("\n", i, end))
+            i = end
+        elif c in "\"'":
+            j = i + 1
+            while j < n and text[j] != c and text[j] != "\n":
+                j += 2 if text[j] == "\\" else 1
+            out.append(c + c if blank_strings else text[i:j + 1])
+            i = j + 1
+        else:
+            out.append(c)
+            i += 1
+    return "".join(out)
+
+
+def engine_layer(path):
+    parts = path.split("/")
+    return parts[1] if len(parts) > 2 and parts[0] == "engine" else None
+
+
+def check_file(path, text):
+    """Problems of one file, as (line number, message) pairs. path is relative to the root."""
+    problems = []
+    area = path.split("/")[0]
+    layer = engine_layer(path)
+    for number, line in enumerate(strip_comments(text, blank_strings=False).splitlines(), 1):
+        match = INCLUDE.match(line)
+        if not match:
+            continue
+        bracket, header = match.groups()
+        target_area = header.split("/")[0] if "/" in header else None
+        if bracket == '"' and target_area in AREA_EDGES:
+            if target_area not in AREA_EDGES[area] and (path, target_area) not in AREA_EXCEPTIONS:
+                problems.append((number, f"{area}/ must not include {header}"))
+            elif layer and target_area == "engine":
+                target_layer = engine_layer(header)
+                if (target_layer and target_layer not in ENGINE_LAYERS.get(layer, {layer})
+                        and (path, header) not in ENGINE_EXCEPTIONS):
+                    problems.append((number, f"engine/{layer} must not include {header} (engine layers: "
+                                             f"{layer} sees {', '.join(sorted(ENGINE_LAYERS[layer]))})"))
+            continue
+        if area == "host" or not PLATFORM_HEADERS.match(header):
+            continue
+        if area == "engine" and ENGINE_ALLOWED_PLATFORM.match(header):
+            continue
+        if layer == "audio" and AUDIO_ALLOWED_PLATFORM.match(header):
+            continue
+        problems.append((number, f"{area}/ must not include the platform header {header}: go through host/"
+                                 + ("" if area == "engine" else " or the engine")))
+    if area in ("engine", "app", "examples") and path != GL_TABLE_SOURCE:
+        code = strip_comments(text, blank_strings=True)
+        for number, line in enumerate(code.splitlines(), 1):
+            if line.lstrip().startswith("#"):
+                continue
+            for call in DIRECT_GL_CALL.finditer(line):
+                problems.append((number, f"direct GL call {call.group(1)}(): use the GL function table "
+                                         f"(gl.{call.group(1)[2:]}(...), engine/platform/GEGLFunctions.h)"))
+    return problems
+
+
+def check_tree(root):
+    problems = []
+    for top in CHECKED_ROOTS:
+        for folder, _, files in os.walk(os.path.join(root, top)):
+            for name in sorted(files):
+                if not name.endswith(SOURCE_SUFFIXES):
+                    continue
+                full = os.path.join(folder, name)
+                relative = os.path.relpath(full, root).replace(os.sep, "/")
+                with open(full, encoding="utf-8", errors="replace") as source:
+                    for number, message in check_file(relative, source.read()):
+                        problems.append(f"{relative}:{number}: {message}")
+    return sorted(problems)
+
+
+def self_test():
+    """Each case: a file and its text, and whether the checker must object."""
+    cases = [
+        ("host/gl/A.cpp", '#include "host/system/Log.h"\n#include <SDL.h>\n', False),
+        ("host/gl/A.cpp", '#include "engine/base/GEObject.h"\n', True),
+        ("host/gl/A.cpp", '#include "game/model/RZModel.h"\n', True),
+        ("engine/base/A.cpp", '#include "engine/platform/GEImage.h"\n', True),
+        ("engine/base/A.cpp", '#include "host/storage/Folders.h"\n#include <minizip/unzip.h>\n', False),
+        ("engine/platform/A.cpp", '#include "engine/nodes/GEDirector.h"\n', True),
+        ("engine/platform/GEEGLViewProtocol.cpp", '#include "engine/nodes/GETouch.h"\n', False),
+        ("engine/platform/GEEGLViewProtocol.cpp", '#include "engine/nodes/GEScene.h"\n', True),
+        ("engine/nodes/A.cpp", '#include "engine/render/GESprite.h"\n', True),
+        ("engine/nodes/A.cpp", '#include "engine/platform/GEDirectorCaller.h"\n', False),
+        ("engine/render/A.cpp", '#include "engine/nodes/GENode.h"\n#include <GLES2/gl2.h>\n', False),
+        ("engine/audio/A.cpp", '#include "engine/render/GESprite.h"\n', True),
+        ("engine/audio/A.cpp", '#include <AL/al.h>\n#include "engine/nodes/GEScheduler.h"\n', False),
+        ("engine/render/A.cpp", '#include <AL/al.h>\n', True),
+        ("engine/render/A.cpp", '#include <SDL2/SDL.h>\n', True),
+        ("engine/base/A.cpp", '#include "game/model/RZModel.h"\n', True),
+        ("game/model/A.cpp", '#include "engine/base/GEObject.h"\n#include "host/system/Log.h"\n', False),
+        ("game/model/A.cpp", '#include "app/EngineRunLoop.h"\n', True),
+        ("game/player/A.cpp", '#include "game/model/RZModel.h"\n#include <box2d/box2d.h>\n', False),
+        ("game/model/A.cpp", '#include <tinyxml2.h>\n', True),
+        ("game/model/A.cpp", '#include <AL/al.h>\n', True),
+        ("app/A.cpp", '#include <GLES2/gl2.h>\n', True),
+        ("app/A.cpp", '#include <curl/curl.h>\n', True),
+        ("app/A.cpp", '#include "examples/DemoScene.h"\n', True),
+        ("app/main.cpp", '#include "examples/DemoScene.h"\n', False),
+        ("examples/A.cpp", '#include "app/EngineRunLoop.h"\n', True),
+        ("examples/A.cpp", '#include <png.h>\n', True),
+        ("app/A.cpp", '// #include "examples/DemoScene.h" is not an include\n', False),
+        ("engine/render/A.cpp", "void f() { glDrawArrays(GL_TRIANGLES, 0, 3); }\n", True),
+        ("engine/render/A.cpp", "void f() {\n    gl.DrawArrays(GL_TRIANGLES, 0, 3);\n}\n", False),
+        ("engine/render/A.cpp", "// glDrawArrays(...) in a comment\nconst char* s = \"glClear(\";\n", False),
+        ("engine/render/A.cpp", "/* glClear(0)\n   still a comment */\nint x = 0;\n", False),
+        ("engine/render/A.cpp", "void f() { kmGLLoadIdentity(); geGLBlendFunc(1, 2); }\n", False),
+        ("app/A.cpp", "void f() { glClear(0); }\n", True),
+        ("engine/platform/GEGLFunctions.cpp", "auto p = &::glClear; void f() { glClear(0); }\n", False),
+        ("host/gl/A.cpp", "void f() { glClear(0); }\n", False),
+    ]
+    failures = 0
+    for path, text, must_object in cases:
+        objected = bool(check_file(path, text))
+        if objected != must_object:
+            failures += 1
+            print(f"self-test: {path} {text!r}: {'objected' if objected else 'passed'}, "
+                  f"expected {'an objection' if must_object else 'no objection'}")
+    # The walk finds files in sub-folders and reports them with their line.
+    with tempfile.TemporaryDirectory() as root:
+        os.makedirs(os.path.join(root, "host", "audio"))
+        with open(os.path.join(root, "host", "audio", "X.cpp"), "w") as out:
+            out.write('#include "host/system/Log.h"\n#include "engine/base/GEObject.h"\n')
+        found = check_tree(root)
+        if found != ["host/audio/X.cpp:2: host/ must not include engine/base/GEObject.h"]:
+            failures += 1
+            print(f"self-test: the tree walk found {found}")
+    print(f"check-includes self-test: {len(cases) + 1 - failures} of {len(cases) + 1} cases hold")
+    return 1 if failures else 0
+
+
+def main():
+    if sys.argv[1:] == ["--self-test"]:
+        return self_test()
+    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+    problems = check_tree(root)
+    for problem in problems:
+        print(problem)
+    if problems:
+        print(f"check-includes: {len(problems)} forbidden includes or direct GL calls (rules: tools/check-includes.py)")
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
