@@ -31,7 +31,7 @@
 #include "engine/base/GEAutoreleasePool.h"
 #include "engine/base/GEDictionary.h"
 #include "engine/base/GEString.h"
-#include "engine/base/GEConfiguration.h"
+#include "engine/platform/GEConfiguration.h"
 #include "engine/math/kmGL.h"
 #include "engine/nodes/GEDirector.h"
 #include "engine/platform/GEImage.h"
@@ -64,9 +64,9 @@
 #include "game/player/objects/effects/RZPObjectBackgroundLayer.h"
 #include "engine/base/GEFileUtils.h"
 #include "engine/render/GETextureCache.h"
-#include "host/Folders.h"
-#include "host/GLSurface.h"
-#include "host/PngWriter.h"
+#include "host/storage/Folders.h"
+#include "host/gl/GLSurface.h"
+#include "host/image/PngWriter.h"
 
 namespace {
 

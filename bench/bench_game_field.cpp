@@ -36,7 +36,7 @@
 
 #include "engine/base/GEArray.h"
 #include "engine/base/GEAutoreleasePool.h"
-#include "engine/base/GEConfiguration.h"
+#include "engine/platform/GEConfiguration.h"
 #include "engine/base/GEFileUtils.h"
 #include "engine/base/GEUserDefault.h"
 #include "engine/nodes/GEDirector.h"
@@ -55,10 +55,10 @@
 #include "game/player/screens/RZPScreenGameField.h"
 #include "game/services/RZAdController.h"
 #include "game/services/RZServices.h"
-#include "host/FrameClock.h"
-#include "host/Folders.h"
-#include "host/Log.h"
-#include "host/UserDefaultsStore.h"
+#include "host/system/FrameClock.h"
+#include "host/storage/Folders.h"
+#include "host/system/Log.h"
+#include "host/storage/UserDefaultsStore.h"
 
 // --- Heap allocations of the main thread ---------------------------------------------------------
 

@@ -13,7 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/base/GEAutoreleasePool.h"
-#include "engine/base/GEConfiguration.h"
+#include "engine/platform/GEConfiguration.h"
 #include "engine/nodes/GEDirector.h"
 #include "engine/render/GEGLStateCache.h"
 #include "engine/render/GERenderHooks.h"
@@ -26,7 +26,7 @@
 #include "game/physics/RZBox2D.h"
 #include "game/player/objects/RZPObjectAsset.h"
 #include "game/player/objects/effects/RZPObjectAssetLight.h"
-#include "host/GLSurface.h"
+#include "host/gl/GLSurface.h"
 
 namespace {
 

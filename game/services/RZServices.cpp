@@ -7,7 +7,7 @@
 #include "game/model/settings/RZModelGeneralSettings.h"
 #include "game/player/RZPSettingsController.h"
 #include "game/services/RZServicesPlatform.h"
-#include "host/Log.h"
+#include "host/system/Log.h"
 
 using namespace ge;
 

@@ -34,7 +34,7 @@
 #include "game/player/screens/RZPScreenLoading.h"
 #include "game/player/screens/RZPScreenMainMenu.h"
 #include "game/player/screens/RZPScreenPause.h"
-#include "host/Folders.h"
+#include "host/storage/Folders.h"
 #include "tests/game/player/PlayerTestSupport.h"
 #include "tests/game/player/ScreenTestSupport.h"
 #include "tests/support/TestSupport.h"

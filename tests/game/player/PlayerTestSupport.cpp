@@ -7,7 +7,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/GEArray.h"
 #include "engine/base/GEAutoreleasePool.h"
-#include "engine/base/GEConfiguration.h"
+#include "engine/platform/GEConfiguration.h"
 #include "engine/base/GEFileUtils.h"
 #include "engine/base/GEUserDefault.h"
 #include "engine/nodes/GEScene.h"
@@ -28,9 +28,9 @@
 #include "game/player/RZPSettingsController.h"
 #include "game/services/RZAdController.h"
 #include "game/services/RZServices.h"
-#include "host/Folders.h"
-#include "host/GLSurface.h"
-#include "host/UserDefaultsStore.h"
+#include "host/storage/Folders.h"
+#include "host/gl/GLSurface.h"
+#include "host/storage/UserDefaultsStore.h"
 
 using namespace ge;
 

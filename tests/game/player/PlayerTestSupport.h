@@ -22,7 +22,7 @@
 #include "game/physics/RZBox2D.h"
 #include "game/services/RZAdObject.h"
 #include "game/services/RZServicesPlatform.h"
-#include "tests/engine/nodes/EngineTestSupport.h"
+#include "tests/support/DirectorFixture.h"
 #include "tests/support/TestSupport.h"
 
 namespace ge {
@@ -155,7 +155,7 @@ public:
     std::function<void(int)> alertAnswer;
 };
 
-class PlayerTest : public enginetest::EngineTest {
+class PlayerTest : public testsupport::EngineTest {
 protected:
     // The view's pixel size: half the design size, so one pixel is two design points.
     static constexpr int kViewWidth = 568;

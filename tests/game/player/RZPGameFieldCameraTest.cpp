@@ -21,7 +21,7 @@
 #include "game/model/settings/RZModelGeneralSettings.h"
 #include "game/player/RZPInputController.h"
 #include "game/player/objects/RZPObjectAsset.h"
-#include "tests/engine/render/RenderTestSupport.h"
+#include "tests/support/RenderFixtures.h"
 #include "tests/game/player/FieldTestSupport.h"
 #include "tests/game/player/PlayerTestSupport.h"
 #include "tests/game/player/objects/ActorTestSupport.h"
@@ -381,9 +381,9 @@ TEST_F(RZPGameFieldCameraTest, BatchNodeModeTakesTheAtlasSpritesAndKeepsTheBatch
     RZModelController::shared()->addModel(atlas);
     atlas->release();
     std::filesystem::create_directories(root.path() / "data" / "atlases");
-    rendertest::writePng(root.str() + "/data/atlases/atlas_ID" + std::to_string(atlas->id()) + ".png",
-                         rendertest::solidPixels(8, 8, {255, 0, 0, 255}), 8, 8);
-    rendertest::writePng(root.str() + "/data/other.png", rendertest::solidPixels(4, 4, {0, 255, 0, 255}), 4, 4);
+    testsupport::writePng(root.str() + "/data/atlases/atlas_ID" + std::to_string(atlas->id()) + ".png",
+                         testsupport::solidPixels(8, 8, {255, 0, 0, 255}), 8, 8);
+    testsupport::writePng(root.str() + "/data/other.png", testsupport::solidPixels(4, 4, {0, 255, 0, 255}), 4, 4);
 
     makeCamera(FieldSettings());
     ASSERT_TRUE(camera->isBatchNodeMode());

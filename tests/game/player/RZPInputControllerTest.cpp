@@ -17,7 +17,7 @@
 #include "game/player/RZPContactListener.h"
 #include "game/player/objects/RZPObjectAssetCharacter.h"
 #include "game/player/objects/RZPObjectAssetUnit.h"
-#include "tests/engine/nodes/EngineTestSupport.h"
+#include "tests/support/DirectorFixture.h"
 #include "tests/game/player/PlayerTestSupport.h"
 #include "tests/support/TestSupport.h"
 
@@ -25,7 +25,7 @@ using namespace ge;
 
 namespace {
 
-class RZPInputControllerTest : public enginetest::EngineTest {
+class RZPInputControllerTest : public testsupport::EngineTest {
 protected:
     void SetUp() override
     {

@@ -10,7 +10,7 @@
 #include "game/model/interface/RZModelScreen.h"
 #include "game/player/RZPSettingsController.h"
 #include "game/services/RZServices.h"
-#include "tests/engine/nodes/EngineTestSupport.h"
+#include "tests/support/DirectorFixture.h"
 #include "tests/game/player/PlayerTestSupport.h"
 
 using namespace ge;
@@ -25,7 +25,7 @@ public:
     int rewards = 0;
 };
 
-class RZAdControllerTest : public enginetest::EngineTest {
+class RZAdControllerTest : public testsupport::EngineTest {
 protected:
     void SetUp() override
     {

@@ -1,7 +1,7 @@
 #include "game/player/objects/effects/RZEffectDrawing.h"
 
 #include "engine/nodes/GEDirector.h"
-#include "engine/render/GEGLFunctions.h"
+#include "engine/platform/GEGLFunctions.h"
 #include "engine/render/GEGLProgram.h"
 #include "engine/render/GEGLStateCache.h"
 #include "engine/render/GETexture2D.h"

@@ -27,7 +27,7 @@
 #include "game/model/shapes/RZModelPolygon.h"
 #include "game/player/RZPInputController.h"
 #include "game/player/objects/RZPObjectAsset.h"
-#include "tests/engine/render/RenderTestSupport.h"
+#include "tests/support/RenderFixtures.h"
 
 using namespace ge;
 
@@ -97,7 +97,7 @@ void ActorTest::SetUp()
     world = std::make_unique<b2World>(b2Vec2(0.0f, -10.0f));
     world->SetContactListener(&listener);
     // One picture for every frame, as the sprites of a level come from one atlas.
-    rendertest::writePng(root.str() + "/atlas.png", rendertest::solidPixels(64, 64, {40, 200, 90, 255}), 64, 64);
+    testsupport::writePng(root.str() + "/atlas.png", testsupport::solidPixels(64, 64, {40, 200, 90, 255}), 64, 64);
     texture = GETextureCache::sharedTextureCache()->addImage((root.str() + "/atlas.png").c_str());
     ASSERT_NE(texture, nullptr);
 }

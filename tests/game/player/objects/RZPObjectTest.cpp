@@ -8,14 +8,14 @@
 
 #include "engine/base/GEArray.h"
 #include "game/player/objects/components/RZComponent.h"
-#include "tests/engine/nodes/EngineTestSupport.h"
+#include "tests/support/DirectorFixture.h"
 #include "tests/game/player/PlayerTestSupport.h"
 
 using namespace ge;
 
 namespace {
 
-using enginetest::EventLog;
+using testsupport::EventLog;
 
 class TestObject : public RZPObject {
 public:
@@ -52,7 +52,7 @@ public:
 };
 
 // A child that runs a hook from its update.
-class HookNode : public enginetest::RecordingNode {
+class HookNode : public testsupport::RecordingNode {
 public:
     static HookNode* create(const std::string& name, EventLog* log)
     {
@@ -73,7 +73,7 @@ public:
     std::function<void()> hook;
 };
 
-class RZPObjectTest : public enginetest::EngineTest {};
+class RZPObjectTest : public testsupport::EngineTest {};
 
 TEST_F(RZPObjectTest, ANewObjectRestsWithoutBodyAndAnswersTheBaseValues)
 {
@@ -131,9 +131,9 @@ TEST_F(RZPObjectTest, UpdateRunsTheComponentsBeforeTheChildren)
 {
     EventLog log;
     TestObject* object = TestObject::create();
-    object->addChild(enginetest::RecordingNode::create("a", &log));
+    object->addChild(testsupport::RecordingNode::create("a", &log));
     object->addComponent(new RecordingComponent("component", object, &log));
-    object->addChild(enginetest::RecordingNode::create("b", &log));
+    object->addChild(testsupport::RecordingNode::create("b", &log));
 
     object->update(1.0f / 60.0f);
     EXPECT_EQ(log, (EventLog{"component.update", "a.update", "b.update"}));
@@ -147,8 +147,8 @@ TEST_F(RZPObjectTest, ChildrenAddedOrLeavingDuringTheUpdateKeepTheWalkWhole)
     HookNode* leaver = HookNode::create("leaver", &log);
     object->addChild(adder);
     object->addChild(leaver);
-    object->addChild(enginetest::RecordingNode::create("sibling", &log));
-    adder->hook = [&] { object->addChild(enginetest::RecordingNode::create("added", &log)); };
+    object->addChild(testsupport::RecordingNode::create("sibling", &log));
+    adder->hook = [&] { object->addChild(testsupport::RecordingNode::create("added", &log)); };
     leaver->hook = [&] { leaver->removeFromParent(); };
 
     object->update(1.0f / 60.0f);

@@ -7,7 +7,7 @@
 #include "engine/base/GEDictionary.h"
 #include "engine/base/GEString.h"
 #include "engine/nodes/GEScene.h"
-#include "engine/render/GEGLFunctions.h"
+#include "engine/platform/GEGLFunctions.h"
 #include "engine/render/GESpriteFrame.h"
 #include "engine/render/GESpriteFrameCache.h"
 #include "engine/render/GETextureCache.h"
@@ -17,7 +17,7 @@
 #include "game/model/media/RZModelSprite.h"
 #include "game/model/media/RZModelSpriteContainer.h"
 #include "game/model/settings/RZModelGeneralSettings.h"
-#include "tests/engine/render/RenderTestSupport.h"
+#include "tests/support/RenderFixtures.h"
 
 using namespace ge;
 
@@ -284,7 +284,7 @@ void SceneryTest::writeTexture(const std::string& relativePath, int width, int h
 {
     const std::string path = root.str() + "/data/" + relativePath;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    rendertest::writePng(path, rendertest::solidPixels(width, height, colour), width, height);
+    testsupport::writePng(path, testsupport::solidPixels(width, height, colour), width, height);
 }
 
 RZModelSpriteContainer* SceneryTest::makeSpriteContainer(const GESize& size, Pixel colour)

@@ -14,7 +14,7 @@
 #include "engine/render/GETextureCache.h"
 #include "game/model/RZModelController.h"
 #include "game/player/RZPAppDelegate.h"
-#include "tests/engine/render/RenderTestSupport.h"
+#include "tests/support/RenderFixtures.h"
 #include "tests/game/player/PlayerTestSupport.h"
 #include "tests/game/player/ScreenTestSupport.h"
 
@@ -106,8 +106,8 @@ TEST_F(RZPScreenLoadingTest, TheLaunchImageCoversTheWindow)
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(std::string(test.orientation) + " " + std::to_string(test.width));
-        rendertest::writePng(root.str() + "/Default-568h@2x.png",
-                             rendertest::solidPixels(test.width, test.height, {200, 40, 40, 255}), test.width,
+        testsupport::writePng(root.str() + "/Default-568h@2x.png",
+                             testsupport::solidPixels(test.width, test.height, {200, 40, 40, 255}), test.width,
                              test.height);
         GEFileUtils::purgeFileUtils();
         screentest::makeGeneralSettings({{"orientation", test.orientation}});

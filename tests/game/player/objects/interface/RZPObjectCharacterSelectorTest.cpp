@@ -24,7 +24,7 @@
 #include "game/model/media/RZModelSpriteContainer.h"
 #include "game/player/RZPSettingsController.h"
 #include "game/player/objects/RZPAnimationObject.h"
-#include "host/UserDefaultsStore.h"
+#include "host/storage/UserDefaultsStore.h"
 #include "tests/game/player/ScreenTestSupport.h"
 #include "tests/game/player/objects/SceneryTestSupport.h"
 
