@@ -19,29 +19,26 @@
 // Run: build/bench/bench/bench_game_field (Release). The table goes to standard output, the
 // benchmark's counters repeat the main figures.
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <memory>
-#include <new>
 #include <string>
 #include <unordered_set>
 #include <vector>
 
-#include <pthread.h>
-
 #include <benchmark/benchmark.h>
 
+#include "bench/support/AllocationCounter.h"
 #include "engine/base/GEArray.h"
 #include "engine/base/GEAutoreleasePool.h"
-#include "engine/platform/GEConfiguration.h"
 #include "engine/base/GEFileUtils.h"
 #include "engine/base/GEUserDefault.h"
 #include "engine/nodes/GEDirector.h"
 #include "engine/nodes/GEScene.h"
 #include "engine/platform/EAGLView.h"
+#include "engine/platform/GEConfiguration.h"
 #include "engine/platform/GEDirectorCaller.h"
 #include "engine/platform/GEEGLView.h"
 #include "engine/render/GERenderHooks.h"
@@ -55,60 +52,10 @@
 #include "game/player/screens/RZPScreenGameField.h"
 #include "game/services/RZAdController.h"
 #include "game/services/RZServices.h"
-#include "host/system/FrameClock.h"
 #include "host/storage/Folders.h"
-#include "host/system/Log.h"
 #include "host/storage/UserDefaultsStore.h"
-
-// --- Heap allocations of the main thread ---------------------------------------------------------
-
-namespace {
-std::atomic<unsigned long> g_mainAllocations{0};
-pthread_t g_mainThread;
-std::atomic<bool> g_counting{false};
-
-inline void countAllocation()
-{
-    if (g_counting.load(std::memory_order_relaxed) && pthread_equal(pthread_self(), g_mainThread))
-        g_mainAllocations.fetch_add(1, std::memory_order_relaxed);
-}
-} // namespace
-
-extern "C" {
-void* __libc_malloc(size_t size);
-void* __libc_calloc(size_t count, size_t size);
-void* __libc_realloc(void* pointer, size_t size);
-void __libc_free(void* pointer);
-
-void* malloc(size_t size)
-{
-    countAllocation();
-    return __libc_malloc(size);
-}
-void* calloc(size_t count, size_t size)
-{
-    countAllocation();
-    return __libc_calloc(count, size);
-}
-void* realloc(void* pointer, size_t size)
-{
-    countAllocation();
-    return __libc_realloc(pointer, size);
-}
-void free(void* pointer)
-{
-    __libc_free(pointer);
-}
-}
-
-// The library's operator delete and the array forms go through free and this operator new.
-void* operator new(size_t size)
-{
-    countAllocation();
-    if (void* pointer = __libc_malloc(size ? size : 1))
-        return pointer;
-    throw std::bad_alloc();
-}
+#include "host/system/FrameClock.h"
+#include "host/system/Log.h"
 
 namespace {
 
@@ -141,11 +88,11 @@ class MeasuredField : public RZPScreenGameField {
 public:
     void update(float dt) override
     {
-        const unsigned long allocations = g_mainAllocations.load();
+        const unsigned long allocations = benchsupport::allocationsOnThisThread();
         const double start = threadSeconds();
         RZPScreenGameField::update(dt);
         times.update += (threadSeconds() - start) * 1000.0;
-        times.updateAllocations += g_mainAllocations.load() - allocations;
+        times.updateAllocations += benchsupport::allocationsOnThisThread() - allocations;
         if (world())
             times.physics += static_cast<double>(world()->GetProfile().step);
     }
@@ -202,7 +149,6 @@ void BM_GameField(benchmark::State& state)
         state.SkipWithError(("no sample game at " + game).c_str());
         return;
     }
-    g_mainThread = pthread_self();
     // The runtime's log lines would cost more than the frames themselves.
     host::setLogSink([](host::LogStream, const std::string&) {});
 
@@ -284,13 +230,11 @@ void BM_GameField(benchmark::State& state)
             field->times = FrameTimes();
             const size_t nodesBefore = countNodes(director->getRunningScene());
 
-            const unsigned long allocationsBefore = g_mainAllocations.load();
-            g_counting = true;
+            const unsigned long allocationsBefore = benchsupport::allocationsOnThisThread();
             const double start = threadSeconds();
             clock.step();
             const double elapsed = (threadSeconds() - start) * 1000.0;
-            g_counting = false;
-            const unsigned long allocations = g_mainAllocations.load() - allocationsBefore;
+            const unsigned long allocations = benchsupport::allocationsOnThisThread() - allocationsBefore;
 
             // Level objects, or more nodes in the scene (a reward label, an overlay, an
             // animation's sprites).

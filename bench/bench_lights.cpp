@@ -13,8 +13,8 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/base/GEAutoreleasePool.h"
-#include "engine/platform/GEConfiguration.h"
 #include "engine/nodes/GEDirector.h"
+#include "engine/platform/GEConfiguration.h"
 #include "engine/render/GEGLStateCache.h"
 #include "engine/render/GERenderHooks.h"
 #include "game/model/RZModelController.h"

@@ -10,7 +10,8 @@
 // Loading reports the slowest single updateLoadingQueue call (the loading screen makes one call
 // per frame, so it should stay under half a frame, 8 ms), the whole queue and the peak resident
 // memory the load added. Value reads report nanoseconds per call and the allocations per call
-// (counted by the global operator new below), which must be zero.
+// (every heap allocation of the thread, counted by the benchmarks' shared counter), which must be
+// zero.
 #include <benchmark/benchmark.h>
 #include <plist/plist.h>
 
@@ -25,12 +26,12 @@
 #include <map>
 #include <sstream>
 #include <malloc.h>
-#include <new>
 #include <string>
 #include <thread>
 #include <vector>
 #include <time.h>
 
+#include "bench/support/AllocationCounter.h"
 #include "engine/base/GEArray.h"
 #include "engine/base/GEAutoreleasePool.h"
 #include "engine/base/GEDictionary.h"
@@ -42,49 +43,6 @@
 #include "game/model/settings/RZModelGeneralSettings.h"
 #include "host/storage/PropertyList.h"
 #include "host/system/Log.h"
-
-namespace {
-std::atomic<size_t> g_allocations{0};
-}
-
-// Every allocation of the program is counted. The operators stay out of line: inlined, the
-// compiler would pair their malloc() and free() with new- and delete-expressions and warn.
-__attribute__((noinline)) void* operator new(size_t size)
-{
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size ? size : 1))
-        return memory;
-    throw std::bad_alloc();
-}
-__attribute__((noinline)) void* operator new[](size_t size)
-{
-    return operator new(size);
-}
-__attribute__((noinline)) void* operator new(size_t size, const std::nothrow_t&) noexcept
-{
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-__attribute__((noinline)) void* operator new[](size_t size, const std::nothrow_t& tag) noexcept
-{
-    return operator new(size, tag);
-}
-__attribute__((noinline)) void operator delete(void* memory) noexcept
-{
-    std::free(memory);
-}
-__attribute__((noinline)) void operator delete[](void* memory) noexcept
-{
-    std::free(memory);
-}
-__attribute__((noinline)) void operator delete(void* memory, size_t) noexcept
-{
-    std::free(memory);
-}
-__attribute__((noinline)) void operator delete[](void* memory, size_t) noexcept
-{
-    std::free(memory);
-}
 
 namespace {
 
@@ -818,7 +776,7 @@ void BM_FloatValue(benchmark::State& state)
     ge::GEPoolManager::sharedPoolManager()->pop();
 
     float t = 0.0f;
-    size_t before = g_allocations.load();
+    uint64_t before = benchsupport::allocationsOnThisThread();
     for (auto _ : state) {
         benchmark::DoNotOptimize(attribute.value(t));
         t += 0.001f;
@@ -826,7 +784,7 @@ void BM_FloatValue(benchmark::State& state)
             t = 0.0f;
     }
     state.counters["allocs_per_call"] =
-        static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
+        static_cast<double>(benchsupport::allocationsOnThisThread() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_FloatValue)->Arg(0)->Arg(4)->Arg(16);
 
@@ -845,7 +803,7 @@ void BM_PointValue(benchmark::State& state)
     ge::GEPoolManager::sharedPoolManager()->pop();
 
     float t = 0.0f;
-    size_t before = g_allocations.load();
+    uint64_t before = benchsupport::allocationsOnThisThread();
     for (auto _ : state) {
         benchmark::DoNotOptimize(attribute.value(t));
         t += 0.001f;
@@ -853,7 +811,7 @@ void BM_PointValue(benchmark::State& state)
             t = 0.0f;
     }
     state.counters["allocs_per_call"] =
-        static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
+        static_cast<double>(benchsupport::allocationsOnThisThread() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_PointValue)->Arg(0)->Arg(4);
 
@@ -861,7 +819,7 @@ BENCHMARK(BM_PointValue)->Arg(0)->Arg(4);
 void BM_SettingsAccessors(benchmark::State& state)
 {
     RZModelGeneralSettings* settings = RZModelGeneralSettings::shared();
-    size_t before = g_allocations.load();
+    uint64_t before = benchsupport::allocationsOnThisThread();
     for (auto _ : state) {
         benchmark::DoNotOptimize(settings->gravity());
         benchmark::DoNotOptimize(settings->simulationTimeScale());
@@ -869,7 +827,7 @@ void BM_SettingsAccessors(benchmark::State& state)
         benchmark::DoNotOptimize(settings->gameplayDirection());
     }
     state.counters["allocs_per_call"] =
-        static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
+        static_cast<double>(benchsupport::allocationsOnThisThread() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_SettingsAccessors);
 

@@ -9,6 +9,8 @@ namespace benchsupport {
 namespace {
 
 std::atomic<uint64_t> g_allocations{0};
+// Trivially initialised, so reading it inside malloc allocates nothing.
+thread_local uint64_t t_allocations = 0;
 
 // Byte accounting of the measurement in progress.
 std::atomic<bool> g_measuring{false};
@@ -22,6 +24,7 @@ std::atomic<uint64_t> g_large{0};
     if (!pointer)
         return;
     g_allocations.fetch_add(1, std::memory_order_relaxed);
+    ++t_allocations;
     if (!g_measuring.load(std::memory_order_relaxed))
         return;
     size_t size = malloc_usable_size(pointer);
@@ -57,6 +60,11 @@ bool countingAllocations()
 uint64_t allocationsSoFar()
 {
     return g_allocations.load(std::memory_order_relaxed);
+}
+
+uint64_t allocationsOnThisThread()
+{
+    return t_allocations;
 }
 
 HeapUse measureHeap(const std::function<void()>& work, size_t largeThreshold)

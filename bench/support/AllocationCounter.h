@@ -16,6 +16,8 @@ namespace benchsupport {
 bool countingAllocations();
 // Allocations the process has made so far.
 uint64_t allocationsSoFar();
+// Allocations the calling thread has made so far (the main thread's, apart from workers').
+uint64_t allocationsOnThisThread();
 
 struct HeapUse {
     // Allocations made during the work.

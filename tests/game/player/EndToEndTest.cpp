@@ -14,9 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/audio/MusicFacade.h"
 #include "engine/base/GEArray.h"
 #include "engine/base/GEFileUtils.h"
-#include "engine/audio/MusicFacade.h"
 #include "engine/base/GEUserDefault.h"
 #include "engine/nodes/GEDirector.h"
 #include "engine/nodes/GEScene.h"
@@ -60,10 +60,11 @@ protected:
     void SetUp() override
     {
         PlayerTest::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
-        if (!std::filesystem::exists(kGame + "/data/RZModelGeneralSettings.0.attributes.xml"))
-            GTEST_SKIP() << "the build generated no sample game";
+        // The build generates the sample game before it builds this program.
+        ASSERT_TRUE(std::filesystem::exists(kGame + "/data/RZModelGeneralSettings.0.attributes.xml"))
+            << "the build generated no sample game in " << kGame;
         // The data is the sample game's; the progress stays in the test's own folder.
         host::setResourceRoot(kGame);
         GEFileUtils::purgeFileUtils();

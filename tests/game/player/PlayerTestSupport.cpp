@@ -7,11 +7,11 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/GEArray.h"
 #include "engine/base/GEAutoreleasePool.h"
-#include "engine/platform/GEConfiguration.h"
 #include "engine/base/GEFileUtils.h"
 #include "engine/base/GEUserDefault.h"
 #include "engine/nodes/GEScene.h"
 #include "engine/platform/EAGLView.h"
+#include "engine/platform/GEConfiguration.h"
 #include "engine/platform/GEEGLView.h"
 #include "engine/render/GERenderHooks.h"
 #include "engine/render/GEStatsLabels.h"
@@ -28,9 +28,10 @@
 #include "game/player/RZPSettingsController.h"
 #include "game/services/RZAdController.h"
 #include "game/services/RZServices.h"
-#include "host/storage/Folders.h"
 #include "host/gl/GLSurface.h"
+#include "host/storage/Folders.h"
 #include "host/storage/UserDefaultsStore.h"
+#include "tests/support/MachineProbes.h"
 
 using namespace ge;
 
@@ -196,6 +197,7 @@ void RecordingServicesPlatform::showLeaderboard(const std::string& leaderboardId
 
 void PlayerTest::SetUp()
 {
+    QUORVEL_REQUIRE_MACHINE(testsupport::machineHasHeadlessGL(), "a headless OpenGL ES context");
     // Mesa's software rasteriser starts a thread per core and context otherwise.
     setenv("LP_NUM_THREADS", "2", 0);
     host::setResourceRoot(root.str());
@@ -218,8 +220,7 @@ void PlayerTest::SetUp()
     EAGLView::setSurfaceOptions(options);
     view = EAGLView::viewWithFrame(GERect(0, 0, float(kViewWidth), float(kViewHeight)), kEAGLColorFormatRGBA8,
                                    kGLDepthComponent16);
-    if (!view)
-        GTEST_SKIP() << "no headless GL surface on this machine";
+    ASSERT_NE(view, nullptr) << "the headless GL view could not be made";
     GEEGLView* glView = GEEGLView::sharedOpenGLView();
     director->setOpenGLView(glView);
     glView->setDesignResolutionSize(kDesignWidth, kDesignHeight, kPolicyCover);

@@ -48,7 +48,7 @@ protected:
     void SetUp() override
     {
         PlayerTest::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         // The effect engine is started by the launch unless sound is muted.
         experimental::AudioEngine::end();

@@ -52,7 +52,7 @@ protected:
     void SetUp() override
     {
         RealGLRenderTest::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         GEFileUtils::sharedFileUtils()->setSearchPaths({dir.str()});
         controller = RZModelController::shared();

@@ -91,7 +91,7 @@ void ObjectContactListener::PreSolve(b2Contact* contact, const b2Manifold* oldMa
 void ActorTest::SetUp()
 {
     PlayerTest::SetUp();
-    if (IsSkipped())
+    if (IsSkipped() || HasFatalFailure())
         return;
     settings = registered(new RZModelGeneralSettings());
     world = std::make_unique<b2World>(b2Vec2(0.0f, -10.0f));

@@ -29,7 +29,7 @@ protected:
     void SetUp() override
     {
         ActorTest::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         settings->setMoveSpeed(GEPoint(5.0f, 0.0f));
         settings->setUpForce(GEPoint(0.0f, 6.0f));

@@ -29,7 +29,7 @@ protected:
     void SetUp() override
     {
         ComponentTest::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         fieldtest::registerGeneralSettings(fieldtest::FieldSettings());
         screen = new RZPScreenScene();

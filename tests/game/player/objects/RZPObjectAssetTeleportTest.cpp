@@ -30,7 +30,7 @@ protected:
     void SetUp() override
     {
         ComponentTest::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         fieldtest::FieldSettings values;
         values.gravity = GEPoint(0.0f, 0.0f);

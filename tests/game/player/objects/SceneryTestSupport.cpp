@@ -258,7 +258,7 @@ RZPObjectAsset* ComponentTest::unitWith(std::initializer_list<RZModel*> componen
 void SceneryTest::SetUp()
 {
     PlayerTest::SetUp();
-    if (IsSkipped())
+    if (IsSkipped() || HasFatalFailure())
         return;
     // Every game has its general settings (defaults: landscape, 1156 x 640).
     auto* settings = new RZModelGeneralSettings();

@@ -25,7 +25,7 @@ protected:
     void SetUp() override
     {
         SceneryTest::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         writeTexture("fx/flagMap.png", 16, 16, kBlue);
     }

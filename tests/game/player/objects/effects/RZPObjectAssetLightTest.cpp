@@ -35,7 +35,7 @@ protected:
     void SetUp() override
     {
         SceneryTest::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         writeTexture("fx/lightMap.png", 16, 16, {255, 255, 255, 255});
     }

@@ -29,7 +29,7 @@ protected:
     void SetUp() override
     {
         SceneryTest::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         writeTexture("fx/trailMap.png", 16, 16, kGreen);
     }

@@ -31,7 +31,7 @@ protected:
     void SetUp() override
     {
         PlayerTest::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         RZPSettingsController::setClock([this] { return now; });
         powerup = new RZModelAssetPowerup();

@@ -33,7 +33,7 @@ protected:
     void SetUp() override
     {
         PlayerTest::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         shield = new RZModelAssetPowerup();
         screentest::setModelId(shield, 7201);

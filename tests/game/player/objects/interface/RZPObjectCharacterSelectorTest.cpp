@@ -47,7 +47,7 @@ protected:
     void SetUp() override
     {
         ComponentTest::SetUp();
-        if (IsSkipped())
+        if (IsSkipped() || HasFatalFailure())
             return;
         // The progress of this test only: a store read from this test's documents folder.
         relaunchStore();
