@@ -66,6 +66,22 @@ std::shared_ptr<LeaderboardView> LeaderboardView::create(const ui::OverlaySize& 
 void LeaderboardView::build(const std::string& leaderboardId, const std::vector<LeaderboardScore>& scores)
 {
     setBackgroundColor({0, 0, 0, 0.6f});
+    // Smaller dots on small screens, down to one point per dot.
+    for (float scale = 1.0f;; scale /= 2) {
+        layOut(leaderboardId, scores, scale);
+        const ui::OverlayRect frame = m_panel->frame();
+        if ((frame.width <= size().width && frame.height <= size().height) || kLineDot * scale <= 1.0f)
+            break;
+        m_panel->removeFromSuperview();
+        m_lines.clear();
+    }
+}
+
+void LeaderboardView::layOut(const std::string& leaderboardId, const std::vector<LeaderboardScore>& scores, float scale)
+{
+    const float margin = kMargin * scale;
+    const float gap = kLineGap * scale;
+    const float closeSize = std::max(16.0f, kCloseSize * scale);
 
     std::vector<std::string> texts;
     texts.push_back("LEADERBOARD " + leaderboardId);
@@ -75,18 +91,18 @@ void LeaderboardView::build(const std::string& leaderboardId, const std::vector<
         texts.push_back(scoreLine(i + 1, scores[i]));
 
     float width = 0;
-    float height = kMargin;
+    float height = margin;
     for (size_t i = 0; i < texts.size(); i++) {
-        auto line = std::make_shared<ui::OverlayTextView>(texts[i], i == 0 ? kTitleDot : kLineDot,
+        auto line = std::make_shared<ui::OverlayTextView>(texts[i], (i == 0 ? kTitleDot : kLineDot) * scale,
                                                           i == 0 ? ui::OverlayColor{1, 0.85f, 0.3f, 1}
                                                                  : ui::OverlayColor{1, 1, 1, 1});
         width = std::max(width, line->frame().width);
-        line->setFrame({kMargin, height, line->frame().width, line->frame().height});
-        height += line->frame().height + (i == 0 ? 2 * kLineGap : kLineGap);
+        line->setFrame({margin, height, line->frame().width, line->frame().height});
+        height += line->frame().height + (i == 0 ? 2 * gap : gap);
         m_lines.push_back(std::move(line));
     }
-    height += kMargin - kLineGap;
-    width += 3 * kMargin + kCloseSize;
+    height = std::max(height + margin - gap, closeSize + margin);
+    width += 3 * margin + closeSize;
 
     const ui::OverlaySize whole = size();
     m_panel = std::make_shared<ui::OverlayView>(
@@ -97,7 +113,7 @@ void LeaderboardView::build(const std::string& leaderboardId, const std::vector<
         m_panel->addSubview(line);
 
     m_closeButton = std::make_shared<ui::OverlayButton>(
-        ui::OverlayRect{width - kMargin / 2 - kCloseSize, kMargin / 2, kCloseSize, kCloseSize});
+        ui::OverlayRect{width - margin / 2 - closeSize, margin / 2, closeSize, closeSize});
     m_closeButton->setBackgroundImage(closePicture());
     // The view is owned by its superview; the action must not keep it alive.
     LeaderboardView* self = this;

@@ -33,6 +33,8 @@ public:
 private:
     explicit LeaderboardView(const ui::OverlayRect& frame) : OverlayView(frame) {}
     void build(const std::string& leaderboardId, const std::vector<LeaderboardScore>& scores);
+    // The panel and its lines at scale times the normal dot sizes and spacing.
+    void layOut(const std::string& leaderboardId, const std::vector<LeaderboardScore>& scores, float scale);
 
     std::shared_ptr<ui::OverlayView> m_panel;
     std::shared_ptr<ui::OverlayButton> m_closeButton;

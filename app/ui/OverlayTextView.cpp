@@ -1,5 +1,6 @@
 #include "app/ui/OverlayTextView.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstring>
@@ -120,10 +121,13 @@ void OverlayTextView::render()
     m_image.reset();
     if (m_text.empty())
         return;
-    // One pixel per dot: the picture is stretched over the frame, dotSize points per pixel.
+    // Each dot a square of whole pixels, so that the picture is drawn without blurring the dots
+    // together where a point is a pixel.
+    const size_t dot = static_cast<size_t>(std::max(1.0f, std::ceil(m_dotSize)));
+    const size_t dotsWide = m_text.size() * (kGlyphWidth + kGlyphSpacing) - kGlyphSpacing;
     host::DecodedImage image;
-    image.width = m_text.size() * (kGlyphWidth + kGlyphSpacing) - kGlyphSpacing;
-    image.height = kGlyphHeight;
+    image.width = dotsWide * dot;
+    image.height = kGlyphHeight * dot;
     image.sourceHasAlpha = true;
     image.premultiplied = true;
     const size_t bytes = image.width * image.height * 4;
@@ -137,11 +141,15 @@ void OverlayTextView::render()
         const Glyph& glyph = glyphOf(m_text[i]);
         const size_t left = i * (kGlyphWidth + kGlyphSpacing);
         for (int row = 0; row < kGlyphHeight; row++)
-            for (int column = 0; column < kGlyphWidth; column++)
-                if (glyph.rows[row][column] == '#')
-                    std::memcpy(image.pixels.get() + (row * image.width + left + column) * 4, pixel, 4);
+            for (int column = 0; column < kGlyphWidth; column++) {
+                if (glyph.rows[row][column] != '#')
+                    continue;
+                for (size_t y = row * dot; y < (row + 1) * dot; y++)
+                    for (size_t x = (left + column) * dot; x < (left + column + 1) * dot; x++)
+                        std::memcpy(image.pixels.get() + (y * image.width + x) * 4, pixel, 4);
+            }
     }
-    m_image = OverlayImage::fromDecoded(std::move(image), 1.0f);
+    m_image = OverlayImage::fromDecoded(std::move(image), static_cast<float>(dot) / m_dotSize);
 }
 
 void OverlayTextView::drawContent(OverlayRenderer& renderer, const OverlayRect& rect, float alpha)
