@@ -111,8 +111,9 @@ bool AppController::applicationDidFinishLaunching(RunLoop& application)
     host::consoleLog("GL_RENDERER:   %s\n", driverText(kGLRenderer));
     host::consoleLog("GL_VERSION:    %s\n", driverText(kGLVersion));
 
-    // The ad networks are installed here, before the engine application starts: the end of
-    // loading starts them (RZAdController::initAdNetworks).
+    // The ad networks are installed here (app::installAdNetworks with the ad simulation's
+    // settings), before the engine application starts: the end of loading starts them through
+    // RZAdController::initAdNetworks.
 
     // 8. The engine application: the runtime's start-up and the loading screen, then the main loop.
     if (ge::GEApplication* engineApplication = ge::GEApplication::sharedApplication())
