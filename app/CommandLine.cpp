@@ -44,7 +44,32 @@ bool screenshotTargetUsable(const std::string& path, std::string& why)
     return false;
 }
 
+// A whole number of pixels, at most 99999.
+bool parseCoordinate(const std::string& text, float& value)
+{
+    long pixels = 0;
+    if (text.size() > 5 || !parseFrames(text.c_str(), pixels))
+        return false;
+    value = static_cast<float>(pixels);
+    return true;
+}
+
 } // namespace
+
+bool parseTap(const std::string& text, ScriptedTap& tap)
+{
+    const size_t comma = text.find(',');
+    const size_t at = text.find('@');
+    if (comma == std::string::npos || at == std::string::npos || at < comma)
+        return false;
+    ScriptedTap parsed;
+    if (!parseCoordinate(text.substr(0, comma), parsed.x) ||
+        !parseCoordinate(text.substr(comma + 1, at - comma - 1), parsed.y) ||
+        !parseFrames(text.substr(at + 1).c_str(), parsed.frame))
+        return false;
+    tap = parsed;
+    return true;
+}
 
 void printUsage(std::FILE* out)
 {
@@ -57,6 +82,8 @@ void printUsage(std::FILE* out)
         "  --headless          run without a window (no display needed)\n"
         "  --frames N          stop after N frames (a whole number, 0 or more)\n"
         "  --screenshot FILE   write the last frame to FILE as PNG (a new file or a regular file)\n"
+        "  --tap X,Y@N         touch the view at whole pixel X,Y (from the top left) before frame N and lift\n"
+        "                      the finger before the next frame; may be given several times\n"
         "  --help              show this text\n");
 }
 
@@ -107,6 +134,16 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& commandLin
                 return false;
             }
             commandLine.screenshot = v;
+        } else if (arg == "--tap") {
+            if (!value(v))
+                return false;
+            ScriptedTap tap;
+            if (!parseTap(v, tap)) {
+                error = std::string("--tap takes X,Y@FRAME (pixels from the top left, a whole frame number), not '") +
+                        v + "'";
+                return false;
+            }
+            commandLine.taps.push_back(tap);
         } else {
             error = "unknown option " + arg;
             return false;

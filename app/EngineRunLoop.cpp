@@ -5,11 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/base/GEGeometry.h"
 #include "engine/nodes/GEDirector.h"
 #include "engine/platform/EAGLView.h"
 #include "engine/platform/GEApplication.h"
-#include "engine/platform/GEConfiguration.h"
 #include "engine/platform/GEDirectorCaller.h"
 #include "engine/render/GEGLStateCache.h"
 #include "engine/render/GERenderHooks.h"
@@ -24,95 +22,113 @@ namespace app {
 
 namespace {
 
-std::unique_ptr<ge::EAGLView> makeView(const RunOptions& options, bool headless)
+RunLoop* s_current = nullptr;
+
+std::unique_ptr<ge::EAGLView> makeView(const RunOptions& options, bool headless, const ge::GERect& frame,
+                                       const char* pixelFormat, unsigned int depthFormat, bool preserveBackbuffer,
+                                       void* sharegroup, bool multiSampling, unsigned int numberOfSamples)
 {
     host::GLSurfaceOptions surface;
     surface.headless = headless;
     surface.title = options.title;
     ge::EAGLView::setSurfaceOptions(surface);
-    // The shell's view: RGBA8 colour, 16-bit depth, no multisampling.
-    return ge::EAGLView::viewWithFrame(ge::GERect(0, 0, static_cast<float>(options.width),
-                                                  static_cast<float>(options.height)),
-                                       ge::kEAGLColorFormatRGBA8, ge::kGLDepthComponent16, true, nullptr, false, 0);
+    return ge::EAGLView::viewWithFrame(frame, pixelFormat, depthFormat, preserveBackbuffer, sharegroup,
+                                       multiSampling, numberOfSamples);
 }
 
-// What a window event means to the application. Returns false when the run should end.
-bool handleLifeCycle(const host::HostEvent& event, ge::GEApplication& application,
-                     host::KeyboardTiltMotionSource* keyboard)
-{
-    ge::GEDirector* director = ge::GEDirector::existingDirector();
-    switch (event.type) {
-    case host::HostEvent::Type::focusLost:
-        if (director)
-            director->pause();
-        return true;
-    case host::HostEvent::Type::focusGained:
-        if (director)
-            director->resume();
-        return true;
-    case host::HostEvent::Type::minimised:
-        application.applicationDidEnterBackground();
-        return true;
-    case host::HostEvent::Type::restored:
-        application.applicationWillEnterForeground();
-        return true;
-    case host::HostEvent::Type::quit:
-        application.applicationDidEnterBackground();
-        return false;
-    case host::HostEvent::Type::keyDown:
-    case host::HostEvent::Type::keyUp:
-        if (keyboard)
-            keyboard->handleEvent(event);
-        return true;
-    default:
+// A bare engine application as a delegate: its launch makes the view and runs it.
+class EngineApplicationDelegate : public ApplicationDelegate {
+public:
+    explicit EngineApplicationDelegate(ge::GEApplication& application) : m_application(application) {}
+
+    bool applicationDidFinishLaunching(RunLoop& loop) override
+    {
+        m_view = loop.makeGLView(loop.mainScreenBounds(), ge::kEAGLColorFormatRGBA8, ge::kGLDepthComponent16, true,
+                                 nullptr, false, 0);
+        if (!m_view)
+            return false;
+        loop.makeKeyAndVisible(m_view.get());
+        m_application.run();
         return true;
     }
-}
+    void applicationWillResignActive() override
+    {
+        if (ge::GEDirector* director = ge::GEDirector::existingDirector())
+            director->pause();
+    }
+    void applicationDidBecomeActive() override
+    {
+        if (ge::GEDirector* director = ge::GEDirector::existingDirector())
+            director->resume();
+    }
+    void applicationDidEnterBackground() override { m_application.applicationDidEnterBackground(); }
+    void applicationWillEnterForeground() override { m_application.applicationWillEnterForeground(); }
+
+private:
+    ge::GEApplication& m_application;
+    // Outlives the run loop's shut-down, which ends the director while the context exists.
+    std::unique_ptr<ge::EAGLView> m_view;
+};
 
 } // namespace
 
-RunLoop::RunLoop(RunOptions options) : m_options(std::move(options)), m_headless(m_options.headless)
-{
-}
+RunLoop::RunLoop(RunOptions options) : m_options(std::move(options)), m_headless(m_options.headless) {}
 
 RunLoop::~RunLoop()
 {
     if (!m_shutDown)
         shutDown();
+    if (s_current == this)
+        s_current = nullptr;
 }
 
-bool RunLoop::openView()
+RunLoop* RunLoop::current()
 {
-    // The renderer's and the text caches' hooks must be in place before the director exists.
-    ge::geConnectRendererToDirector();
-    ge::geConnectTextToDirector();
+    return s_current;
+}
+
+ge::GERect RunLoop::mainScreenBounds() const
+{
+    return ge::GERect(0, 0, static_cast<float>(m_options.width), static_cast<float>(m_options.height));
+}
+
+std::unique_ptr<ge::EAGLView> RunLoop::makeGLView(const ge::GERect& frame, const char* pixelFormat,
+                                                  unsigned int depthFormat, bool preserveBackbuffer, void* sharegroup,
+                                                  bool multiSampling, unsigned int numberOfSamples)
+{
     if (!m_headless && !m_options.windowWithoutDisplay && !host::windowSystemAvailable()) {
         std::printf("quorvel: no display here; running headless instead.\n");
         m_headless = true;
     }
-    m_view = makeView(m_options, m_headless);
-    if (!m_view && !m_headless) {
+    auto make = [&] {
+        return makeView(m_options, m_headless, frame, pixelFormat, depthFormat, preserveBackbuffer, sharegroup,
+                        multiSampling, numberOfSamples);
+    };
+    std::unique_ptr<ge::EAGLView> view = make();
+    if (!view && !m_headless) {
         std::printf("quorvel: no window could be opened here (no display?); running headless instead.\n");
         m_headless = true;
-        m_view = makeView(m_options, m_headless);
+        view = make();
     }
-    if (!m_view) {
+    if (!view) {
         std::printf("quorvel: no OpenGL ES surface could be made; nothing to show.\n");
-        return false;
+        return nullptr;
     }
     // A new GL context: nothing the state cache remembers from an earlier one holds.
     ge::geGLResetStateCacheForNewContext();
-    ge::GEGPUInfo gpu = ge::GEGPUInfo::queryCurrentContext();
-    std::printf("quorvel: OpenGL ES vendor %s, renderer %s, version %s\n", gpu.vendor.c_str(), gpu.renderer.c_str(),
-                gpu.version.c_str());
-    return true;
+    // Headless frames are simulated time: the engine's frame clock becomes the manual one before
+    // the engine application starts it.
+    if (m_headless)
+        ge::GEDirectorCaller::sharedDirectorCaller()->setFrameClock(&m_manualClock);
+    chooseMotionSource(frame);
+    return view;
 }
 
-void RunLoop::chooseMotionSource()
+void RunLoop::chooseMotionSource(const ge::GERect& frame)
 {
-    // The game is laid out in landscape when the window is wider than tall.
-    host::setInterfaceOrientation(m_options.width >= m_options.height ? host::kInterfaceOrientationLandscapeRight
-                                                                      : host::kInterfaceOrientationPortrait);
+    // The game is laid out in landscape when the view is wider than tall.
+    host::setInterfaceOrientation(frame.size.width >= frame.size.height ? host::kInterfaceOrientationLandscapeRight
+                                                                        : host::kInterfaceOrientationPortrait);
     if (m_headless)
         return;
     // Tilt: a game controller's accelerometer when one is attached, else the arrow keys.
@@ -124,6 +140,24 @@ void RunLoop::chooseMotionSource()
         host::setMotionSource(m_keyboard);
 }
 
+bool RunLoop::launch(ApplicationDelegate& delegate)
+{
+    // The renderer's and the text caches' hooks must be in place before the director exists.
+    ge::geConnectRendererToDirector();
+    ge::geConnectTextToDirector();
+    s_current = this;
+    m_delegate = &delegate;
+    m_launched = true;
+    m_active = true;
+    m_background = false;
+    delegate.applicationDidFinishLaunching(*this);
+    if (!m_keyView) {
+        std::printf("quorvel: the application showed no view; nothing to run.\n");
+        return false;
+    }
+    return true;
+}
+
 long RunLoop::frameLimit()
 {
     if (m_headless && m_options.frames < 0) {
@@ -133,24 +167,99 @@ long RunLoop::frameLimit()
     return m_options.frames;
 }
 
-long RunLoop::runFrames(ge::GEApplication& application)
+void RunLoop::resignActive()
 {
-    if (!m_view)
+    if (!m_active || !m_delegate)
+        return;
+    m_active = false;
+    m_delegate->applicationWillResignActive();
+}
+
+void RunLoop::becomeActive()
+{
+    // Back from the background only through enterForeground.
+    if (m_active || m_background || !m_delegate)
+        return;
+    m_active = true;
+    m_delegate->applicationDidBecomeActive();
+}
+
+void RunLoop::enterBackground()
+{
+    if (!m_delegate)
+        return;
+    resignActive();
+    if (m_background)
+        return;
+    m_background = true;
+    m_delegate->applicationDidEnterBackground();
+}
+
+void RunLoop::enterForeground()
+{
+    if (!m_background || !m_delegate)
+        return;
+    m_background = false;
+    m_delegate->applicationWillEnterForeground();
+    becomeActive();
+}
+
+bool RunLoop::handleEvent(const host::HostEvent& event)
+{
+    switch (event.type) {
+    case host::HostEvent::Type::focusLost:
+        resignActive();
+        return true;
+    case host::HostEvent::Type::focusGained:
+        becomeActive();
+        return true;
+    case host::HostEvent::Type::minimised:
+        enterBackground();
+        return true;
+    case host::HostEvent::Type::restored:
+        enterForeground();
+        return true;
+    case host::HostEvent::Type::quit:
+        // Closing the window leaves the way going to the background does: the progress is saved.
+        enterBackground();
+        return false;
+    case host::HostEvent::Type::keyDown:
+    case host::HostEvent::Type::keyUp:
+        if (m_keyboard)
+            m_keyboard->handleEvent(event);
+        return true;
+    default:
+        return true;
+    }
+}
+
+void RunLoop::deliverTaps(ge::EAGLView& view, long framesRun)
+{
+    for (const ScriptedTap& tap : m_options.taps) {
+        const std::vector<host::HostTouch> touch = {{0, tap.x, tap.y}};
+        if (framesRun == tap.frame)
+            view.handleEvent(host::HostEvent::makeTouches(host::TouchPhase::began, touch));
+        else if (framesRun == tap.frame + 1)
+            view.handleEvent(host::HostEvent::makeTouches(host::TouchPhase::ended, touch));
+    }
+}
+
+long RunLoop::runFrames()
+{
+    ge::EAGLView* view = m_keyView;
+    if (!view)
         return 0;
-    if (m_headless)
-        ge::GEDirectorCaller::sharedDirectorCaller()->setFrameClock(&m_manualClock);
-    m_launched = true;
-    application.run();
     const long limit = frameLimit();
 
     bool running = true;
     auto pump = [&](long framesRun) {
         if (m_options.beforeFrame)
-            m_options.beforeFrame(*m_view, framesRun);
+            m_options.beforeFrame(*view, framesRun);
+        deliverTaps(*view, framesRun);
         std::vector<host::HostEvent> lifeCycle;
-        m_view->pumpEvents(lifeCycle);
+        view->pumpEvents(lifeCycle);
         for (const host::HostEvent& event : lifeCycle)
-            running = handleLifeCycle(event, application, m_keyboard.get()) && running;
+            running = handleEvent(event) && running;
     };
 
     if (m_headless) {
@@ -178,17 +287,24 @@ long RunLoop::runFrames(ge::GEApplication& application)
 bool RunLoop::shutDown()
 {
     m_shutDown = true;
+    // However the run ended (window closed, frame limit, director ended), the application leaves
+    // through the background, which saves what it keeps.
+    if (m_launched)
+        enterBackground();
     bool screenshotWritten = true;
-    if (m_view && !m_options.screenshot.empty()) {
-        screenshotWritten = m_view->writeScreenshot(m_options.screenshot);
+    if (m_keyView && !m_options.screenshot.empty()) {
+        screenshotWritten = m_keyView->writeScreenshot(m_options.screenshot);
         std::printf(screenshotWritten ? "quorvel: wrote the last frame to %s\n"
                                       : "quorvel: could not write the last frame to %s\n",
                     m_options.screenshot.c_str());
     }
     if (m_launched && m_options.willTerminate)
         m_options.willTerminate();
+    if (m_launched && m_delegate)
+        m_delegate->applicationWillTerminate();
     // Then the director (its purge ends the engine-side view and stops the frame clock), while
-    // the GL context of the view still exists.
+    // the GL context of the view still exists: the view belongs to the delegate, which outlives
+    // the loop.
     if (ge::GEDirector* director = ge::GEDirector::existingDirector()) {
         director->end();
         director->mainLoop();
@@ -196,18 +312,28 @@ bool RunLoop::shutDown()
     ge::GEDirectorCaller::destroy();
     host::setMotionSource(nullptr);
     m_keyboard.reset();
-    m_view.reset();
+    m_keyView = nullptr;
+    m_delegate = nullptr;
+    if (s_current == this)
+        s_current = nullptr;
     return screenshotWritten;
+}
+
+int applicationMain(const RunOptions& options, ApplicationDelegate& delegate)
+{
+    RunLoop loop(options);
+    if (!loop.launch(delegate)) {
+        loop.shutDown();
+        return 1;
+    }
+    loop.runFrames();
+    return loop.shutDown() ? 0 : 1;
 }
 
 int runApplication(ge::GEApplication& application, const RunOptions& options)
 {
-    RunLoop loop(options);
-    if (!loop.openView())
-        return 1;
-    loop.chooseMotionSource();
-    loop.runFrames(application);
-    return loop.shutDown() ? 0 : 1;
+    EngineApplicationDelegate delegate(application);
+    return applicationMain(options, delegate);
 }
 
 } // namespace app

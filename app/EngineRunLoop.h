@@ -1,12 +1,22 @@
 #pragma once
-// The road from the command line to running frames, in named steps that the application shell
-// takes in order (runApplication takes them all):
+// The application's run loop on SDL, the stand-in for the phone's application object and its
+// main loop (UIApplicationMain). applicationMain takes every step in order:
 //
-//   openView            the GL view: a window, or headless (asked for, or no display here)
-//   chooseMotionSource  where the accelerometer's samples come from
-//   runFrames           the application launches, then frames run on the main thread until the
-//                       window closes, the director ends or the frame limit is reached
-//   shutDown            the last frame as a PNG when asked, then everything taken down in order
+//   launch      the delegate launches: it makes its window and GL view here (a window, or headless
+//               when asked for or when no display or window can be had; the manual clock goes with
+//               headless) and starts the engine application, whose frame clock then drives frames
+//   runFrames   frames run on the main thread until the window closes, the director ends or the
+//               frame limit is reached; the window's life-cycle events reach the delegate between
+//               frames
+//   shutDown    the application goes to the background when it is not there yet (so a run that
+//               ends saves as leaving does), the last frame as a PNG when asked, terminate, then
+//               the engine is taken down while the GL context still exists
+//
+// Life cycle: losing the focus resigns active and gaining it becomes active again; being hidden or
+// minimised resigns active and enters the background, being shown again enters the foreground and
+// becomes active; closing the window (quit) takes the same road into the background before the run
+// ends. Each transition happens once: a second "focus lost" while inactive does nothing. Keys are
+// not delivered to the game; the arrow keys only tilt the emulated accelerometer of windowed runs.
 //
 // Windowed runs are paced by the steady frame clock and pump the window's events between frames;
 // headless runs use a manual clock (each frame one period of simulated time, as fast as the
@@ -14,7 +24,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "app/ApplicationDelegate.h"
+#include "app/CommandLine.h"
+#include "engine/base/GEGeometry.h"
 #include "host/system/FrameClock.h"
 
 namespace ge {
@@ -24,6 +38,7 @@ class GEApplication;
 
 namespace host {
 class KeyboardTiltMotionSource;
+struct HostEvent;
 } // namespace host
 
 namespace app {
@@ -35,13 +50,18 @@ struct RunOptions {
     long frames = -1;
     // PNG of the last frame, written after the last frame; empty for none.
     std::string screenshot;
-    // Window size in window units (headless: the surface's size in pixels).
+    // The screen's size in window units (headless: the surface's size in pixels).
     int width = 960;
     int height = 640;
     std::string title = "Quorvel";
+    // The device's system version, which the shell asks to choose between old and new platform
+    // roads.
+    float systemVersion = 8.0f;
     // Opens a window even where no display is seen (SDL's invisible offscreen driver, for tests);
     // otherwise such a run goes headless.
     bool windowWithoutDisplay = false;
+    // Touches delivered to the key view before their frames (a scripted run).
+    std::vector<ScriptedTap> taps;
     // Called before each frame's events are pumped, with the number of frames run so far: where
     // tests and tools post events into a headless view.
     std::function<void(ge::EAGLView& view, long framesRun)> beforeFrame;
@@ -60,38 +80,73 @@ public:
     RunLoop(const RunLoop&) = delete;
     RunLoop& operator=(const RunLoop&) = delete;
 
-    // A window, or headless when asked for or when no display or window can be had here; the GL
-    // state cache starts afresh for the new context. False (said on the standard output) when no
-    // GL surface can be made at all.
-    bool openView();
-    // The interface orientation from the window's shape, and the accelerometer's source: a game
-    // controller's accelerometer when one is attached, else the arrow keys; none headless.
-    void chooseMotionSource();
-    // Lets the application launch, then runs frames until the window closes, the director ends or
-    // the frame limit is reached. Returns the frames run.
-    long runFrames(ge::GEApplication& application);
-    // Writes the screenshot when asked, calls willTerminate (after a launch), ends the director (its purge ends the
-    // engine-side view and stops the frame clock) while the GL context exists, forgets the motion
-    // source and closes the view. False when the screenshot could not be written.
+    // The loop that is launching or running (the platform's shared application); null otherwise.
+    static RunLoop* current();
+
+    // --- What the delegate asks of the platform while it launches.
+    // The main screen's bounds in window units.
+    ge::GERect mainScreenBounds() const;
+    // A GL view of frame on a window, or headless when asked for or when no display or window can
+    // be had here; the GL state cache starts afresh for its context, the interface orientation
+    // follows the frame's shape and the accelerometer gets its source. Null (said on the standard
+    // output) when no GL surface can be made at all.
+    std::unique_ptr<ge::EAGLView> makeGLView(const ge::GERect& frame, const char* pixelFormat, unsigned int depthFormat,
+                                             bool preserveBackbuffer, void* sharegroup, bool multiSampling,
+                                             unsigned int numberOfSamples);
+    // The view the key window shows: its events are pumped, its last frame is the screenshot.
+    void makeKeyAndVisible(ge::EAGLView* view) { m_keyView = view; }
+    ge::EAGLView* keyView() const { return m_keyView; }
+    // There is no status bar here; the wish is kept.
+    void setStatusBarHidden(bool hidden) { m_statusBarHidden = hidden; }
+    bool isStatusBarHidden() const { return m_statusBarHidden; }
+    float systemVersion() const { return m_options.systemVersion; }
+    bool isHeadless() const { return m_headless; }
+    ApplicationDelegate* delegate() const { return m_delegate; }
+
+    // --- The steps.
+    // Lets the delegate launch. False when it showed no view: nothing to run.
+    bool launch(ApplicationDelegate& delegate);
+    // Runs frames until the window closes, the director ends or the frame limit is reached.
+    // Returns the frames run.
+    long runFrames();
+    // See above. False when the screenshot could not be written.
     bool shutDown();
 
-    bool isHeadless() const { return m_headless; }
-    ge::EAGLView* view() const { return m_view.get(); }
+    // --- Life cycle (the window's events come here; tests may call them directly).
+    void resignActive();
+    void becomeActive();
+    void enterBackground();
+    void enterForeground();
+    bool isActive() const { return m_active; }
+    bool isInBackground() const { return m_background; }
 
 private:
     long frameLimit();
+    // What one window event means; false when the run should end.
+    bool handleEvent(const host::HostEvent& event);
+    // Puts down or lifts the scripted touches of this frame.
+    void deliverTaps(ge::EAGLView& view, long framesRun);
+    void chooseMotionSource(const ge::GERect& frame);
 
     RunOptions m_options;
     bool m_headless;
     bool m_launched = false;
     bool m_shutDown = false;
-    std::unique_ptr<ge::EAGLView> m_view;
+    bool m_active = false;
+    bool m_background = false;
+    bool m_statusBarHidden = false;
+    ApplicationDelegate* m_delegate = nullptr;
+    ge::EAGLView* m_keyView = nullptr;
     std::shared_ptr<host::KeyboardTiltMotionSource> m_keyboard;
     host::ManualClock m_manualClock;
 };
 
-// All the steps: the process exit status, 0, or 1 when no view could be made or the screenshot
-// failed.
+// All the steps for the delegate: the process exit status, 0, or 1 when no view could be made or
+// the screenshot failed.
+int applicationMain(const RunOptions& options, ApplicationDelegate& delegate);
+
+// All the steps for a bare engine application (tools and tests): its launch makes a GL view of the
+// options' size and runs it; resign and become active pause and resume the director.
 int runApplication(ge::GEApplication& application, const RunOptions& options);
 
 } // namespace app

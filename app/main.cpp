@@ -1,14 +1,18 @@
-// The quorvel program. The game's start-up road (application shell, loading screen, screens) is
-// not built yet, so for now the program reports what it finds in the resource folder's data files
-// and then runs the engine's demo scene (examples/) in a window (or headless), honestly saying so.
+// The quorvel program: the game's engine application (the one RZPAppDelegate) and the application
+// shell (AppController) run on the SDL run loop, in a window or headless. The runtime reaches the
+// platform through the services installed here.
 #include <cstdio>
 #include <string>
 
+#include "app/AppController.h"
 #include "app/CommandLine.h"
 #include "app/DataFolderReport.h"
 #include "app/EngineRunLoop.h"
-#include "examples/DemoScene.h"
-#include "examples/DemoSound.h"
+#include "app/services/PlatformServices.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/MusicFacade.h"
+#include "game/player/RZPAppDelegate.h"
+#include "game/services/RZServices.h"
 #include "host/storage/Folders.h"
 
 int main(int argc, char** argv)
@@ -29,15 +33,28 @@ int main(int argc, char** argv)
     if (!options.dataDir.empty())
         host::setDocumentsFolder(options.dataDir);
 
-    int status = app::reportDataFolder(host::resourceRoot(), stdout, stderr);
-    std::printf("quorvel: the game's screens are not built yet: showing the engine's demo scene instead.\n");
+    // What the resource folder holds, for the log; a missing data folder is said here, and the
+    // game then shows what it can.
+    app::reportDataFolder(host::resourceRoot(), stdout, stderr);
+
+    // The engine application exists before the shell launches: the shell runs it.
+    RZPAppDelegate application;
+    app::AppController controller;
+    app::services::PlatformServices services(&controller);
+    RZServices::setPlatform(&services);
 
     app::RunOptions run;
     run.headless = options.headless;
     run.frames = options.frames;
     run.screenshot = options.screenshot;
-    run.willTerminate = examples::endDemoSound;
-    examples::DemoApplication application;
-    int runStatus = app::runApplication(application, run);
-    return runStatus != 0 ? runStatus : status;
+    run.taps = options.taps;
+    // The sound engines live in the director's scheduler: they end before it does.
+    run.willTerminate = [] {
+        ge::experimental::AudioEngine::end();
+        ge::MusicFacade::end();
+    };
+    const int status = app::applicationMain(run, controller);
+
+    RZServices::setPlatform(nullptr);
+    return status;
 }

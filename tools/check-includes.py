@@ -34,8 +34,8 @@ The rules (an edge is an `#include "area/..."` from a file in one area to a head
              glName(...) call anywhere in engine/, app/ or examples/ is refused, except in the
              table's own source, which fills it.
   game/      includes game/, engine/ and host/.
-  app/       includes app/, game/, engine/ and host/. app/main.cpp may include examples/ while
-             the program still shows the engine demo.
+  app/       includes app/, game/, engine/ and host/ (the program included: never examples/,
+             which only the examples' tests use).
   examples/  includes examples/, engine/ and host/.
   game/, app/ and examples/ include no SDL, EGL, GLES, GL, OpenAL, libsndfile, libpng,
   libturbojpeg, tinyxml2, expat or curl header: they reach the platform through host/ or the
@@ -73,7 +73,7 @@ AREA_EDGES = {
     "app": {"app", "game", "engine", "host"},
     "examples": {"examples", "engine", "host"},
 }
-AREA_EXCEPTIONS = {("app/main.cpp", "examples")}
+AREA_EXCEPTIONS = set()
 
 # Third-party platform headers by the first part of their path (or their file name).
 PLATFORM_HEADERS = re.compile(
@@ -210,7 +210,7 @@ def self_test():
         ("app/A.cpp", '#include <GLES2/gl2.h>\n', True),
         ("app/A.cpp", '#include <curl/curl.h>\n', True),
         ("app/A.cpp", '#include "examples/DemoScene.h"\n', True),
-        ("app/main.cpp", '#include "examples/DemoScene.h"\n', False),
+        ("app/main.cpp", '#include "examples/DemoScene.h"\n', True),
         ("examples/A.cpp", '#include "app/EngineRunLoop.h"\n', True),
         ("examples/A.cpp", '#include <png.h>\n', True),
         ("app/A.cpp", '// #include "examples/DemoScene.h" is not an include\n', False),

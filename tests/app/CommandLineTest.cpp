@@ -63,6 +63,48 @@ TEST(CommandLine, FrameCountsInAndOutOfRange)
     }
 }
 
+// Scripted taps: whole pixels and a whole frame, in the order given; anything else is refused
+// with the text named.
+TEST(CommandLine, TapsAreWholePixelsAtAFrame)
+{
+    struct Case {
+        const char* text;
+        bool ok;
+        float x, y;
+        long frame;
+    };
+    const Case cases[] = {
+        {"705,578@520", true, 705, 578, 520},
+        {"0,0@0", true, 0, 0, 0},
+        {"99999,1@3", true, 99999, 1, 3},
+        {"100000,1@3", false, 0, 0, 0},
+        {"1.5,2@3", false, 0, 0, 0},
+        {"-1,2@3", false, 0, 0, 0},
+        {"1,2", false, 0, 0, 0},
+        {"1@2,3", false, 0, 0, 0},
+        {"1,2@", false, 0, 0, 0},
+        {",2@3", false, 0, 0, 0},
+        {"1,2@3x", false, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Parsed parsed = parse({"--tap", c.text});
+        EXPECT_EQ(parsed.ok, c.ok) << parsed.error;
+        if (!c.ok) {
+            EXPECT_NE(parsed.error.find(c.text), std::string::npos);
+            continue;
+        }
+        ASSERT_EQ(parsed.commandLine.taps.size(), 1u);
+        EXPECT_EQ(parsed.commandLine.taps[0].x, c.x);
+        EXPECT_EQ(parsed.commandLine.taps[0].y, c.y);
+        EXPECT_EQ(parsed.commandLine.taps[0].frame, c.frame);
+    }
+    Parsed two = parse({"--tap", "1,2@3", "--tap", "4,5@6"});
+    ASSERT_TRUE(two.ok);
+    ASSERT_EQ(two.commandLine.taps.size(), 2u);
+    EXPECT_EQ(two.commandLine.taps[1].frame, 6);
+}
+
 TEST(CommandLine, MissingValuesAndUnknownOptionsAreRefused)
 {
     for (std::vector<std::string> arguments : std::vector<std::vector<std::string>>{

@@ -1,5 +1,6 @@
 #include "app/EngineRunLoop.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -196,19 +197,13 @@ TEST_F(EngineRunLoopTest, LifeCycleEventsReachTheApplicationAndQuitEndsTheRun)
         }
     };
     TapApplication application;
-    app::RunLoop loop(options);
-    ASSERT_TRUE(loop.openView());
-    EXPECT_TRUE(loop.isHeadless());
-    loop.chooseMotionSource();
-    long framesRun = loop.runFrames(application);
-    EXPECT_TRUE(loop.shutDown());
+    EXPECT_EQ(app::runApplication(application, options), 0);
 
     EXPECT_EQ(pausedAfter, (std::vector<bool>{true, false}));
     EXPECT_EQ(application.foregrounded, 1);
     // Minimised once, then quit: the quit saves through the background call too.
     EXPECT_EQ(application.backgrounded, 2);
     EXPECT_EQ(lastFrameSeen, 4);
-    EXPECT_EQ(framesRun, 5);
     EXPECT_EQ(terminations.size(), 1u);
 }
 
@@ -224,10 +219,90 @@ TEST_F(EngineRunLoopTest, AnUnwritableScreenshotFailsTheRunAndOnlyALaunchTermina
 
     {
         app::RunLoop loop(options);
-        ASSERT_TRUE(loop.openView());
     }
     EXPECT_EQ(terminations.size(), 1u);
     EXPECT_EQ(ge::GEDirector::existingDirector(), nullptr);
+}
+
+// The delegate's life cycle in the phone's order, each transition once: hiding the window resigns
+// active before entering the background, showing it enters the foreground before becoming active,
+// a second focus loss while inactive does nothing, focus coming back while in the background
+// waits for the window to show, and a run that ends at its frame limit still leaves through the
+// background before it terminates.
+class RecordingDelegate : public app::ApplicationDelegate {
+public:
+    bool applicationDidFinishLaunching(app::RunLoop& loop) override
+    {
+        calls.push_back("launch");
+        view = loop.makeGLView(loop.mainScreenBounds(), ge::kEAGLColorFormatRGBA8, ge::kGLDepthComponent16, true,
+                               nullptr, false, 0);
+        if (view)
+            loop.makeKeyAndVisible(view.get());
+        application.run();
+        return true;
+    }
+    void applicationWillResignActive() override { calls.push_back("resign"); }
+    void applicationDidBecomeActive() override { calls.push_back("become"); }
+    void applicationDidEnterBackground() override { calls.push_back("background"); }
+    void applicationWillEnterForeground() override { calls.push_back("foreground"); }
+    void applicationWillTerminate() override { calls.push_back("terminate"); }
+
+    TapApplication application;
+    std::unique_ptr<ge::EAGLView> view;
+    std::vector<std::string> calls;
+};
+
+TEST_F(EngineRunLoopTest, TheDelegateHearsEachTransitionOnceInThePhonesOrder)
+{
+    using Type = host::HostEvent::Type;
+    options.frames = 8;
+    options.screenshot.clear();
+    const std::vector<std::vector<Type>> eventsByFrame = {
+        {},
+        {Type::focusLost, Type::focusLost},
+        {Type::focusGained},
+        {Type::minimised, Type::focusGained},
+        {Type::restored},
+        {Type::minimised, Type::minimised},
+        {Type::restored, Type::focusGained},
+    };
+    options.beforeFrame = [&](ge::EAGLView& view, long framesRun) {
+        if (framesRun < long(eventsByFrame.size()))
+            for (Type type : eventsByFrame[size_t(framesRun)])
+                headlessEvents(view).post(host::HostEvent::make(type));
+    };
+    RecordingDelegate delegate;
+    EXPECT_EQ(app::applicationMain(options, delegate), 0);
+    EXPECT_EQ(delegate.calls, (std::vector<std::string>{"launch", "resign", "become", "resign", "background",
+                                                         "foreground", "become", "resign", "background",
+                                                         "foreground", "become", "resign", "background",
+                                                         "terminate"}));
+}
+
+// A launch that shows no view leaves nothing to run: the status says so.
+class ViewlessDelegate : public app::ApplicationDelegate {
+public:
+    bool applicationDidFinishLaunching(app::RunLoop&) override { return true; }
+};
+
+TEST_F(EngineRunLoopTest, ALaunchWithoutAViewEndsTheRun)
+{
+    ViewlessDelegate delegate;
+    EXPECT_EQ(app::applicationMain(options, delegate), 1);
+    EXPECT_EQ(app::RunLoop::current(), nullptr);
+}
+
+// Taps given with the options (the command line's --tap) go down before their frame and up before
+// the next, at surface pixels.
+TEST_F(EngineRunLoopTest, ScriptedTapsReachTheScene)
+{
+    options.frames = 6;
+    options.taps = {{300.0f, 100.0f, 2}};
+    TapApplication application;
+    EXPECT_EQ(app::runApplication(application, options), 0);
+    ASSERT_EQ(application.taps.size(), 1u);
+    EXPECT_NEAR(application.taps[0].x, 300.0f, 1.0f);
+    EXPECT_NEAR(application.taps[0].y, 640.0f - 100.0f, 1.0f);
 }
 
 // The windowed road on SDL's offscreen video driver (no display needed): frames paced by the

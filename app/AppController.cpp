@@ -1,0 +1,161 @@
+#include "app/AppController.h"
+
+#include <algorithm>
+#include <string>
+
+#include "app/EngineRunLoop.h"
+#include "engine/nodes/GEDirector.h"
+#include "engine/platform/EAGLView.h"
+#include "engine/platform/GEApplication.h"
+#include "engine/platform/GEGLFunctions.h"
+#include "game/player/RZPSettingsController.h"
+#include "host/system/DeviceInfo.h"
+#include "host/system/Log.h"
+
+namespace app {
+
+namespace {
+
+const char* driverText(unsigned int name)
+{
+    const unsigned char* text = ge::gl.GetString ? ge::gl.GetString(name) : nullptr;
+    return text ? reinterpret_cast<const char*>(text) : "";
+}
+
+constexpr unsigned int kGLVendor = 0x1F00;
+constexpr unsigned int kGLRenderer = 0x1F01;
+constexpr unsigned int kGLVersion = 0x1F02;
+
+} // namespace
+
+const std::array<AppController::EarlyDataFile, 5>& AppController::earlyDataFiles()
+{
+    static const std::array<EarlyDataFile, 5> files = {{
+        {"data/RZModelGeneralSettings.0.attributes.xml", RZModelControllerDataTypeAttributes},
+        {"data/RZModelFont.0.attributes.xml", RZModelControllerDataTypeAttributes},
+        {"data/RZModelScreen.0.attributes.xml", RZModelControllerDataTypeAttributes},
+        {"data/RZModelObjectLabel.0.attributes.xml", RZModelControllerDataTypeAttributes},
+        {"data/RZModelScreen.0.connections.xml", RZModelControllerDataTypeConnections},
+    }};
+    return files;
+}
+
+AppController::AppController() = default;
+
+AppController::~AppController()
+{
+    // The window shows the controller's view: it goes first.
+    m_window.reset();
+    m_viewController.reset();
+}
+
+unsigned int AppController::applicationSupportedInterfaceOrientationsForWindow() const
+{
+    return host::deviceKind() == host::DeviceKind::tablet ? kInterfaceOrientationMaskAll
+                                                          : kInterfaceOrientationMaskAllButUpsideDown;
+}
+
+ge::GERect AppController::screenBoundsForOrientation(const ge::GERect& bounds) const
+{
+    const unsigned int allowed = applicationSupportedInterfaceOrientationsForWindow() &
+                                 RootViewController::supportedInterfaceOrientationsFor(RootViewController::orientationCode());
+    const bool landscape = (allowed & kInterfaceOrientationMaskLandscape) != 0;
+    const bool upright = (allowed & ~kInterfaceOrientationMaskLandscape) != 0;
+    const float longSide = std::max(bounds.size.width, bounds.size.height);
+    const float shortSide = std::min(bounds.size.width, bounds.size.height);
+    if (upright && !landscape)
+        return ge::GERect(bounds.origin.x, bounds.origin.y, shortSide, longSide);
+    if (landscape && !upright)
+        return ge::GERect(bounds.origin.x, bounds.origin.y, longSide, shortSide);
+    return bounds;
+}
+
+bool AppController::applicationDidFinishLaunching(RunLoop& application)
+{
+    // 1. The saved progress and switches first: remove-ads and sound are valid from here on.
+    RZPSettingsController::shared()->load();
+
+    // 2. The data files the window and the first screens need, straight from the data folder. A
+    // missing one is skipped by the model controller and the launch goes on.
+    RZModelController* models = RZModelController::shared();
+    models->clean();
+    for (const EarlyDataFile& file : earlyDataFiles())
+        models->loadDataForClass(std::string(file.path), file.kind);
+
+    // 3. The window over the main screen.
+    m_window = std::make_unique<Window>(screenBoundsForOrientation(application.mainScreenBounds()));
+
+    // 4. The GL view: RGBA8 colour, 16-bit depth, back buffer preserved, no share group, no
+    // multisampling. A host without any GL surface gives none: the run ends after the launch.
+    std::unique_ptr<ge::EAGLView> view = application.makeGLView(
+        m_window->bounds(), ge::kEAGLColorFormatRGBA8, ge::kGLDepthComponent16, true, nullptr, false, 0);
+
+    // 5. The root view controller, full-screen, with the GL view as its view.
+    m_viewController = std::make_unique<RootViewController>();
+    m_viewController->setWantsFullScreenLayout(true);
+    const bool haveView = view != nullptr;
+    m_viewController->setView(std::move(view));
+
+    // 6. Attached to the window by system version; the window becomes key and visible.
+    if (application.systemVersion() < 6.0f)
+        m_window->addSubview(m_viewController->view());
+    else
+        m_window->setRootViewController(m_viewController.get());
+    m_window->makeKeyAndVisible(application);
+    application.setStatusBarHidden(true);
+    if (!haveView)
+        return true;
+
+    // 7. The GL driver's identity.
+    host::consoleLog("GL_VENDOR:     %s\n", driverText(kGLVendor));
+    host::consoleLog("GL_RENDERER:   %s\n", driverText(kGLRenderer));
+    host::consoleLog("GL_VERSION:    %s\n", driverText(kGLVersion));
+
+    // The ad networks are installed here (app::installAdNetworks with the ad simulation's
+    // settings), before the engine application starts: the end of loading starts them through
+    // RZAdController::initAdNetworks.
+
+    // 8. The engine application: the runtime's start-up and the loading screen, then the main loop.
+    if (ge::GEApplication* engineApplication = ge::GEApplication::sharedApplication())
+        engineApplication->run();
+    else
+        host::platformLog("[AppController] no engine application exists: nothing to run");
+
+    // 9. The loading screen loads every data file again from the start, these five included.
+    models->clean();
+
+    // 10.
+    return true;
+}
+
+void AppController::applicationWillResignActive()
+{
+    ge::GEDirector::sharedDirector()->pause();
+}
+
+void AppController::applicationDidBecomeActive()
+{
+    ge::GEDirector::sharedDirector()->resume();
+}
+
+void AppController::applicationDidEnterBackground()
+{
+    if (ge::GEApplication* engineApplication = ge::GEApplication::sharedApplication())
+        engineApplication->applicationDidEnterBackground();
+}
+
+void AppController::applicationWillEnterForeground()
+{
+    if (ge::GEApplication* engineApplication = ge::GEApplication::sharedApplication())
+        engineApplication->applicationWillEnterForeground();
+}
+
+void AppController::loadingDidComplete()
+{
+    if (RZPSettingsController::shared()->removeAds())
+        return;
+    if (m_viewController)
+        m_viewController->loadAds();
+}
+
+} // namespace app

@@ -1,0 +1,52 @@
+#pragma once
+// The local game services' leaderboards, kept in one property-list file in the data folder
+// ("leaderboards.plist"): for each leaderboard id the best scores reported on this machine, best
+// first, each with the player's name and the time it was reported. Reports write the whole file
+// atomically, so a crash never leaves half a file.
+//
+// The file is outside input: a file that is not a property list, or whose entries are not what
+// this store writes, gives an empty leaderboard (or drops the bad entries) with a log line; a
+// damaged file is moved aside as "<file>.damaged" before anything new is written, never silently
+// overwritten. Main thread only.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace app::services {
+
+struct LeaderboardScore {
+    std::string player;
+    int64_t value = 0;
+    // Seconds since the epoch.
+    int64_t date = 0;
+};
+
+class LeaderboardStore {
+public:
+    // Scores kept per leaderboard.
+    static constexpr size_t kMaxScores = 10;
+    static constexpr const char* kFileName = "leaderboards.plist";
+
+    // path empty: "<documents folder>/leaderboards.plist". The file is read on first use.
+    explicit LeaderboardStore(std::string path = {});
+
+    const std::string& path() const { return m_path; }
+    // The scores of the leaderboard, best first (empty for an unknown id).
+    std::vector<LeaderboardScore> scores(const std::string& leaderboardId);
+    // Adds the score, keeps the best kMaxScores and writes the file. False (logged) when the file
+    // could not be written; the score is kept in memory all the same.
+    bool report(const std::string& leaderboardId, const LeaderboardScore& score);
+    // Reads the file again (what another run wrote).
+    void reload();
+
+private:
+    void ensureLoaded();
+    bool write();
+
+    std::string m_path;
+    bool m_loaded = false;
+    std::map<std::string, std::vector<LeaderboardScore>> m_boards;
+};
+
+} // namespace app::services

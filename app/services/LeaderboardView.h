@@ -1,0 +1,44 @@
+#pragma once
+// The leaderboard of the local game services as an overlay view over the whole game: a dimmed
+// backdrop that keeps touches from the game while it shows, a panel with the leaderboard's title,
+// one line per score ("1. PLAYER 1234", best first, or "NO SCORES YET") and a close button in the
+// panel's top right corner, which takes the view out of the tree. Main thread only.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/services/LeaderboardStore.h"
+#include "app/ui/OverlayButton.h"
+#include "app/ui/OverlayTextView.h"
+#include "app/ui/OverlayView.h"
+
+namespace app::services {
+
+class LeaderboardView : public ui::OverlayView {
+public:
+    // A view covering size (points) listing the scores of the leaderboard.
+    static std::shared_ptr<LeaderboardView> create(const ui::OverlaySize& size, const std::string& leaderboardId,
+                                                   const std::vector<LeaderboardScore>& scores);
+
+    // The text of each line, title first.
+    std::vector<std::string> lines() const;
+    ui::OverlayButton* closeButton() const { return m_closeButton.get(); }
+    ui::OverlayView* panel() const { return m_panel.get(); }
+    // What the close button does: the view leaves the tree.
+    void close();
+
+    // The backdrop takes every touch that begins on it, so nothing reaches the game beneath.
+    bool takesTouches() const override { return true; }
+
+private:
+    explicit LeaderboardView(const ui::OverlayRect& frame) : OverlayView(frame) {}
+    void build(const std::string& leaderboardId, const std::vector<LeaderboardScore>& scores);
+    // The panel and its lines at scale times the normal dot sizes and spacing.
+    void layOut(const std::string& leaderboardId, const std::vector<LeaderboardScore>& scores, float scale);
+
+    std::shared_ptr<ui::OverlayView> m_panel;
+    std::shared_ptr<ui::OverlayButton> m_closeButton;
+    std::vector<std::shared_ptr<ui::OverlayTextView>> m_lines;
+};
+
+} // namespace app::services

@@ -1,0 +1,161 @@
+#include "app/ui/OverlayTextView.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstring>
+
+#include "app/ui/OverlayRenderer.h"
+
+namespace app::ui {
+
+namespace {
+
+struct Glyph {
+    char character;
+    // Seven rows of five dots, '#' set.
+    const char* rows[OverlayTextView::kGlyphHeight];
+};
+
+// clang-format off
+const Glyph kGlyphs[] = {
+    {' ', {".....", ".....", ".....", ".....", ".....", ".....", "....."}},
+    {'0', {".###.", "#...#", "#..##", "#.#.#", "##..#", "#...#", ".###."}},
+    {'1', {"..#..", ".##..", "..#..", "..#..", "..#..", "..#..", ".###."}},
+    {'2', {".###.", "#...#", "....#", "...#.", "..#..", ".#...", "#####"}},
+    {'3', {"#####", "...#.", "..#..", "...#.", "....#", "#...#", ".###."}},
+    {'4', {"...#.", "..##.", ".#.#.", "#..#.", "#####", "...#.", "...#."}},
+    {'5', {"#####", "#....", "####.", "....#", "....#", "#...#", ".###."}},
+    {'6', {"..##.", ".#...", "#....", "####.", "#...#", "#...#", ".###."}},
+    {'7', {"#####", "....#", "...#.", "..#..", ".#...", ".#...", ".#..."}},
+    {'8', {".###.", "#...#", "#...#", ".###.", "#...#", "#...#", ".###."}},
+    {'9', {".###.", "#...#", "#...#", ".####", "....#", "...#.", ".##.."}},
+    {'A', {".###.", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"}},
+    {'B', {"####.", "#...#", "#...#", "####.", "#...#", "#...#", "####."}},
+    {'C', {".###.", "#...#", "#....", "#....", "#....", "#...#", ".###."}},
+    {'D', {"###..", "#..#.", "#...#", "#...#", "#...#", "#..#.", "###.."}},
+    {'E', {"#####", "#....", "#....", "####.", "#....", "#....", "#####"}},
+    {'F', {"#####", "#....", "#....", "####.", "#....", "#....", "#...."}},
+    {'G', {".###.", "#...#", "#....", "#.###", "#...#", "#...#", ".####"}},
+    {'H', {"#...#", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"}},
+    {'I', {".###.", "..#..", "..#..", "..#..", "..#..", "..#..", ".###."}},
+    {'J', {"..###", "...#.", "...#.", "...#.", "...#.", "#..#.", ".##.."}},
+    {'K', {"#...#", "#..#.", "#.#..", "##...", "#.#..", "#..#.", "#...#"}},
+    {'L', {"#....", "#....", "#....", "#....", "#....", "#....", "#####"}},
+    {'M', {"#...#", "##.##", "#.#.#", "#.#.#", "#...#", "#...#", "#...#"}},
+    {'N', {"#...#", "#...#", "##..#", "#.#.#", "#..##", "#...#", "#...#"}},
+    {'O', {".###.", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."}},
+    {'P', {"####.", "#...#", "#...#", "####.", "#....", "#....", "#...."}},
+    {'Q', {".###.", "#...#", "#...#", "#...#", "#.#.#", "#..#.", ".##.#"}},
+    {'R', {"####.", "#...#", "#...#", "####.", "#.#..", "#..#.", "#...#"}},
+    {'S', {".####", "#....", "#....", ".###.", "....#", "....#", "####."}},
+    {'T', {"#####", "..#..", "..#..", "..#..", "..#..", "..#..", "..#.."}},
+    {'U', {"#...#", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."}},
+    {'V', {"#...#", "#...#", "#...#", "#...#", "#...#", ".#.#.", "..#.."}},
+    {'W', {"#...#", "#...#", "#...#", "#.#.#", "#.#.#", "#.#.#", ".#.#."}},
+    {'X', {"#...#", "#...#", ".#.#.", "..#..", ".#.#.", "#...#", "#...#"}},
+    {'Y', {"#...#", "#...#", ".#.#.", "..#..", "..#..", "..#..", "..#.."}},
+    {'Z', {"#####", "....#", "...#.", "..#..", ".#...", "#....", "#####"}},
+    {'.', {".....", ".....", ".....", ".....", ".....", ".##..", ".##.."}},
+    {',', {".....", ".....", ".....", ".....", ".##..", "..#..", ".#..."}},
+    {':', {".....", ".##..", ".##..", ".....", ".##..", ".##..", "....."}},
+    {'-', {".....", ".....", ".....", "#####", ".....", ".....", "....."}},
+    {'+', {".....", "..#..", "..#..", "#####", "..#..", "..#..", "....."}},
+    {'=', {".....", ".....", "#####", ".....", "#####", ".....", "....."}},
+    {'#', {".#.#.", ".#.#.", "#####", ".#.#.", "#####", ".#.#.", ".#.#."}},
+    {'(', {"...#.", "..#..", ".#...", ".#...", ".#...", "..#..", "...#."}},
+    {')', {".#...", "..#..", "...#.", "...#.", "...#.", "..#..", ".#..."}},
+    {'/', {".....", "....#", "...#.", "..#..", ".#...", "#....", "....."}},
+    {'!', {"..#..", "..#..", "..#..", "..#..", "..#..", ".....", "..#.."}},
+    {'?', {".###.", "#...#", "....#", "...#.", "..#..", ".....", "..#.."}},
+    {'\'', {"..#..", "..#..", ".#...", ".....", ".....", ".....", "....."}},
+    {'_', {".....", ".....", ".....", ".....", ".....", ".....", "#####"}},
+};
+// A character the font lacks.
+const Glyph kMissing = {'\0', {"#####", "#...#", "#...#", "#...#", "#...#", "#...#", "#####"}};
+// clang-format on
+
+const Glyph& glyphOf(char c)
+{
+    const char wanted = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (const Glyph& glyph : kGlyphs)
+        if (glyph.character == wanted)
+            return glyph;
+    return kMissing;
+}
+
+} // namespace
+
+OverlayTextView::OverlayTextView(const std::string& text, float dotSize, const OverlayColor& colour)
+    : m_dotSize(dotSize > 0 ? dotSize : 1.0f), m_colour(colour)
+{
+    setText(text);
+}
+
+bool OverlayTextView::hasGlyph(char c)
+{
+    return &glyphOf(c) != &kMissing;
+}
+
+OverlaySize OverlayTextView::measure(const std::string& text, float dotSize)
+{
+    if (text.empty())
+        return {0, 0};
+    const float dots = float(text.size() * (kGlyphWidth + kGlyphSpacing) - kGlyphSpacing);
+    return {dots * dotSize, float(kGlyphHeight) * dotSize};
+}
+
+void OverlayTextView::setText(const std::string& text)
+{
+    m_text = text;
+    const OverlaySize size = measure(m_text, m_dotSize);
+    OverlayRect frame = this->frame();
+    frame.width = size.width;
+    frame.height = size.height;
+    setFrame(frame);
+    render();
+}
+
+void OverlayTextView::render()
+{
+    m_image.reset();
+    if (m_text.empty())
+        return;
+    // Each dot a square of whole pixels, so that the picture is drawn without blurring the dots
+    // together where a point is a pixel.
+    const size_t dot = static_cast<size_t>(std::max(1.0f, std::ceil(m_dotSize)));
+    const size_t dotsWide = m_text.size() * (kGlyphWidth + kGlyphSpacing) - kGlyphSpacing;
+    host::DecodedImage image;
+    image.width = dotsWide * dot;
+    image.height = kGlyphHeight * dot;
+    image.sourceHasAlpha = true;
+    image.premultiplied = true;
+    const size_t bytes = image.width * image.height * 4;
+    image.pixels.reset(new unsigned char[bytes]);
+    std::memset(image.pixels.get(), 0, bytes);
+    auto byte = [](float component) { return static_cast<unsigned char>(std::lround(component * 255.0f)); };
+    // Premultiplied, as the overlay's pictures are.
+    const unsigned char pixel[4] = {byte(m_colour.r * m_colour.a), byte(m_colour.g * m_colour.a),
+                                    byte(m_colour.b * m_colour.a), byte(m_colour.a)};
+    for (size_t i = 0; i < m_text.size(); i++) {
+        const Glyph& glyph = glyphOf(m_text[i]);
+        const size_t left = i * (kGlyphWidth + kGlyphSpacing);
+        for (int row = 0; row < kGlyphHeight; row++)
+            for (int column = 0; column < kGlyphWidth; column++) {
+                if (glyph.rows[row][column] != '#')
+                    continue;
+                for (size_t y = row * dot; y < (row + 1) * dot; y++)
+                    for (size_t x = (left + column) * dot; x < (left + column + 1) * dot; x++)
+                        std::memcpy(image.pixels.get() + (y * image.width + x) * 4, pixel, 4);
+            }
+    }
+    m_image = OverlayImage::fromDecoded(std::move(image), static_cast<float>(dot) / m_dotSize);
+}
+
+void OverlayTextView::drawContent(OverlayRenderer& renderer, const OverlayRect& rect, float alpha)
+{
+    if (m_image)
+        renderer.drawImage(rect, *m_image, alpha);
+}
+
+} // namespace app::ui

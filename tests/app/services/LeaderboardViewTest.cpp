@@ -1,0 +1,54 @@
+#include "app/services/LeaderboardView.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/app/ui/OverlayTestSupport.h"
+
+namespace {
+
+using app::services::LeaderboardScore;
+using app::services::LeaderboardView;
+
+class LeaderboardViewTest : public overlaytest::OverlayTest {};
+
+// The leaderboard lists its scores best first under its title, keeps touches from the game while
+// it shows, and its close button takes it away.
+TEST_F(LeaderboardViewTest, ListsTheScoresHoldsTheGameAndClosesWithItsButton)
+{
+    const std::vector<LeaderboardScore> scores = {{"Pip", 321, 1}, {"a name far too long for it", 45, 2}};
+    std::shared_ptr<LeaderboardView> board = LeaderboardView::create(overlay->pointSize(), "dash", scores);
+    EXPECT_EQ(board->lines(), (std::vector<std::string>{"LEADERBOARD dash", "1.  Pip          321",
+                                                        "2.  a name far t 45"}));
+    overlay->addSubview(board);
+    drawFrame();
+    // Dimmed game around the panel, the panel's dark blue inside it.
+    const app::ui::OverlayRect panel = board->panel()->frame();
+    ASSERT_GT(panel.width, 0);
+    ASSERT_LE(panel.x + panel.width, float(kWidth));
+    const overlaytest::Pixel inside = pixel(int(panel.x + 4), int(panel.y + panel.height - 4));
+    EXPECT_LT(inside[0], 60);
+    EXPECT_GT(inside[2], inside[0]);
+
+    // A tap beside the panel stays with the leaderboard.
+    tap(0, 2, 2);
+    EXPECT_TRUE(game->began.empty());
+    // The close button, in the panel's top right corner.
+    const app::ui::OverlayRect close = board->closeButton()->frame();
+    tap(0, panel.x + close.x + close.width / 2, panel.y + close.y + close.height / 2);
+    EXPECT_EQ(board->superview(), nullptr);
+    EXPECT_TRUE(game->began.empty());
+    tap(0, 2, 2);
+    EXPECT_EQ(game->began.size(), 1u);
+}
+
+TEST_F(LeaderboardViewTest, AnEmptyLeaderboardSaysSo)
+{
+    std::shared_ptr<LeaderboardView> board = LeaderboardView::create(overlay->pointSize(), "dash", {});
+    EXPECT_EQ(board->lines(), (std::vector<std::string>{"LEADERBOARD dash", "NO SCORES YET"}));
+}
+
+} // namespace

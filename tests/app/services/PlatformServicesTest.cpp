@@ -1,0 +1,278 @@
+// The platform services on the host layer, reached through the game's RZServices as the runtime
+// calls them: sharing into the share folder, the warning dialog's answers, the memory report,
+// opening URLs, and the local game services with their leaderboard view.
+#include "app/services/PlatformServices.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/services/LeaderboardView.h"
+#include "engine/base/GEObject.h"
+#include "game/services/RZServices.h"
+#include "host/image/ImageDecoder.h"
+#include "host/services/AlertPresenter.h"
+#include "host/services/ShareService.h"
+#include "host/services/UrlOpener.h"
+#include "host/system/MainThreadQueue.h"
+#include "tests/app/ui/OverlayTestSupport.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+using app::services::PlatformServices;
+using app::services::PlatformServicesEnvironment;
+
+std::vector<std::filesystem::path> filesIn(const std::filesystem::path& folder)
+{
+    std::vector<std::filesystem::path> files;
+    if (std::filesystem::is_directory(folder))
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// Sharing writes the last drawn frame as a PNG and the text beside it in the share folder, and
+// puts the text on the clipboard.
+class PlatformServicesShareTest : public overlaytest::OverlayTest {};
+
+TEST_F(PlatformServicesShareTest, AShareWritesTheLastFrameAndTheTextIntoTheShareFolder)
+{
+    testsupport::TempDir folder;
+    std::vector<std::string> clipboard;
+    PlatformServicesEnvironment environment;
+    environment.share = std::make_shared<host::FolderShareService>(folder.str() + "/shared", [&](const std::string& text) {
+        clipboard.push_back(text);
+        return true;
+    });
+    PlatformServices services(nullptr, environment);
+    services.shareTextWithScreenshot("I dashed 123 m through the meadow!");
+
+    const auto files = filesIn(folder.path() / "shared");
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[0].extension(), ".png");
+    EXPECT_EQ(files[1].extension(), ".txt");
+    EXPECT_EQ(testsupport::readFile(files[1].string()), "I dashed 123 m through the meadow!");
+    const std::string png = testsupport::readFile(files[0].string());
+    host::DecodedImage image;
+    ASSERT_TRUE(host::ImageDecoder::decode(png.data(), png.size(), image));
+    EXPECT_EQ(image.width, size_t(kWidth));
+    EXPECT_EQ(image.height, size_t(kHeight));
+    EXPECT_EQ(clipboard, std::vector<std::string>{"I dashed 123 m through the meadow!"});
+}
+
+// A target of the warning dialog, as the info screen is.
+class WarningTarget : public ge::GEObject {
+public:
+    void answered(bool ok) { answers.push_back(ok); }
+    std::vector<bool> answers;
+};
+
+class PlatformServicesTest : public testing::Test {
+protected:
+    void SetUp() override { host::MainThreadQueue::shared().clear(); }
+    void TearDown() override
+    {
+        RZServices::setPlatform(nullptr);
+        RZServices::purgeShared();
+        host::MainThreadQueue::shared().clear();
+    }
+    void drainMainThread() { host::MainThreadQueue::shared().drain(host::steadyMicroseconds() + 1000000); }
+
+    testsupport::TempDir folder;
+};
+
+// The warning dialog has "Cancel" at index 0 and "OK" at 1: cancel answers false, OK true, and
+// the answer arrives later on the main thread.
+TEST_F(PlatformServicesTest, WarningDialogAnswersReachTheTarget)
+{
+    auto alerts = std::make_shared<host::ScriptedAlertPresenter>(std::vector<int>{0, 1});
+    PlatformServicesEnvironment environment;
+    environment.alerts = alerts;
+    PlatformServices services(nullptr, environment);
+    RZServices::setPlatform(&services);
+    auto* target = new WarningTarget();
+    const auto callback = static_cast<RZServices::WarningFunction>(&WarningTarget::answered);
+    RZServices::shared()->showWarningMessage("Reset all progress?", target, callback);
+    EXPECT_TRUE(target->answers.empty());
+    drainMainThread();
+    RZServices::shared()->showWarningMessage("Reset all progress?", target, callback);
+    drainMainThread();
+    // Past the script: closing the dialog answers cancel.
+    RZServices::shared()->showWarningMessage("Again?", target, callback);
+    drainMainThread();
+    EXPECT_EQ(target->answers, (std::vector<bool>{false, true, false}));
+    ASSERT_EQ(alerts->shown.size(), 3u);
+    EXPECT_EQ(alerts->shown[0].title, "Warning");
+    EXPECT_EQ(alerts->shown[0].message, "Reset all progress?");
+    EXPECT_EQ(alerts->shown[0].buttons, (std::vector<std::string>{"Cancel", "OK"}));
+    EXPECT_EQ(alerts->shown[0].cancelButton, 0);
+    RZServices::shared()->clearWarningTarget(target);
+    target->release();
+}
+
+// Headless, a dialog is logged and answered with cancel.
+TEST_F(PlatformServicesTest, HeadlessDialogsAreLoggedAndCancelled)
+{
+    testsupport::LogCapture log;
+    PlatformServicesEnvironment environment;
+    environment.alerts = std::make_shared<host::SDLAlertPresenter>(false);
+    PlatformServices services(nullptr, environment);
+    std::vector<int> answers;
+    services.showAlert("Warning", "Reset?", "Cancel", "OK", [&](int index) { answers.push_back(index); });
+    drainMainThread();
+    EXPECT_EQ(answers, std::vector<int>{0});
+    EXPECT_NE(log.err().find("Reset?"), std::string::npos);
+}
+
+// Memory figures come from the two files: used = active + inactive + unevictable, free = free,
+// in millions of bytes. Files that cannot be read or parsed give false and zeros, never garbage,
+// and the report says it failed.
+TEST_F(PlatformServicesTest, MemoryFiguresParseFromTheFilesAndFailCleanly)
+{
+    const std::string meminfo = folder.write("meminfo", "MemTotal:       16000000 kB\n"
+                                                        "MemFree:         1000000 kB\n"
+                                                        "Active:          2000000 kB\n"
+                                                        "Inactive:        3000000 kB\n"
+                                                        "Unevictable:        4000 kB\n");
+    const std::string status = folder.write("status", "Name:\tquorvel\nVmRSS:\t  123456 kB\n");
+    const std::string garbage = folder.write("garbage", "Active: lots\n\x01\x02 MemFree -3 kB\n");
+    struct Case {
+        const char* name;
+        std::string meminfo;
+        std::string status;
+        bool complete;
+        double used;
+        double free;
+    };
+    // Page-rounded: each kB figure is a whole number of 4 kB pages here.
+    const Case cases[] = {
+        {"good", meminfo, status, true, (2000000.0 + 3000000.0 + 4000.0) * 1024 / 1e6, 1000000.0 * 1024 / 1e6},
+        {"bad meminfo", garbage, status, false, 0, 0},
+        {"missing meminfo", folder.str() + "/none", status, false, 0, 0},
+        {"missing status", meminfo, folder.str() + "/none", false, (2000000.0 + 3000000.0 + 4000.0) * 1024 / 1e6,
+         1000000.0 * 1024 / 1e6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlatformServicesEnvironment environment;
+        environment.meminfoPath = c.meminfo;
+        environment.processStatusPath = c.status;
+        PlatformServices services(nullptr, environment);
+        double used = -1;
+        double free = -1;
+        EXPECT_EQ(services.memoryStatistics(&used, &free), c.complete);
+        EXPECT_NEAR(used, c.used, 0.01);
+        EXPECT_NEAR(free, c.free, 0.01);
+
+        RZServices::setPlatform(&services);
+        testsupport::LogCapture log;
+        RZServices::shared()->printMemoryStat();
+        char line[64];
+        std::snprintf(line, sizeof(line), "[ mem ] used %.03f free:%.03f", c.used, c.free);
+        EXPECT_NE(log.out().find(line), std::string::npos) << log.out();
+        EXPECT_EQ(log.err().find("Failed to fetch vm statistics") != std::string::npos, !c.complete);
+        RZServices::setPlatform(nullptr);
+    }
+}
+
+// Only http and https are opened; headless the opening is only logged. "Can open" answers from
+// the configured schemes, so the social page falls back to its web address.
+TEST_F(PlatformServicesTest, OnlyWebAddressesOpenAndHeadlessOnlyLogs)
+{
+    host::SystemUrlOpenerOptions options;
+    options.displayAvailable = false;
+    PlatformServicesEnvironment environment;
+    environment.opener = std::make_shared<host::SystemUrlOpener>(options);
+    PlatformServices services(nullptr, environment);
+    testsupport::LogCapture log;
+    EXPECT_TRUE(services.openUrl("https://example.com/meadow-dash/review"));
+    EXPECT_NE(log.err().find("no display: not opening https://example.com/meadow-dash/review"), std::string::npos);
+    log.clear();
+    for (const char* url : {"fb://profile/42", "file:///etc/passwd", "javascript:alert(1)", "xdg-open; rm -rf ~"}) {
+        SCOPED_TRACE(url);
+        EXPECT_FALSE(services.openUrl(url));
+    }
+    EXPECT_NE(log.err().find("refused"), std::string::npos);
+    EXPECT_TRUE(services.canOpenUrl("http://example.com"));
+    EXPECT_TRUE(services.canOpenUrl("HTTPS://example.com"));
+    EXPECT_FALSE(services.canOpenUrl("fb://"));
+
+    auto recording = std::make_shared<host::RecordingUrlOpener>();
+    environment.opener = recording;
+    PlatformServices recorded(nullptr, environment);
+    RZServices::setPlatform(&recorded);
+    RZServices::shared()->showFacebookPage("https://example.com/meadowdash", "42");
+    EXPECT_EQ(recording->opened(), std::vector<std::string>{"https://example.com/meadowdash"});
+}
+
+// The local player signs in at once; scores go to the leaderboard file, best first, and a second
+// services object (the next run) reads them back.
+TEST_F(PlatformServicesTest, ScoresRoundTripThroughTheLeaderboardFile)
+{
+    PlatformServicesEnvironment environment;
+    environment.leaderboardFile = folder.str() + "/data/leaderboards.plist";
+    environment.playerName = "Pip";
+    {
+        PlatformServices services(nullptr, environment);
+        std::vector<std::string> results;
+        services.authenticateLocalPlayer([&](bool ok, const std::string&) { results.push_back(ok ? "in" : "out"); });
+        for (int64_t score : std::initializer_list<int64_t>{120, 5000000000LL, -3, 120})
+            services.reportScore("meadowdash.distance", score,
+                                 [&](bool ok, const std::string& error) { results.push_back(ok ? "ok" : error); });
+        services.reportScore("other", 7, {});
+        EXPECT_EQ(results, (std::vector<std::string>{"in", "ok", "ok", "ok", "ok"}));
+    }
+    environment.playerName = "Someone";
+    PlatformServices nextRun(nullptr, environment);
+    const auto scores = nextRun.leaderboards().scores("meadowdash.distance");
+    ASSERT_EQ(scores.size(), 4u);
+    std::vector<int64_t> values;
+    for (const auto& score : scores) {
+        values.push_back(score.value);
+        EXPECT_EQ(score.player, "Pip");
+        EXPECT_GT(score.date, 0);
+    }
+    EXPECT_EQ(values, (std::vector<int64_t>{5000000000LL, 120, 120, -3}));
+    EXPECT_EQ(nextRun.leaderboards().scores("other").size(), 1u);
+    EXPECT_TRUE(nextRun.leaderboards().scores("unknown").empty());
+}
+
+// A file the store cannot write to (its folder is a file) reports the failure to the caller and
+// keeps the score in memory.
+TEST_F(PlatformServicesTest, AnUnwritableLeaderboardFileReportsTheError)
+{
+    folder.write("blocked", "a file, not a folder");
+    PlatformServicesEnvironment environment;
+    environment.leaderboardFile = folder.str() + "/blocked/leaderboards.plist";
+    PlatformServices services(nullptr, environment);
+    testsupport::LogCapture log;
+    std::string error;
+    bool ok = true;
+    services.reportScore("board", 10, [&](bool success, const std::string& why) {
+        ok = success;
+        error = why;
+    });
+    EXPECT_FALSE(ok);
+    EXPECT_NE(error.find("could not be written"), std::string::npos);
+    EXPECT_EQ(services.leaderboards().scores("board").size(), 1u);
+}
+
+// Without a shell there is no view to show the leaderboard over: said in the log.
+TEST_F(PlatformServicesTest, ALeaderboardWithoutAViewIsLogged)
+{
+    PlatformServices services(nullptr, {});
+    testsupport::LogCapture log;
+    services.showLeaderboard("board");
+    EXPECT_NE(log.err().find("no view to show the leaderboard board over"), std::string::npos);
+    EXPECT_EQ(services.leaderboardView(), nullptr);
+}
+
+} // namespace
