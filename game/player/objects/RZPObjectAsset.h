@@ -33,6 +33,7 @@
 namespace ge {
 class GEObject;
 }
+class RZModelAsset;
 class RZModelGeneralSettings;
 class RZModelObject;
 class RZModelObjectAsset;
@@ -218,6 +219,9 @@ protected:
     int32_t m_nAssetType;
     // Retained.
     RZModelObjectAsset* m_pModel;
+    // The model's asset at construction, retained as well: models made at run time (a character's
+    // bullets) hold their asset by a plain reference, and the object reads it for as long as it lives.
+    RZModelAsset* m_pAssetModel;
     bool m_bKilled;
     bool m_bDistanceBasedSpawning;
     std::vector<RZPObjectAssetEventSubscriber> m_subscribers;

@@ -484,6 +484,9 @@ TEST_F(EndToEndTest, TwentyThousandFramesOfRandomTouchesOverEveryScreen)
 {
     launch();
     ASSERT_NE(waitFor<RZPScreenMainMenu>(1200), nullptr);
+    // The game seeds the C library's generator from the clock at launch; seeded again here, the
+    // run (variations, spawns, section choices) is the same on every try, like the touches.
+    std::srand(20261214u);
     RandomFingers fingers(20261214);
     std::set<std::string> shown;
     const auto mainMenu = [] { return RZPScreenMainMenu::scene(); };
