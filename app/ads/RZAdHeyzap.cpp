@@ -78,7 +78,7 @@ void RZAdHeyzap::showBanner()
     options.admobBannerSize = RZModelGeneralSettings::shared()->orientation() == kPortrait ? 0 : 1;
     if (m_banner || m_bannerPending)
         return;
-    ui::OverlayLayer* overlay = glViewOverlay();
+    ui::OverlayLayer* overlay = adOverlayLayer();
     RZLog("-------- placing BANNER");
     m_bannerPending = true;
     SimulatedMediationClient::shared().placeBanner(

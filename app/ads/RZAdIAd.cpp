@@ -56,7 +56,7 @@ void RZAdIAd::initBanner()
 {
     if (bannerInitialized)
         return;
-    ui::OverlayLayer* overlay = glViewOverlay();
+    ui::OverlayLayer* overlay = adOverlayLayer();
     if (!overlay) {
         // No GL view yet: set up at the next request instead.
         RZLog("[RZAdIAd] no view for the banner yet");
@@ -108,7 +108,7 @@ void RZAdIAd::showBanner()
     }
     if (!bannerView)
         initBanner();
-    ui::OverlayLayer* overlay = glViewOverlay();
+    ui::OverlayLayer* overlay = adOverlayLayer();
     if (!bannerView || !overlay)
         return;
     overlay->addSubview(bannerView);

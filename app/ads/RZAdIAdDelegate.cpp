@@ -43,7 +43,7 @@ void RZAdIAdDelegate::bannerViewDidLoadAd(SimulatedIAdBannerView*)
         return;
     adapter->bannerView->setHidden(false);
     if (!adapter->bannerView->superview()) {
-        if (ui::OverlayLayer* overlay = glViewOverlay())
+        if (ui::OverlayLayer* overlay = adOverlayLayer())
             overlay->addSubview(adapter->bannerView);
     }
 }

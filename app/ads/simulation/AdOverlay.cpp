@@ -17,7 +17,7 @@ std::unique_ptr<ui::OverlayLayer>& ownLayer()
 
 } // namespace
 
-ui::OverlayLayer* glViewOverlay()
+ui::OverlayLayer* adOverlayLayer()
 {
     ge::EAGLView* view = ge::EAGLView::sharedEGLView();
     if (!view)

@@ -8,7 +8,7 @@
 namespace app::ads {
 
 // The overlay over the shared GL view; null when there is no GL view.
-ui::OverlayLayer* glViewOverlay();
+ui::OverlayLayer* adOverlayLayer();
 // Whether an ad can be put on screen now: a GL view exists and the director runs a scene.
 bool canPresentFullScreenAd();
 // Takes down the layer made for the ads, if any (before its view is destroyed).

@@ -24,7 +24,7 @@ RootViewControllerState& rootState()
 // A full-screen ad over the whole overlay, or null when there is no overlay.
 std::shared_ptr<AdFullScreenView> openFullScreenAd(AdFullScreenView::Actions actions)
 {
-    ui::OverlayLayer* overlay = glViewOverlay();
+    ui::OverlayLayer* overlay = adOverlayLayer();
     if (!overlay)
         return nullptr;
     const ui::OverlaySize size = overlay->pointSize();

@@ -133,7 +133,7 @@ void SimulatedMediationClient::showRewardedVideo()
     const char* refusal = !isStarted()                ? kNotStarted
                           : !m_rewardedAvailable      ? "no rewarded video is ready"
                           : m_onScreen                ? kBusy
-                          : !canPresentFullScreenAd() || !glViewOverlay() ? kNoScene
+                          : !canPresentFullScreenAd() || !adOverlayLayer() ? kNoScene
                                                                           : nullptr;
     // Told before the video opens, so that "did show" comes before anything the video reports.
     simulation.after(0.0, [this, alive, refusal] {
@@ -189,7 +189,7 @@ void SimulatedMediationClient::placeBanner(const std::shared_ptr<ui::OverlayView
 
 std::shared_ptr<AdFullScreenView> SimulatedMediationClient::open(const std::string& tag, double countdownSeconds)
 {
-    ui::OverlayLayer* overlay = glViewOverlay();
+    ui::OverlayLayer* overlay = adOverlayLayer();
     if (!overlay)
         return nullptr;
     std::weak_ptr<int> alive = m_alive;

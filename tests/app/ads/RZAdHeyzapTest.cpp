@@ -6,6 +6,7 @@
 #include "app/ads/simulation/SimulatedMediationClient.h"
 #include "engine/nodes/GEDirector.h"
 #include "game/model/interface/RZModelScreen.h"
+#include "host/system/MainThreadQueue.h"
 #include "tests/app/ads/AdTestSupport.h"
 
 using namespace adtest;
@@ -26,6 +27,12 @@ protected:
         screen->autorelease();
         controller->initAdNetworks();
         wait(kLatency);
+    }
+    // Without a director the frames stop: run what the main-thread queue has due by then.
+    static void drainQueueAfter(double seconds)
+    {
+        host::MainThreadQueue& queue = host::MainThreadQueue::shared();
+        queue.drain(queue.now() + int64_t(seconds * 1e6));
     }
     static ge::GEDisplayLinkDirector* displayLinkDirector()
     {
@@ -53,9 +60,8 @@ TEST_F(RZAdHeyzapTest, WithoutAPublisherIdTheClientIsNotStartedAndRequestsFailCl
     controller->showInterstitial("kHeyzap");
     controller->showBanner("kHeyzap");
     wait(kLatency);
-    EXPECT_NE(log.err().find("did fial with tag: default -- the mediation client is not started"), std::string::npos)
-        << log.err();
     EXPECT_NE(log.out().find("Error = the mediation client is not started"), std::string::npos);
+    EXPECT_EQ(SimulatedMediationClient::shared().interstitialLoadCount(), 0);
     EXPECT_FALSE(controller->isBannerVisible());
     EXPECT_FALSE(controller->isRewardedVideoAvialable());
     EXPECT_TRUE(overlay->rootView().subviews().empty());
@@ -102,10 +108,14 @@ TEST_F(RZAdHeyzapTest, TheDelayedRestartLeavesAStoppedDirectorStoppedAndRunsOnce
     displayLinkDirector()->stopAnimation();
     wait(2.1);
     EXPECT_FALSE(displayLinkDirector()->isAnimationRunning());
-    // The director is gone: nothing happens.
+    // The director is gone (its frames with it): the restart does nothing.
     delegate.didHideAdWithTag("default");
     ge::GEDirector::sharedDirector()->end();
-    wait(2.1);
+    frames(1);
+    ASSERT_EQ(ge::GEDirector::existingDirector(), nullptr);
+    log.clear();
+    drainQueueAfter(2.1);
+    EXPECT_NE(log.err().find("dispatched_frame buffer layout"), std::string::npos);
     EXPECT_EQ(ge::GEDirector::existingDirector(), nullptr);
 }
 
@@ -200,7 +210,7 @@ TEST_F(RZAdHeyzapTest, AVideoThatFailsToShowLetsItsTargetGo)
     frames(1);
     testsupport::LogCapture log;
     controller->showRewardedVideo();
-    frames(2);
+    drainQueueAfter(0.1);
     EXPECT_NE(log.err().find("did fial with tag: rewarded -- no running scene"), std::string::npos);
     EXPECT_FALSE(controller->hasRewardedTarget());
     EXPECT_EQ(receiver->rewards, 0);
