@@ -7,7 +7,7 @@
 //    and is closed;
 //  - BM_Ads_RewardedVideo: the mediation client's rewarded video is asked for inside a frame,
 //    counts its 3 s down (a new label each second), rewards its target and is closed.
-// Counters: worst_ms and mean_ms over the measured frames, and frames. The goal: worst_ms within
+// Counters: worst_ms, p99_ms and mean_ms over the measured frames, and frames. The goal: worst_ms within
 // 2 ms of the baseline's. GL is Mesa's llvmpipe (LP_NUM_THREADS=2 recommended).
 #include <algorithm>
 #include <chrono>
@@ -23,6 +23,7 @@
 #include "app/ads/simulation/SimulatedIAd.h"
 #include "app/ads/simulation/SimulatedMediationClient.h"
 #include "app/ui/OverlayLayer.h"
+#include "engine/audio/MusicFacade.h"
 #include "engine/base/GEDictionary.h"
 #include "engine/base/GEString.h"
 #include "engine/nodes/GEDirector.h"
@@ -70,6 +71,8 @@ ge::GEScene* spriteScene()
 // General settings with a mediation publisher id, and one screen without ads.
 void makeModels()
 {
+    // The controller first: made later, its default settings would be the newest ones.
+    RZModelController::shared();
     ge::GEDictionary* entry = ge::GEDictionary::create();
     entry->setObject(ge::GEString::create(std::to_string(RZModelController::nextId())), "id");
     entry->setObject(ge::GEString::create("RZPScreenOrientationLandscape"), "orientation");
@@ -131,6 +134,12 @@ void runScenario(benchmark::State& state, Scenario scenario)
     RZAdIAd::shared()->initAdNetork();
     auto* receiver = new Receiver();
 
+    // The game's music stack is up and has been used long before any ad (the ads pause and
+    // resume it): its first use sets up the sound engine, which is no ad's cost.
+    if (ge::Jukebox::MusicFacade* music = ge::Jukebox::MusicFacade::sharedEngine()) {
+        music->pauseBackgroundMusic();
+        music->resumeBackgroundMusic();
+    }
     // Warm-up, not measured: shaders, sprite uploads, the ads' first loads.
     clock.stepFrames(60);
 
@@ -138,6 +147,7 @@ void runScenario(benchmark::State& state, Scenario scenario)
     double worst = 0;
     double sum = 0;
     size_t measured = 0;
+    std::vector<double> allFrames;
     for (auto _ : state) {
         std::vector<double> frameMs;
         const auto period = std::chrono::microseconds(16667);
@@ -186,6 +196,12 @@ void runScenario(benchmark::State& state, Scenario scenario)
         for (double ms : frameMs)
             sum += ms;
         measured += frameMs.size();
+        allFrames.insert(allFrames.end(), frameMs.begin(), frameMs.end());
+    }
+    // The 99th percentile: the worst frame without the machine's rare hiccups.
+    if (!allFrames.empty()) {
+        std::sort(allFrames.begin(), allFrames.end());
+        state.counters["p99_ms"] = allFrames[std::min(allFrames.size() - 1, allFrames.size() * 99 / 100)];
     }
     state.counters["worst_ms"] = worst;
     state.counters["mean_ms"] = measured ? sum / double(measured) : 0.0;
