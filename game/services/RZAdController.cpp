@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/base/GEArray.h"
+#include "engine/base/GEObject.h"
 #include "game/model/RZLog.h"
 #include "game/model/RZModelController.h"
 #include "game/model/interface/RZModelScreen.h"
@@ -101,14 +102,32 @@ RZAdObject* RZAdController::adapter(const std::string& adapterName)
 
 void RZAdController::purgeShared()
 {
-    delete s_sharedAdController;
-    s_sharedAdController = nullptr;
+    if (s_sharedAdController) {
+        // The target's release may destroy it, and its destructor asks this controller to forget
+        // it: release it while the controller is still the shared one.
+        s_sharedAdController->dropTarget();
+        delete s_sharedAdController;
+        s_sharedAdController = nullptr;
+    }
     adapterLookup() = nullptr;
 }
 
 RZAdController::RZAdController()
     : m_pCurrentBanner(nullptr), m_pCurrentInterstitial(nullptr), m_pRewarded(nullptr)
 {
+}
+
+RZAdController::~RZAdController()
+{
+    dropTarget();
+}
+
+void RZAdController::dropTarget()
+{
+    GEObject* target = m_target.target;
+    m_target = VoidSelector();
+    if (target)
+        target->release();
 }
 
 void RZAdController::initAdNetworks()
@@ -180,8 +199,15 @@ void RZAdController::showRewardedVideo()
 {
     if (!m_pRewarded)
         m_pRewarded = adapter("RZAdHeyzap");
+    const bool available = m_pRewarded && m_pRewarded->isRewardedVideoAvialable();
     if (m_pRewarded)
         m_pRewarded->showRewardedVideo();
+    // Nothing will be shown, so nothing will end: let the target go now rather than keep it
+    // until some later video.
+    if (!available && m_target.target) {
+        RZLog("[RZAdController] no rewarded video available");
+        dropTarget();
+    }
 }
 
 bool RZAdController::isRewardedVideoAvialable()
@@ -191,19 +217,36 @@ bool RZAdController::isRewardedVideoAvialable()
 
 void RZAdController::setTarget(GEObject* target, VoidFunction callback)
 {
+    if (target)
+        target->retain();
+    dropTarget();
     m_target = VoidSelector(target, callback);
 }
 
 void RZAdController::clearTarget(GEObject* target)
 {
     if (target && m_target.target == target)
-        m_target = VoidSelector();
+        dropTarget();
 }
 
 void RZAdController::rewardedVideoDidEnd()
 {
-    if (m_target)
-        m_target();
+    VoidSelector delivered = m_target;
+    if (!delivered.target)
+        return;
+    // Forget the target first: its callback may set a new one.
+    m_target = VoidSelector();
+    if (delivered)
+        delivered();
+    delivered.target->release();
+}
+
+void RZAdController::rewardedVideoDidFail()
+{
+    if (!m_target.target)
+        return;
+    RZLog("[RZAdController] rewarded video did fail");
+    dropTarget();
 }
 
 void RZAdController::bannerDidFail(const char* networkKey)
@@ -213,7 +256,8 @@ void RZAdController::bannerDidFail(const char* networkKey)
     RZLog("[RZAdController] banner loading backup %s", backup);
     if (RZAdObject* backupObject = bannerObject(backup))
         backupObject->initBanner();
-    if (m_pCurrentBanner && m_pCurrentBanner->bannerRequested) {
+    RZAdObject* failed = bannerObject(networkKey);
+    if (failed && m_pCurrentBanner == failed && m_pCurrentBanner->bannerRequested) {
         RZLog("[RZAdController] banner show backup %s", backup);
         m_pCurrentBanner->hideBanner();
         showBanner(backup);
@@ -227,7 +271,10 @@ void RZAdController::interstitialDidFail(const char* networkKey)
     RZLog("[RZAdController] interstitial loading backup %s", backup);
     if (RZAdObject* backupObject = intesrtitialObject(backup))
         backupObject->initInterstitial();
-    if (m_pCurrentInterstitial && m_pCurrentInterstitial->interstitialRequested) {
+    // Looked up without intesrtitialObject, which would show the custom ad for "kCustom".
+    const NetworkAdapters* network = findNetwork(networkKey);
+    RZAdObject* failed = network && network->interstitial ? adapter(network->interstitial) : nullptr;
+    if (failed && m_pCurrentInterstitial == failed && m_pCurrentInterstitial->interstitialRequested) {
         RZLog("[RZAdController] show interstitial for %s", backup);
         m_pCurrentInterstitial->hideInterstitial();
         m_pCurrentInterstitial = intesrtitialObject(backup);

@@ -43,13 +43,21 @@ public:
     void hideInterstitial();
     void showRewardedVideo();
     bool isRewardedVideoAvialable();
-    // The receiver of the rewarded-video callback (not retained).
+    // The receiver of the rewarded-video callback. It is retained while its video is pending, so
+    // a button that leaves the screen meanwhile still gets the reward its player watched for.
     void setTarget(ge::GEObject* target, ge::VoidFunction callback);
-    // Forgets the receiver when it is this object (a receiver destroyed before its video ends).
+    // Forgets (and releases) the receiver when it is this object.
     void clearTarget(ge::GEObject* target);
-    // Calls the target's callback when both are set (they stay set).
+    // Calls the target's callback once: the target is forgotten before the call, so a later end
+    // (or a failure) reaches nobody.
     void rewardedVideoDidEnd();
-    // An adapter failed: the backup network is prepared and, while a show is requested, shown.
+    // The pending rewarded video will not end (not available, failed to show, closed early): the
+    // target is forgotten without its callback.
+    void rewardedVideoDidFail();
+    bool hasRewardedTarget() const { return m_target.target != nullptr; }
+    // An adapter failed: the backup network is prepared and, when the failed network is the one
+    // whose show is requested, the backup is shown in its place. A late failure of a network that
+    // is no longer in charge changes nothing on screen.
     void bannerDidFail(const char* networkKey);
     void interstitialDidFail(const char* networkKey);
     // The network key's adapters; null for unknown keys, "kNoAds" and "NULL". "kCustom" asks the
@@ -66,10 +74,13 @@ public:
 
 private:
     RZAdController();
+    ~RZAdController();
+    // Releases the rewarded target (if any) and forgets it and its callback.
+    void dropTarget();
 
     RZAdObject* m_pCurrentBanner;
     RZAdObject* m_pCurrentInterstitial;
     RZAdObject* m_pRewarded;
-    // The rewarded-video receiver and its callback.
+    // The rewarded-video receiver (retained while set) and its callback.
     ge::VoidSelector m_target;
 };

@@ -176,21 +176,85 @@ TEST_F(RZAdControllerTest, WithAdsRemovedNothingStartsButRewardedVideosStillWork
     EXPECT_TRUE(controller->isRewardedVideoAvialable());
 }
 
-TEST_F(RZAdControllerTest, TheRewardedCallbackReachesItsTargetUntilTheTargetIsCleared)
+TEST_F(RZAdControllerTest, TheRewardedTargetIsKeptWhileItsVideoIsPendingAndRewardedOnce)
 {
-    controller->rewardedVideoDidEnd();
+    adapters["RZAdHeyzap"].rewardedVideoReady = true;
+    controller->rewardedVideoDidEnd(); // no target: nothing to call
     auto* receiver = new Receiver();
+    controller->setTarget(receiver, void_selector(Receiver::rewarded));
+    EXPECT_EQ(receiver->retainCount(), 2u);
+    controller->showRewardedVideo();
+    // The receiver's owner lets go while the video plays: the reward still arrives.
+    receiver->release();
+    ASSERT_EQ(receiver->retainCount(), 1u);
+    bool destroyed = false;
+    struct Watch : GEObject {
+        bool* flag;
+        explicit Watch(bool* flag) : flag(flag) {}
+        ~Watch() override { *flag = true; }
+    };
+    auto* watch = new Watch(&destroyed);
+    controller->setTarget(watch, nullptr); // replaces (and releases) the receiver
+    watch->release();
+    EXPECT_FALSE(destroyed);
+    controller->rewardedVideoDidEnd(); // no callback: nothing is called, the target is let go
+    EXPECT_TRUE(destroyed);
+
+    receiver = new Receiver();
     controller->setTarget(receiver, void_selector(Receiver::rewarded));
     controller->rewardedVideoDidEnd();
     controller->rewardedVideoDidEnd();
-    EXPECT_EQ(receiver->rewards, 2);
-    controller->clearTarget(nullptr);
-    controller->rewardedVideoDidEnd();
-    EXPECT_EQ(receiver->rewards, 3);
-    controller->clearTarget(receiver);
-    controller->rewardedVideoDidEnd();
-    EXPECT_EQ(receiver->rewards, 3);
+    EXPECT_EQ(receiver->rewards, 1);
+    EXPECT_EQ(receiver->retainCount(), 1u);
+    EXPECT_FALSE(controller->hasRewardedTarget());
+
+    // A failure lets the target go without its callback; so does clearing it.
+    for (int way = 0; way < 2; way++) {
+        SCOPED_TRACE(way);
+        controller->setTarget(receiver, void_selector(Receiver::rewarded));
+        if (way == 0)
+            controller->rewardedVideoDidFail();
+        else
+            controller->clearTarget(receiver);
+        controller->rewardedVideoDidEnd();
+        EXPECT_EQ(receiver->rewards, 1);
+        EXPECT_EQ(receiver->retainCount(), 1u);
+    }
+
+    // No video to show: the target is let go at once.
+    adapters["RZAdHeyzap"].rewardedVideoReady = false;
+    controller->setTarget(receiver, void_selector(Receiver::rewarded));
+    controller->showRewardedVideo();
+    EXPECT_FALSE(controller->hasRewardedTarget());
+    EXPECT_EQ(receiver->retainCount(), 1u);
+
+    // A target still pending when the controller goes is released with it.
+    controller->setTarget(receiver, void_selector(Receiver::rewarded));
+    RZAdController::purgeShared();
+    EXPECT_EQ(receiver->retainCount(), 1u);
     receiver->release();
+}
+
+TEST_F(RZAdControllerTest, AFailureFailsOverOnlyWhenTheFailedNetworkIsInCharge)
+{
+    // A late iAd banner failure while the mediation banner is on screen: AdMob is prepared, but
+    // the mediation banner stays.
+    controller->showBanner("kHeyzap");
+    controller->bannerDidFail("kiAd");
+    EXPECT_EQ(adapters["RZAdAdMob"].count("initBanner"), 1);
+    EXPECT_EQ(adapters["RZAdHeyzap"].count("hideBanner"), 0);
+    EXPECT_EQ(adapters["RZAdAdMob"].count("showBanner"), 0);
+    EXPECT_EQ(controller->currentBannerObject(), &adapters["RZAdHeyzap"]);
+
+    // The same for interstitials: Facebook is in charge, iAd's failure leaves it be.
+    controller->showInterstitial("kFacebook");
+    controller->interstitialDidFail("kiAd");
+    EXPECT_EQ(adapters["RZAdFacebook"].count("hideInterstitial"), 0);
+    EXPECT_EQ(adapters["RZAdFacebook"].count("showInterstitial"), 1);
+    EXPECT_EQ(controller->currentInterstitialObject(), &adapters["RZAdFacebook"]);
+    // A failure report with the custom key shows no custom ad.
+    controller->interstitialDidFail("kCustom");
+    EXPECT_TRUE(services.calls.empty());
 }
 
 } // namespace

@@ -1,0 +1,18 @@
+#pragma once
+// The adapter of the "kRevMob" network, whose client is not part of this game: it does nothing and
+// sets no request flag. A process-wide singleton.
+#include "game/services/RZAdObject.h"
+
+class RZAdRevMob : public RZAdObject {
+public:
+    static RZAdRevMob* shared();
+    // Drops the singleton (tests and tools); the next shared() makes a fresh one.
+    static void purgeShared();
+    RZAdRevMob();
+
+    void initAdNetork() override;
+    void showBanner() override;
+    void hideBanner() override;
+    void showInterstitial() override;
+    void hideInterstitial() override;
+};

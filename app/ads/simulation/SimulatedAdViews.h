@@ -1,0 +1,77 @@
+#pragma once
+// What the simulated ads look like over the game: a banner strip labelled "SIMULATED AD" and a
+// full-screen ad with a close button at its top right. The full-screen ad takes every touch that
+// begins on it (the game under it gets none); a rewarded video counts its seconds down and offers
+// its close button only once it has played to the end.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/ui/OverlayButton.h"
+#include "app/ui/OverlayImageView.h"
+#include "app/ui/OverlayView.h"
+
+namespace app::ads {
+
+constexpr ui::OverlayColor kBannerColour{0.12f, 0.35f, 0.75f, 1.0f};
+constexpr ui::OverlayColor kFullScreenColour{0.08f, 0.08f, 0.16f, 1.0f};
+constexpr ui::OverlayColor kCloseButtonColour{0.85f, 0.15f, 0.15f, 1.0f};
+constexpr ui::OverlayColor kLabelColour{1.0f, 1.0f, 1.0f, 1.0f};
+
+class AdBannerStrip : public ui::OverlayView {
+public:
+    explicit AdBannerStrip(const ui::OverlayRect& frame);
+    // A tap on the banner (a touch that begins and ends on it); empty: taps do nothing.
+    void setTapAction(std::function<void()> action) { m_tap = std::move(action); }
+
+    bool takesTouches() const override { return true; }
+    void touchBegan(ui::OverlayPoint point) override;
+    void touchEnded(ui::OverlayPoint point) override;
+    void touchCancelled() override { m_pressed = false; }
+
+private:
+    std::function<void()> m_tap;
+    bool m_pressed = false;
+};
+
+class AdFullScreenView : public ui::OverlayView {
+public:
+    struct Actions {
+        std::function<void()> click;    // a tap on the ad itself
+        std::function<void()> complete; // the countdown reached its end
+        std::function<void()> close;    // closed; the view has left its superview
+    };
+    static constexpr float kCloseSize = 40.0f;
+    static constexpr float kCloseMargin = 8.0f;
+
+    // countdownSeconds < 0: no countdown, the close button is there at once. The countdown runs
+    // on the simulation's clock from the moment of creation.
+    static std::shared_ptr<AdFullScreenView> create(const ui::OverlayRect& bounds, const std::string& title,
+                                                    double countdownSeconds, Actions actions);
+
+    const std::shared_ptr<ui::OverlayButton>& closeButton() const { return m_closeButton; }
+    bool isCountingDown() const { return m_left > 0.0; }
+    // Whole seconds still to play (rounded up).
+    int secondsLeft() const;
+    // What the close button does: leave the superview, then the close action.
+    void close();
+
+    bool takesTouches() const override { return true; }
+    void touchEnded(ui::OverlayPoint point) override;
+
+    explicit AdFullScreenView(const ui::OverlayRect& bounds);
+
+private:
+    void build(const std::string& title, double countdownSeconds, Actions actions);
+    void tick(double step);
+    void scheduleTick();
+    void showCountdown();
+
+    Actions m_actions;
+    double m_left = 0.0;
+    bool m_closed = false;
+    std::shared_ptr<ui::OverlayImageView> m_countdown;
+    std::shared_ptr<ui::OverlayButton> m_closeButton;
+};
+
+} // namespace app::ads
