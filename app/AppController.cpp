@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/EngineRunLoop.h"
+#include "app/ads/AdNetworks.h"
 #include "engine/nodes/GEDirector.h"
 #include "engine/platform/EAGLView.h"
 #include "engine/platform/GEApplication.h"
@@ -111,9 +112,10 @@ bool AppController::applicationDidFinishLaunching(RunLoop& application)
     host::consoleLog("GL_RENDERER:   %s\n", driverText(kGLRenderer));
     host::consoleLog("GL_VERSION:    %s\n", driverText(kGLVersion));
 
-    // The ad networks are installed here (app::installAdNetworks with the ad simulation's
-    // settings), before the engine application starts: the end of loading starts them through
-    // RZAdController::initAdNetworks.
+    // The ad networks, before the engine application starts: the end of loading starts them
+    // through RZAdController::initAdNetworks. Their views join the root view's overlay.
+    if (m_adSimulation)
+        installAdNetworks(*m_adSimulation);
 
     // 8. The engine application: the runtime's start-up and the loading screen, then the main loop.
     if (ge::GEApplication* engineApplication = ge::GEApplication::sharedApplication())

@@ -6,10 +6,12 @@
 // reports of the platform services (loading complete, the custom full-screen ad). Main thread.
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "app/ApplicationDelegate.h"
 #include "app/RootViewController.h"
 #include "app/Window.h"
+#include "app/ads/AdSimulationSettings.h"
 #include "game/model/RZModelController.h"
 
 namespace app {
@@ -48,6 +50,10 @@ public:
     // The hook behind the "kCustom" interstitial key: nothing.
     void showCustomFullscreenAd() {}
 
+    // The launch installs the simulated ad networks with these settings (the program always sets
+    // them; without them, as in tests of the launch alone, the ad controller finds no adapter).
+    void setAdSimulation(const AdSimulationSettings& settings) { m_adSimulation = settings; }
+
     RootViewController* viewController() const { return m_viewController.get(); }
     Window* window() const { return m_window.get(); }
 
@@ -58,6 +64,7 @@ private:
 
     std::unique_ptr<Window> m_window;
     std::unique_ptr<RootViewController> m_viewController;
+    std::optional<AdSimulationSettings> m_adSimulation;
 };
 
 } // namespace app

@@ -8,6 +8,7 @@
 #include "app/CommandLine.h"
 #include "app/DataFolderReport.h"
 #include "app/EngineRunLoop.h"
+#include "app/ads/AdNetworks.h"
 #include "app/services/PlatformServices.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/MusicFacade.h"
@@ -40,6 +41,9 @@ int main(int argc, char** argv)
     // The engine application exists before the shell launches: the shell runs it.
     RZPAppDelegate application;
     app::AppController controller;
+    // Simulated ads (no ad network can be reached from here): every load fills after half a
+    // second, rewarded videos play five seconds, and the draws change from run to run.
+    controller.setAdSimulation(app::AdSimulationSettings{});
     app::services::PlatformServices services(&controller);
     RZServices::setPlatform(&services);
 
@@ -48,8 +52,10 @@ int main(int argc, char** argv)
     run.frames = options.frames;
     run.screenshot = options.screenshot;
     run.taps = options.taps;
-    // The sound engines live in the director's scheduler: they end before it does.
+    // The ad networks hold views over the GL view, and the sound engines live in the director's
+    // scheduler: they end before the view and the director do.
     run.willTerminate = [] {
+        app::purgeAdNetworks();
         ge::experimental::AudioEngine::end();
         ge::MusicFacade::end();
     };
