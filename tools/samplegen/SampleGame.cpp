@@ -3,6 +3,10 @@
 // Coordinates are points of the 1136 x 640 landscape screen, y up; level objects are placed
 // relative to the start of their level section, whose ground top lies at y = 96. Ids follow one
 // plan (see the constants below): fixed ids for what other models refer to, ranges for the rest.
+//
+// Interface elements that do not stick to a screen edge stay inside what every screen shape shows
+// of the design area: a 4:3 screen shows x 142 to 994, a 19.5:9 screen y 58 to 582 (the game
+// picks the fixed-height policy, and the covering one or the fixed-width one on request).
 #include "tools/samplegen/SampleGame.h"
 
 #include <cmath>
@@ -1292,7 +1296,8 @@ void MeadowDash::screens()
 
     auto overlayBase = [&](const std::string& title, Vec2 panelScale, float titleY) {
         std::vector<Id> children;
-        children.push_back(b.image("Dimmer", dim, {{568, 320}, -10, {142, 80}}, false));
+        // Far larger than the design area: a screen widened on either side is dimmed to its edges.
+        children.push_back(b.image("Dimmer", dim, {{568, 320}, -10, {300, 170}}, false));
         children.push_back(b.image("Panel", panelPicture, {{568, 320}, 0, panelScale}, false));
         children.push_back(b.image("Title ribbon", ribbon, {{568, titleY}, 1}, false));
         children.push_back(b.label(title + " title", "kCustomVector", title, {{568, titleY + 2}, 2, {0.9f, 0.9f}}, {}, false));
@@ -1313,7 +1318,8 @@ void MeadowDash::screens()
     {
         std::vector<Id> c;
         Id logoPicture = b.picture("Logo", 560, 170, [](Canvas& canvas, const ArtContext& context) { logo(canvas, context, kTitle); });
-        Id logoImage = b.image("Logo", logoPicture, {{568, 545}, 5}, false);
+        // Kept at its distance from the top edge: a wide screen that crops the top keeps it whole.
+        Id logoImage = b.image("Logo", logoPicture, {{568, 545}, 5}, true);
         AttrValue logoPosition = pointValue({568, 545});
         logoPosition.curveY = easeIn(260, 0, 0.8f);
         b.entry(logoImage).set("Position", logoPosition);
@@ -1486,7 +1492,7 @@ void MeadowDash::screens()
     // End scene: the victory hill behind, buttons along the bottom.
     {
         std::vector<Id> c;
-        c.push_back(b.label("Victory title", "kCustomVector", "YOU MADE IT!", {{568, 560}, 3, {1.3f, 1.3f}}, {}, false));
+        c.push_back(b.label("Victory title", "kCustomVector", "YOU MADE IT!", {{568, 548}, 3, {1.3f, 1.3f}}, {}, false));
         c.push_back(b.image("End distance plate", plate, {{568, 480}, 1}, false));
         c.push_back(b.label("End distance", "kScoreVector", " m", {{568, 480}, 3, {0.75f, 0.75f}}, "kGETextAlignmentCenter", false));
         c.push_back(b.button("Play again", "kStartButton", pill("PLAY AGAIN", green, 260, 84), {{568, 70}, 5}));
@@ -1511,7 +1517,7 @@ void MeadowDash::screens()
 
     // Information.
     {
-        std::vector<Id> c = overlayBase("HOW TO PLAY", {1.25f, 1.25f}, 550);
+        std::vector<Id> c = overlayBase("HOW TO PLAY", {1.25f, 1.25f}, 540);
         const char* lines[] = {"DRAG ANYWHERE TO STEER", "TAP THE GREEN ARROW TO JUMP, TWICE TO DOUBLE JUMP",
                                "THE PINK BOLT SHOOTS, THE STAR MAKES FROGS HOP", "GRAB POWER-UPS, AVOID SAWS AND SPIKES",
                                "MADE WITH QUORVEL"};
@@ -1535,7 +1541,7 @@ void MeadowDash::screens()
 
     // Coin shop.
     {
-        std::vector<Id> c = overlayBase("COIN SHOP", {1.5f, 1.3f}, 560);
+        std::vector<Id> c = overlayBase("COIN SHOP", {1.5f, 1.3f}, 540);
         c.push_back(b.image("Shop coins plate", plate, {{568, 470}, 1}, false));
         c.push_back(b.image("Shop coins icon", coinIcon, {{490, 470}, 2}, false));
         c.push_back(b.label("Shop coins", "kCoinsVector", "", {{520, 470}, 3, {0.7f, 0.7f}}, "kGETextAlignmentLeft", false));

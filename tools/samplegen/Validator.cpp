@@ -417,7 +417,8 @@ private:
         return true;
     }
 
-    // A screen element's picture lies inside the 1136 x 640 design area.
+    // A screen element's picture lies inside the 1136 x 640 design area, unless it covers all of it
+    // (a backdrop, which may reach beyond it to fill screens wider or taller than the design).
     bool checkInsideDesign(const Entry& child)
     {
         const AttrValue* image = child.attribute("Image");
@@ -429,6 +430,10 @@ private:
         float halfWidth = size.x * std::fabs(scale.x) / 2;
         float halfHeight = size.y * std::fabs(scale.y) / 2;
         Vec2 p = position->point;
+        const bool backdrop = p.x - halfWidth <= 0.5f && p.x + halfWidth >= kDesignWidth - 0.5f &&
+                              p.y - halfHeight <= 0.5f && p.y + halfHeight >= kDesignHeight - 0.5f;
+        if (backdrop)
+            return true;
         if (p.x - halfWidth < -0.5f || p.x + halfWidth > kDesignWidth + 0.5f || p.y - halfHeight < -0.5f ||
             p.y + halfHeight > kDesignHeight + 0.5f)
             return fail(child, "its picture reaches outside the 1136 x 640 screen");

@@ -20,6 +20,22 @@ using namespace ge;
 
 namespace {
 
+// The placed model of a character's bullets. Every bullet retains the model it was made from, and
+// bullets may fly on after their character is gone; the model keeps the made-up obstacle it names
+// alive for as long as any of them needs it (model references do not retain on their own).
+class BulletUnitModel final : public RZModelObjectAssetUnit {
+public:
+    explicit BulletUnitModel(RZModelAssetObstacle* asset) : m_pOwnedAsset(asset)
+    {
+        m_pOwnedAsset->retain();
+        setAsset(m_pOwnedAsset);
+    }
+    ~BulletUnitModel() override { m_pOwnedAsset->release(); }
+
+private:
+    RZModelAssetObstacle* m_pOwnedAsset;
+};
+
 bool hasFrames(RZPAnimationObject* animation)
 {
     return animation && animation->childrenCount() > 0;
@@ -408,13 +424,13 @@ void RZPObjectAssetCharacter::makeBulletSpawner(b2World* world)
     RZModelAnimation* bullet = m_pCharacterModel ? m_pCharacterModel->bulletAnimation() : nullptr;
     if (!bullet || bullet->childrenCount() < 1 || m_pBulletModel)
         return;
-    // Made-up models, kept by this character for as long as the spawner and its bullets live.
+    // Made-up models: this character keeps them for its spawner, and every bullet keeps the model
+    // (which keeps the obstacle), so bullets still flying when the character goes stay whole.
     m_pBulletAsset = new RZModelAssetObstacle(bullet->name());
     m_pBulletAsset->setIdleAnimation(bullet);
     m_pBulletAsset->setDamage(1.0f);
-    m_pBulletModel = new RZModelObjectAssetUnit("RZModelObjectAssetUnit");
+    m_pBulletModel = new BulletUnitModel(m_pBulletAsset);
     m_pBulletModel->setPosition(GEPointZero);
-    m_pBulletModel->setAsset(m_pBulletAsset);
     m_pBulletModel->setZDepth(1000);
     m_pBulletModel->setLinearVelocity(GEPoint(60.0f, 0.0f));
     m_pBulletModel->setSpawnRate(0.25f);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <thread>
 #include <cstdlib>
+#include <unistd.h>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -381,6 +382,53 @@ TEST_F(RZModelControllerTest, AnUnreadableLargeFileFallsBackLikeASmallOne)
     EXPECT_EQ(out[2], loadLine(0, fallback));
     EXPECT_NE(controller->getModel(7u), nullptr);
     EXPECT_EQ(controller->getModel(1u), nullptr);
+}
+
+// Data files are capped at 64 MiB. The files here are sparse (ftruncate), so nothing of that size
+// is written; a file over the cap is refused from its size alone, before any byte is read, with a
+// line that says so, both by a direct load and by the loading queue (which falls back on the
+// shared name). A file of exactly the cap is read, and fails as the zero bytes it holds.
+TEST_F(RZModelControllerTest, DataFilesOverTheSizeCapAreRefusedFromTheirSize)
+{
+    struct Case {
+        const char* name;
+        size_t size;
+        bool refusedBySize;
+    };
+    const Case cases[] = {
+        {"one byte over the cap", RZDataFileReader::kMaxDataFileSize + 1, true},
+        {"far over the cap", size_t(1) << 36, true},
+        {"exactly the cap", RZDataFileReader::kMaxDataFileSize, false},
+    };
+    uint32_t fallbackId = 41;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        controller->clean();
+        fallbackId++;
+        std::string sparse = writeData("RZModelGeneralSettings.0.attributes.xml", pdict({}));
+        ASSERT_EQ(::truncate(sparse.c_str(), static_cast<off_t>(c.size)), 0);
+        ASSERT_EQ(std::filesystem::file_size(sparse), c.size);
+        const std::string capLine = "'" + sparse + "': " + std::to_string(c.size) + " bytes is more than the limit of " +
+                                    std::to_string(RZDataFileReader::kMaxDataFileSize);
+        {
+            testsupport::LogCapture log;
+            EXPECT_FALSE(controller->loadDataForClass(sparse, RZModelControllerDataTypeAttributes));
+            EXPECT_NE(log.out().find("[RZModelController] load data - fail"), std::string::npos);
+            EXPECT_EQ(log.err().find(capLine) != std::string::npos, c.refusedBySize) << log.err();
+        }
+        // Through the queue, which checks large files on a worker: the fallback file serves.
+        std::string fallback = writeData("RZModelGeneralSettings.0.xml", dataFile({settingsEntry(std::to_string(fallbackId))}));
+        testsupport::LogCapture log;
+        runQueue(dataFolder());
+        EXPECT_EQ(log.err().find(capLine) != std::string::npos, c.refusedBySize) << log.err();
+        std::vector<std::string> out = lines(log.out());
+        ASSERT_GE(out.size(), 3u);
+        EXPECT_EQ(out[0], loadLine(0, sparse));
+        EXPECT_EQ(out[1], "[Quorvel] - [RZModelController] load data - fail");
+        EXPECT_EQ(out[2], loadLine(0, fallback));
+        EXPECT_NE(controller->getModel(fallbackId), nullptr);
+        std::filesystem::remove(fallback);
+    }
 }
 
 TEST_F(RZModelControllerTest, RegistrationByClassAndIndex)

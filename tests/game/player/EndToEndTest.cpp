@@ -1,14 +1,19 @@
 // The sample game played end to end, headless, on the manual clock: the launch road of the shell,
 // the loading screen, the main menu, runs of the game field with their overlays, the saved
-// progress across two launches, and a long seeded run of random touches over every screen.
+// progress across two launches, a long seeded run of random touches over every screen, and copies
+// of the game whose data files were damaged in many ways, played with random touches.
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <random>
+#include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,8 +25,11 @@
 #include "engine/base/GEUserDefault.h"
 #include "engine/nodes/GEDirector.h"
 #include "engine/nodes/GEScene.h"
+#include "engine/render/GESprite.h"
 #include "engine/platform/GEEGLView.h"
+#include "engine/platform/GEEGLViewProtocol.h"
 #include "game/model/RZModelController.h"
+#include "game/model/objects/RZModelObject.h"
 #include "game/player/RZPAppDelegate.h"
 #include "game/player/RZPGameFieldCamera.h"
 #include "game/player/RZPInputController.h"
@@ -560,5 +568,411 @@ TEST_F(EndToEndTest, TwentyThousandFramesOfRandomTouchesOverEveryScreen)
     EXPECT_TRUE(RZPInputController::shared()->anyCharacterAlive());
     EXPECT_GT(RZPSettingsController::shared()->runDistance, 0.0f);
 }
+
+
+// --- The interface under every screen shape -------------------------------------------------------
+
+// The world box of the visible sprites (pictures, letters) of the node and its descendants; false
+// when none. Other nodes only hold them: their own content sizes draw nothing.
+bool drawnBox(GENode* node, GERect* box)
+{
+    if (!node->isVisible())
+        return false;
+    bool found = false;
+    float minX = 0.0f, minY = 0.0f, maxX = 0.0f, maxY = 0.0f;
+    const auto add = [&](const GERect& rect) {
+        if (!found) {
+            minX = rect.getMinX(), minY = rect.getMinY(), maxX = rect.getMaxX(), maxY = rect.getMaxY();
+            found = true;
+            return;
+        }
+        minX = std::min(minX, rect.getMinX());
+        minY = std::min(minY, rect.getMinY());
+        maxX = std::max(maxX, rect.getMaxX());
+        maxY = std::max(maxY, rect.getMaxY());
+    };
+    const GESize size = node->getContentSize();
+    auto* sprite = geDynamicCast<GESprite>(node);
+    if (sprite && sprite->getDisplayedOpacity() > 0 && size.width > 0.0f && size.height > 0.0f) {
+        const GEAffineTransform transform = node->nodeToWorldTransform();
+        const GEPoint corners[] = {__GEPointApplyAffineTransform(GEPoint(0.0f, 0.0f), transform),
+                                   __GEPointApplyAffineTransform(GEPoint(size.width, 0.0f), transform),
+                                   __GEPointApplyAffineTransform(GEPoint(0.0f, size.height), transform),
+                                   __GEPointApplyAffineTransform(GEPoint(size.width, size.height), transform)};
+        for (const GEPoint& corner : corners)
+            add(GERect(corner.x, corner.y, 0.0f, 0.0f));
+    }
+    if (GEArray* children = node->getChildren()) {
+        for (unsigned int i = 0; i < children->count(); i++) {
+            GERect child;
+            if (drawnBox(static_cast<GENode*>(children->objectAtIndex(i)), &child))
+                add(child);
+        }
+    }
+    if (found)
+        *box = GERect(minX, minY, maxX - minX, maxY - minY);
+    return found;
+}
+
+std::string describe(const GERect& rect)
+{
+    char text[96];
+    std::snprintf(text, sizeof text, "(%.1f, %.1f) to (%.1f, %.1f)", rect.getMinX(), rect.getMinY(), rect.getMaxX(),
+                  rect.getMaxY());
+    return text;
+}
+
+// How the buttons, labels and images the screen made from its model lie in the visible rectangle.
+struct Layout {
+    // A description of each element that neither lies inside it nor covers it whole.
+    std::vector<std::string> misplaced;
+    // An element covers it whole (an overlay's dimmer).
+    bool backdrop = false;
+};
+
+Layout layoutIn(RZPScreen* screen, const GERect& visible)
+{
+    constexpr float kTolerance = 1.0f;
+    Layout layout;
+    for (const auto& [model, node] : screen->nodeMap()) {
+        const bool element = model->isKindOf("RZModelObjectButton") || model->isKindOf("RZModelObjectButtonPowerup") ||
+                             model->isKindOf("RZModelObjectButtonPurchase") ||
+                             model->isKindOf("RZModelObjectButtonFacebook") || model->isKindOf("RZModelObjectImage") ||
+                             model->isKindOf("RZModelObjectLabel");
+        GERect box;
+        if (!element || !drawnBox(node, &box))
+            continue;
+        const bool inside = box.getMinX() >= visible.getMinX() - kTolerance &&
+                            box.getMaxX() <= visible.getMaxX() + kTolerance &&
+                            box.getMinY() >= visible.getMinY() - kTolerance && box.getMaxY() <= visible.getMaxY() + kTolerance;
+        const bool covers = box.getMinX() <= visible.getMinX() + kTolerance &&
+                            box.getMaxX() >= visible.getMaxX() - kTolerance &&
+                            box.getMinY() <= visible.getMinY() + kTolerance && box.getMaxY() >= visible.getMaxY() - kTolerance;
+        layout.backdrop = layout.backdrop || covers;
+        if (!inside && !covers)
+            layout.misplaced.push_back(model->name().m_sString + " at " + describe(box));
+    }
+    return layout;
+}
+
+TEST_F(EndToEndTest, EveryScreenFitsTheVisibleAreaOfEveryScreenShapeUnderEveryPolicyTheSettingsCanPick)
+{
+    launch();
+    ASSERT_NE(waitFor<RZPScreenMainMenu>(1200), nullptr);
+    auto* view = dynamic_cast<GEEGLViewProtocol*>(director->getOpenGLView());
+    ASSERT_NE(view, nullptr);
+    const GESize startFrame = view->getFrameSize();
+    const ResolutionPolicy startPolicy = view->getResolutionPolicy();
+
+    struct Shape {
+        const char* name;
+        float width, height;
+    };
+    const Shape shapes[] = {{"16:9", 1920.0f, 1080.0f}, {"4:3", 2048.0f, 1536.0f}, {"19.5:9", 2532.0f, 1170.0f},
+                            {"16:10", 1280.0f, 800.0f}};
+    // Every policy the screen adjustment can pick.
+    std::set<int> policies;
+    for (int adjustment = 0; adjustment < 3; adjustment++)
+        policies.insert(RZPAppDelegate::resolutionPolicyForScreenAdjustment(adjustment));
+    ASSERT_EQ(policies, (std::set<int>{kPolicyCover, kPolicyFixedHeight, kPolicyFixedWidth}));
+
+    // The screens, each put in charge of a fresh scene; an overlay stands alone in a plain one.
+    struct Screen {
+        const char* name;
+        std::function<GEScene*()> make;
+        // Dims what lies under it, over all of the visible area.
+        bool overlay = false;
+    };
+    const auto overlay = [](RZPScreen* screen) {
+        GEScene* scene = GEScene::create();
+        if (screen->init())
+            scene->addChild(screen);
+        screen->release();
+        return scene;
+    };
+    const Screen screens[] = {
+        {"main menu", [] { return RZPScreenMainMenu::scene(); }},
+        {"game field", [] { return RZPScreenGameField::scene(); }},
+        {"end scene", [] { return RZPScreenEndScene::scene(); }},
+        {"pause", [&] { return overlay(new RZPScreenPause()); }, true},
+        {"game over", [&] { return overlay(new RZPScreenGameOver()); }, true},
+        {"information", [&] { return overlay(new RZPScreenInfo()); }, true},
+        {"coin shop", [&] { return overlay(new RZPScreenCoinShop()); }, true},
+    };
+
+    for (const Shape& shape : shapes) {
+        for (int policy : policies) {
+            view->setFrameSize(shape.width, shape.height);
+            view->setDesignResolutionSize(kDesignWidth, kDesignHeight, static_cast<ResolutionPolicy>(policy));
+            const GEPoint origin = director->getVisibleOrigin();
+            const GESize size = director->getVisibleSize();
+            const GERect visible(origin.x, origin.y, size.width, size.height);
+            for (const Screen& screen : screens) {
+                SCOPED_TRACE(std::string(screen.name) + " on " + shape.name + " under policy " + std::to_string(policy) +
+                             ", visible " + describe(visible));
+                GEScene* scene = screen.make();
+                ASSERT_NE(scene, nullptr);
+                director->replaceScene(scene);
+                clock.stepFrames(3);
+                ASSERT_NE(scene->getChildren(), nullptr);
+                auto* shown = geDynamicCast<RZPScreen>(scene->getChildren()->objectAtIndex(0));
+                ASSERT_NE(shown, nullptr);
+                ASSERT_FALSE(shown->nodeMap().empty());
+                // An element that comes in from outside (the menu's logo drops in) is judged
+                // once the entrance has played.
+                if (!layoutIn(shown, visible).misplaced.empty())
+                    clock.stepFrames(90);
+                const Layout layout = layoutIn(shown, visible);
+                for (const std::string& element : layout.misplaced)
+                    ADD_FAILURE() << element << " lies outside the visible area";
+                EXPECT_EQ(layout.backdrop, screen.overlay) << "an overlay dims all that shows of the screen under it";
+            }
+        }
+    }
+    view->setFrameSize(startFrame.width, startFrame.height);
+    view->setDesignResolutionSize(kDesignWidth, kDesignHeight, startPolicy);
+}
+
+// --- Damaged copies of the game ---------------------------------------------------------------------
+
+// Edits of a data file's text. Values cycle through the list, one per occurrence.
+using Values = std::vector<std::string>;
+
+// The value of every attribute named `key` (the "value" string of its sub-dictionary).
+std::string setAttribute(std::string text, const std::string& key, const Values& values)
+{
+    const std::string tag = "<key>" + key + "</key>";
+    size_t n = 0;
+    for (size_t at = text.find(tag); at != std::string::npos; at = text.find(tag, at + 1)) {
+        const size_t value = text.find("<key>value</key>", at);
+        const size_t close = text.find("</dict>", at);
+        if (value == std::string::npos || value > close)
+            continue;
+        const size_t begin = text.find("<string>", value) + 8;
+        const size_t end = text.find("</string>", begin);
+        text.replace(begin, end - begin, values[n++ % values.size()]);
+    }
+    return text;
+}
+
+// The plain string stored under every `key` of the entries (no sub-dictionary).
+std::string setPlain(std::string text, const std::string& key, const Values& values)
+{
+    const std::string tag = "<key>" + key + "</key>";
+    size_t n = 0;
+    for (size_t at = text.find(tag); at != std::string::npos; at = text.find(tag, at + 1)) {
+        const size_t begin = text.find("<string>", at) + 8;
+        const size_t end = text.find("</string>", begin);
+        text.replace(begin, end - begin, values[n++ % values.size()]);
+    }
+    return text;
+}
+
+// Every point "{x,y}" of the collision shapes: scaled by the factor, or replaced by the text.
+std::string setShapePoints(const std::string& text, const std::string& replacement, double factor = 1.0)
+{
+    static const std::regex point(R"(<string>\{(-?[0-9.]+),(-?[0-9.]+)\}</string>)");
+    std::string result;
+    size_t copied = 0;
+    for (size_t at = text.find("<key>points</key>"); at != std::string::npos; at = text.find("<key>points</key>", at + 1)) {
+        const size_t end = text.find("</array>", at);
+        result += text.substr(copied, at - copied);
+        const std::string points = text.substr(at, end - at);
+        std::string edited;
+        auto from = points.cbegin();
+        for (std::sregex_iterator it(points.begin(), points.end(), point), last; it != last; ++it) {
+            edited.append(from, (*it)[0].first);
+            std::ostringstream value;
+            if (replacement.empty())
+                value << "{" << std::stod((*it)[1]) * factor << "," << std::stod((*it)[2]) * factor << "}";
+            else
+                value << replacement;
+            edited += "<string>" + value.str() + "</string>";
+            from = (*it)[0].second;
+        }
+        edited.append(from, points.cend());
+        result += edited;
+        copied = end;
+    }
+    return result + text.substr(copied);
+}
+
+// Every array stored under `key` emptied.
+std::string emptyArrays(std::string text, const std::string& key)
+{
+    const std::string tag = "<key>" + key + "</key>";
+    for (size_t at = text.find(tag); at != std::string::npos; at = text.find(tag, at + 1)) {
+        const size_t begin = text.find("<array>", at);
+        const size_t end = text.find("</array>", begin);
+        if (begin == std::string::npos || end == std::string::npos)
+            break;
+        text.replace(begin, end + 8 - begin, "<array>\n</array>");
+    }
+    return text;
+}
+
+struct Damage {
+    const char* name;
+    // Data file (below data/, without ".0.attributes.xml" or with its own suffix) and its edit.
+    std::vector<std::pair<std::string, std::function<std::string(const std::string&)>>> edits;
+    // A text the log must hold once the damaged game has loaded and played; empty where the
+    // runtime takes the damage without a word yet (the game must still play).
+    std::string logged;
+    // The progress store's selected character before the launch (-1: none).
+    int selectedCharacter = -1;
+};
+
+void PrintTo(const Damage& damage, std::ostream* out)
+{
+    *out << damage.name;
+}
+
+std::string attributes(const std::string& className)
+{
+    return className + ".0.attributes.xml";
+}
+
+std::string connections(const std::string& className)
+{
+    return className + ".0.connections.xml";
+}
+
+std::vector<Damage> damages()
+{
+    const auto shapes = [](const std::string& replacement, double factor) {
+        return [=](const std::string& text) { return setShapePoints(text, replacement, factor); };
+    };
+    const auto attribute = [](const std::string& key, const Values& values) {
+        return [=](const std::string& text) { return setAttribute(text, key, values); };
+    };
+    const auto plain = [](const std::string& key, const Values& values) {
+        return [=](const std::string& text) { return setPlain(text, key, values); };
+    };
+    const auto empty = [](const std::string& key) { return [=](const std::string& text) { return emptyArrays(text, key); }; };
+    const std::string kShapeRefused = "refused: the physics cannot take it";
+    const std::string kWidthSkipped = "] level section 451 skipped: width";
+    const std::vector<std::string> shaped = {"RZModelAssetObstacle", "RZModelAssetCharacter", "RZModelAssetPowerup"};
+    const auto everyShape = [&](const std::function<std::string(const std::string&)>& edit) {
+        std::vector<std::pair<std::string, std::function<std::string(const std::string&)>>> edits;
+        for (const std::string& name : shaped)
+            edits.emplace_back(attributes(name), edit);
+        return edits;
+    };
+    return {
+        {"shapes 1e30 times their size", everyShape(shapes("", 1e30)), kShapeRefused},
+        {"shapes flipped and -1e30 times their size", everyShape(shapes("", -1e30)), kShapeRefused},
+        {"shapes of size zero (zero radii, collapsed polygons)", everyShape(shapes("", 0.0)), kShapeRefused},
+        {"shapes of nan points", everyShape(shapes("{nan,nan}", 1.0)), kShapeRefused},
+        {"units placed at 1e30 and scaled by nan or 1e30",
+         {{attributes("RZModelObjectAssetUnit"), attribute("Position", {"{1e30,-1e30}", "{-1e30,1e30}", "{12.000,80.000}"})},
+          {attributes("RZModelObjectAssetUnit"), attribute("Scale", {"{nan,nan}", "{1e30,1e30}", "{0.000,0.000}"})}},
+         "has no usable placement: no body"},
+        {"nan and zero speeds",
+         {{attributes("RZModelGeneralSettings"), plain("gameSpeedMin", {"nan"})},
+          {attributes("RZModelGeneralSettings"), plain("gameSpeedMax", {"0.000000"})},
+          {attributes("RZModelGeneralSettings"), plain("gameSpeedIncrease", {"nan"})},
+          {attributes("RZModelObjectAssetUnit"), attribute("Linear Velocity", {"{nan,nan}", "{0.000,0.000}"})},
+          {attributes("RZModelObjectAssetUnit"), attribute("Angular Velocity", {"nan", "0"})},
+          {attributes("RZModelObjectAssetTrail"), attribute("Speed", {"nan", "0"})},
+          {attributes("RZModelObjectAssetFlag"), attribute("Speed", {"nan", "0"})},
+          {attributes("RZModelAnimation"), plain("animationSpeed", {"nan", "0.000000"})},
+          {attributes("RZModelAnimation"), plain("duration", {"0.000000", "nan"})}},
+         ""},
+        {"absurd speeds",
+         {{attributes("RZModelGeneralSettings"), plain("gameSpeedMin", {"1e30"})},
+          {attributes("RZModelGeneralSettings"), plain("gameSpeedMax", {"1e30"})},
+          {attributes("RZModelObjectAssetUnit"), attribute("Linear Velocity", {"{1e30,-1e30}", "{-1e30,1e30}"})},
+          {attributes("RZModelObjectAssetUnit"), attribute("Angular Velocity", {"1e30", "-1e30"})},
+          {attributes("RZModelAnimation"), plain("animationSpeed", {"1e30", "-1e30"})}},
+         ""},
+        {"lights, trails and flags of zero, nan and absurd sizes",
+         {{attributes("RZModelObjectAssetLight"), attribute("Radius", {"0", "nan", "1e30"})},
+          {attributes("RZModelObjectAssetTrail"), attribute("Length", {"nan", "0", "-1e30"})},
+          {attributes("RZModelObjectAssetTrail"), attribute("Start Width", {"1e30", "nan", "0"})},
+          {attributes("RZModelObjectAssetFlag"), attribute("Wave Length", {"nan", "1e30", "0", "-1e30"})},
+          {attributes("RZModelObjectAssetFlag"), attribute("Length", {"1e30", "nan", "0"})}},
+         ""},
+        {"references to models of the wrong kind",
+         // 100 is a sound, 200 a screen, 4000 an animation.
+         {{connections("RZModelObjectAssetUnit"), attribute("Asset", {"100", "200", "4000"})},
+          {connections("RZModelAssetCharacter"), attribute("Default Animation", {"100", "200"})},
+          {connections("RZModelObjectAssetPowerup"), attribute("Asset", {"320", "100"})}},
+         ""},
+        {"animations without frames", {{connections("RZModelAnimation"), empty("children")}}, ""},
+        {"level sections without children", {{connections("RZModelLevelSection"), empty("children")}}, "has no objects"},
+        {"level sections of width 0", {{attributes("RZModelLevelSection"), attribute("Width", {"0.000000"})}}, kWidthSkipped},
+        {"level sections of width nan and -1e30",
+         {{attributes("RZModelLevelSection"), attribute("Width", {"nan", "-1e30", "1e30"})}}, kWidthSkipped},
+        {"an unknown selected character", {}, "", 999},
+    };
+}
+
+class DamagedGameTest : public EndToEndTest, public testing::WithParamInterface<Damage> {};
+
+// Launched headless on the manual clock, through loading into a run that is played for a few
+// hundred frames of random touches, and again after a game over: nothing crashes, hangs, trips a
+// Box2D assertion or a sanitizer, and the damage is said in the log.
+TEST_P(DamagedGameTest, LoadsAndPlaysWithRandomTouches)
+{
+    const Damage& damage = GetParam();
+    const std::filesystem::path copy = root.path() / "game";
+    std::filesystem::copy(kGame, copy, std::filesystem::copy_options::recursive);
+    for (const auto& [file, edit] : damage.edits) {
+        const std::string path = (copy / "data" / file).string();
+        const std::string before = testsupport::readFile(path);
+        const std::string after = edit(before);
+        ASSERT_NE(after, before) << file << " was not changed";
+        root.write("game/data/" + file, after);
+    }
+    host::setResourceRoot(copy.string());
+    GEFileUtils::purgeFileUtils();
+    if (damage.selectedCharacter >= 0) {
+        GEUserDefault::sharedUserDefault()->setIntegerForKey("RZP_selectedCharacter", damage.selectedCharacter);
+        GEUserDefault::sharedUserDefault()->flush();
+    }
+
+    testsupport::LogCapture log;
+    launch();
+    ASSERT_NE(waitFor<RZPScreenMainMenu>(1200), nullptr);
+    RandomFingers fingers(7);
+    for (int i = 0; i < 60; i++) {
+        fingers.step();
+        frame();
+    }
+    fingers.cancelAll();
+    ASSERT_NE(ensure<RZPScreenGameField>([] { return RZPScreenGameField::scene(); }), nullptr);
+    for (int i = 0; i < 240; i++) {
+        fingers.step();
+        frame();
+    }
+    fingers.cancelAll();
+    if (auto* field = inCharge<RZPScreenGameField>()) {
+        if (RZPInputController::existing())
+            RZPInputController::shared()->killAllCharacters();
+        for (int i = 0; i < 90; i++) {
+            fingers.step();
+            frame();
+        }
+        fingers.cancelAll();
+        field = inCharge<RZPScreenGameField>();
+        if (field && field->isGameOver()) {
+            tap(kRetry);
+            clock.stepFrames(60);
+        }
+    }
+    EXPECT_NE(RZPScreen::getRunningScreen(), nullptr);
+    if (!damage.logged.empty()) {
+        EXPECT_NE(log.all().find(damage.logged), std::string::npos) << damage.name << ": the damage was not logged";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SampleGame, DamagedGameTest, testing::ValuesIn(damages()),
+                         [](const testing::TestParamInfo<Damage>& info) {
+                             std::string name;
+                             for (const char* c = info.param.name; *c; c++)
+                                 if (std::isalnum(static_cast<unsigned char>(*c)))
+                                     name += *c;
+                             return name;
+                         });
 
 } // namespace

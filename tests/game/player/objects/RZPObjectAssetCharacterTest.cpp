@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/GEArray.h"
+#include "engine/base/GEAutoreleasePool.h"
 #include "game/model/actors/RZModelAssetCharacter.h"
 #include "game/model/actors/RZModelAssetObstacle.h"
 #include "game/model/actors/RZModelObjectAssetCharacter.h"
@@ -444,6 +445,40 @@ TEST_F(RZPObjectAssetCharacterTest, ABulletAnimationGivesABulletSpawner)
     ASSERT_TRUE(held(bullet));
     ASSERT_NE(bullet->model()->asset(), nullptr);
     EXPECT_NE(dynamic_cast<RZModelAssetObstacle*>(bullet->model()->asset()), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RZPObjectAssetCharacterTest, BulletsStillFlyingWhenTheirCharacterGoesKeepTheirObstacle)
+{
+    RZModelAssetCharacter* asset = runner();
+    playertest::attribute<RZPAttributeAnimation>(asset, "Bullet Animation")->setValue(simpleAnimation());
+    RZPObjectAssetCharacter* object = character(GEPoint(0.0f, 500.0f), asset);
+    RZPObjectAssetUnit* spawner = nullptr;
+    for (GEObject* child : *object->getChildren())
+        if (auto* unit = dynamic_cast<RZPObjectAssetUnit*>(child))
+            spawner = unit;
+    ASSERT_NE(spawner, nullptr);
+    // A bullet made from the spawner's model, as the spawner makes them.
+    auto* bullet = static_cast<RZPObjectAssetUnit*>(place(RZPObjectAsset::create(spawner->model())));
+    ASSERT_NE(bullet, nullptr);
+    step(2);
+
+    // The character goes (the input controller lets it go too) while the bullet flies on.
+    object->setState(RZPObjectStateDelete);
+    RZPInputController::destroy();
+    step(1);
+    GEPoolManager::sharedPoolManager()->pop();
+    ASSERT_FALSE(held(object));
+    ASSERT_TRUE(held(bullet));
+    ASSERT_NE(bullet->model()->asset(), nullptr);
+    auto* obstacle = geDynamicCast<RZModelAssetObstacle>(bullet->model()->asset());
+    ASSERT_NE(obstacle, nullptr);
+    EXPECT_NE(obstacle->idleAnimation(), nullptr);
+    step(30);
+    EXPECT_TRUE(held(bullet));
 }
 
 } // namespace

@@ -183,6 +183,49 @@ TEST_F(RZPObjectAssetPowerupTest, GhostAndCharacterDeleteActOnTheCollector)
     EXPECT_FALSE(held(trap));
 }
 
+TEST_F(RZPObjectAssetPowerupTest, AGhostAndAGameplayPowerupOnOneCollectorEachUndoOnlyTheirOwnEffect)
+{
+    struct Case {
+        const char* name;
+        float ghostDuration;
+        float gameplayDuration;
+    };
+    const Case cases[] = {{"the ghost ends first", 0.5f, 1.0f}, {"the gameplay ends first", 1.0f, 0.5f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings->setMoveSpeed(GEPoint(4.0f, 4.0f));
+        RZModelAssetPowerup* speed = kind("kPowerupGameplay", c.gameplayDuration);
+        playertest::setPoint(speed, "Max Speed", GEPoint(9.0f, 9.0f));
+        RZPObjectAssetCharacter* runner = collector();
+        RZPObjectAssetPowerup* ghost = powerup(kind("kPowerupGhost", c.ghostDuration));
+        RZPObjectAssetPowerup* gameplay = powerup(speed, GEPoint(100.0f, 0.0f));
+        ghost->beginContact(runner, nullptr);
+        gameplay->beginContact(runner, nullptr);
+        ASSERT_EQ(ghost->state(), RZPObjectStateActive);
+        ASSERT_EQ(gameplay->state(), RZPObjectStateActive);
+        EXPECT_EQ(runner->state(), RZPObjectStateBusy);
+        const float boosted = settings->moveSpeed().x;
+        EXPECT_NE(boosted, 4.0f);
+
+        // The shorter one ends; only its own effect goes.
+        runFor(0.75f);
+        const bool ghostFirst = c.ghostDuration < c.gameplayDuration;
+        EXPECT_EQ(held(ghost), !ghostFirst);
+        EXPECT_EQ(held(gameplay), ghostFirst);
+        EXPECT_EQ(runner->state(), ghostFirst ? RZPObjectStateActive : RZPObjectStateBusy);
+        EXPECT_EQ(settings->moveSpeed().x, ghostFirst ? boosted : 4.0f);
+        EXPECT_EQ(settings->gameplayOverrideCount(), ghostFirst ? 1 : 0);
+
+        // Then the other: the collector is itself again and the settings are as before.
+        runFor(0.5f);
+        EXPECT_FALSE(held(ghost));
+        EXPECT_FALSE(held(gameplay));
+        EXPECT_EQ(runner->state(), RZPObjectStateActive);
+        EXPECT_EQ(settings->moveSpeed().x, 4.0f);
+        EXPECT_EQ(settings->gameplayOverrideCount(), 0);
+    }
+}
+
 TEST_F(RZPObjectAssetPowerupTest, TheCollectorMayGoFirst)
 {
     RZModelAssetPowerup* asset = kind("kPowerupGhost", 1.0f);

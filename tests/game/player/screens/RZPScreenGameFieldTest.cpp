@@ -27,7 +27,9 @@
 #include "game/player/RZPSettingsController.h"
 #include "game/physics/RZPhysicsUnits.h"
 #include "game/player/objects/RZPObjectAsset.h"
+#include "game/player/objects/RZPObjectAssetCharacter.h"
 #include "game/player/objects/RZPObjectAssetPowerup.h"
+#include "game/player/screens/RZPScreenEndScene.h"
 #include "tests/game/player/FieldTestSupport.h"
 #include "tests/game/player/PlayerTestSupport.h"
 #include "tests/game/player/objects/ActorTestSupport.h"
@@ -800,6 +802,160 @@ TEST_F(RZPScreenGameFieldActorTest, TheNextCheckpointAheadIsMadeAndStoredWithIts
     EXPECT_NEAR(powerups()[0]->getPosition().x, 1800.0f + 300.0f, 1e-3);
     EXPECT_EQ(field->placedStartDistance(ahead->id()), 1800.0f);
     EXPECT_EQ(RZPSettingsController::shared()->checkpointLevelPosition, 1800.0f);
+}
+
+} // namespace
+
+namespace {
+
+// A unit made by the field from an obstacle with the keys, at the position.
+RZPObjectAsset* makeUnit(RZPScreenGameField* field, RZModelObjectAssetUnit* model)
+{
+    RZPObjectAsset* unit = field->createAsset(model, 0, GEPointZero);
+    EXPECT_NE(unit, nullptr);
+    return unit;
+}
+
+TEST_F(RZPScreenGameFieldActorTest, KillingAllEnemiesTakesTheWokenVisibleEnemiesThatKillCharactersOnly)
+{
+    firstSectionWithCharacters(1);
+    makeField(FieldSettings());
+    field->resetGameplay();
+    using Keys = std::vector<std::pair<std::string, std::string>>;
+    const Keys enemy = {{"Object Type", "kEnemyObjectType"}, {"Destroy Type", "kDestroyCollision"}, {"Wake Up", "kNoWakeup"}};
+    struct Case {
+        const char* name;
+        Keys keys;
+        bool hidden;
+        bool killed;
+    };
+    const Case cases[] = {
+        {"a woken enemy", enemy, false, true},
+        {"another woken enemy", enemy, false, true},
+        {"a hidden enemy", enemy, true, false},
+        {"a sleeping enemy",
+         {{"Object Type", "kEnemyObjectType"}, {"Destroy Type", "kDestroyCollision"}, {"Wake Up", "kCollisionBasedWakeup"}},
+         false, false},
+        {"an enemy that destroys enemies",
+         {{"Object Type", "kEnemyObjectType"}, {"Destroy Type", "kDestroyEnemyCollision"}, {"Wake Up", "kNoWakeup"}}, false,
+         false},
+        {"a deadly platform",
+         {{"Object Type", "kPlatformObjectType"}, {"Destroy Type", "kDestroyCollision"}, {"Wake Up", "kNoWakeup"}}, false,
+         false},
+    };
+    std::vector<RZPObjectAsset*> units;
+    std::vector<int> deletions(std::size(cases), 0);
+    for (size_t i = 0; i < std::size(cases); i++) {
+        // Out of the character's way, above it, each with its own obstacle.
+        RZPObjectAsset* unit = makeUnit(
+            field, unitModel(obstacle(simpleAnimation(), box(20.0f, 20.0f)), GEPoint(400.0f + 60.0f * float(i), 500.0f),
+                             cases[i].keys));
+        ASSERT_NE(unit, nullptr);
+        unit->subscribeOnEvent(RZPObjectAssetEventDeletion, &deletions[i], [&deletions, i](RZPObject*) { deletions[i]++; });
+        units.push_back(unit);
+    }
+    field->update(kStep);
+    for (size_t i = 0; i < units.size(); i++) {
+        SCOPED_TRACE(cases[i].name);
+        units[i]->setVisible(!cases[i].hidden);
+        ASSERT_EQ(units[i]->isWakeUp(), std::string(cases[i].name) != "a sleeping enemy");
+        ASSERT_EQ(units[i]->state(), RZPObjectStateRest);
+    }
+
+    field->activatePowerup(powerupAsset("kPowerupKillAllEnemies", 0.5f, simpleAnimation()), true);
+    for (size_t i = 0; i < units.size(); i++) {
+        SCOPED_TRACE(cases[i].name);
+        // Without a death animation a killed unit goes at once.
+        EXPECT_EQ(deletions[i] > 0 || units[i]->state() == RZPObjectStateDead, cases[i].killed);
+        if (!cases[i].killed)
+            EXPECT_EQ(units[i]->state(), RZPObjectStateRest);
+    }
+    // The camera removes them at its next walk; the others stay and the run goes on.
+    for (int i = 0; i < 3; i++)
+        field->update(kStep);
+    for (size_t i = 0; i < units.size(); i++) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_EQ(deletions[i], cases[i].killed ? 1 : 0);
+    }
+    EXPECT_TRUE(RZPInputController::shared()->anyCharacterAlive());
+    // Nothing is undone when it ends.
+    for (int i = 0; i < 40; i++)
+        field->update(kStep);
+    EXPECT_EQ(deletions[2] + deletions[3] + deletions[4] + deletions[5], 0);
+}
+
+TEST_F(RZPScreenGameFieldActorTest, AnEndGamePowerupEndsTheRunOnItsNextUpdateWithTheBestValuesAndTheEndScene)
+{
+    firstSectionWithCharacters(1);
+    playertest::makeButtonModel("RZModelObjectButton", "kStartButton", GEPoint(568.0f, 70.0f),
+                                playertest::makeScreenModel("RZPScreenEndScene"));
+    makeField(FieldSettings());
+    field->resetGameplay();
+    for (int i = 0; i < 30; i++)
+        field->update(kStep);
+    RZPSettingsController* progress = RZPSettingsController::shared();
+    progress->bestDistance = 0.0f;
+    progress->runDistance = 321.0f;
+    progress->runCoins = 17;
+    progress->bestCoinsSession = 3;
+
+    field->activatePowerup(powerupAsset("kPowerupEndGame", 5.0f, simpleAnimation()), true);
+    // Asked for, not done inside the activation.
+    EXPECT_EQ(director->getNextScene(), nullptr);
+    EXPECT_EQ(progress->bestDistance, 0.0f);
+    field->update(kStep);
+    GENode* next = director->getNextScene();
+    ASSERT_NE(next, nullptr);
+    ASSERT_NE(next->getChildren(), nullptr);
+    EXPECT_NE(geDynamicCast<RZPScreenEndScene>(next->getChildren()->objectAtIndex(0)), nullptr);
+    EXPECT_GE(progress->bestDistance, 321.0f);
+    EXPECT_EQ(progress->bestCoinsSession, 17);
+    // Once: the request is cleared, the next frames ask for no other scene.
+    field->update(kStep);
+    field->update(kStep);
+    EXPECT_EQ(director->getNextScene(), next);
+}
+
+TEST_F(RZPScreenGameFieldActorTest, AMagnetAndAnInvincibilityRunTogetherAndEachEndsOnlyItsOwnEffect)
+{
+    struct Case {
+        const char* name;
+        float magnetDuration;
+        float invincibilityDuration;
+    };
+    const Case cases[] = {{"the magnet ends first", 0.25f, 0.75f}, {"the invincibility ends first", 0.75f, 0.25f}};
+    firstSectionWithCharacters(1);
+    makeField(FieldSettings());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        field->resetGameplay();
+        auto* runner = geDynamicCast<RZPObjectAssetCharacter>(RZPInputController::shared()->characters()->objectAtIndex(0));
+        ASSERT_NE(runner, nullptr);
+        ASSERT_FALSE(field->isMagnet());
+        ASSERT_FALSE(runner->isInvincible());
+        field->activatePowerup(powerupAsset("kPowerupMagnet", c.magnetDuration, simpleAnimation()), true);
+        field->activatePowerup(powerupAsset("kPowerupInvincibility", c.invincibilityDuration, simpleAnimation()), true);
+        EXPECT_TRUE(field->isMagnet());
+        EXPECT_TRUE(runner->isInvincible());
+        EXPECT_NE(field->activePowerup("kPowerupMagnet", nullptr), nullptr);
+        EXPECT_NE(field->activePowerup("kPowerupInvincibility", nullptr), nullptr);
+
+        const bool magnetFirst = c.magnetDuration < c.invincibilityDuration;
+        for (int i = 0; i < 30; i++)
+            field->update(kStep);
+        EXPECT_EQ(field->isMagnet(), !magnetFirst);
+        EXPECT_EQ(runner->isInvincible(), magnetFirst);
+        EXPECT_EQ(field->activePowerup("kPowerupMagnet", nullptr) != nullptr, !magnetFirst);
+        EXPECT_EQ(field->activePowerup("kPowerupInvincibility", nullptr) != nullptr, magnetFirst);
+
+        for (int i = 0; i < 30; i++)
+            field->update(kStep);
+        EXPECT_FALSE(field->isMagnet());
+        EXPECT_FALSE(runner->isInvincible());
+        EXPECT_EQ(field->activePowerup("kPowerupMagnet", nullptr), nullptr);
+        EXPECT_EQ(field->activePowerup("kPowerupInvincibility", nullptr), nullptr);
+        EXPECT_TRUE(RZPInputController::shared()->anyCharacterAlive());
+    }
 }
 
 } // namespace
