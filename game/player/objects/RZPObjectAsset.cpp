@@ -169,10 +169,9 @@ RZPObjectAsset::RZPObjectAsset(RZModelObjectAsset* model)
       m_nSleepType(RZPObjectAssetSleepNone), m_fAngularVelocity(0.0f), m_bFixedMovement(false), m_bAsleep(false),
       m_fTravelled(0.0f), m_bLinked(false), m_bSpawnEnabled(false), m_fSpawnTimer(0.0f), m_bResetTimerOnEnable(true),
       m_fSpawnDistance(0.0f), m_uParentLevelSectionId(0), m_nAssetType(RZPObjectAssetTypeOther), m_pModel(model),
-      m_pAssetModel(model ? model->asset() : nullptr), m_bKilled(false), m_bDistanceBasedSpawning(false), m_uNextSubscriberSerial(1)
+      m_bKilled(false), m_bDistanceBasedSpawning(false), m_uNextSubscriberSerial(1)
 {
     GE_SAFE_RETAIN(m_pModel);
-    GE_SAFE_RETAIN(m_pAssetModel);
     m_pGeneralSettings = geDynamicCast<RZModelGeneralSettings>(RZModelController::shared()->getModel("RZModelGeneralSettings"));
     if (!m_pGeneralSettings)
         m_pGeneralSettings = RZModelGeneralSettings::shared();
@@ -190,7 +189,6 @@ RZPObjectAsset::~RZPObjectAsset()
     destroyBody();
     m_subscribers.clear();
     GE_SAFE_RELEASE(m_pModel);
-    GE_SAFE_RELEASE(m_pAssetModel);
 }
 
 void RZPObjectAsset::destroyBody()

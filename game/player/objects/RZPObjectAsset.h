@@ -33,7 +33,6 @@
 namespace ge {
 class GEObject;
 }
-class RZModelAsset;
 class RZModelGeneralSettings;
 class RZModelObject;
 class RZModelObjectAsset;
@@ -219,9 +218,6 @@ protected:
     int32_t m_nAssetType;
     // Retained.
     RZModelObjectAsset* m_pModel;
-    // The model's asset at construction, retained as well: models made at run time (a character's
-    // bullets) hold their asset by a plain reference, and the object reads it for as long as it lives.
-    RZModelAsset* m_pAssetModel;
     bool m_bKilled;
     bool m_bDistanceBasedSpawning;
     std::vector<RZPObjectAssetEventSubscriber> m_subscribers;

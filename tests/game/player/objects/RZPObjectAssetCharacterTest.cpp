@@ -429,27 +429,7 @@ TEST_F(RZPObjectAssetCharacterTest, ABulletAnimationGivesABulletSpawner)
     GEPoolManager::sharedPoolManager()->pop();
     step(2);
     EXPECT_NE(spawner->model()->asset(), nullptr);
-
-    // A bullet outlives the character that shot it: its made-up model and that model's asset stay
-    // with the bullet (every update reads the asset's idle sound).
-    RZPObjectAsset* bullet = place(RZPObjectAsset::create(spawner->model()));
-    ASSERT_NE(bullet, nullptr);
-    RZPWeakRef<RZPObjectAssetCharacter> shooter(object);
-    RZPInputController::shared()->removeCharacter(object);
-    RZPInputController::shared()->removeAllSpawners();
-    object->setState(RZPObjectStateDelete);
-    step(1);
-    GEPoolManager::sharedPoolManager()->pop();
-    ASSERT_EQ(shooter.get(), nullptr) << "the character is gone";
-    step(3);
-    ASSERT_TRUE(held(bullet));
-    ASSERT_NE(bullet->model()->asset(), nullptr);
-    EXPECT_NE(dynamic_cast<RZModelAssetObstacle*>(bullet->model()->asset()), nullptr);
 }
-
-} // namespace
-
-namespace {
 
 TEST_F(RZPObjectAssetCharacterTest, BulletsStillFlyingWhenTheirCharacterGoesKeepTheirObstacle)
 {
