@@ -29,6 +29,7 @@ struct DeviceState {
     LPALCRENDERSAMPLESSOFT renderSamples = nullptr;
     // Without any output device, sound plays into a loopback device that this thread mixes at
     // real-time pace and throws away: sources, streams and their timing behave as with a device.
+    bool silentOutputAllowed = true;
     bool silentOutput = false;
     std::atomic<bool> silentRunning{false};
     std::thread silentMixer;
@@ -123,7 +124,7 @@ bool openLocked(DeviceState& s)
         device = alcOpenDevice(nullptr);
         if (device)
             context = alcCreateContext(device, nullptr);
-        if (!device && openSilentOutput(s, device, context)) {
+        if (!device && s.silentOutputAllowed && openSilentOutput(s, device, context)) {
             if (!s.failureReported)
                 platformLog("OpenAL: no audio device could be opened; sound plays into a silent output");
             s.failureReported = true;
@@ -210,6 +211,13 @@ bool OpenALDevice::soundIsOff()
     DeviceState& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
     return (s.device == nullptr || s.silentOutput) && s.failureReported;
+}
+
+void OpenALDevice::allowSilentOutput(bool allowed)
+{
+    DeviceState& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.silentOutputAllowed = allowed;
 }
 
 bool OpenALDevice::isSilentOutput()

@@ -27,6 +27,9 @@ public:
     static bool soundIsOff();
     // True while the open device is the silent output.
     static bool isSilentOutput();
+    // Whether a machine without output devices gets the silent output (the default) or no device
+    // at all (tests of what the audio stacks do without one). Takes effect at the next opening.
+    static void allowSilentOutput(bool allowed);
     static int references();
     static ALCdevice* device();
     static ALCcontext* context();

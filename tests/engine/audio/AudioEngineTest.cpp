@@ -540,10 +540,15 @@ TEST_F(AudioEngineTest, DecodingThreadsGrowWhenAllAreBusy)
 TEST(AudioEngineWithoutDevice, EveryPlayFailsAndRetries)
 {
     // No output driver: OpenAL Soft reads its driver list once a process, so asked directly it
-    // still opens a device when an earlier test of this process read the list already.
+    // still opens a device when an earlier test of this process read the list already. Without
+    // the silent output either, there is no device at all.
     testsupport::ScopedEnvironment drivers("ALSOFT_DRIVERS", "no-such-driver");
     if (testsupport::openALOpensADevice())
         GTEST_SKIP() << "OpenAL Soft read its driver list before this test (run it alone, as ctest does)";
+    host::OpenALDevice::allowSilentOutput(false);
+    struct Restore {
+        ~Restore() { host::OpenALDevice::allowSilentOutput(true); }
+    } restore;
     TempDir dir;
     std::string path = (dir.path() / "x.wav").string();
     ASSERT_TRUE(testsupport::writeSine(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 1, 800));
