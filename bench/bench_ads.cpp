@@ -10,10 +10,8 @@
 // Counters: worst_ms, p99_ms and mean_ms over the measured frames, and frames. The goal: worst_ms within
 // 2 ms of the baseline's. GL is Mesa's llvmpipe (LP_NUM_THREADS=2 recommended).
 #include <algorithm>
-#include <chrono>
 #include <functional>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -22,51 +20,18 @@
 #include "app/ads/RZAdIAd.h"
 #include "app/ads/simulation/SimulatedIAd.h"
 #include "app/ads/simulation/SimulatedMediationClient.h"
-#include "app/ui/OverlayLayer.h"
+#include "bench/support/OverlayStage.h"
 #include "engine/audio/MusicFacade.h"
 #include "engine/base/GEDictionary.h"
 #include "engine/base/GEString.h"
-#include "engine/nodes/GEDirector.h"
-#include "engine/nodes/GEScene.h"
-#include "engine/platform/EAGLView.h"
-#include "engine/platform/GEConfiguration.h"
-#include "engine/platform/GEDirectorCaller.h"
-#include "engine/platform/GEEGLView.h"
-#include "engine/platform/GEImage.h"
-#include "engine/render/GEGLStateCache.h"
-#include "engine/render/GERenderHooks.h"
-#include "engine/render/GESprite.h"
-#include "engine/render/GETexture2D.h"
 #include "game/model/RZModelController.h"
 #include "game/model/interface/RZModelScreen.h"
 #include "game/model/settings/RZModelGeneralSettings.h"
 #include "game/services/RZAdController.h"
 #include "host/system/FrameClock.h"
-#include "host/system/Log.h"
 #include "host/system/MainThreadQueue.h"
 
 namespace {
-
-constexpr int kWidth = 1136;
-constexpr int kHeight = 640;
-
-ge::GEScene* spriteScene()
-{
-    std::vector<unsigned char> pixels(32 * 32 * 4, 200);
-    auto* image = new ge::GEImage();
-    image->initWithImageData(pixels.data(), long(pixels.size()), ge::GEImage::kFormatRawData, 32, 32);
-    auto* texture = new ge::GETexture2D();
-    texture->initWithImage(image);
-    image->release();
-    ge::GEScene* scene = ge::GEScene::create();
-    for (int i = 0; i < 200; i++) {
-        ge::GESprite* sprite = ge::GESprite::createWithTexture(texture);
-        sprite->setPosition(ge::GEPoint(float(i * 37 % kWidth), float(i * 53 % kHeight)));
-        scene->addChild(sprite);
-    }
-    texture->release();
-    return scene;
-}
 
 // General settings with a mediation publisher id, and one screen without ads.
 void makeModels()
@@ -100,28 +65,10 @@ enum class Scenario { none, interstitial, rewarded };
 
 void runScenario(benchmark::State& state, Scenario scenario)
 {
-    host::setLogSink([](host::LogStream, const std::string&) {});
-    ge::geConnectRendererToDirector();
-    host::ManualClock clock(1000000);
-    ge::GEDirectorCaller::sharedDirectorCaller()->setFrameClock(&clock);
-    host::GLSurfaceOptions options;
-    options.headless = true;
-    ge::EAGLView::setSurfaceOptions(options);
-    std::unique_ptr<ge::EAGLView> view = ge::EAGLView::viewWithFrame(
-        ge::GERect(0, 0, kWidth, kHeight), ge::kEAGLColorFormatRGBA8, ge::kGLDepthComponent16);
-    if (!view) {
-        state.SkipWithError("no headless GL surface here");
+    benchsupport::OverlayStage stage(state);
+    if (!stage.ready())
         return;
-    }
-    ge::geGLResetStateCacheForNewContext();
-    ge::GEConfiguration::sharedConfiguration()->gatherGPUInfo();
-    ge::GEDirector* director = ge::GEDirector::sharedDirector();
-    ge::GEEGLView* glView = ge::GEEGLView::sharedOpenGLView();
-    director->setOpenGLView(glView);
-    glView->setDesignResolutionSize(kWidth, kHeight, ge::kPolicyStretch);
-    director->runWithScene(spriteScene());
-    app::ui::OverlayLayer overlay(kWidth, kHeight);
-    overlay.attach(view.get());
+    host::ManualClock& clock = stage.clock();
 
     makeModels();
     app::AdSimulationSettings settings;
@@ -150,15 +97,9 @@ void runScenario(benchmark::State& state, Scenario scenario)
     std::vector<double> allFrames;
     for (auto _ : state) {
         std::vector<double> frameMs;
-        const auto period = std::chrono::microseconds(16667);
         auto frames = [&](int count) {
-            for (int i = 0; i < count; i++) {
-                auto start = std::chrono::steady_clock::now();
-                clock.step();
-                auto end = std::chrono::steady_clock::now();
-                frameMs.push_back(std::chrono::duration<double, std::milli>(end - start).count());
-                std::this_thread::sleep_until(start + period);
-            }
+            for (int i = 0; i < count; i++)
+                frameMs.push_back(stage.timedFrame());
         };
         // The screens ask for ads from inside a frame: so do we.
         auto inFrame = [](std::function<void()> task) { host::postToMainThread(std::move(task)); };
@@ -211,14 +152,6 @@ void runScenario(benchmark::State& state, Scenario scenario)
     receiver->release();
     RZModelController::shared()->clean();
     RZModelController::shared()->releaseLoadedModels();
-    overlay.attach(nullptr);
-    director->end();
-    director->mainLoop();
-    ge::GEDirectorCaller::destroy();
-    ge::GEDirector::hooks() = ge::GEDirectorHooks();
-    host::MainThreadQueue::shared().clear();
-    view.reset();
-    host::setLogSink({});
 }
 
 void BM_Ads_None(benchmark::State& state)

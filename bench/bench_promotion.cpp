@@ -10,39 +10,25 @@
 // shown. The goal is no frame blocked by the network or by decoding: worst_ms close to the
 // baseline's. GL is Mesa's llvmpipe (LP_NUM_THREADS=2 recommended).
 #include <algorithm>
-#include <chrono>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
 #include "app/promo/Interstitiel.h"
 #include "app/ui/OverlayLayer.h"
-#include "engine/nodes/GEDirector.h"
-#include "engine/nodes/GEScene.h"
-#include "engine/platform/EAGLView.h"
-#include "engine/platform/GEConfiguration.h"
-#include "engine/platform/GEDirectorCaller.h"
-#include "engine/platform/GEEGLView.h"
-#include "engine/platform/GEImage.h"
-#include "engine/render/GEGLStateCache.h"
-#include "engine/render/GERenderHooks.h"
-#include "engine/render/GESprite.h"
-#include "engine/render/GETexture2D.h"
+#include "bench/support/OverlayStage.h"
 #include "host/image/PngWriter.h"
 #include "host/net/Reachability.h"
 #include "host/services/UrlOpener.h"
-#include "host/system/FrameClock.h"
-#include "host/system/Log.h"
-#include "host/system/MainThreadQueue.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
 
-constexpr int kWidth = 1136;
-constexpr int kHeight = 640;
+using benchsupport::OverlayStage;
+constexpr int kWidth = OverlayStage::kWidth;
+constexpr int kHeight = OverlayStage::kHeight;
 
 std::string picturePng()
 {
@@ -59,50 +45,14 @@ std::string picturePng()
     return std::string(png.begin(), png.end());
 }
 
-ge::GEScene* spriteScene()
-{
-    std::vector<unsigned char> pixels(32 * 32 * 4, 200);
-    auto* image = new ge::GEImage();
-    image->initWithImageData(pixels.data(), long(pixels.size()), ge::GEImage::kFormatRawData, 32, 32);
-    auto* texture = new ge::GETexture2D();
-    texture->initWithImage(image);
-    image->release();
-    ge::GEScene* scene = ge::GEScene::create();
-    for (int i = 0; i < 200; i++) {
-        ge::GESprite* sprite = ge::GESprite::createWithTexture(texture);
-        sprite->setPosition(ge::GEPoint(float(i * 37 % kWidth), float(i * 53 % kHeight)));
-        scene->addChild(sprite);
-    }
-    texture->release();
-    return scene;
-}
-
 enum class Scenario { none, slowFeed, opening };
 
 void runScenario(benchmark::State& state, Scenario scenario)
 {
-    host::setLogSink([](host::LogStream, const std::string&) {});
-    ge::geConnectRendererToDirector();
-    host::ManualClock clock(1000000);
-    ge::GEDirectorCaller::sharedDirectorCaller()->setFrameClock(&clock);
-    host::GLSurfaceOptions options;
-    options.headless = true;
-    ge::EAGLView::setSurfaceOptions(options);
-    std::unique_ptr<ge::EAGLView> view = ge::EAGLView::viewWithFrame(
-        ge::GERect(0, 0, kWidth, kHeight), ge::kEAGLColorFormatRGBA8, ge::kGLDepthComponent16);
-    if (!view) {
-        state.SkipWithError("no headless GL surface here");
+    benchsupport::OverlayStage stage(state);
+    if (!stage.ready())
         return;
-    }
-    ge::geGLResetStateCacheForNewContext();
-    ge::GEConfiguration::sharedConfiguration()->gatherGPUInfo();
-    ge::GEDirector* director = ge::GEDirector::sharedDirector();
-    ge::GEEGLView* glView = ge::GEEGLView::sharedOpenGLView();
-    director->setOpenGLView(glView);
-    glView->setDesignResolutionSize(kWidth, kHeight, ge::kPolicyStretch);
-    director->runWithScene(spriteScene());
-    app::ui::OverlayLayer overlay(kWidth, kHeight);
-    overlay.attach(view.get());
+    app::ui::OverlayLayer& overlay = stage.overlay();
 
     testsupport::LoopbackHttpServer server;
     testsupport::TempDir folder;
@@ -116,7 +66,7 @@ void runScenario(benchmark::State& state, Scenario scenario)
     server.route("/pic.png", picture);
 
     // Warm-up, not measured: the first frames compile the shaders and upload the sprites.
-    clock.stepFrames(30);
+    stage.clock().stepFrames(30);
 
     for (auto _ : state) {
         std::shared_ptr<app::promo::Interstitiel> interstitiel;
@@ -133,19 +83,14 @@ void runScenario(benchmark::State& state, Scenario scenario)
             overlay.addSubview(interstitiel);
         }
         std::vector<double> frameMs;
-        const auto period = std::chrono::microseconds(16667);
         int afterShown = 0;
         const int limit = scenario == Scenario::slowFeed ? 60 * 6 : 60 * 3;
         for (int frame = 0; frame < limit && afterShown < 60; frame++) {
-            auto start = std::chrono::steady_clock::now();
-            clock.step();
-            auto end = std::chrono::steady_clock::now();
-            frameMs.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+            frameMs.push_back(stage.timedFrame());
             if (interstitiel && interstitiel->generalView())
                 afterShown++;
             if (scenario == Scenario::none && frame >= 150)
                 break;
-            std::this_thread::sleep_until(start + period);
         }
         double worst = *std::max_element(frameMs.begin(), frameMs.end());
         double sum = 0;
@@ -160,14 +105,6 @@ void runScenario(benchmark::State& state, Scenario scenario)
         interstitiel.reset();
     }
 
-    overlay.attach(nullptr);
-    director->end();
-    director->mainLoop();
-    ge::GEDirectorCaller::destroy();
-    ge::GEDirector::hooks() = ge::GEDirectorHooks();
-    host::MainThreadQueue::shared().clear();
-    view.reset();
-    host::setLogSink({});
 }
 
 void BM_Promotion_NoInterstitial(benchmark::State& state)

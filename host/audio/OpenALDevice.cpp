@@ -2,10 +2,14 @@
 
 #include <AL/alext.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
 #include <mutex>
+#include <thread>
+#include <vector>
 
 #include "host/system/Log.h"
 
@@ -23,7 +27,23 @@ struct DeviceState {
     int outputRate = 0;
     bool failureReported = false;
     LPALCRENDERSAMPLESSOFT renderSamples = nullptr;
+    // Without any output device, sound plays into a loopback device that this thread mixes at
+    // real-time pace and throws away: sources, streams and their timing behave as with a device.
+    bool silentOutput = false;
+    std::atomic<bool> silentRunning{false};
+    std::thread silentMixer;
+
+    // A process that ends with the device still held stops the mixer before OpenAL goes.
+    ~DeviceState()
+    {
+        if (silentMixer.joinable()) {
+            silentRunning = false;
+            silentMixer.join();
+        }
+    }
 };
+
+constexpr int kSilentOutputRate = 44100;
 
 DeviceState& state()
 {
@@ -56,6 +76,26 @@ void quietAudioLibraries()
     });
 }
 
+// The loopback device as the silent output (see DeviceState). Called with the state lock held.
+bool openSilentOutput(DeviceState& s, ALCdevice*& device, ALCcontext*& context)
+{
+    auto openLoopback =
+        reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    s.renderSamples = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+    if (!openLoopback || !s.renderSamples || !(device = openLoopback(nullptr)))
+        return false;
+    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
+                                 ALC_FREQUENCY, kSilentOutputRate, 0};
+    context = alcCreateContext(device, attributes);
+    if (!context) {
+        alcCloseDevice(device);
+        device = nullptr;
+        return false;
+    }
+    s.silentOutput = true;
+    return true;
+}
+
 // Opens the requested kind of device and a context on it. Called with the state lock held.
 bool openLocked(DeviceState& s)
 {
@@ -83,6 +123,11 @@ bool openLocked(DeviceState& s)
         device = alcOpenDevice(nullptr);
         if (device)
             context = alcCreateContext(device, nullptr);
+        if (!device && openSilentOutput(s, device, context)) {
+            if (!s.failureReported)
+                platformLog("OpenAL: no audio device could be opened; sound plays into a silent output");
+            s.failureReported = true;
+        }
     }
     if (!device || !context) {
         if (!s.failureReported)
@@ -96,6 +141,7 @@ bool openLocked(DeviceState& s)
         if (!s.failureReported)
             platformLog("OpenAL: the audio context could not be made current; sound is off");
         s.failureReported = true;
+        s.silentOutput = false;
         alcDestroyContext(context);
         alcCloseDevice(device);
         return false;
@@ -106,8 +152,22 @@ bool openLocked(DeviceState& s)
     s.context = context;
     s.loopbackOpen = s.loopbackRequested;
     s.outputRate = rate;
-    s.failureReported = false;
+    if (!s.silentOutput)
+        s.failureReported = false;
     alGetError();
+    if (s.silentOutput) {
+        s.silentRunning = true;
+        s.silentMixer = std::thread([device, render = s.renderSamples, &running = s.silentRunning] {
+            constexpr int kFrames = kSilentOutputRate / 100;
+            std::vector<float> scratch(size_t(kFrames) * 2);
+            auto next = std::chrono::steady_clock::now();
+            while (running.load()) {
+                render(device, scratch.data(), kFrames);
+                next += std::chrono::milliseconds(10);
+                std::this_thread::sleep_until(next);
+            }
+        });
+    }
     return true;
 }
 
@@ -131,6 +191,11 @@ void OpenALDevice::release()
         return;
     if (--s.references > 0)
         return;
+    if (s.silentMixer.joinable()) {
+        s.silentRunning = false;
+        s.silentMixer.join();
+    }
+    s.silentOutput = false;
     alcMakeContextCurrent(nullptr);
     alcDestroyContext(s.context);
     alcCloseDevice(s.device);
@@ -144,7 +209,14 @@ bool OpenALDevice::soundIsOff()
 {
     DeviceState& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
-    return s.device == nullptr && s.failureReported;
+    return (s.device == nullptr || s.silentOutput) && s.failureReported;
+}
+
+bool OpenALDevice::isSilentOutput()
+{
+    DeviceState& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return s.silentOutput;
 }
 
 bool OpenALDevice::isOpen()

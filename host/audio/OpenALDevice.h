@@ -13,17 +13,20 @@ namespace host {
 
 class OpenALDevice {
 public:
-    // Takes one reference on the shared device and context, opening them on first use. False when
-    // no device or no context can be had; the first failure of a run of failures is logged, the
-    // later ones are silent so that a machine without sound goes on quietly.
+    // Takes one reference on the shared device and context, opening them on first use. Without any
+    // output device, sound plays into a silent output (a loopback device mixed in real time and
+    // thrown away), said once in the log. False when not even that can be had; the first failure of
+    // a run of failures is logged, the later ones are silent so that such a machine goes on quietly.
     static bool acquire();
     // Drops one reference; the last one destroys the context and closes the device.
     static void release();
 
     static bool isOpen();
-    // True after the last attempt to open the device failed (and was reported): callers that fail
-    // for want of a device then need not say so again.
+    // True after the last attempt to open an output device failed (and was reported), also while the
+    // silent output plays: callers that fail for want of a device then need not say so again.
     static bool soundIsOff();
+    // True while the open device is the silent output.
+    static bool isSilentOutput();
     static int references();
     static ALCdevice* device();
     static ALCcontext* context();

@@ -6,9 +6,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "tests/support/AudioFixtures.h"
 #include "tests/support/MachineProbes.h"
@@ -76,7 +79,7 @@ TEST(OpenALDevice, LoopbackRendersOnlyWhenAsked)
     OpenALDevice::release();
 }
 
-TEST(OpenALDevice, FailureIsReportedOnceAndRetried)
+TEST(OpenALDevice, WithoutAnOutputDeviceSoundPlaysIntoASilentOutput)
 {
     // An output driver that does not exist stands for a machine without any sound device. OpenAL
     // Soft reads its driver list once a process: asked directly, it still opens a device when an
@@ -85,12 +88,37 @@ TEST(OpenALDevice, FailureIsReportedOnceAndRetried)
     if (testsupport::openALOpensADevice())
         GTEST_SKIP() << "OpenAL Soft read its driver list before this test (run it alone, as ctest does)";
     testsupport::LogCapture log;
-    EXPECT_FALSE(OpenALDevice::acquire());
-    EXPECT_FALSE(OpenALDevice::acquire());
-    EXPECT_FALSE(OpenALDevice::isOpen());
+    for (int round = 0; round < 2; round++) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(OpenALDevice::acquire());
+        EXPECT_TRUE(OpenALDevice::isSilentOutput());
+        EXPECT_TRUE(OpenALDevice::soundIsOff());
+        EXPECT_FALSE(OpenALDevice::isLoopback()) << "the silent output is not the tests' loopback";
+
+        // Time passes for the sources as with a device: a tenth of a second of sound ends.
+        std::vector<short> samples(4410, 1000);
+        ALuint buffer = 0;
+        ALuint source = 0;
+        alGenBuffers(1, &buffer);
+        alBufferData(buffer, AL_FORMAT_MONO16, samples.data(), ALsizei(samples.size() * sizeof(short)), 44100);
+        alGenSources(1, &source);
+        alSourcei(source, AL_BUFFER, ALint(buffer));
+        alSourcePlay(source);
+        ALint playing = AL_PLAYING;
+        for (int wait = 0; wait < 500 && playing == AL_PLAYING; wait++) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            alGetSourcei(source, AL_SOURCE_STATE, &playing);
+        }
+        EXPECT_EQ(playing, AL_STOPPED);
+        alDeleteSources(1, &source);
+        alDeleteBuffers(1, &buffer);
+        OpenALDevice::release();
+        EXPECT_FALSE(OpenALDevice::isOpen());
+    }
     std::string err = log.err();
-    EXPECT_NE(err.find("sound is off"), std::string::npos) << err;
-    EXPECT_EQ(err.find("sound is off"), err.rfind("sound is off")) << "reported more than once: " << err;
+    const std::string line = "sound plays into a silent output";
+    EXPECT_NE(err.find(line), std::string::npos) << err;
+    EXPECT_EQ(err.find(line), err.rfind(line)) << "reported more than once: " << err;
 }
 
 // Whether the ALSA library sees a sound card on this machine.
@@ -107,8 +135,8 @@ TEST(OpenALDevice, WithoutASoundCardOnlyOneLineIsPrinted)
         // The child run: a fresh process, OpenAL Soft on its ALSA output as a user's program
         // would have it. Everything it writes to standard error is checked by the parent.
         host::setLogSink({});
-        bool opened = OpenALDevice::acquire() || OpenALDevice::acquire();
-        ::_exit(opened ? 3 : OpenALDevice::soundIsOff() ? 0 : 4);
+        bool opened = OpenALDevice::acquire();
+        ::_exit(!opened ? 4 : OpenALDevice::isSilentOutput() ? 0 : 3);
     }
     if (machineHasSoundCard())
         GTEST_SKIP() << "this machine has a sound card";
@@ -133,7 +161,8 @@ TEST(OpenALDevice, WithoutASoundCardOnlyOneLineIsPrinted)
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     ASSERT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(testsupport::readFile(errPath), "OpenAL: no audio device could be opened; sound is off\n");
+    EXPECT_EQ(testsupport::readFile(errPath),
+              "OpenAL: no audio device could be opened; sound plays into a silent output\n");
 }
 
 } // namespace

@@ -50,6 +50,23 @@ protected:
         return place(object);
     }
 
+    // A character whose asset has a bullet animation (it makes a bullet spawner as its child).
+    RZPObjectAssetCharacter* shooter()
+    {
+        RZModelAssetCharacter* asset = runner();
+        playertest::attribute<RZPAttributeAnimation>(asset, "Bullet Animation")->setValue(simpleAnimation());
+        return character(GEPoint(0.0f, 500.0f), asset);
+    }
+
+    static RZPObjectAssetUnit* bulletSpawner(RZPObjectAssetCharacter* character)
+    {
+        RZPObjectAssetUnit* spawner = nullptr;
+        for (GEObject* child : *character->getChildren())
+            if (auto* unit = dynamic_cast<RZPObjectAssetUnit*>(child))
+                spawner = unit;
+        return spawner;
+    }
+
     RZPObjectAsset* platform(GEPoint position, std::vector<std::pair<std::string, std::string>> keys, float width = 400.0f)
     {
         return place(RZPObjectAsset::create(unitModel(obstacle(simpleAnimation(), box(width, 40.0f)), position, keys)));
@@ -411,13 +428,8 @@ TEST_F(RZPObjectAssetCharacterTest, FixedPositionModePullsTowardsTheTarget)
 
 TEST_F(RZPObjectAssetCharacterTest, ABulletAnimationGivesABulletSpawner)
 {
-    RZModelAssetCharacter* asset = runner();
-    playertest::attribute<RZPAttributeAnimation>(asset, "Bullet Animation")->setValue(simpleAnimation());
-    RZPObjectAssetCharacter* object = character(GEPoint(0.0f, 500.0f), asset);
-    RZPObjectAssetUnit* spawner = nullptr;
-    for (GEObject* child : *object->getChildren())
-        if (auto* unit = dynamic_cast<RZPObjectAssetUnit*>(child))
-            spawner = unit;
+    RZPObjectAssetCharacter* object = shooter();
+    RZPObjectAssetUnit* spawner = bulletSpawner(object);
     ASSERT_NE(spawner, nullptr);
     EXPECT_TRUE(spawner->isType(RZPObjectTypeCharacter));
     EXPECT_TRUE(spawner->isSpawner());
@@ -433,13 +445,8 @@ TEST_F(RZPObjectAssetCharacterTest, ABulletAnimationGivesABulletSpawner)
 
 TEST_F(RZPObjectAssetCharacterTest, BulletsStillFlyingWhenTheirCharacterGoesKeepTheirObstacle)
 {
-    RZModelAssetCharacter* asset = runner();
-    playertest::attribute<RZPAttributeAnimation>(asset, "Bullet Animation")->setValue(simpleAnimation());
-    RZPObjectAssetCharacter* object = character(GEPoint(0.0f, 500.0f), asset);
-    RZPObjectAssetUnit* spawner = nullptr;
-    for (GEObject* child : *object->getChildren())
-        if (auto* unit = dynamic_cast<RZPObjectAssetUnit*>(child))
-            spawner = unit;
+    RZPObjectAssetCharacter* object = shooter();
+    RZPObjectAssetUnit* spawner = bulletSpawner(object);
     ASSERT_NE(spawner, nullptr);
     // A bullet made from the spawner's model, as the spawner makes them.
     auto* bullet = static_cast<RZPObjectAssetUnit*>(place(RZPObjectAsset::create(spawner->model())));
