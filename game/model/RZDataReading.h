@@ -65,6 +65,17 @@ inline ge::GERect rzRectForKey(const ge::GEDictionary* dictionary, const std::st
     return text ? text->rectValue() : ge::GERect();
 }
 
+// True when a number text spells a value that is not finite ("nan", "-inf", "{nan,2}", ...). The
+// number parsers read such values as 0 or the largest float, so a check for bad data has to look
+// at the text.
+inline bool rzNamesNonFiniteNumber(const std::string& text)
+{
+    std::string lower;
+    for (char c : text)
+        lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return lower.find("nan") != std::string::npos || lower.find("inf") != std::string::npos;
+}
+
 // Truncation toward zero that saturates at the int range instead of being undefined for values
 // outside it; NaN gives 0.
 inline int rzSaturatingInt(double value)

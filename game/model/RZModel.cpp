@@ -3,6 +3,7 @@
 #include "engine/base/GEArray.h"
 #include "engine/base/GEDictionary.h"
 #include "game/model/RZDataReading.h"
+#include "game/model/RZLog.h"
 #include "game/model/RZModelController.h"
 #include "game/model/attributes/RZPAttributeAction.h"
 #include "game/model/attributes/RZPAttributeFloat.h"
@@ -182,6 +183,31 @@ void RZModel::initWithDictionary(GEDictionary* dictionary)
         if (GEDictionary* subDictionary = dictionary->dictionaryForKey(attribute->nameText()))
             attribute->initWithDictionary(subDictionary);
     }
+}
+
+std::string RZModel::logName() const
+{
+    return m_sClassName.m_sString + " " + std::to_string(m_uId);
+}
+
+float RZModel::checkedNumber(const char* tag, const std::string& key, const GEString* text, float fallback,
+                             float min, float max) const
+{
+    if (!text || text->length() == 0)
+        return 0.0f;
+    if (rzNamesNonFiniteNumber(text->m_sString)) {
+        RZLog("[%s] %s: %s %s is not a finite number: %g used", tag, logName().c_str(), key.c_str(),
+              text->m_sString.c_str(), fallback);
+        return fallback;
+    }
+    const float value = text->floatValue();
+    if (value < min || value > max) {
+        const float limit = value < min ? min : max;
+        RZLog("[%s] %s: %s %s is outside [%g, %g]: %g used", tag, logName().c_str(), key.c_str(),
+              text->m_sString.c_str(), min, max, limit);
+        return limit;
+    }
+    return value;
 }
 
 void RZModel::initConnectionsWithDictionary(GEDictionary* dictionary)

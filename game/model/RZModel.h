@@ -6,6 +6,7 @@
 #include <cfloat>
 #include <cstdint>
 #include <initializer_list>
+#include <string>
 
 #include "engine/base/GEGeometry.h"
 #include "engine/base/GEObject.h"
@@ -137,6 +138,14 @@ public:
     // Exact comparison of the class name: no inheritance is implied.
     bool isKindOf(const std::string& className) const { return m_sClassName.m_sString == className; }
     uint32_t id() const { return m_uId; }
+    // "<class name> <id>": how log lines about bad data name the model.
+    std::string logName() const;
+    // A number text read from the model's data, checked where it is read: missing or empty reads
+    // as 0 (unchecked), a value that is not finite gives the fallback, one outside [min, max] the
+    // nearest limit. Either is logged under the tag ("[tag] <class name> <id>: <key> <text> ...")
+    // so that the bad data can be found.
+    float checkedNumber(const char* tag, const std::string& key, const ge::GEString* text, float fallback,
+                        float min = -FLT_MAX, float max = FLT_MAX) const;
     // True for a model built from a data-file entry, false for one made at run time.
     bool isFromData() const { return m_bFromData; }
     float time() const { return m_fTime; }

@@ -365,7 +365,12 @@ void RZPSettingsController::load()
         saneFloat(settings->getFloatForKey("RZP_checkpoint.cameraPosition.y"), -kMaxCoordinate, kMaxCoordinate);
     checkpointLevelPosition =
         saneFloat(settings->getFloatForKey("RZP_checkpoint.levelPosition"), -kMaxCoordinate, kMaxCoordinate);
-    m_nSelectedCharacter = std::max(0, settings->getIntegerForKey("RZP_selectedCharacter"));
+    m_nSelectedCharacter = settings->getIntegerForKey("RZP_selectedCharacter");
+    if (m_nSelectedCharacter < 0) {
+        RZLog("[RZPSettingsController] selected character %d unknown: the first character is selected",
+              m_nSelectedCharacter);
+        m_nSelectedCharacter = 0;
+    }
     m_bRemoveAds = settings->getBoolForKey("RZP_removeAds");
     m_bMuteSound = settings->getBoolForKey("RZP_muteSound");
     m_bFullscreen = settings->getBoolForKey("RZP_fullscreen");

@@ -6,6 +6,7 @@
 #include "game/model/attributes/RZAnimationCurve.h"
 #include "game/model/RZDataReading.h"
 #include "game/model/RZLog.h"
+#include "game/model/RZModel.h"
 
 using namespace ge;
 
@@ -45,8 +46,19 @@ void RZPAttributeFloat::initWithDictionary(GEDictionary* dictionary)
         m_pCurve = new RZAnimationCurve();
         m_pCurve->initWithDictionary(curveDictionary);
     }
-    setValue(rzFloatForKey(dictionary, "value"), 0.0f);
-    m_fVariableValue = rzFloatForKey(dictionary, "variableValue");
+    setValue(checkedNumber(dictionary, "value", m_sName, m_fDefaultValue, m_fMinValue, m_fMaxValue), 0.0f);
+    m_fVariableValue = checkedNumber(dictionary, "variableValue", m_sName + " variableValue", 0.0f, -FLT_MAX, FLT_MAX);
+}
+
+float RZPAttributeFloat::checkedNumber(GEDictionary* dictionary, const char* key, const std::string& label,
+                                       float fallback, float min, float max) const
+{
+    const GEString* text = rzTextObjectForKey(dictionary, key);
+    if (const RZModel* model = ownerModel())
+        return model->checkedNumber("RZPAttributeFloat", label, text, fallback, min, max);
+    if (!text)
+        return 0.0f;
+    return rzNamesNonFiniteNumber(text->m_sString) ? fallback : text->floatValue();
 }
 
 float RZPAttributeFloat::value(float t) const

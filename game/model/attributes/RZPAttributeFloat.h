@@ -11,7 +11,9 @@ public:
     ~RZPAttributeFloat() override;
 
     // Reads "animationCurve" (a new curve when present), then "value" (stored so that value(0)
-    // gives it back, clamped to the limits), then "variableValue".
+    // gives it back, clamped to the limits), then "variableValue". A value that is not a finite
+    // number gives the default (a variable value 0), one outside the limits is clamped; both are
+    // logged with the owner model's class and id.
     void initWithDictionary(ge::GEDictionary* dictionary) override;
     ge::GEDictionary* getDictionary() override;
     void match(RZPAttribute* other) override;
@@ -42,6 +44,10 @@ public:
     RZAnimationCurve* curve() const { return m_pCurve; }
 
 private:
+    // The number under the key (0 when missing), checked as initWithDictionary says; the label
+    // names it in the log line.
+    float checkedNumber(ge::GEDictionary* dictionary, const char* key, const std::string& label, float fallback,
+                        float min, float max) const;
     float clamp(float x) const;
     float curveTerm(float t) const;
 

@@ -1,9 +1,12 @@
 #include "game/model/attributes/RZPAttributePoint.h"
 
+#include <cstring>
+
 #include "engine/base/GEDictionary.h"
 #include "game/model/attributes/RZAnimationCurve.h"
 #include "game/model/RZDataReading.h"
 #include "game/model/RZLog.h"
+#include "game/model/RZModel.h"
 
 using namespace ge;
 
@@ -39,11 +42,23 @@ GEPoint RZPAttributePoint::curveTerms(float t) const
     return GEPoint(m_pCurveX ? m_pCurveX->value(t) : 0.0f, m_pCurveY ? m_pCurveY->value(t) : 0.0f);
 }
 
+GEPoint RZPAttributePoint::checkedPoint(GEDictionary* dictionary, const char* key, GEPoint fallback) const
+{
+    const std::string text = rzTextForKey(dictionary, key);
+    if (!rzNamesNonFiniteNumber(text))
+        return rzPointForKey(dictionary, key);
+    const RZModel* model = ownerModel();
+    const std::string label = std::strcmp(key, "value") == 0 ? m_sName : m_sName + " " + key;
+    RZLog("[RZPAttributePoint] %s: %s %s is not a finite point: {%g,%g} used",
+          model ? model->logName().c_str() : "no model", label.c_str(), text.c_str(), fallback.x, fallback.y);
+    return fallback;
+}
+
 void RZPAttributePoint::initWithDictionary(GEDictionary* dictionary)
 {
     RZPAttribute::initWithDictionary(dictionary);
-    m_value = rzPointForKey(dictionary, "value");
-    m_variableValue = rzPointForKey(dictionary, "variableValue");
+    m_value = checkedPoint(dictionary, "value", m_defaultValue);
+    m_variableValue = checkedPoint(dictionary, "variableValue", GEPoint(0.0f, 0.0f));
     readCurve(dictionary, "animationCurveX", m_pCurveX);
     readCurve(dictionary, "animationCurveY", m_pCurveY);
 }

@@ -12,7 +12,9 @@ public:
     ~RZPAttributePoint() override;
 
     // Reads "value" (stored as read, not relative to the curves), "variableValue",
-    // "animationCurveX" and "animationCurveY" (a new curve for each one present).
+    // "animationCurveX" and "animationCurveY" (a new curve for each one present). A value with a
+    // component that is not finite gives the default, such a variable value the zero point; both
+    // are logged naming the owner model.
     void initWithDictionary(ge::GEDictionary* dictionary) override;
     ge::GEDictionary* getDictionary() override;
     void match(RZPAttribute* other) override;
@@ -34,6 +36,7 @@ public:
     RZAnimationCurve* curveY() const { return m_pCurveY; }
 
 private:
+    ge::GEPoint checkedPoint(ge::GEDictionary* dictionary, const char* key, ge::GEPoint fallback) const;
     ge::GEPoint curveTerms(float t) const;
 
     ge::GEPoint m_variableValue;

@@ -38,6 +38,25 @@ ReferenceLookup lookUpUnsignedId(GEDictionary* dictionary)
     return {true, RZModelController::shared()->getModel(text->uintValue())};
 }
 
+// The looked-up model when it is of the wanted kind; otherwise null, with a log line naming the
+// owner model, the attribute, the id and what it found.
+template <typename Wanted>
+Wanted* resolved(const char* tag, const RZPAttribute* attribute, const RZModel* owner, GEDictionary* dictionary,
+                 const ReferenceLookup& lookup, const char* wanted)
+{
+    if (auto* model = geDynamicCast<Wanted>(lookup.model))
+        return model;
+    const std::string id = rzTextForKey(dictionary, "value");
+    const std::string ownerName = owner ? owner->logName() : std::string("no model");
+    if (lookup.model)
+        RZLog("[%s] %s: %s %s is a %s, not %s: no reference", tag, ownerName.c_str(), attribute->nameText().c_str(),
+              id.c_str(), lookup.model->classNameText().c_str(), wanted);
+    else
+        RZLog("[%s] %s: %s %s is no known model: no reference", tag, ownerName.c_str(), attribute->nameText().c_str(),
+              id.c_str());
+    return nullptr;
+}
+
 GEDictionary* withReference(GEDictionary* dictionary, RZModel* model, bool isUnsigned)
 {
     if (dictionary && model) {
@@ -104,7 +123,7 @@ void RZPAttributeAnimation::initConnectionsWithDictionary(GEDictionary* dictiona
     ReferenceLookup lookup = lookUpSignedId(dictionary);
     if (!lookup.present)
         return;
-    m_pValue = geDynamicCast<RZModelAnimation>(lookup.model);
+    m_pValue = resolved<RZModelAnimation>("RZPAttributeAnimation", this, ownerModel(), dictionary, lookup, "an animation");
 }
 
 GEDictionary* RZPAttributeAnimation::getConnectionDictionary()
@@ -140,7 +159,7 @@ void RZPAttributeAsset::initConnectionsWithDictionary(GEDictionary* dictionary)
     ReferenceLookup lookup = lookUpSignedId(dictionary);
     if (!lookup.present)
         return;
-    m_pValue = geDynamicCast<RZModelAsset>(lookup.model);
+    m_pValue = resolved<RZModelAsset>("RZPAttributeAsset", this, ownerModel(), dictionary, lookup, "an asset");
 }
 
 GEDictionary* RZPAttributeAsset::getConnectionDictionary()
@@ -175,7 +194,7 @@ void RZPAttributeSound::initConnectionsWithDictionary(GEDictionary* dictionary)
     ReferenceLookup lookup = lookUpUnsignedId(dictionary);
     if (!lookup.present)
         return;
-    m_pValue = geDynamicCast<RZModelSound>(lookup.model);
+    m_pValue = resolved<RZModelSound>("RZPAttributeSound", this, ownerModel(), dictionary, lookup, "a sound");
 }
 
 GEDictionary* RZPAttributeSound::getConnectionDictionary()

@@ -14,12 +14,20 @@
 
 using namespace ge;
 
+namespace {
+
+// The fastest an animation may play, either way, in times its own pace.
+constexpr float kAnimationSpeedLimit = 100.0f;
+
+} // namespace
+
 RZModelAnimation::RZModelAnimation()
     : RZModel("RZModelAnimation", ""),
       m_fAnimationSpeed(1.0f),
       m_fDuration(0.0f),
       m_pChildren(new GEArray()),
-      m_bLooped(true)
+      m_bLooped(true),
+      m_bNoFramesLogged(false)
 {
     m_pChildren->init();
 }
@@ -32,9 +40,18 @@ RZModelAnimation::~RZModelAnimation()
 void RZModelAnimation::initWithDictionary(GEDictionary* dictionary)
 {
     RZModel::initWithDictionary(dictionary);
-    m_fDuration = rzFloatForKey(dictionary, "duration");
-    float speed = rzFloatForKey(dictionary, "animationSpeed");
-    m_fAnimationSpeed = speed == 0.0f || !std::isfinite(speed) ? 1.0f : speed;
+    m_fDuration = checkedNumber("RZModelAnimation", "duration", rzTextObjectForKey(dictionary, "duration"), 0.0f);
+    // The speed scales the frame time every frame: 0 would freeze the animation, anything beyond
+    // the limit would skip through all its frames at once.
+    const GEString* speedText = rzTextObjectForKey(dictionary, "animationSpeed");
+    m_fAnimationSpeed = checkedNumber("RZModelAnimation", "animationSpeed", speedText, 1.0f, -kAnimationSpeedLimit,
+                                      kAnimationSpeedLimit);
+    if (m_fAnimationSpeed == 0.0f) {
+        if (speedText && speedText->length() > 0)
+            RZLog("[RZModelAnimation] %s: animationSpeed %s would stop the animation: 1 used", logName().c_str(),
+                  speedText->m_sString.c_str());
+        m_fAnimationSpeed = 1.0f;
+    }
     const GEString* looped = rzTextObjectForKey(dictionary, "looped");
     m_bLooped = !looped || looped->length() == 0 || looped->boolValue();
 }
@@ -87,6 +104,18 @@ void RZModelAnimation::cleanup()
     for (GEObject* child : *rzShallowCopy(m_pChildren))
         static_cast<RZModelObject*>(child)->cleanup();
     RZModel::cleanup();
+}
+
+bool RZModelAnimation::hasFrames() const
+{
+    if (m_pChildren->count() > 0)
+        return true;
+    if (!m_bNoFramesLogged) {
+        m_bNoFramesLogged = true;
+        RZLog("[RZModelAnimation] %s \"%s\": children empty, the animation has no frames: nothing drawn",
+              logName().c_str(), name().m_sString.c_str());
+    }
+    return false;
 }
 
 unsigned int RZModelAnimation::childrenCount() const

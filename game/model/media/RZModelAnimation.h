@@ -12,9 +12,9 @@ public:
     RZModelAnimation();
     ~RZModelAnimation() override;
 
-    // The base reading, then "duration", "animationSpeed" (0, or anything that is not a finite
-    // number, counts as 1 so that the speed never divides by zero) and "looped" (missing or empty
-    // is true).
+    // The base reading, then "duration" (not a finite number: 0), "animationSpeed" (0, or
+    // anything that is not a finite number, counts as 1 so that the speed never divides by zero;
+    // beyond +-100 it is clamped) and "looped" (missing or empty is true). Bad numbers are logged.
     void initWithDictionary(ge::GEDictionary* dictionary) override;
     // "children" only: each id of a placed object, in order, then sorted by z depth (equal depths
     // keep their data order). A child that is not a placed object has no depth to sort by: it is
@@ -27,6 +27,9 @@ public:
     // Cleans every child, then the base cleanup.
     void cleanup() override;
 
+    // True when the animation has placed objects to draw. The first call that finds none logs it
+    // (once per animation: the runtime asks whenever it builds the animation's nodes).
+    bool hasFrames() const;
     unsigned int childrenCount() const;
     // The child at the index (0 ... count - 1), or null outside.
     RZModelObject* childAt(unsigned int index) const;
@@ -42,4 +45,6 @@ private:
     // Retained RZModelObject children.
     ge::GEArray* m_pChildren;
     bool m_bLooped;
+    // Set once the missing frames have been logged.
+    mutable bool m_bNoFramesLogged;
 };

@@ -21,6 +21,8 @@ const char* const kPortrait = "RZPScreenOrientationPortrait";
 
 const GESize kLandscapeDesignSize(1156.0f, 640.0f);
 const GESize kPortraitDesignSize(640.0f, 1156.0f);
+// The largest game speed (and speed increase) a data file may set, either way.
+constexpr float kGameSpeedLimit = 1000.0f;
 
 // The key codes, in the order the entry's keys are read.
 struct KeyCodeField {
@@ -147,9 +149,15 @@ void RZModelGeneralSettings::initWithDictionary(GEDictionary* dictionary)
     GE_SAFE_RELEASE(m_pPlatformSpecificValues);
     m_pPlatformSpecificValues = platformValues;
 
-    m_fGameSpeedMin = rzFloatForKey(dictionary, "gameSpeedMin");
-    m_fGameSpeedMax = rzFloatForKey(dictionary, "gameSpeedMax");
-    m_fGameSpeedIncrease = rzFloatForKey(dictionary, "gameSpeedIncrease");
+    // The game speed moves the camera every frame: a speed that is not a number or beyond any
+    // playable pace would throw the whole level out of reach in one step.
+    const auto gameSpeed = [&](const char* key) {
+        return checkedNumber("RZModelGeneralSettings", key, rzTextObjectForKey(dictionary, key), 0.0f, -kGameSpeedLimit,
+                             kGameSpeedLimit);
+    };
+    m_fGameSpeedMin = gameSpeed("gameSpeedMin");
+    m_fGameSpeedMax = gameSpeed("gameSpeedMax");
+    m_fGameSpeedIncrease = gameSpeed("gameSpeedIncrease");
 
     m_sVersionNumber.m_sString = rzTextForKey(dictionary, "versionNumber");
     m_sApplicationName.m_sString = rzTextForKey(dictionary, "applicationName");

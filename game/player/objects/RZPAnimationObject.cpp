@@ -44,7 +44,7 @@ RZPAnimationObject* RZPAnimationObject::create(RZModelAnimation* animation, GENo
 RZPAnimationObject::RZPAnimationObject(RZModelAnimation* animation, GENode* parentNode, bool batch)
     : m_fTime(0.0f), m_pAnimation(animation), m_pCamera(nullptr), m_bBatchMode(false), m_bUpdatedByOwner(false)
 {
-    if (!animation) {
+    if (!animation || !animation->hasFrames()) {
         updateContentRect();
         return;
     }

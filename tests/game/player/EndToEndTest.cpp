@@ -815,8 +815,7 @@ struct Damage {
     const char* name;
     // Data file (below data/, without ".0.attributes.xml" or with its own suffix) and its edit.
     std::vector<std::pair<std::string, std::function<std::string(const std::string&)>>> edits;
-    // A text the log must hold once the damaged game has loaded and played; empty where the
-    // runtime takes the damage without a word yet (the game must still play).
+    // A text the log must hold once the damaged game has loaded and played.
     std::string logged;
     // The progress store's selected character before the launch (-1: none).
     int selectedCharacter = -1;
@@ -877,33 +876,34 @@ std::vector<Damage> damages()
           {attributes("RZModelObjectAssetFlag"), attribute("Speed", {"nan", "0"})},
           {attributes("RZModelAnimation"), plain("animationSpeed", {"nan", "0.000000"})},
           {attributes("RZModelAnimation"), plain("duration", {"0.000000", "nan"})}},
-         ""},
+         "gameSpeedMin nan is not a finite number: 0 used"},
         {"absurd speeds",
          {{attributes("RZModelGeneralSettings"), plain("gameSpeedMin", {"1e30"})},
           {attributes("RZModelGeneralSettings"), plain("gameSpeedMax", {"1e30"})},
           {attributes("RZModelObjectAssetUnit"), attribute("Linear Velocity", {"{1e30,-1e30}", "{-1e30,1e30}"})},
           {attributes("RZModelObjectAssetUnit"), attribute("Angular Velocity", {"1e30", "-1e30"})},
           {attributes("RZModelAnimation"), plain("animationSpeed", {"1e30", "-1e30"})}},
-         ""},
+         "gameSpeedMin 1e30 is outside [-1000, 1000]: 1000 used"},
         {"lights, trails and flags of zero, nan and absurd sizes",
          {{attributes("RZModelObjectAssetLight"), attribute("Radius", {"0", "nan", "1e30"})},
           {attributes("RZModelObjectAssetTrail"), attribute("Length", {"nan", "0", "-1e30"})},
           {attributes("RZModelObjectAssetTrail"), attribute("Start Width", {"1e30", "nan", "0"})},
           {attributes("RZModelObjectAssetFlag"), attribute("Wave Length", {"nan", "1e30", "0", "-1e30"})},
           {attributes("RZModelObjectAssetFlag"), attribute("Length", {"1e30", "nan", "0"})}},
-         ""},
+         "Radius nan is not a finite number: 25 used"},
         {"references to models of the wrong kind",
          // 100 is a sound, 200 a screen, 4000 an animation.
          {{connections("RZModelObjectAssetUnit"), attribute("Asset", {"100", "200", "4000"})},
           {connections("RZModelAssetCharacter"), attribute("Default Animation", {"100", "200"})},
           {connections("RZModelObjectAssetPowerup"), attribute("Asset", {"320", "100"})}},
-         ""},
-        {"animations without frames", {{connections("RZModelAnimation"), empty("children")}}, ""},
+         "Asset 100 is a RZModelSound, not an asset: no reference"},
+        {"animations without frames", {{connections("RZModelAnimation"), empty("children")}},
+         "children empty, the animation has no frames: nothing drawn"},
         {"level sections without children", {{connections("RZModelLevelSection"), empty("children")}}, "has no objects"},
         {"level sections of width 0", {{attributes("RZModelLevelSection"), attribute("Width", {"0.000000"})}}, kWidthSkipped},
         {"level sections of width nan and -1e30",
          {{attributes("RZModelLevelSection"), attribute("Width", {"nan", "-1e30", "1e30"})}}, kWidthSkipped},
-        {"an unknown selected character", {}, "", 999},
+        {"an unknown selected character", {}, "selected character 999 unknown", 999},
     };
 }
 
@@ -961,9 +961,8 @@ TEST_P(DamagedGameTest, LoadsAndPlaysWithRandomTouches)
         }
     }
     EXPECT_NE(RZPScreen::getRunningScreen(), nullptr);
-    if (!damage.logged.empty()) {
-        EXPECT_NE(log.all().find(damage.logged), std::string::npos) << damage.name << ": the damage was not logged";
-    }
+    ASSERT_FALSE(damage.logged.empty());
+    EXPECT_NE(log.all().find(damage.logged), std::string::npos) << damage.name << ": the damage was not logged";
 }
 
 INSTANTIATE_TEST_SUITE_P(SampleGame, DamagedGameTest, testing::ValuesIn(damages()),

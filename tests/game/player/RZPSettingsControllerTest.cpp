@@ -244,6 +244,8 @@ TEST_F(RZPSettingsControllerTest, DamagedStoreValuesAreClampedOrDropped)
     EXPECT_EQ(settings->bestCoinsSession, INT_MAX);
     EXPECT_EQ(settings->checkpointPosition.x, -RZPSettingsController::kMaxDistance);
     EXPECT_EQ(settings->selectedCharacter(), 0);
+    EXPECT_NE(log.out().find("[RZPSettingsController] selected character -4 unknown: the first character is selected"),
+              std::string::npos);
     EXPECT_FALSE(settings->isCharacterLocked(3));
 
     const auto& loaded = settings->refillTimers();

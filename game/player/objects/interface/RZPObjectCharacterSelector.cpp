@@ -310,7 +310,11 @@ void RZPObjectCharacterSelector::setModel(RZModelObjectCharacterSelector* model)
 
     // A stored selection outside the characters (negative, or from a game that had more) points
     // at the nearest one.
+    const int stored = m_nSelectedIndex;
     m_nSelectedIndex = count > 0 ? std::min(std::max(m_nSelectedIndex, 0), count - 1) : 0;
+    if (count > 0 && stored != m_nSelectedIndex)
+        RZLog("[RZPObjectCharacterSelector] selected character %d unknown among %d characters: character %d shown",
+              stored, count, m_nSelectedIndex);
     setPriceLabel(m_nSelectedIndex);
 
     auto addButton = [this](GEMenuItemSprite* item, float y) {

@@ -195,6 +195,50 @@ TEST_F(RZPAttributeTest, FloatClampsToItsLimitsOnReadAndSet)
     EXPECT_EQ(width.value(0), 4096.0f);
 }
 
+// A number that is not finite in a data file gives the attribute's default, and one outside the
+// limits the nearest limit; either is logged naming the model, the attribute and the value.
+TEST_F(RZPAttributeTest, BadNumbersFromADataFileAreLoggedAndGiveADefinedValue)
+{
+    struct Case {
+        const char* attribute;
+        GEDictionary* subDictionary;
+        const char* expected;
+        // Empty: nothing logged.
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"Speed", dict({{"value", text("nan")}}), "1.5",
+         "[RZPAttributeFloat] RZModelProbe 3: Speed nan is not a finite number: 1.5 used"},
+        {"Speed", dict({{"value", text("7")}, {"variableValue", text("nan")}}), "7",
+         "[RZPAttributeFloat] RZModelProbe 3: Speed variableValue nan is not a finite number: 0 used"},
+        {"Speed", dict({{"value", text("1e30")}}), "1e+30", ""},
+        {"Offset", dict({{"value", text("{nan,2}")}}), "{3,4}",
+         "[RZPAttributePoint] RZModelProbe 3: Offset {nan,2} is not a finite point: {3,4} used"},
+        {"Offset", dict({{"value", text("{1,2}")}, {"variableValue", text("{0,nan}")}}), "{1,2}",
+         "[RZPAttributePoint] RZModelProbe 3: Offset variableValue {0,nan} is not a finite point: {0,0} used"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.attribute) + " -> " + c.expected);
+        testsupport::LogCapture log;
+        auto* model = make<ProbeModel>();
+        GEDictionary* entry = dict({{"className", text("RZModelProbe")}, {"id", text("3")}});
+        entry->setObject(c.subDictionary, c.attribute);
+        model->initWithDictionary(entry);
+        EXPECT_EQ(describe(*model, c.attribute), c.expected);
+        EXPECT_EQ(model->speed->variableValue(), 0.0f);
+        EXPECT_EQ(log.out(), *c.logged ? "[Quorvel] - " + std::string(c.logged) + "\n" : std::string());
+    }
+
+    testsupport::LogCapture log;
+    auto* model = make<ProbeModel>();
+    model->speed->setMaxValue(10.0f);
+    model->initWithDictionary(dict({{"id", text("4")}, {"Speed", dict({{"value", text("50")}})}}));
+    EXPECT_EQ(model->speed->value(0), 10.0f);
+    EXPECT_NE(log.out().find("[RZPAttributeFloat] RZModelProbe 4: Speed 50 is outside [-3.40282e+38, 10]: 10 used"),
+              std::string::npos)
+        << log.out();
+}
+
 TEST_F(RZPAttributeTest, FloatCurveIsAddedToTheStoredValue)
 {
     RZPAttributeFloat plain(nullptr);
@@ -429,23 +473,36 @@ TEST_F(RZPAttributeTest, ReferencesResolveByIdAndCheckTheClass)
     soundReference.initConnectionsWithDictionary(dict({{"value", dict({})}}));
     EXPECT_EQ(soundReference.referencedModel(), sound);
     EXPECT_EQ(soundReference.getConnectionDictionary()->stringForKey("value")->m_sString, std::to_string(sound->id()));
-    // A model of another class or an unknown id clears it.
-    soundReference.initConnectionsWithDictionary(dict({{"value", idText(animation)}}));
-    EXPECT_EQ(soundReference.referencedModel(), nullptr);
-    EXPECT_EQ(soundReference.getConnectionDictionary()->count(), 0u);
+    // A model of another class or an unknown id clears it, with a log line.
+    {
+        testsupport::LogCapture log;
+        soundReference.initConnectionsWithDictionary(dict({{"value", idText(animation)}}));
+        EXPECT_EQ(soundReference.referencedModel(), nullptr);
+        EXPECT_EQ(soundReference.getConnectionDictionary()->count(), 0u);
+        EXPECT_EQ(log.out(), "[Quorvel] - [RZPAttributeSound] no model: " + soundReference.nameText() + " " +
+                                 std::to_string(animation->id()) + " is a RZModelAnimation, not a sound: no reference\n");
+    }
 
     RZPAttributeAsset asset(nullptr);
     asset.initConnectionsWithDictionary(dict({{"value", idText(obstacle)}}));
     EXPECT_EQ(asset.referencedModel(), obstacle);
-    asset.initConnectionsWithDictionary(dict({{"value", idText(placed)}}));
-    EXPECT_EQ(asset.referencedModel(), nullptr);
+    {
+        testsupport::LogCapture log;
+        asset.initConnectionsWithDictionary(dict({{"value", idText(placed)}}));
+        EXPECT_EQ(asset.referencedModel(), nullptr);
+        EXPECT_NE(log.out().find("is a " + placed->classNameText() + ", not an asset: no reference"), std::string::npos);
+    }
 
     RZPAttributeAnimation animationReference(nullptr);
     animationReference.initConnectionsWithDictionary(dict({{"value", idText(animation)}}));
     EXPECT_EQ(animationReference.referencedModel(), animation);
     EXPECT_EQ(animationReference.spriteValue(), nullptr);
-    animationReference.initConnectionsWithDictionary(dict({{"value", text("4000000")}}));
-    EXPECT_EQ(animationReference.referencedModel(), nullptr);
+    {
+        testsupport::LogCapture log;
+        animationReference.initConnectionsWithDictionary(dict({{"value", text("4000000")}}));
+        EXPECT_EQ(animationReference.referencedModel(), nullptr);
+        EXPECT_NE(log.out().find(" 4000000 is no known model: no reference"), std::string::npos);
+    }
 
     // The sprite reference logs its mismatch.
     testsupport::LogCapture log;

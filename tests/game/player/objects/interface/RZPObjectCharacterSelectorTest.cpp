@@ -348,9 +348,14 @@ TEST_F(RZPObjectCharacterSelectorTest, StoredSelectionsOutsideTheCharactersAreCl
     for (const auto& [stored, shown] : {std::pair{-5, 0}, std::pair{7, 2}, std::pair{1, 1}}) {
         SCOPED_TRACE(stored);
         settings()->setSelectedCharacter(stored);
+        testsupport::LogCapture log;
         RZPObjectCharacterSelector* selector = makeSelector();
         ASSERT_TRUE(complete(selector));
         EXPECT_EQ(selector->selectedIndex(), shown);
+        // A stored selection the game does not have is said once, when the selector is made.
+        const std::string line = "[RZPObjectCharacterSelector] selected character " + std::to_string(stored) +
+                                 " unknown among 3 characters: character " + std::to_string(shown) + " shown";
+        EXPECT_EQ(log.out().find(line) != std::string::npos, stored != shown) << log.out();
         frames(selector, 240);
         EXPECT_NEAR(selector->currentOffset(), -100.0f * static_cast<float>(shown), 0.01f);
         selector->removeFromParent();
