@@ -27,6 +27,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/support/HeadlessRenderTarget.h"
 #include "engine/base/GEArray.h"
 #include "engine/base/GEAutoreleasePool.h"
 #include "engine/base/GEDictionary.h"
@@ -149,18 +150,9 @@ struct Section {
     {
         static Section* section = [] {
             auto* made = new Section();
-            host::GLSurfaceOptions options;
-            options.headless = true;
-            options.width = kWidth;
-            options.height = kHeight;
-            options.depth = false;
-            made->surface = host::GLSurface::create(options);
+            made->surface = benchsupport::openRenderTarget(kWidth, kHeight);
             if (!made->surface)
                 return made;
-            geConnectRendererToDirector();
-            GEDirector::sharedDirector();
-            GEConfiguration::sharedConfiguration()->gatherGPUInfo();
-            geGLResetStateCacheForNewContext();
             made->build();
             return made;
         }();
@@ -285,25 +277,8 @@ struct Section {
         GEPoolManager::sharedPoolManager()->getCurrentPool()->clear();
     }
 
-    void beginFrame()
-    {
-        surface->makeCurrent();
-        surface->bindFramebuffer();
-        glViewport(0, 0, kWidth, kHeight);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-    }
-
-    static void setProjection()
-    {
-        kmGLMatrixMode(KM_GL_PROJECTION);
-        kmGLLoadIdentity();
-        kmMat4 ortho;
-        kmMat4OrthographicProjection(&ortho, 0, kWidth, 0, kHeight, -1024, 1024);
-        kmGLMultMatrix(&ortho);
-        kmGLMatrixMode(KM_GL_MODELVIEW);
-        kmGLLoadIdentity();
-    }
+    void beginFrame() { benchsupport::beginFrame(*surface, kWidth, kHeight); }
+    static void setProjection() { benchsupport::setOrthographicProjection(kWidth, kHeight); }
 };
 
 void runSection(benchmark::State& state, bool throughCamera)

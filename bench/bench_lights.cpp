@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/support/HeadlessRenderTarget.h"
 #include "engine/base/GEAutoreleasePool.h"
 #include "engine/nodes/GEDirector.h"
 #include "engine/platform/GEConfiguration.h"
@@ -89,18 +90,9 @@ struct Scene {
     {
         static Scene* scene = [] {
             auto* made = new Scene();
-            host::GLSurfaceOptions options;
-            options.headless = true;
-            options.width = 64;
-            options.height = 64;
-            options.depth = false;
-            made->surface = host::GLSurface::create(options);
+            made->surface = benchsupport::openRenderTarget(64, 64);
             if (!made->surface)
                 return made;
-            geConnectRendererToDirector();
-            GEDirector::sharedDirector();
-            GEConfiguration::sharedConfiguration()->gatherGPUInfo();
-            geGLResetStateCacheForNewContext();
             made->build();
             return made;
         }();

@@ -19,6 +19,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/support/HeadlessRenderTarget.h"
 #include "engine/base/GEAutoreleasePool.h"
 #include "engine/math/kmGL.h"
 #include "engine/nodes/GEDirector.h"
@@ -91,18 +92,9 @@ struct EngineScene {
     {
         static EngineScene* scene = [] {
             auto* made = new EngineScene();
-            host::GLSurfaceOptions options;
-            options.headless = true;
-            options.width = kWidth;
-            options.height = kHeight;
-            options.depth = false;
-            made->surface = host::GLSurface::create(options);
+            made->surface = benchsupport::openRenderTarget(kWidth, kHeight);
             if (!made->surface)
                 return made;
-            ge::geConnectRendererToDirector();
-            ge::GEDirector::sharedDirector();
-            ge::GEConfiguration::sharedConfiguration()->gatherGPUInfo();
-            ge::geGLResetStateCacheForNewContext();
             std::vector<unsigned char> pixels = atlasPixels();
             auto* image = new ge::GEImage();
             image->initWithImageData(pixels.data(), long(pixels.size()), ge::GEImage::kFormatRawData, kAtlasSide,
@@ -122,26 +114,8 @@ struct EngineScene {
         return scene;
     }
 
-    // Binds the surface and sets an orthographic projection over it.
-    void beginFrame()
-    {
-        surface->makeCurrent();
-        surface->bindFramebuffer();
-        glViewport(0, 0, kWidth, kHeight);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-    }
-
-    static void setProjection()
-    {
-        kmGLMatrixMode(KM_GL_PROJECTION);
-        kmGLLoadIdentity();
-        kmMat4 ortho;
-        kmMat4OrthographicProjection(&ortho, 0, kWidth, 0, kHeight, -1024, 1024);
-        kmGLMultMatrix(&ortho);
-        kmGLMatrixMode(KM_GL_MODELVIEW);
-        kmGLLoadIdentity();
-    }
+    void beginFrame() { benchsupport::beginFrame(*surface, kWidth, kHeight); }
+    static void setProjection() { benchsupport::setOrthographicProjection(kWidth, kHeight); }
 };
 
 void runEngineScene(benchmark::State& state, bool batched)
