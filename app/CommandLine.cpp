@@ -54,7 +54,32 @@ bool parseCoordinate(const std::string& text, float& value)
     return true;
 }
 
+// A side of the view: a whole number of pixels in range.
+bool parseSide(const std::string& text, int& side)
+{
+    long pixels = 0;
+    if (text.size() > 5 || !parseFrames(text.c_str(), pixels) || pixels < CommandLine::kMinimumSide ||
+        pixels > CommandLine::kMaximumSide)
+        return false;
+    side = static_cast<int>(pixels);
+    return true;
+}
+
 } // namespace
+
+bool parseSize(const std::string& text, int& width, int& height)
+{
+    const size_t x = text.find('x');
+    if (x == std::string::npos)
+        return false;
+    int w = 0;
+    int h = 0;
+    if (!parseSide(text.substr(0, x), w) || !parseSide(text.substr(x + 1), h))
+        return false;
+    width = w;
+    height = h;
+    return true;
+}
 
 bool parseTap(const std::string& text, ScriptedTap& tap)
 {
@@ -84,6 +109,10 @@ void printUsage(std::FILE* out)
         "  --screenshot FILE   write the last frame to FILE as PNG (a new file or a regular file)\n"
         "  --tap X,Y@N         touch the view at whole pixel X,Y (from the top left) before frame N and lift\n"
         "                      the finger before the next frame; may be given several times\n"
+        "  --seed N            seed every random choice with N (0 to 4294967295): the same seed and taps give the\n"
+        "                      same frames (default: a new seed from the clock every run)\n"
+        "  --size WxH          the view's size in pixels, in a window or headless (each side 64 to 8192;\n"
+        "                      default 960x640)\n"
         "  --help              show this text\n");
 }
 
@@ -144,6 +173,25 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& commandLin
                 return false;
             }
             commandLine.taps.push_back(tap);
+        } else if (arg == "--seed") {
+            if (!value(v))
+                return false;
+            long seed = 0;
+            if (!parseFrames(v, seed) || seed > static_cast<long>(UINT_MAX)) {
+                error = "--seed takes a whole number from 0 to " + std::to_string(UINT_MAX) + ", not '" + v + "'";
+                return false;
+            }
+            commandLine.seeded = true;
+            commandLine.seed = static_cast<unsigned int>(seed);
+        } else if (arg == "--size") {
+            if (!value(v))
+                return false;
+            if (!parseSize(v, commandLine.width, commandLine.height)) {
+                error = "--size takes WIDTHxHEIGHT in whole pixels, each from " +
+                        std::to_string(CommandLine::kMinimumSide) + " to " + std::to_string(CommandLine::kMaximumSide) +
+                        ", not '" + v + "'";
+                return false;
+            }
         } else {
             error = "unknown option " + arg;
             return false;

@@ -18,6 +18,12 @@ struct ScriptedTap {
 };
 
 struct CommandLine {
+    static constexpr int kDefaultWidth = 960;
+    static constexpr int kDefaultHeight = 640;
+    // Either side of --size lies in this range.
+    static constexpr int kMinimumSide = 64;
+    static constexpr int kMaximumSide = 8192;
+
     std::string resources;
     std::string dataDir;
     bool headless = false;
@@ -26,6 +32,12 @@ struct CommandLine {
     std::string screenshot;
     // In the order given.
     std::vector<ScriptedTap> taps;
+    // --seed: every random choice of the run follows it; without it the run seeds from the clock.
+    bool seeded = false;
+    unsigned int seed = 0;
+    // --size: the view's size in pixels, headless or in a window.
+    int width = kDefaultWidth;
+    int height = kDefaultHeight;
     bool help = false;
 };
 
@@ -34,6 +46,9 @@ void printUsage(std::FILE* out);
 
 // "X,Y@FRAME": whole pixels (0 to 99999) and a whole frame number. False for anything else.
 bool parseTap(const std::string& text, ScriptedTap& tap);
+
+// "WxH": two whole numbers of pixels from kMinimumSide to kMaximumSide. False for anything else.
+bool parseSize(const std::string& text, int& width, int& height);
 
 // Reads argv[1..argc-1] into commandLine. False with the reason in error ("--frames takes a
 // number of frames from 0 to 9223372036854775807, not '-3'").

@@ -40,10 +40,16 @@ int main(int argc, char** argv)
 
     // The engine application exists before the shell launches: the shell runs it.
     RZPAppDelegate application;
+    if (options.seeded)
+        application.setRandomSeed(options.seed);
     app::AppController controller;
     // Simulated ads (no ad network can be reached from here): every load fills after half a
-    // second, rewarded videos play five seconds, and the draws change from run to run.
-    controller.setAdSimulation(app::AdSimulationSettings{});
+    // second, rewarded videos play five seconds, and the draws change from run to run (unless
+    // the run is seeded).
+    app::AdSimulationSettings adSimulation;
+    if (options.seeded)
+        adSimulation.seed = options.seed;
+    controller.setAdSimulation(adSimulation);
     app::services::PlatformServices services(&controller);
     RZServices::setPlatform(&services);
 
@@ -52,6 +58,8 @@ int main(int argc, char** argv)
     run.frames = options.frames;
     run.screenshot = options.screenshot;
     run.taps = options.taps;
+    run.width = options.width;
+    run.height = options.height;
     // The ad networks hold views over the GL view, and the sound engines live in the director's
     // scheduler: they end before the view and the director do.
     run.willTerminate = [] {

@@ -222,7 +222,7 @@ std::unique_ptr<RZDataFileReader> RZModelController::openDataFile(const std::str
     if (!fileUtils->isFileExist(fullPath))
         return nullptr;
     RZLog("[RZModelController] load data(%d) for class from file: %s", static_cast<int>(type), path.c_str());
-    return std::make_unique<RZDataFileReader>(fullPath, allowWorker);
+    return std::make_unique<RZDataFileReader>(fullPath, allowWorker && m_bWallClockPacing);
 }
 
 bool RZModelController::readEntries(RZDataFileReader& file, RZModelControllerDataType type, unsigned int count,
@@ -288,7 +288,7 @@ std::string RZModelController::queueFileName(const char* folder, bool fallback) 
 
 bool RZModelController::overBudget() const
 {
-    return std::chrono::steady_clock::now() - m_callStart >=
+    return m_bWallClockPacing && std::chrono::steady_clock::now() - m_callStart >=
            std::chrono::duration<double, std::milli>(kCallBudgetMilliseconds);
 }
 

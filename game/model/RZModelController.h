@@ -81,6 +81,13 @@ public:
     // entry and each slice of checking), so that no call holds the frame for long, and a small
     // file loads in one call.
     int updateLoadingQueue(const char* folder);
+    // Paced by the wall clock (the default): each call of the queue stops once its budget has
+    // passed, and a large file is checked on a worker while the calls return at once. Unpaced,
+    // each call does a fixed amount of work (a file checked whole on the calling thread, then up to
+    // kEntriesPerCall entries), so a folder takes the same number of calls on every run, however
+    // busy the machine: what a repeatable run needs.
+    void setWallClockPacing(bool paced) { m_bWallClockPacing = paced; }
+    bool isWallClockPaced() const { return m_bWallClockPacing; }
 
     // A call of the loading queue builds at most kEntriesPerCall entries of a data file, and stops
     // early once kCallBudgetMilliseconds have passed; it always makes some progress. The budget
@@ -140,6 +147,7 @@ private:
     // The data file the queue is reading, and whether it is the fallback name.
     std::unique_ptr<RZDataFileReader> m_pDataFile;
     bool m_bDataFileIsFallback;
+    bool m_bWallClockPacing = true;
     // When the current call of the loading queue began, and whether its time is up.
     std::chrono::steady_clock::time_point m_callStart;
     bool overBudget() const;

@@ -56,7 +56,12 @@ bool RZPAppDelegate::isLowPerformanceLoadingTime(float seconds)
 bool RZPAppDelegate::applicationDidFinishLaunching()
 {
     RZLog("[RZPAppDelegate] game loading: start");
-    std::srand(static_cast<unsigned int>(std::time(nullptr)));
+    // rand() and random() share glibc's one generator: seeding one seeds every random choice.
+    std::srand(m_bSeeded ? m_nSeed : static_cast<unsigned int>(std::time(nullptr)));
+    if (m_bSeeded) {
+        RZLog("[RZPAppDelegate] random seed: %u", m_nSeed);
+        RZModelController::shared()->setWallClockPacing(false);
+    }
 
     // Read from the progress the shell loaded at launch, before the controller is replaced below.
     if (!RZPSettingsController::shared()->isMuteSound())
@@ -97,7 +102,7 @@ bool RZPAppDelegate::applicationDidFinishLaunching()
 
     const float elapsed = loadingTime(endSeconds - startSeconds, endMicroseconds - startMicroseconds);
     RZLog("[RZPAppDelegate] loading time: %f", static_cast<double>(elapsed));
-    RZPSettingsController::shared()->setLowPerformanceMode(isLowPerformanceLoadingTime(elapsed));
+    RZPSettingsController::shared()->setLowPerformanceMode(!m_bSeeded && isLowPerformanceLoadingTime(elapsed));
     return true;
 }
 
@@ -172,6 +177,12 @@ void RZPAppDelegate::applicationWillEnterForeground()
     if (Jukebox::MusicFacade* music = Jukebox::MusicFacade::sharedEngine())
         music->resumeBackgroundMusic();
     experimental::AudioEngine::resumeAll();
+}
+
+void RZPAppDelegate::setRandomSeed(unsigned int seed)
+{
+    m_bSeeded = true;
+    m_nSeed = seed;
 }
 
 bool RZPAppDelegate::initInstance()

@@ -28,6 +28,14 @@ public:
 
     // True; nothing else.
     virtual bool initInstance();
+
+    // A repeatable run, asked for before the launch: the process's random generator starts from
+    // seed instead of the clock, the loading queue does a fixed amount of work per frame instead
+    // of a share of wall-clock time, and low-performance mode stays off whatever the start-up took
+    // on this machine. With the same seed, the same touches at the same frames and the manual frame
+    // clock, every frame is the same.
+    void setRandomSeed(unsigned int seed);
+    bool hasRandomSeed() const { return m_bSeeded; }
     // One loading step; when the queue is complete, the end of loading (once).
     void scheduledLoading();
 
@@ -44,4 +52,6 @@ public:
 private:
     // The end of loading has run; later steps do nothing.
     bool m_bLoadingFinished;
+    bool m_bSeeded = false;
+    unsigned int m_nSeed = 0;
 };

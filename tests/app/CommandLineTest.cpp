@@ -105,10 +105,66 @@ TEST(CommandLine, TapsAreWholePixelsAtAFrame)
     EXPECT_EQ(two.commandLine.taps[1].frame, 6);
 }
 
+// The seed is any unsigned 32-bit number; the size two whole numbers of pixels, each side in
+// range. Anything else is refused with the option and the text named.
+TEST(CommandLine, SeedsAndSizesInAndOutOfRange)
+{
+    struct Case {
+        const char* option;
+        const char* text;
+        bool ok;
+        unsigned int seed;
+        int width, height;
+    };
+    const Case cases[] = {
+        {"--seed", "0", true, 0, 960, 640},
+        {"--seed", "42", true, 42, 960, 640},
+        {"--seed", "4294967295", true, 4294967295u, 960, 640},
+        {"--seed", "4294967296", false, 0, 0, 0},
+        {"--seed", "-1", false, 0, 0, 0},
+        {"--seed", "12a", false, 0, 0, 0},
+        {"--seed", " 7", false, 0, 0, 0},
+        {"--size", "1024x768", true, 0, 1024, 768},
+        {"--size", "64x8192", true, 0, 64, 8192},
+        {"--size", "640x960", true, 0, 640, 960},
+        {"--size", "63x640", false, 0, 0, 0},
+        {"--size", "960x8193", false, 0, 0, 0},
+        {"--size", "0x0", false, 0, 0, 0},
+        {"--size", "1024X768", false, 0, 0, 0},
+        {"--size", "1024x", false, 0, 0, 0},
+        {"--size", "x768", false, 0, 0, 0},
+        {"--size", "1024x768x2", false, 0, 0, 0},
+        {"--size", "-960x640", false, 0, 0, 0},
+        {"--size", "960.5x640", false, 0, 0, 0},
+        {"--size", "99999999999x640", false, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.option) + " '" + c.text + "'");
+        Parsed parsed = parse({c.option, c.text});
+        EXPECT_EQ(parsed.ok, c.ok) << parsed.error;
+        if (!c.ok) {
+            EXPECT_NE(parsed.error.find(c.option), std::string::npos) << parsed.error;
+            EXPECT_NE(parsed.error.find(c.text), std::string::npos) << parsed.error;
+            continue;
+        }
+        EXPECT_EQ(parsed.commandLine.seeded, std::string(c.option) == "--seed");
+        EXPECT_EQ(parsed.commandLine.seed, c.seed);
+        EXPECT_EQ(parsed.commandLine.width, c.width);
+        EXPECT_EQ(parsed.commandLine.height, c.height);
+    }
+    // Without the options: seeded from the clock, the default view.
+    Parsed none = parse({"--headless"});
+    ASSERT_TRUE(none.ok);
+    EXPECT_FALSE(none.commandLine.seeded);
+    EXPECT_EQ(none.commandLine.width, 960);
+    EXPECT_EQ(none.commandLine.height, 640);
+}
+
 TEST(CommandLine, MissingValuesAndUnknownOptionsAreRefused)
 {
     for (std::vector<std::string> arguments : std::vector<std::vector<std::string>>{
-             {"--frames"}, {"--resources"}, {"--resources", ""}, {"--screenshot"}, {"--data-dir", ""}, {"--fast"}, {"-x"}}) {
+             {"--frames"}, {"--resources"}, {"--resources", ""}, {"--screenshot"}, {"--data-dir", ""}, {"--fast"}, {"-x"},
+             {"--seed"}, {"--size"}, {"--seed", ""}}) {
         SCOPED_TRACE(arguments.front());
         Parsed parsed = parse(arguments);
         EXPECT_FALSE(parsed.ok);

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -46,6 +47,33 @@ protected:
         return store.integerForKey("RZP_Coins");
     }
 
+    // The decoded picture of a screenshot the program wrote (empty when it wrote none).
+    static host::DecodedImage screenshot(const std::string& path)
+    {
+        const std::string png = testsupport::readFile(path);
+        host::DecodedImage image;
+        if (png.empty() || !host::ImageDecoder::decode(png.data(), png.size(), image))
+            return host::DecodedImage{};
+        return image;
+    }
+    static bool samePixels(const host::DecodedImage& a, const host::DecodedImage& b)
+    {
+        return a.width == b.width && a.height == b.height && a.pixels && b.pixels &&
+               std::memcmp(a.pixels.get(), b.pixels.get(), a.byteCount()) == 0;
+    }
+    // How many pixels of the row (or column) are not black.
+    static size_t litPixels(const host::DecodedImage& image, bool row, size_t index)
+    {
+        size_t lit = 0;
+        const size_t count = row ? image.width : image.height;
+        for (size_t i = 0; i < count; i++) {
+            const unsigned char* p = image.pixels.get() + ((row ? index * image.width + i : i * image.width + index) * 4);
+            if (p[0] > 8 || p[1] > 8 || p[2] > 8)
+                lit++;
+        }
+        return lit;
+    }
+
     testsupport::TempDir folder;
 };
 
@@ -75,6 +103,55 @@ TEST_F(QuorvelProgramTest, ASecondRunFindsTheProgressTheFirstSaved)
     ASSERT_TRUE(host::ImageDecoder::decode(png.data(), png.size(), image));
     EXPECT_EQ(image.width, 960u);
     EXPECT_EQ(image.height, 640u);
+}
+
+} // namespace
+
+namespace {
+
+// A seeded run is repeatable: the same seed and the same taps give the same frame 900 (the run
+// has started from the main menu and gone through several level sections chosen at random by
+// then); another seed chooses other sections. Each run has a data folder of its own, so that no
+// run starts from what another saved.
+TEST_F(QuorvelProgramTest, ASeededRunRepeatsItsFrames)
+{
+    const std::string taps = "--frames 900 --tap 675,297@600 --tap 480,400@700 --tap 480,400@760";
+    auto run = [&](const std::string& name, unsigned int seed) {
+        const std::string shot = folder.str() + "/" + name + ".png";
+        const std::string data = folder.str() + "/" + name + "-data";
+        const int status = runProgram(name, "--seed " + std::to_string(seed) + " " + taps + " --data-dir '" + data +
+                                                "' --screenshot '" + shot + "'");
+        EXPECT_EQ(status, 0) << testsupport::readFile(folder.str() + "/" + name + ".err");
+        return screenshot(shot);
+    };
+    const host::DecodedImage first = run("first", 7);
+    const host::DecodedImage again = run("again", 7);
+    const host::DecodedImage other = run("other", 8);
+    ASSERT_EQ(first.width, 960u);
+    ASSERT_EQ(first.height, 640u);
+    EXPECT_TRUE(samePixels(first, again)) << "seed 7 gave two different frames 900";
+    EXPECT_FALSE(samePixels(first, other)) << "seeds 7 and 8 gave the same frame 900";
+    EXPECT_NE(output("first").find("random seed: 7"), std::string::npos);
+}
+
+// --size sets the view: a 4:3 view of 1024 x 768 pixels is filled to its edges (the sample's
+// policy keeps the design height and shows less of the width), not a 960 x 640 picture in a
+// corner with black bands.
+TEST_F(QuorvelProgramTest, TheViewTakesTheSizeAskedFor)
+{
+    const std::string shot = folder.str() + "/four-three.png";
+    ASSERT_EQ(runProgram("sized", "--seed 3 --size 1024x768 --frames 400 --screenshot '" + shot + "'"), 0)
+        << testsupport::readFile(folder.str() + "/sized.err");
+    const host::DecodedImage image = screenshot(shot);
+    ASSERT_EQ(image.width, 1024u);
+    ASSERT_EQ(image.height, 768u);
+    for (bool row : {true, false}) {
+        const size_t last = (row ? image.height : image.width) - 1;
+        for (size_t index : {size_t(0), last}) {
+            SCOPED_TRACE(std::string(row ? "row " : "column ") + std::to_string(index));
+            EXPECT_GT(litPixels(image, row, index), (row ? image.width : image.height) / 2);
+        }
+    }
 }
 
 } // namespace
