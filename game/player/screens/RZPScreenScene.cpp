@@ -287,7 +287,7 @@ RZPObjectAsset* RZPScreenScene::createAssetUnderParent(RZModelObject* model, GEN
     RZPObjectAsset* object = RZPObjectAsset::create(model);
     if (!object)
         return nullptr;
-    object->setSpawner(model->isSpawner());
+    object->setSpawner(object->isSpawner());
     // After addObject, which puts an object that draws itself at the camera's object z.
     m_pCamera->addObject(object);
     object->setZOrder(parent ? parent->getZOrder() : model->zDepth());
