@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "engine/nodes/GEDirector.h"
 #include "engine/platform/AccelerometerDispatcher.h"
@@ -31,10 +30,7 @@ RZPObjectAccelerometer* RZPObjectAccelerometer::create(RZModelObject* model)
     return control;
 }
 
-RZPObjectAccelerometer::RZPObjectAccelerometer()
-    : m_pAccelerometerModel(nullptr), m_fLastMoveX(std::numeric_limits<float>::quiet_NaN())
-{
-}
+RZPObjectAccelerometer::RZPObjectAccelerometer() : m_pAccelerometerModel(nullptr) {}
 
 RZPObjectAccelerometer::~RZPObjectAccelerometer()
 {
@@ -117,10 +113,6 @@ void RZPObjectAccelerometer::didAccelerate(GEAcceleration* acceleration)
             return true;
         });
     } else {
-        const float x = ax * sensitivity();
-        if (x == m_fLastMoveX)
-            return;
-        m_fLastMoveX = x;
-        RZPInputController::shared()->applyMoveVectorOnCharacters(GEPoint(x, 0.0f));
+        RZPInputController::shared()->applyMoveVectorOnCharacters(GEPoint(ax * sensitivity(), 0.0f));
     }
 }

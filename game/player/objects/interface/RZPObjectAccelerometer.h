@@ -28,9 +28,4 @@ private:
     void resignDelegate();
 
     RZModelObjectAccelerometer* m_pAccelerometerModel;
-    // The move vector's x the relative move style sent last (NaN before the first sample). The
-    // style sends a new vector only when the tilt changes: a device held still would otherwise
-    // put (0, 0) on the characters 30 times a second and undo every other steering control
-    // (the joystick) of the screen.
-    float m_fLastMoveX;
 };
