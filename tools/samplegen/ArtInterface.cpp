@@ -305,8 +305,9 @@ void joystickBase(Canvas& c)
         Vec2 dir{std::cos(a), std::sin(a)};
         c.fill(arrowHead(centre + dir * (s * 0.4f), a, s * 0.08f), hex(0xFFFFFF, 0.7f));
     }
-    c.draw(circle(centre, s * 0.2f), vertical(centre.y - s * 0.2f, hex(0xFFFFFF, 0.85f), centre.y + s * 0.2f, hex(0xC9D2E3, 0.85f)),
-           hex(0x1E1433, 0.6f), s * 0.02f);
+    // No knob: the runtime's joystick is a drag area without a moving part, and a knob drawn into
+    // the pad would stay put under the finger.
+    c.stroke(circle(centre, s * 0.06f), hex(0xFFFFFF, 0.6f), s * 0.02f);
 }
 
 void hint(Canvas& c, const ArtContext& context, const std::string& text)

@@ -1432,7 +1432,9 @@ void MeadowDash::screens()
         Id tapId = b.image("Collect hint", b.picture("Collect hint", 360, 64, [](Canvas& canvas, const ArtContext& context) {
             hint(canvas, context, "GRAB THE COINS!");
         }), {{568, 390}, 6}, false);
-        b.entry(tapId).set("Autohide Start", enumValue("kAutohideTouch")).set("Autohide Timer", floatValue(1));
+        // Shown with the run and gone by itself: a hint waiting for a touch on it stayed for the
+        // whole run, since players touch the controls, never the hint.
+        b.entry(tapId).set("Autohide Start", enumValue("kAutohideShow")).set("Autohide Timer", floatValue(6));
         c.push_back(tapId);
         b.screen(kScreenField, "RZPScreenGameField", c)
             .set("Music", refValue(AttrType::Sound, kMusicRun))

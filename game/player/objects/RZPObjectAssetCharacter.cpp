@@ -20,6 +20,10 @@ using namespace ge;
 
 namespace {
 
+// Metres per second: a character rising faster than this from the ground its ray finds is still
+// taking off, not standing on it.
+constexpr float kTakeOffRiseSpeed = 0.1f;
+
 // The placed model of a character's bullets. Every bullet retains the model it was made from, and
 // bullets may fly on after their character is gone; the model keeps the made-up obstacle it names
 // alive for as long as any of them needs it (model references do not retain on their own).
@@ -87,7 +91,7 @@ RZPObjectAssetCharacter::RZPObjectAssetCharacter(RZModelObjectAssetCharacter* mo
       m_pJumpAnimation(nullptr), m_pDeathAnimation(nullptr), m_pMoveAnimation(nullptr), m_pCharacterModel(model),
       m_nJumpSoundChannel(-1), m_nDeathSoundChannel(-1), m_nShootSoundChannel(-1), m_pMouseJoint(nullptr),
       m_pAnchorBody(nullptr), m_uFlags(0), m_fJumpTimer(0.0f), m_nJumpCount(0), m_fTilt(0.0f), m_bInvincible(false),
-      m_pBulletAsset(nullptr), m_pBulletModel(nullptr), m_bGroundBegun(false)
+      m_pBulletAsset(nullptr), m_pBulletModel(nullptr), m_bGroundBegun(false), m_bTakingOff(false)
 {
     m_uType = RZPObjectTypeCharacter;
     m_nCollisionType = RZPObjectAssetCollisionCharacter;
@@ -513,6 +517,7 @@ void RZPObjectAssetCharacter::actionJumpPressed()
     m_fJumpTimer = 0.0f;
     m_nJumpCount++;
     m_uFlags |= RZPObjectAssetCharacterFlagJumpHeld;
+    m_bTakingOff = true;
     setState(RZPObjectStateJump);
 }
 
@@ -638,8 +643,18 @@ void RZPObjectAssetCharacter::updateGroundedState()
     RZPObjectAsset* hit = callback.asset;
     if (!hit) {
         m_groundAsset.reset();
+        m_bTakingOff = false;
         setGrounded(false);
         return;
+    }
+    // A jump that still touches its ground lands only once it is no longer held and no longer
+    // rises from that ground (a blocked jump, or one that falls back at once).
+    if (m_bTakingOff && !(m_uFlags & RZPObjectAssetCharacterFlagJumpHeld)) {
+        b2Body* groundBody = hit->bodyPhysics();
+        const b2Vec2 groundVelocity =
+            groundBody ? groundBody->GetLinearVelocityFromWorldPoint(m_pBody->GetPosition()) : b2Vec2(0.0f, 0.0f);
+        if (m_pBody->GetLinearVelocity().y - groundVelocity.y <= kTakeOffRiseSpeed)
+            m_bTakingOff = false;
     }
     // One begin per ground contact: the ray finds the same ground every frame, and a begin each
     // frame would, for one, make collision motors add their push again and again.
@@ -665,7 +680,8 @@ void RZPObjectAssetCharacter::updateGroundedState()
             m_bGroundBegun = true;
             beginContact(ground, nullptr);
         }
-        setGrounded(true);
+        if (!m_bTakingOff)
+            setGrounded(true);
     }
     release();
 }

@@ -142,4 +142,8 @@ private:
     // character's own begin ran for it: each runs once per ground contact.
     RZPWeakRef<RZPObjectAsset> m_groundAsset;
     bool m_bGroundBegun;
+    // An accepted jump has not yet left the ground: in its first frames the grounding ray still
+    // finds the ground it starts from, which must not count as a landing (that would give the
+    // jump back and, with "Jump From Ground", refuse every press in the air).
+    bool m_bTakingOff;
 };

@@ -369,6 +369,36 @@ void RZPScreen::switchToScene(GEScene* scene)
     }
 }
 
+void RZPScreen::onEnter()
+{
+    // Screens stacked under this one: 0 for a screen of its own scene, 1 for an overlay, 2 for an
+    // overlay over an overlay (the coin shop opened from the pause).
+    int depth = 0;
+    for (GENode* node = getParent(); node; node = node->getParent())
+        if (geDynamicCast<RZPScreen>(node))
+            depth++;
+    if (depth > 0) {
+        // Below every menu of the screens under it: first this overlay's buttons, then its stop.
+        const int menuPriority = kGEMenuHandlerPriority - 2 * depth;
+        if (m_pUiLayer)
+            if (GEArray* children = m_pUiLayer->getChildren())
+                for (unsigned int i = 0; i < children->count(); i++)
+                    if (auto* menu = geDynamicCast<GEMenu>(children->objectAtIndex(i)))
+                        menu->setTouchPriority(menuPriority);
+        if (!m_pTouchBlocker) {
+            m_pTouchBlocker = GELayer::create();
+            if (m_pTouchBlocker) {
+                m_pTouchBlocker->setTouchMode(kTouchModeOneByOne);
+                m_pTouchBlocker->setTouchEnabled(true);
+                addChild(m_pTouchBlocker);
+            }
+        }
+        if (m_pTouchBlocker)
+            m_pTouchBlocker->setTouchPriority(menuPriority + 1);
+    }
+    GELayer::onEnter();
+}
+
 void RZPScreen::addChildScreen(RZPScreen* screen)
 {
     if (!screen)

@@ -52,6 +52,10 @@ public:
     bool init() override;
     // Updates the mapped nodes; shows the UI layer again after an interstitial.
     void update(float dt) override;
+    // An overlay (a screen inside another screen) is modal: its buttons take touches first, and
+    // every other touch that begins while it is open stops at it, so nothing behind it (the
+    // buttons, the joystick of the screen below) answers a tap on the overlay.
+    void onEnter() override;
 
     // The first button (in UI-layer order) whose model's action key is the key, or null.
     RZPObjectButton* getButton(const std::string& actionKey);
@@ -136,4 +140,8 @@ private:
     ge::GENode* makeChildNode(RZModelObject* model);
     ge::GENode* makeButton(RZModelObject* model);
     void addToNodeMap(RZModelObject* model, ge::GENode* node);
+
+    // The overlay's touch stop (a child layer that claims every touch), made when the screen
+    // first enters another screen; null for a screen that is not an overlay.
+    ge::GELayer* m_pTouchBlocker = nullptr;
 };

@@ -1,0 +1,244 @@
+// The sample game's controls played end to end, headless, on the manual clock: fingers on the jump
+// button, the overlays and the power-up buttons behind them, through the real touch dispatcher and
+// the real physics of a run; and the run's hints, which leave the middle of the screen.
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/audio/MusicFacade.h"
+#include "engine/base/GEArray.h"
+#include "engine/base/GEFileUtils.h"
+#include "engine/nodes/GENodeRGBA.h"
+#include "game/model/RZModelController.h"
+#include "game/model/objects/RZModelObject.h"
+#include "game/player/RZPAppDelegate.h"
+#include "game/player/RZPGameFieldCamera.h"
+#include "game/player/RZPInputController.h"
+#include "game/player/RZPSettingsController.h"
+#include "game/player/objects/RZPObjectAssetCharacter.h"
+#include "game/player/screens/RZPScreenGameField.h"
+#include "game/player/screens/RZPScreenMainMenu.h"
+#include "host/storage/Folders.h"
+#include "tests/game/player/PlayerTestSupport.h"
+#include "tests/game/player/ScreenTestSupport.h"
+
+using namespace ge;
+
+namespace {
+
+const std::string kGame = QUORVEL_SAMPLE_GAME_DIR;
+
+// Design points of the sample game's run controls.
+const GEPoint kPlay(850, 340);
+const GEPoint kJump(1058, 96);
+const GEPoint kPause(1088, 594);
+
+class PlayControlsTest : public playertest::PlayerTest {
+protected:
+    void SetUp() override
+    {
+        PlayerTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ASSERT_TRUE(std::filesystem::exists(kGame + "/data/RZModelGeneralSettings.0.attributes.xml"))
+            << "the build generated no sample game in " << kGame;
+        host::setResourceRoot(kGame);
+        GEFileUtils::purgeFileUtils();
+    }
+    void TearDown() override
+    {
+        application.reset();
+        PlayerTest::TearDown();
+        ge::MusicFacade::end();
+    }
+
+    // The shell's launch, the menu, then PLAY: a run of the sample game a few frames in.
+    RZPScreenGameField* startRun()
+    {
+        RZPSettingsController::resetShared();
+        RZPSettingsController::shared()->load();
+        RZModelController* models = RZModelController::shared();
+        models->clean();
+        for (const char* file :
+             {"data/RZModelGeneralSettings.0.attributes.xml", "data/RZModelFont.0.attributes.xml",
+              "data/RZModelScreen.0.attributes.xml", "data/RZModelObjectLabel.0.attributes.xml"})
+            models->loadDataForClass(std::string(file), RZModelControllerDataTypeAttributes);
+        models->loadDataForClass(std::string("data/RZModelScreen.0.connections.xml"),
+                                 RZModelControllerDataTypeConnections);
+        application = std::make_unique<RZPAppDelegate>();
+        if (!application->applicationDidFinishLaunching())
+            return nullptr;
+        models->clean();
+        if (!runUntil([] { return geDynamicCast<RZPScreenMainMenu>(RZPScreen::getRunningScreen()) != nullptr; },
+                      1200))
+            return nullptr;
+        clock.stepFrames(10);
+        screentest::tap(kPlay);
+        RZPScreenGameField* field = nullptr;
+        runUntil([&] { return (field = geDynamicCast<RZPScreenGameField>(RZPScreen::getRunningScreen())) != nullptr; },
+                 5);
+        return field;
+    }
+
+    bool runUntil(const std::function<bool()>& condition, int limit)
+    {
+        for (int i = 0; i < limit; i++) {
+            frame();
+            if (condition())
+                return true;
+        }
+        return false;
+    }
+
+    static RZPObjectAssetCharacter* character()
+    {
+        GEArray* characters = RZPInputController::shared()->characters();
+        return characters && characters->count() > 0
+                   ? geDynamicCast<RZPObjectAssetCharacter>(characters->objectAtIndex(0))
+                   : nullptr;
+    }
+
+    static float verticalSpeed(RZPObjectAssetCharacter* runner)
+    {
+        return runner->bodyPhysics() ? runner->bodyPhysics()->GetLinearVelocity().y : 0.0f;
+    }
+
+    // Frames until the runner stands still on the ground (no vertical speed for a few frames).
+    bool settle(RZPObjectAssetCharacter* runner)
+    {
+        int still = 0;
+        return runUntil(
+            [&] {
+                still = std::fabs(verticalSpeed(runner)) < 0.05f ? still + 1 : 0;
+                return still >= 10;
+            },
+            240);
+    }
+
+    std::unique_ptr<RZPAppDelegate> application;
+};
+
+TEST_F(PlayControlsTest, ASecondPressInTheAirJumpsAgain)
+{
+    RZPScreenGameField* field = startRun();
+    ASSERT_NE(field, nullptr);
+    RZPObjectAssetCharacter* runner = character();
+    ASSERT_NE(runner, nullptr);
+    // A held jump rises at the sample's "Jump" force (8 m/s) set as the velocity plus the same
+    // force added on top: 16 m/s.
+    const float jumpSpeed = 16.0f;
+
+    // How long the first press is held (frames), then the frames until the second press: 150, 330
+    // and 500 ms after short and long first jumps, and a press right after a held one.
+    struct Case {
+        int heldFrames;
+        int gapFrames;
+    };
+    for (const Case& jump : {Case{1, 9}, Case{4, 20}, Case{14, 30}, Case{14, 6}}) {
+        SCOPED_TRACE("first press held " + std::to_string(jump.heldFrames) + " frames, second " +
+                     std::to_string(jump.gapFrames) + " frames later");
+        ASSERT_TRUE(settle(runner));
+        ASSERT_TRUE(RZPInputController::shared()->anyCharacterAlive());
+        screentest::touchDown(kJump);
+        clock.stepFrames(jump.heldFrames);
+        screentest::touchUp(kJump);
+        clock.stepFrames(jump.gapFrames);
+        // In the air, slowing or falling.
+        EXPECT_LT(verticalSpeed(runner), jumpSpeed - 1.0f);
+        screentest::touchDown(kJump);
+        frame();
+        EXPECT_NEAR(verticalSpeed(runner), jumpSpeed, 0.5f) << "the second jump was refused";
+        screentest::touchUp(kJump);
+    }
+}
+
+TEST_F(PlayControlsTest, TheOpenPauseAndGameOverPanelsTakeTheTapsThatFallOnThem)
+{
+    RZPScreenGameField* field = startRun();
+    ASSERT_NE(field, nullptr);
+    clock.stepFrames(30);
+    // The power-up buttons at the left edge (shield, bomb, magnet) and their power-ups.
+    const GEPoint buttons[] = {GEPoint(60, 440), GEPoint(60, 350), GEPoint(60, 260)};
+    const uint32_t powerups[] = {403, 405, 402};
+    RZPSettingsController* progress = RZPSettingsController::shared();
+    auto amounts = [&] {
+        std::vector<int> all;
+        for (uint32_t id : powerups)
+            all.push_back(progress->powerupInventoryAmount(RZModelController::shared()->getModel(id)));
+        return all;
+    };
+    auto timers = [&] {
+        std::vector<uint32_t> running;
+        for (const auto& [id, timer] : progress->refillTimers())
+            running.push_back(id);
+        return running;
+    };
+    const std::vector<int> stock = amounts();
+    for (int amount : stock)
+        ASSERT_GT(amount, 0);
+    const std::vector<uint32_t> refilling = timers();
+
+    auto tapEveryButton = [&] {
+        for (const GEPoint& button : buttons) {
+            screentest::tap(button);
+            clock.stepFrames(3);
+        }
+    };
+
+    // Paused: the taps land on the dimmed field's buttons and use nothing.
+    screentest::tap(kPause);
+    clock.stepFrames(2);
+    ASSERT_TRUE(field->isPaused());
+    tapEveryButton();
+    EXPECT_EQ(amounts(), stock);
+    EXPECT_EQ(timers(), refilling);
+    // The panel's own buttons still answer: RESUME.
+    screentest::tap(GEPoint(568, 390));
+    clock.stepFrames(3);
+    EXPECT_FALSE(field->isPaused());
+
+    // Game over: the same.
+    ASSERT_TRUE(runUntil([&] { return field->getChildByTag(RZPScreen::kGameOverTag) != nullptr; }, 1800));
+    clock.stepFrames(5);
+    tapEveryButton();
+    EXPECT_EQ(amounts(), stock);
+    EXPECT_EQ(timers(), refilling);
+    // Its retry button still starts a new run.
+    screentest::tap(GEPoint(568, 210));
+    clock.stepFrames(3);
+    EXPECT_EQ(field->getChildByTag(RZPScreen::kGameOverTag), nullptr);
+    // And with no panel the buttons work: a tap on the shield uses one.
+    clock.stepFrames(30);
+    screentest::tap(buttons[0]);
+    clock.stepFrames(3);
+    EXPECT_EQ(amounts()[0], stock[0] - 1);
+}
+
+TEST_F(PlayControlsTest, TheRunsHintsLeaveTheMiddleOfTheScreen)
+{
+    RZPScreenGameField* field = startRun();
+    ASSERT_NE(field, nullptr);
+    auto hintOpacity = [&](const std::string& name) -> int {
+        for (const auto& [model, node] : field->nodeMap())
+            if (model->name().m_sString == name)
+                if (GEArray* children = node->getChildren(); children && children->count() > 0)
+                    if (auto* picture = geDynamicCast<GENodeRGBA>(children->objectAtIndex(0)))
+                        return picture->getOpacity();
+        ADD_FAILURE() << "no picture for " << name;
+        return -1;
+    };
+    clock.stepFrames(60);
+    EXPECT_EQ(hintOpacity("Hint"), 255);
+    EXPECT_EQ(hintOpacity("Collect hint"), 255);
+    // Nine seconds into the run, untouched: both hints have faded out.
+    clock.stepFrames(480);
+    EXPECT_EQ(hintOpacity("Hint"), 0);
+    EXPECT_EQ(hintOpacity("Collect hint"), 0);
+}
+
+} // namespace
