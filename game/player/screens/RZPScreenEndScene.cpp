@@ -68,8 +68,8 @@ bool RZPScreenEndScene::init()
     bindButton("kBackButton", object_selector(RZPScreenEndScene::backButtonAction));
     schedule(schedule_selector(RZPScreenEndScene::update));
 
-    // The section only: the end scene has no background layers.
-    RZPScreenMainMenu::buildBackground(this, false);
+    // The end scene shows its world as the menu does, standing still.
+    RZPScreenMainMenu::buildBackground(this);
     m_bMusicPending = true;
     return true;
 }

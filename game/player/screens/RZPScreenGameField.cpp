@@ -180,11 +180,13 @@ void RZPScreenGameField::update(float dt)
         }
         setUiLayerVisible(true);
     }
-    if (m_bPaused || m_bGameOver)
+    if (m_bPaused || m_bGameOver || m_bLeaving)
         return;
 
     // The scene update runs the screen update again: the UI advances twice per frame in play.
     RZPScreenScene::update(dt);
+    if (m_bLeaving)
+        return;
 
     RZPInputController* controller = RZPInputController::shared();
     GEArray* characters = controller->characters();
@@ -202,6 +204,9 @@ void RZPScreenGameField::updateCameraObjects(float dt)
     const GEPoint average = controller->charactersAveragePosition();
     m_pCamera->setFocusPoint(average);
     m_pCamera->update(dt);
+    // An object's update may have ended the run for another screen (the end of the game).
+    if (m_bLeaving)
+        return;
 
     RZModelGeneralSettings* settings = m_pGeneralSettings;
     float speed = settings->gameSpeedCurrent();
@@ -381,6 +386,13 @@ void RZPScreenGameField::endGameAction()
         RZServices::shared()->submitScore();
     updateBestValues();
     switchToScene(RZPScreenEndScene::scene());
+}
+
+void RZPScreenGameField::leaveRun()
+{
+    if (RZPInputController* controller = RZPInputController::existing())
+        controller->removeObjectsOfScene(m_pCamera, m_pWorld.get());
+    m_bLeaving = true;
 }
 
 void RZPScreenGameField::coinShopAction(GEObject* sender)

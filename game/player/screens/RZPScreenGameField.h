@@ -81,6 +81,11 @@ public:
     void restartButtonAction(ge::GEObject* sender);
     void scheduleGameRestart();
     void endGameAction();
+    // The run is being left for another screen: its characters, spawners and motors leave the input
+    // controller at once (the next screen is built and updated before this field goes), and the
+    // field stops playing: the rest of the frame leaves the game speed and the distance alone.
+    void leaveRun();
+    bool isLeaving() const { return m_bLeaving; }
 
     // A fresh run: camera, queues, sections, checkpoint restore, speed, refills, backgrounds.
     void resetGameplay();
@@ -127,6 +132,8 @@ private:
     bool m_bRestartRequested;
     float m_fSlowDown;
     float m_fAllDeadCountdown;
+    // The run is being left for another screen (leaveRun).
+    bool m_bLeaving = false;
     // Sections skipped for their width, logged once each.
     std::set<uint32_t> m_zeroWidthSectionsLogged;
 };

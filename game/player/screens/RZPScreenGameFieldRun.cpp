@@ -12,6 +12,8 @@
 #include "game/model/level/RZModelLevelSection.h"
 #include "game/model/media/RZSpriteUtils.h"
 #include "game/model/settings/RZModelGeneralSettings.h"
+#include "game/physics/RZBox2D.h"
+#include "game/physics/RZPhysicsUnits.h"
 #include "game/player/RZPGameFieldCamera.h"
 #include "game/player/RZPInputController.h"
 #include "game/player/RZPSettingsController.h"
@@ -60,6 +62,31 @@ RZModelObject* checkpointModelOf(RZModelLevelSection* section)
             return model;
     }
     return nullptr;
+}
+
+// The object's node at its body's place, when the body leads the node (not for a linked object,
+// whose body follows its node, nor for one under another parent than the camera).
+void placeNodeOnBody(RZPObjectAsset* object, const GENode* camera)
+{
+    b2Body* body = object ? object->bodyPhysics() : nullptr;
+    if (!body || object->isLinked() || (object->getParent() && object->getParent() != camera))
+        return;
+    object->setPosition(rzToPoints(body->GetPosition()));
+}
+
+// Says which checkpoint power-up the warp activated; a power-up that refused the activation (its
+// policy may end it when another checkpoint is still active) is not reported as activated.
+void logCheckpointActivation(RZPObject* powerup, bool madeNow, float distance)
+{
+    if (powerup->state() != RZPObjectStateActive) {
+        RZLog("[RZPScreenGameField] the checkpoint power-up at distance %f did not activate (state %d)", distance,
+              static_cast<int>(powerup->state()));
+        return;
+    }
+    if (madeNow)
+        RZLog("Checkpoint powerup activated for object that was not creatied at distance %f", distance);
+    else
+        RZLog("Checkpoint powerup activated for object that already created with distance: %f", distance);
 }
 
 } // namespace
@@ -169,7 +196,22 @@ void RZPScreenGameField::restoreCheckpoint()
     }
     drainCreationQueue();
 
-    RZPInputController::shared()->setCharactersPosition(settings->checkpointPosition);
+    RZPInputController* controller = RZPInputController::shared();
+    controller->setCharactersPosition(settings->checkpointPosition);
+    // The bodies moved; the nodes follow them now, before the first update takes the camera's
+    // focus from the nodes: otherwise the camera would see the characters where the section
+    // start left them and act on that (a deadly edge kills them).
+    GEArray* characters = controller->characters();
+    for (unsigned int i = 0; characters && i < characters->count(); i++) {
+        auto* character = geDynamicCast<RZPObjectAsset>(characters->objectAtIndex(i));
+        if (!character || !character->bodyPhysics())
+            continue;
+        placeNodeOnBody(character, m_pCamera);
+        // What is jointed to the character went with its body.
+        for (b2JointEdge* edge = character->bodyPhysics()->GetJointList(); edge; edge = edge->next)
+            if (edge->other)
+                placeNodeOnBody(rzUserData<RZPObjectAsset>(edge->other), m_pCamera);
+    }
     const GEPoint cameraPosition = settings->checkpointCameraPosition;
     RZLog("Restore Camera Positon: %f %f", cameraPosition.x, cameraPosition.y);
     m_pCamera->setPosition(cameraPosition);
@@ -213,7 +255,7 @@ void RZPScreenGameField::setPowerupNextCheckPoint()
     }
     if (nearest) {
         nearest->setState(RZPObjectStateActive);
-        RZLog("Checkpoint powerup activated for object that already created with distance: %f", nearestDistance);
+        logCheckpointActivation(nearest, false, nearestDistance);
         return;
     }
 
@@ -229,7 +271,7 @@ void RZPScreenGameField::setPowerupNextCheckPoint()
             if (object) {
                 setPlacedStartDistance(section->id(), distance);
                 object->setState(RZPObjectStateActive);
-                RZLog("Checkpoint powerup activated for object that was not creatied at distance %f", distance);
+                logCheckpointActivation(object, true, distance);
                 return;
             }
         }

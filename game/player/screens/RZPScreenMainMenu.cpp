@@ -10,6 +10,7 @@
 #include "game/model/actors/RZModelAssetPowerup.h"
 #include "game/model/interface/RZModelScreen.h"
 #include "game/model/level/RZModelLevelSection.h"
+#include "game/model/settings/RZModelGeneralSettings.h"
 #include "game/player/RZPSettingsController.h"
 #include "game/player/screens/RZPScreenGameField.h"
 #include "game/player/screens/RZPScreenInfo.h"
@@ -45,12 +46,18 @@ RZModelLevelSection* RZPScreenMainMenu::backgroundSection(RZModelScreen* model)
     return section;
 }
 
-void RZPScreenMainMenu::buildBackground(RZPScreenScene* screen, bool withLayers)
+void RZPScreenMainMenu::buildBackground(RZPScreenScene* screen)
 {
+    // This screen replaces a run: the run's characters, spawners and motors must not be steered,
+    // killed or moved by this screen's camera, which updates before the run's field is gone.
+    if (RZPScreenGameField* field = RZPScreenGameField::shared())
+        field->leaveRun();
+    // The speed is a run's: this screen's camera does not scroll.
+    screen->generalSettings()->setGameSpeedCurrent(0.0f);
+
     RZModelScreen* model = screen->screenModel();
     if (model && model->backgroundLevelSection().m_sString != "kNoBackground") {
-        if (withLayers)
-            screen->loadBackgroundObjects();
+        screen->loadBackgroundObjects();
         screen->addLevelSection(backgroundSection(model), 0.0f);
     }
     // Built whole before the first frame.
@@ -113,7 +120,7 @@ bool RZPScreenMainMenu::init()
     bindButton("kExitButton", object_selector(RZPScreenMainMenu::exitButtonAction));
     schedule(schedule_selector(RZPScreenMainMenu::update));
 
-    buildBackground(this, true);
+    buildBackground(this);
     m_bMusicPending = true;
     return true;
 }

@@ -46,10 +46,12 @@ public:
     // The level section that the screen model's background key names by id: null for
     // "kNoBackground", and (logged) for a key that names no level section.
     static RZModelLevelSection* backgroundSection(RZModelScreen* model);
-    // Queues the screen model's background section (with the background layers when asked),
-    // updates the screen once and builds the whole section before the first frame. The menu and
-    // the end scene build their backgrounds so.
-    static void buildBackground(RZPScreenScene* screen, bool withLayers);
+    // Builds the world of a screen that is not a run (the menu and the end scene): a run still
+    // being left lets go of the input controller, the game speed is 0 (the camera stands still,
+    // whatever speed a run left behind), the background layers are made and the screen model's
+    // background section is queued; the screen is updated once and the whole section is built
+    // before the first frame.
+    static void buildBackground(RZPScreenScene* screen);
 
 private:
     bool m_bMusicPending;

@@ -538,6 +538,9 @@ void RZPScreenScene::loadBackgroundObjects()
         RZPObjectBackgroundLayer* layer = RZPObjectBackgroundLayer::create(model);
         if (!layer)
             continue;
+        // The layer stands on screen where its model puts it, wherever the camera stands (a
+        // restored checkpoint moves the camera before the layers are made).
+        layer->setPosition(layer->getPosition() - m_pCamera->getPosition());
         m_pCamera->addChild(layer, model->zDepth());
         m_pBackgroundLayers->addObject(layer);
     }

@@ -1,0 +1,405 @@
+// The sample game played end to end around the edges of a run: continuing from a stored
+// checkpoint (from the main menu and from the game-over overlay), the warp to the next checkpoint,
+// and leaving a run for the main menu or the end scene. Headless on the manual clock, with the
+// frames drawn into a real GL surface and read back.
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/audio/MusicFacade.h"
+#include "engine/base/GEArray.h"
+#include "engine/base/GEFileUtils.h"
+#include "engine/nodes/GEDirector.h"
+#include "game/model/RZModelController.h"
+#include "game/model/actors/RZModelAssetPowerup.h"
+#include "game/model/settings/RZModelGeneralSettings.h"
+#include "game/player/RZPAppDelegate.h"
+#include "game/player/RZPGameFieldCamera.h"
+#include "game/player/RZPInputController.h"
+#include "game/player/RZPSettingsController.h"
+#include "game/player/objects/RZPObjectAssetCharacter.h"
+#include "game/player/objects/effects/RZPObjectBackgroundLayer.h"
+#include "game/player/screens/RZPScreenEndScene.h"
+#include "game/player/screens/RZPScreenGameField.h"
+#include "game/player/screens/RZPScreenGameOver.h"
+#include "game/player/screens/RZPScreenMainMenu.h"
+#include "game/player/screens/RZPScreenPause.h"
+#include "host/storage/Folders.h"
+#include "tests/game/player/PlayerTestSupport.h"
+#include "tests/game/player/ScreenTestSupport.h"
+#include "tests/support/TestSupport.h"
+
+using namespace ge;
+using screentest::tap;
+
+namespace {
+
+const std::string kGame = QUORVEL_SAMPLE_GAME_DIR;
+
+// Design points of the sample game's buttons.
+const GEPoint kPlay(850, 340);
+const GEPoint kContinue(850, 235);
+const GEPoint kPause(1088, 594);
+const GEPoint kPauseHome(668, 270);
+
+// The sky's row, under the top bar of the field's labels and buttons.
+constexpr float kSkyRow = 520.0f;
+
+int brightness(const std::array<unsigned char, 4>& pixel)
+{
+    return pixel[0] + pixel[1] + pixel[2];
+}
+
+// The darkest the sample draws in the sky's row (the outline of the menu's title, 130) is far
+// above the clear colour's black.
+constexpr int kDarkest = 100;
+
+// The points of the sky's row, across the whole design width, whose drawn pixel is dark: the clear
+// colour where no background layer covers the screen.
+std::vector<float> darkSkyColumns()
+{
+    std::vector<float> dark;
+    for (float x = 8.0f; x < 1136.0f; x += 32.0f)
+        if (brightness(screentest::pixelAt(GEPoint(x, kSkyRow))) < kDarkest)
+            dark.push_back(x);
+    return dark;
+}
+
+std::string columns(const std::vector<float>& xs)
+{
+    std::string text;
+    for (float x : xs)
+        text += std::to_string(static_cast<int>(x)) + " ";
+    return text;
+}
+
+// Each background layer of the screen as it stands on screen (its position plus the camera's)
+// against where it was built to stand.
+void expectLayersInPlace(RZPScreenScene* screen, const char* where)
+{
+    GEArray* layers = screen->backgroundLayers();
+    ASSERT_NE(layers, nullptr);
+    ASSERT_GT(layers->count(), 0u) << where << ": no background layers";
+    const GEPoint camera = screen->camera()->getPosition();
+    for (unsigned int i = 0; i < layers->count(); i++) {
+        auto* layer = static_cast<RZPObjectBackgroundLayer*>(layers->objectAtIndex(i));
+        const GEPoint onScreen = layer->getPosition() + camera;
+        EXPECT_NEAR(onScreen.x, layer->startPosition().x, 1.0f) << where << ": layer " << i;
+        EXPECT_NEAR(onScreen.y, layer->startPosition().y, 1.0f) << where << ": layer " << i;
+    }
+}
+
+class RunScreensEndToEndTest : public playertest::PlayerTest {
+protected:
+    void SetUp() override
+    {
+        PlayerTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ASSERT_TRUE(std::filesystem::exists(kGame + "/data/RZModelGeneralSettings.0.attributes.xml"))
+            << "the build generated no sample game in " << kGame;
+        host::setResourceRoot(kGame);
+        GEFileUtils::purgeFileUtils();
+    }
+    void TearDown() override
+    {
+        application.reset();
+        PlayerTest::TearDown();
+        ge::MusicFacade::end();
+    }
+
+    // The shell's launch up to the main menu.
+    RZPScreenMainMenu* launchToMenu()
+    {
+        RZPSettingsController::resetShared();
+        RZPSettingsController::shared()->load();
+        RZModelController* models = RZModelController::shared();
+        models->clean();
+        for (const char* file :
+             {"data/RZModelGeneralSettings.0.attributes.xml", "data/RZModelFont.0.attributes.xml",
+              "data/RZModelScreen.0.attributes.xml", "data/RZModelObjectLabel.0.attributes.xml"})
+            models->loadDataForClass(std::string(file), RZModelControllerDataTypeAttributes);
+        models->loadDataForClass(std::string("data/RZModelScreen.0.connections.xml"),
+                                 RZModelControllerDataTypeConnections);
+        application = std::make_unique<RZPAppDelegate>();
+        EXPECT_TRUE(application->applicationDidFinishLaunching());
+        models->clean();
+        // Section choices and variations repeat on every try.
+        std::srand(20261214u);
+        return waitFor<RZPScreenMainMenu>(1200);
+    }
+
+    bool runUntil(const std::function<bool()>& condition, int limit)
+    {
+        for (int i = 0; i < limit; i++) {
+            frame();
+            if (condition())
+                return true;
+        }
+        return false;
+    }
+
+    template <typename Screen>
+    Screen* inCharge()
+    {
+        return geDynamicCast<Screen>(RZPScreen::getRunningScreen());
+    }
+
+    template <typename Screen>
+    Screen* waitFor(int limit = 600)
+    {
+        Screen* found = nullptr;
+        runUntil([&] { return (found = inCharge<Screen>()) != nullptr; }, limit);
+        return found;
+    }
+
+    // The sample's power-up asset of the type.
+    static RZModelAssetPowerup* powerupOfType(const std::string& type)
+    {
+        GEArray* assets = RZModelController::shared()->getModelArray("RZModelAssetPowerup");
+        for (unsigned int i = 0; assets && i < assets->count(); i++) {
+            auto* asset = geDynamicCast<RZModelAssetPowerup>(assets->objectAtIndex(i));
+            if (asset && asset->powerupType().m_sString == type)
+                return asset;
+        }
+        return nullptr;
+    }
+
+    // Stores the checkpoint ahead the way the game does: the next checkpoint power-up of the level
+    // is made and activated, which stores its place, section and the run's distance.
+    void storeCheckpointAhead(RZPScreenGameField* field, float runDistance)
+    {
+        RZPSettingsController* progress = RZPSettingsController::shared();
+        progress->runDistance = runDistance;
+        field->setPowerupNextCheckPoint();
+        ASSERT_NE(std::hypot(progress->checkpointPosition.x, progress->checkpointPosition.y), 0.0f)
+            << "no checkpoint power-up was activated ahead";
+        ASSERT_FLOAT_EQ(progress->checkpointDistance, runDistance);
+        ASSERT_LT(progress->checkpointCameraPosition.x, -1000.0f) << "the checkpoint lies at the start";
+    }
+
+    // A run restored from the stored checkpoint: the camera lands at the checkpoint, the world is
+    // drawn, the character lives and the distance goes on from the checkpoint's.
+    void expectRestoredRun(RZPScreenGameField* field, const char* how, int framesAlive)
+    {
+        SCOPED_TRACE(how);
+        RZPSettingsController* progress = RZPSettingsController::shared();
+        const GEPoint checkpointCamera = progress->checkpointCameraPosition;
+        const float checkpointDistance = progress->checkpointDistance;
+        RZPInputController* controller = RZPInputController::shared();
+        ASSERT_GT(controller->characters()->count(), 0u);
+        EXPECT_TRUE(controller->anyCharacterAlive());
+        // The first frame: the camera is where the checkpoint put it, the distance is the
+        // checkpoint's, and the character stands at the checkpoint, inside the camera's view.
+        EXPECT_NEAR(field->camera()->getPositionX(), checkpointCamera.x, 40.0f);
+        EXPECT_NEAR(progress->runDistance, checkpointDistance, 2.0f);
+        auto* character = static_cast<RZPObjectAssetCharacter*>(controller->characters()->objectAtIndex(0));
+        const float onScreen = character->getPositionX() + field->camera()->getPositionX();
+        EXPECT_GT(onScreen, 0.0f);
+        EXPECT_LT(onScreen, 1136.0f);
+        expectLayersInPlace(field, how);
+        // The player takes the shield: the runner left alone would meet the section's first
+        // enemy; only the field's own rules (its deadly edges) can still end the run. A few
+        // frames after those checked here the idle runner drops into the section's first gap.
+        RZModelAssetPowerup* shield = powerupOfType("kPowerupInvincibility");
+        ASSERT_NE(shield, nullptr);
+        field->activatePowerup(shield, true);
+
+        clock.stepFrames(framesAlive);
+        EXPECT_TRUE(controller->anyCharacterAlive()) << "the character died after the restore";
+        EXPECT_FALSE(field->isGameOver());
+        // One or two seconds of play at the game's speed: a few hundred points on, not a jump.
+        const float cameraX = field->camera()->getPositionX();
+        EXPECT_LT(cameraX, checkpointCamera.x - 100.0f);
+        EXPECT_GT(cameraX, checkpointCamera.x - 1200.0f);
+        EXPECT_GT(progress->runDistance, checkpointDistance + 3.0f);
+        EXPECT_LT(progress->runDistance, checkpointDistance + 120.0f);
+        expectLayersInPlace(field, how);
+        const std::vector<float> dark = darkSkyColumns();
+        EXPECT_TRUE(dark.empty()) << "dark sky at x = " << columns(dark);
+    }
+
+    std::unique_ptr<RZPAppDelegate> application;
+};
+
+TEST_F(RunScreensEndToEndTest, ContinueFromAStoredCheckpointOnTheMenuAndOnTheGameOverFlag)
+{
+    RZPScreenMainMenu* menu = launchToMenu();
+    ASSERT_NE(menu, nullptr);
+    clock.stepFrames(10);
+    tap(kPlay);
+    RZPScreenGameField* field = waitFor<RZPScreenGameField>(5);
+    ASSERT_NE(field, nullptr);
+    clock.stepFrames(30);
+    storeCheckpointAhead(field, 286.0f);
+    // The stored checkpoint survives the way back to the menu.
+    tap(kPause);
+    clock.stepFrames(2);
+    tap(kPauseHome);
+    ASSERT_NE(waitFor<RZPScreenMainMenu>(5), nullptr);
+    clock.stepFrames(10);
+
+    // Continue on the menu.
+    tap(kContinue);
+    field = waitFor<RZPScreenGameField>(5);
+    ASSERT_NE(field, nullptr);
+    expectRestoredRun(field, "continue on the main menu", 120);
+
+    // Left alone the runner dies; the game-over overlay's flag restores the checkpoint again.
+    ASSERT_TRUE(runUntil([&] { return field->getChildByTag(RZPScreen::kGameOverTag) != nullptr; }, 3600));
+    auto* gameOver = geDynamicCast<RZPScreenGameOver>(field->getChildByTag(RZPScreen::kGameOverTag));
+    ASSERT_NE(gameOver, nullptr);
+    clock.stepFrames(5);
+    ASSERT_TRUE(screentest::tapButton(gameOver, "kRestartCheckpointButton"));
+    frame();
+    EXPECT_EQ(field->getChildByTag(RZPScreen::kGameOverTag), nullptr);
+    expectRestoredRun(field, "the game-over flag", 120);
+}
+
+TEST_F(RunScreensEndToEndTest, TheWarpToTheNextCheckpointGoesOnFromThere)
+{
+    ASSERT_NE(launchToMenu(), nullptr);
+    clock.stepFrames(10);
+    tap(kPlay);
+    RZPScreenGameField* field = waitFor<RZPScreenGameField>(5);
+    ASSERT_NE(field, nullptr);
+    clock.stepFrames(60);
+    RZModelAssetPowerup* warp = powerupOfType("kPowerupNextCheckpoint");
+    ASSERT_NE(warp, nullptr) << "the sample has no warp";
+    RZPSettingsController* progress = RZPSettingsController::shared();
+    const float distanceBefore = progress->runDistance;
+
+    // The character collects the warp the way a power-up button gives it.
+    testsupport::LogCapture log;
+    field->activatePowerup(warp, true);
+    ASSERT_TRUE(runUntil([&] { return field->camera()->getPositionX() < -1000.0f; }, 3));
+    const std::string text = log.all();
+    const bool madeAhead =
+        text.find("Checkpoint powerup activated for object that was not creatied at distance ") != std::string::npos;
+    const bool foundAhead =
+        text.find("Checkpoint powerup activated for object that already created with distance: ") != std::string::npos;
+    EXPECT_TRUE(madeAhead || foundAhead) << text;
+    EXPECT_NEAR(progress->checkpointDistance, distanceBefore, 1.0f);
+    expectRestoredRun(field, "the warp", 60);
+}
+
+// The main menu as the launch shows it: the camera where it starts, no speed, its layers on screen.
+struct MenuLook {
+    GEPoint camera;
+    std::vector<int> sky;
+};
+
+TEST_F(RunScreensEndToEndTest, ScreensAfterARunStandStillWithTheirWorld)
+{
+    RZPScreenMainMenu* menu = launchToMenu();
+    ASSERT_NE(menu, nullptr);
+    clock.stepFrames(300);
+    auto look = [&](RZPScreenScene* screen) {
+        MenuLook seen;
+        seen.camera = screen->camera()->getPosition();
+        for (float x = 8.0f; x < 1136.0f; x += 64.0f)
+            seen.sky.push_back(brightness(screentest::pixelAt(GEPoint(x, kSkyRow))));
+        return seen;
+    };
+    const MenuLook atLaunch = look(menu);
+    expectLayersInPlace(menu, "the menu at launch");
+    ASSERT_TRUE(darkSkyColumns().empty()) << columns(darkSkyColumns());
+
+    // The menu after a run, however the run was left, looks as at launch and stays so.
+    auto expectMenuAsAtLaunch = [&](const char* how) {
+        SCOPED_TRACE(how);
+        RZPScreenMainMenu* again = waitFor<RZPScreenMainMenu>(5);
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(again->generalSettings()->gameSpeedCurrent(), 0.0f);
+        for (int second = 0; second < 15; second++) {
+            clock.stepFrames(60);
+            const MenuLook now = look(again);
+            EXPECT_FLOAT_EQ(now.camera.x, atLaunch.camera.x) << "after " << second + 1 << " s";
+            EXPECT_FLOAT_EQ(now.camera.y, atLaunch.camera.y) << "after " << second + 1 << " s";
+            if (HasFailure())
+                return;
+        }
+        expectLayersInPlace(again, how);
+        // The same picture, but where the menu's bee flies by.
+        const MenuLook now = look(again);
+        int changed = 0;
+        for (size_t i = 0; i < now.sky.size(); i++)
+            changed += std::abs(now.sky[i] - atLaunch.sky[i]) > 30 ? 1 : 0;
+        EXPECT_LE(changed, 2);
+    };
+
+    // Pause, then Home, in the middle of a run at its full speed.
+    tap(kPlay);
+    RZPScreenGameField* field = waitFor<RZPScreenGameField>(5);
+    ASSERT_NE(field, nullptr);
+    clock.stepFrames(240);
+    ASSERT_GT(field->generalSettings()->gameSpeedCurrent(), 0.0f);
+    tap(kPause);
+    clock.stepFrames(2);
+    tap(kPauseHome);
+    expectMenuAsAtLaunch("pause, home");
+
+    // The end of the game: the end scene shows its world, standing still.
+    tap(kPlay);
+    field = waitFor<RZPScreenGameField>(5);
+    ASSERT_NE(field, nullptr);
+    clock.stepFrames(240);
+    RZModelAssetPowerup* finish = powerupOfType("kPowerupEndGame");
+    ASSERT_NE(finish, nullptr) << "the sample has no end of the game";
+    field->activatePowerup(finish, true);
+    RZPScreenEndScene* end = waitFor<RZPScreenEndScene>(5);
+    ASSERT_NE(end, nullptr);
+    frame();
+    EXPECT_EQ(end->generalSettings()->gameSpeedCurrent(), 0.0f);
+    const MenuLook endAtStart = look(end);
+    EXPECT_TRUE(darkSkyColumns().empty()) << "the end scene's sky: " << columns(darkSkyColumns());
+    clock.stepFrames(600);
+    const MenuLook endLater = look(end);
+    EXPECT_FLOAT_EQ(endLater.camera.x, endAtStart.camera.x);
+    EXPECT_FLOAT_EQ(endLater.camera.y, endAtStart.camera.y);
+    expectLayersInPlace(end, "the end scene");
+    EXPECT_TRUE(darkSkyColumns().empty()) << "the end scene's sky after 10 s: " << columns(darkSkyColumns());
+
+    ASSERT_TRUE(screentest::tapButton(end, "kBackButton"));
+    expectMenuAsAtLaunch("end scene, home");
+}
+
+TEST_F(RunScreensEndToEndTest, APausedRunLeftForTheMenuLetsGoOfItsObjects)
+{
+    ASSERT_NE(launchToMenu(), nullptr);
+    clock.stepFrames(10);
+    tap(kPlay);
+    RZPScreenGameField* field = waitFor<RZPScreenGameField>(5);
+    ASSERT_NE(field, nullptr);
+    clock.stepFrames(240);
+    ASSERT_TRUE(RZPInputController::shared()->anyCharacterAlive());
+    tap(kPause);
+    clock.stepFrames(2);
+    ASSERT_TRUE(field->isPaused());
+
+    testsupport::LogCapture log;
+    tap(kPauseHome);
+    RZPScreenMainMenu* menu = waitFor<RZPScreenMainMenu>(5);
+    ASSERT_NE(menu, nullptr);
+    clock.stepFrames(60);
+    const std::string text = log.all();
+    // Nobody died on the way: the menu's camera never acted on the abandoned run's character.
+    EXPECT_EQ(text.find("[RZPScreenScene] - flash"), std::string::npos) << text;
+    EXPECT_EQ(text.find("[RZPScreenScene] - shake"), std::string::npos) << text;
+    // The field went whole: its world with it, no body left behind.
+    EXPECT_NE(text.find("RZPScreenGameField - dealloc"), std::string::npos);
+    EXPECT_EQ(text.find("world kept until"), std::string::npos) << text;
+    EXPECT_EQ(RZPScreenGameField::shared(), nullptr);
+    RZPInputController* controller = RZPInputController::existing();
+    if (controller) {
+        EXPECT_EQ(controller->characters()->count(), 0u);
+    }
+}
+
+} // namespace
