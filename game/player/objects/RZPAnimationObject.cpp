@@ -42,7 +42,8 @@ RZPAnimationObject* RZPAnimationObject::create(RZModelAnimation* animation, GENo
 }
 
 RZPAnimationObject::RZPAnimationObject(RZModelAnimation* animation, GENode* parentNode, bool batch)
-    : m_fTime(0.0f), m_pAnimation(animation), m_pCamera(nullptr), m_bBatchMode(false), m_bUpdatedByOwner(false)
+    : m_fTime(0.0f), m_pAnimation(animation), m_pCamera(nullptr), m_bBatchMode(false), m_bUpdatedByOwner(false),
+      m_bLooped(!animation || animation->isLooped())
 {
     if (!animation || !animation->hasFrames()) {
         updateContentRect();
@@ -139,7 +140,7 @@ void RZPAnimationObject::advance(float dt)
         m_fTime += dt * m_pAnimation->animationSpeed();
         if (m_fTime > m_pAnimation->duration()) {
             m_fTime = 0.0f;
-            if (!m_pAnimation->isLooped()) {
+            if (!m_bLooped) {
                 // The run stands on its last frame.
                 for (auto& entry : m_sprites)
                     entry.second->pauseSchedulerAndActions();

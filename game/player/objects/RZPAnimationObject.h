@@ -71,6 +71,10 @@ public:
     // does not advance it a second time in the same frame.
     void setUpdatedByOwner(bool updatedByOwner) { m_bUpdatedByOwner = updatedByOwner; }
     float time() const { return m_fTime; }
+    // Whether this object's runs loop: the model's "looped" at construction, then the owner's
+    // choice. Several objects show one shared model, so the choice stays with the object.
+    bool isLooped() const { return m_bLooped; }
+    void setLooped(bool looped) { m_bLooped = looped; }
 
 private:
     // Batch mode with the camera still the shared one and still in batch-node mode.
@@ -88,4 +92,5 @@ private:
     RZPGameFieldCamera* m_pCamera;
     bool m_bBatchMode;
     bool m_bUpdatedByOwner;
+    bool m_bLooped;
 };

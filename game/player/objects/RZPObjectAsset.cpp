@@ -258,7 +258,9 @@ void RZPObjectAsset::update(float dt)
             position = rzToPhysics(m_obPosition);
             angle = rzRotationToAngle(getRotation());
         } else {
-            GEAffineTransform t = nodeToWorldTransform();
+            // The world's bodies live in the camera node's space, as the node of an object that
+            // is not linked does.
+            GEAffineTransform t = nodeToCameraTransform();
             position = rzToPhysics(GEPoint(t.tx, t.ty));
             angle = -(t.d != 0.0f ? std::atan2(t.c, t.d) : std::atan2(-t.b, t.a));
         }
@@ -518,6 +520,10 @@ void RZPObjectAsset::performDestroyCollision(RZPObjectAsset* a, RZPObjectAsset* 
         return;
     if (a->state() == RZPObjectStateBusy || b->state() == RZPObjectStateBusy || a->isSpawner() || b->isSpawner())
         return;
+    // A ghost character takes part in no destroy collision, as an object in state 5 does.
+    for (RZPObjectAsset* object : {a, b})
+        if (auto* character = dynamic_cast<RZPObjectAssetCharacter*>(object); character && character->isGhost())
+            return;
     bool qualifies = false;
     switch (a->destroyType()) {
     case RZPObjectAssetDestroyAll:
@@ -553,12 +559,25 @@ float RZPObjectAsset::distance()
 
 float RZPObjectAsset::distanceToCamera()
 {
+    // Both points in the camera node's space: the centre of the window seen through the camera,
+    // and the object's place in that space (its node-to-world transform would add the camera's
+    // own offset a second time once the camera has scrolled).
     GEPoint g = m_pGeneralSettings ? m_pGeneralSettings->gameplayDirection() : GEPoint(1.0f, 0.0f);
     GESize window = GEDirector::sharedDirector()->getWinSize();
     GEPoint camera = m_pCameraNode ? m_pCameraNode->getPosition() : GEPointZero;
     GEPoint c(window.width / 2.0f - camera.x, window.height / 2.0f - camera.y);
-    GEAffineTransform t = nodeToWorldTransform();
+    GEAffineTransform t = nodeToCameraTransform();
     return signedDistanceAlong(c, g, GEPoint(t.tx, t.ty));
+}
+
+GEAffineTransform RZPObjectAsset::nodeToCameraTransform()
+{
+    // Up the parents to the camera node; an object outside the scene graph (batched, or its
+    // owner batched) already stands in the camera's space at its top.
+    GEAffineTransform t = nodeToParentTransform();
+    for (GENode* parent = m_pParent; parent && parent != m_pCameraNode; parent = parent->getParent())
+        t = GEAffineTransformConcat(t, parent->nodeToParentTransform());
+    return t;
 }
 
 void RZPObjectAsset::updateIdleSound()

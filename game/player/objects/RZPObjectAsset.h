@@ -179,8 +179,11 @@ public:
     // Signed distance along the gameplay direction from the characters' average position; positive
     // ahead of the characters.
     float distance();
-    // The same from the centre of the screen, with the object's world position.
+    // The same from the centre of the screen, both measured in the camera node's space.
     float distanceToCamera();
+    // The object's transform into the camera node's space (the space of the physics world): the
+    // transforms of its parents up to the camera node, or up to the top when it is not below it.
+    ge::GEAffineTransform nodeToCameraTransform();
     // Starts, fades and stops the looping idle sound by the distance to the camera.
     void updateIdleSound();
     // |delta|, negative when delta does not point the way of the reference direction (their unit

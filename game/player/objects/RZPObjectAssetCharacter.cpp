@@ -104,7 +104,7 @@ RZPObjectAssetCharacter::RZPObjectAssetCharacter(RZModelObjectAssetCharacter* mo
     m_pJumpAnimation = makeAnimation(model->jumpAnimation(), false);
     m_pMoveAnimation = makeAnimation(model->moveAnimation(), false);
     if (m_pJumpAnimation && m_pJumpAnimation->animation()) {
-        m_pJumpAnimation->animation()->setLooped(false);
+        m_pJumpAnimation->setLooped(false);
         if (!m_pGeneralSettings || !m_pGeneralSettings->isUpForceFromGround())
             m_pJumpAnimation->setAnimationCallback(this, void_selector(RZPObjectAssetCharacter::jumpAnimationDidEnd));
     }
@@ -319,9 +319,9 @@ void RZPObjectAssetCharacter::enterDeath()
     m_obMoveVector = GEPointZero;
     RZModelAnimation* death = model ? model->deathAnimation() : nullptr;
     if (death && !m_pDeathAnimation) {
-        death->setLooped(false);
         m_pDeathAnimation = RZPAnimationObject::create(death, this, true);
         m_pDeathAnimation->retain();
+        m_pDeathAnimation->setLooped(false);
         m_pDeathAnimation->setZOrder(getZOrder());
         m_pDeathAnimation->setAnimationCallback(this, void_selector(RZPObjectAssetCharacter::deathAnimationDidEnd));
         addChild(m_pDeathAnimation, getZOrder());
@@ -381,10 +381,21 @@ bool RZPObjectAssetCharacter::isBatchNode()
 
 void RZPObjectAssetCharacter::setHidden(bool hidden)
 {
-    if (!hidden)
+    if (hidden) {
+        show(m_pIdleAnimation, false);
+        show(m_pMoveAnimation, false);
         return;
-    show(m_pIdleAnimation, false);
-    show(m_pMoveAnimation, false);
+    }
+    // Shown again as it shows itself on the ground: the move animation while it moves (when that
+    // has frames), else the idle one, unless a jump, shooting or death animation stands in for
+    // them. A dead character keeps what its death shows.
+    if (m_eState == RZPObjectStateDead || m_eState == RZPObjectStateDelete)
+        return;
+    const bool moveShows = hasFrames(m_pMoveAnimation) && (m_uFlags & RZPObjectAssetCharacterFlagMoving);
+    const bool standIn = (hasFrames(m_pJumpAnimation) && isShowing(m_pJumpAnimation)) ||
+                         (hasFrames(m_pShootingAnimation) && isShowing(m_pShootingAnimation));
+    show(m_pMoveAnimation, moveShows);
+    show(m_pIdleAnimation, !moveShows && !standIn);
 }
 
 void RZPObjectAssetCharacter::initPhysics(b2World* world)
@@ -475,6 +486,12 @@ void RZPObjectAssetCharacter::preSolve(RZPObjectAsset* other, b2Contact* contact
     }
     if (!other)
         return;
+    // A ghost passes through what destroys characters; the ground and the walls stay solid.
+    if (isGhost() && (other->destroyType() == RZPObjectAssetDestroyCharacters ||
+                      other->destroyType() == RZPObjectAssetDestroyAll)) {
+        contact->SetEnabled(false);
+        return;
+    }
     if (m_nDestroyType != RZPObjectAssetDestroyNone || other->destroyType() != RZPObjectAssetDestroyNone)
         performDestroyCollision(this, other);
     if ((other->hasType(RZPObjectTypeCharacter) && other->hasType(RZPObjectTypeUnit)) || other->isSpawner()) {
@@ -560,6 +577,14 @@ void RZPObjectAssetCharacter::setShooting(bool shooting)
 void RZPObjectAssetCharacter::setInvincibilityMode(bool invincible)
 {
     m_bInvincible = invincible;
+}
+
+void RZPObjectAssetCharacter::setGhostMode(bool ghost)
+{
+    if (ghost)
+        m_nGhosts++;
+    else if (m_nGhosts > 0)
+        m_nGhosts--;
 }
 
 void RZPObjectAssetCharacter::move(float a, float b)

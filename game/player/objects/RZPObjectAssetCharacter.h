@@ -86,6 +86,12 @@ public:
     void setShooting(bool shooting);
     void setInvincibilityMode(bool invincible);
     bool isInvincible() const { return m_bInvincible; }
+    // The ghost: while on, the character passes through whatever would hurt it (its contacts with
+    // objects that destroy characters are off and no destroy collision touches it) and keeps
+    // standing on, and bumping into, everything else. Each ghost that starts turns it on and each
+    // that ends takes its own share back, so overlapping ghosts end with the last one.
+    void setGhostMode(bool ghost);
+    bool isGhost() const { return m_nGhosts > 0; }
     // Adds (a x moveSpeed.x, b x moveSpeed.y) to the target position (fixed-position mode) or to
     // the move vector.
     void move(float a, float b);
@@ -134,6 +140,7 @@ private:
     int32_t m_nJumpCount;
     float m_fTilt;
     bool m_bInvincible;
+    int32_t m_nGhosts = 0;
     b2WorldManifold m_worldManifold;
     // The made-up bullet models (retained): they live as long as the character's bullet spawner.
     RZModelAssetObstacle* m_pBulletAsset;

@@ -161,8 +161,12 @@ void RZPObjectAssetPowerup::update(float dt)
                 setScaleY(attached->getScaleY());
             }
         } else if (m_bScreenConstraint) {
+            // The centre of the window, in the space the power-up is placed in: its parent's, or
+            // the camera node's for one drawn in the camera's batch (which has no parent).
             GESize window = GEDirector::sharedDirector()->getWinSize();
-            setPosition(GEPoint(window.width / 2.0f, window.height / 2.0f));
+            const GEPoint centre(window.width / 2.0f, window.height / 2.0f);
+            GENode* space = m_pParent ? m_pParent : m_pCameraNode;
+            setPosition(space ? space->convertToNodeSpace(centre) : centre);
         }
     }
 
@@ -278,11 +282,37 @@ void RZPObjectAssetPowerup::beginContact(RZPObjectAsset* other, b2Contact*)
         return;
     // The collector is the object the power-up belongs to while it runs (placement under the
     // character constraint, replace behaviour, ghost, character delete).
-    if (!m_attachedObject) {
-        setAttachedObject(other);
-        other->subscribeOnEvent(RZPObjectAssetEventDeletion, this, [this](RZPObject*) { m_attachedObject.reset(); });
-    }
+    if (!m_attachedObject)
+        attach(other);
     setState(RZPObjectStateActive);
+}
+
+void RZPObjectAssetPowerup::attach(RZPObjectAsset* object)
+{
+    setAttachedObject(object);
+    object->subscribeOnEvent(RZPObjectAssetEventDeletion, this, [this](RZPObject*) { m_attachedObject.reset(); });
+}
+
+void RZPObjectAssetPowerup::carryTo(RZPObjectAsset* object)
+{
+    if (!object || m_eState != RZPObjectStateActive || !m_pPowerupModel || m_attachedObject.refersTo(object))
+        return;
+    if (RZPObjectAsset* previous = m_attachedObject.get())
+        previous->unsubscribeOnEvent(this);
+    attach(object);
+    const std::string type = m_pPowerupModel->powerupType().m_sString;
+    auto* character = dynamic_cast<RZPObjectAssetCharacter*>(object);
+    if (type == "kPowerupStrike" || type == "kPowerupInvincibility") {
+        if (character)
+            character->setInvincibilityMode(true);
+    } else if (type == "kPowerupGhost") {
+        if (character)
+            character->setGhostMode(true);
+        else
+            object->setState(RZPObjectStateBusy);
+    }
+    if (m_pPowerupModel->animationBehaviour().m_sString == "kReplaceBehaviour" && m_bCharacterConstraint)
+        object->setVisible(false);
 }
 
 void RZPObjectAssetPowerup::endContact(RZPObjectAsset*, b2Contact*) {}
@@ -302,11 +332,11 @@ void RZPObjectAssetPowerup::activatePowerup()
 
     if (RZModelAnimation* start = model->startAnimation()) {
         const bool looped = model->animationRepeat().m_sString == "kLoopedAnimation";
-        start->setLooped(looped);
         if (!m_pStartAnimation) {
             m_pStartAnimation = RZPAnimationObject::create(start, this, true);
             m_pStartAnimation->retain();
         }
+        m_pStartAnimation->setLooped(looped);
         m_pStartAnimation->setAnimationCallback(looped ? nullptr : this,
                                                 looped ? nullptr : void_selector(RZPObjectAssetPowerup::startAnimationDidEnd));
         m_pStartAnimation->reset();
@@ -379,7 +409,12 @@ void RZPObjectAssetPowerup::activatePowerup()
         if (field)
             m_bEndGameRequest = true;
     } else if (type == "kPowerupGhost") {
-        if (attached)
+        // A character stays itself (it runs, jumps and lands on the ground) and only passes
+        // through what would hurt it; state 5 would take every contact away and drop it through
+        // the ground. Any other object goes to state 5.
+        if (auto* character = dynamic_cast<RZPObjectAssetCharacter*>(attached))
+            character->setGhostMode(true);
+        else if (attached)
             attached->setState(RZPObjectStateBusy);
     } else if (type == "kPowerupCharacterDelete") {
         if (attached) {
@@ -421,7 +456,9 @@ void RZPObjectAssetPowerup::undoEffect()
             asset->restoreSettings();
         applyWorldGravity(field);
     } else if (type == "kPowerupGhost") {
-        if (attached)
+        if (auto* character = dynamic_cast<RZPObjectAssetCharacter*>(attached))
+            character->setGhostMode(false);
+        else if (attached)
             attached->setState(RZPObjectStateActive);
     }
     if (model->animationBehaviour().m_sString == "kReplaceBehaviour" && m_bCharacterConstraint && attached)

@@ -67,8 +67,14 @@ public:
     // The object the power-up belongs to (weak: the camera may free it first).
     RZPObjectAsset* attachedObject() const { return m_attachedObject.get(); }
     void setAttachedObject(RZPObjectAsset* object) { m_attachedObject = object; }
+    // A running power-up goes on with another object in place of the one it belongs to (the copy
+    // a teleport makes of its character): it follows that object and puts on it the effects that
+    // live on the object (invincibility, ghost, hidden under the replace behaviour).
+    void carryTo(RZPObjectAsset* object);
 
 private:
+    // The object becomes the one the power-up belongs to; its deletion makes the power-up forget it.
+    void attach(RZPObjectAsset* object);
     // The end sound and the undo of the type's effect (also run by the destructor of a power-up
     // that is still active).
     void undoEffect();

@@ -1,8 +1,12 @@
 #include "game/player/objects/RZPObjectAssetTeleport.h"
 
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include "game/model/level/RZModelObjectAssetTeleport.h"
+#include "game/player/RZPGameFieldCamera.h"
+#include "game/player/objects/RZPObjectAssetPowerup.h"
 #include "game/player/screens/RZPScreenGameField.h"
 
 using namespace ge;
@@ -11,6 +15,20 @@ namespace {
 
 // Teleports of a group farther apart than this do not send to each other.
 constexpr float kSendDistance = 600.0f;
+
+// What a character that goes through carries: the running power-ups that belong to it.
+std::vector<RZPWeakRef<RZPObjectAssetPowerup>> carriedPowerups(RZPScreenGameField* field, RZPObjectAsset* character)
+{
+    std::vector<RZPWeakRef<RZPObjectAssetPowerup>> carried;
+    if (!character->hasType(RZPObjectTypeCharacter) || !field->camera())
+        return carried;
+    for (RZPObject* object : field->camera()->objects()) {
+        auto* powerup = dynamic_cast<RZPObjectAssetPowerup*>(object);
+        if (powerup && powerup->state() == RZPObjectStateActive && powerup->attachedObject() == character)
+            carried.emplace_back(powerup);
+    }
+    return carried;
+}
 
 } // namespace
 
@@ -61,6 +79,19 @@ void RZPObjectAssetTeleport::setState(RZPObjectState state)
         return;
     input->retain();
     const GEPoint position = getPosition();
+    // A character that goes through (deleted here, copied at the other end) takes its running
+    // power-ups with it: the first copy made carries them on.
+    const bool goesThrough = m_pTeleportModel && m_pTeleportModel->isDeleteInputObject();
+    auto carried = std::make_shared<std::vector<RZPWeakRef<RZPObjectAssetPowerup>>>();
+    if (goesThrough)
+        *carried = carriedPowerups(field, input);
+    auto handOver = [carried](RZPObjectAsset* copy) {
+        std::vector<RZPWeakRef<RZPObjectAssetPowerup>> powerups;
+        powerups.swap(*carried);
+        for (const RZPWeakRef<RZPObjectAssetPowerup>& powerup : powerups)
+            if (RZPObjectAssetPowerup* running = powerup.get())
+                running->carryTo(copy);
+    };
     for (RZPObjectAssetTeleport* target : field->teleportList(groupId())) {
         // A teleport on its way out receives nothing (and is not brought back from deletion).
         if (!target || target == this || target->state() == RZPObjectStateDelete)
@@ -68,7 +99,7 @@ void RZPObjectAssetTeleport::setState(RZPObjectState state)
         const GEPoint d = target->getPosition() - position;
         if (!(std::sqrt(d.x * d.x + d.y * d.y) < kSendDistance))
             continue;
-        field->cloneObject(input, target);
+        field->cloneObject(input, target, handOver);
         target->setState(RZPObjectStateBusy);
     }
     if (m_pTeleportModel && m_pTeleportModel->isDeleteInputObject())

@@ -25,6 +25,7 @@
 #include "game/model/media/RZModelSound.h"
 #include "game/model/media/RZModelSpriteContainer.h"
 #include "game/model/media/RZSpriteUtils.h"
+#include "game/player/RZPInputController.h"
 #include "game/player/RZPSettingsController.h"
 #include "game/player/objects/interface/RZPObjectAccelerometer.h"
 #include "game/player/objects/interface/RZPObjectButton.h"
@@ -36,6 +37,7 @@
 #include "game/player/objects/interface/RZPObjectImage.h"
 #include "game/player/objects/interface/RZPObjectText.h"
 #include "game/player/screens/RZPScreenCoinShop.h"
+#include "game/player/screens/RZPScreenGameField.h"
 #include "game/player/screens/RZPScreenScene.h"
 #include "game/services/RZAdController.h"
 #include "game/services/RZServices.h"
@@ -577,6 +579,11 @@ void RZPScreen::powerupButtonAction(GEObject* sender)
         return;
     auto* scene = geDynamicCast<RZPScreenScene>(getRunningScreen());
     RZModelObjectButtonPowerup* model = button->model();
+    // In a run whose characters have all died nobody would receive it: the tap neither uses one
+    // up nor starts the refill.
+    RZPInputController* input = RZPInputController::existing();
+    if (geDynamicCast<RZPScreenGameField>(scene) && model && !(input && input->anyCharacterAlive()))
+        return;
     if (scene && model) {
         RZModelAssetPowerup* powerup = button->powerupAsset();
         RZPSettingsController* settings = RZPSettingsController::shared();

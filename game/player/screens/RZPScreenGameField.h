@@ -10,6 +10,7 @@
 // again in the scene update); physics and camera take a fixed 1/60 s while flash, shake and the
 // countdown to game over take the frame's real time.
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -100,8 +101,8 @@ public:
     // The teleports (type exactly 0x100) of the group, in object-list order.
     std::vector<RZPObjectAssetTeleport*> teleportList(float groupId);
     // Schedules a copy of the asset's model under the parent, placed at the parent (the model is
-    // left as it is).
-    void cloneObject(RZPObjectAsset* asset, ge::GENode* parent);
+    // left as it is); `made` is told about the copy once it is made.
+    void cloneObject(RZPObjectAsset* asset, ge::GENode* parent, std::function<void(RZPObjectAsset*)> made = {});
 
     bool isPaused() const { return m_bPaused; }
     bool isGameOver() const { return m_bGameOver; }

@@ -371,10 +371,10 @@ std::vector<RZPObjectAssetTeleport*> RZPScreenGameField::teleportList(float grou
     return teleports;
 }
 
-void RZPScreenGameField::cloneObject(RZPObjectAsset* asset, GENode* parent)
+void RZPScreenGameField::cloneObject(RZPObjectAsset* asset, GENode* parent, std::function<void(RZPObjectAsset*)> made)
 {
     if (!asset || !asset->model())
         return;
     // At the parent's origin without writing (0, 0) into the model, which other objects share.
-    scheduleCreateAsset(asset->model(), parent, true);
+    scheduleCreateAsset(asset->model(), parent, true, std::move(made));
 }

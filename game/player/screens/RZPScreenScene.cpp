@@ -248,7 +248,9 @@ void RZPScreenScene::update(float dt)
         std::vector<RZPScreenSceneAssetCreation> creations;
         creations.swap(m_scheduledCreations);
         for (const RZPScreenSceneAssetCreation& creation : creations) {
-            createAssetUnderParent(creation.model, creation.parent, creation.atParentOrigin);
+            RZPObjectAsset* object = createAssetUnderParent(creation.model, creation.parent, creation.atParentOrigin);
+            if (object && creation.made)
+                creation.made(object);
             GE_SAFE_RELEASE(creation.parent);
             GE_SAFE_RELEASE(creation.model);
         }
@@ -325,13 +327,14 @@ RZPObjectAsset* RZPScreenScene::createAsset(RZModelObject* model, uint32_t secti
     return object;
 }
 
-void RZPScreenScene::scheduleCreateAsset(RZModelObject* model, GENode* parent, bool atParentOrigin)
+void RZPScreenScene::scheduleCreateAsset(RZModelObject* model, GENode* parent, bool atParentOrigin,
+                                         std::function<void(RZPObjectAsset*)> made)
 {
     if (!model)
         return;
     model->retain();
     GE_SAFE_RETAIN(parent);
-    m_scheduledCreations.push_back({model, parent, atParentOrigin});
+    m_scheduledCreations.push_back({model, parent, atParentOrigin, std::move(made)});
 }
 
 void RZPScreenScene::addAsset(RZPObjectAsset* asset, GENode* parent, float angle)

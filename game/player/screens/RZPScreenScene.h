@@ -20,6 +20,7 @@
 //    the scene waits in the autorelease pool) still hold bodies: their world is then kept, with
 //    its listeners, until its last body is gone.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -52,6 +53,8 @@ struct RZPScreenSceneAssetCreation {
     // The object is placed at the parent's origin instead of at the model's position (a copy sent
     // by a teleport), without changing the shared model.
     bool atParentOrigin;
+    // Told about the object made, when there is one.
+    std::function<void(RZPObjectAsset*)> made;
 };
 
 // A level section being built.
@@ -90,8 +93,10 @@ public:
     // An asset of a level section at the offset.
     RZPObjectAsset* createAsset(RZModelObject* model, uint32_t sectionId, const ge::GEPoint& offset);
     // Asks for createAsset(model, parent) at the next step, after the physics step. With
-    // atParentOrigin the object lands on the parent's origin whatever the model's position.
-    void scheduleCreateAsset(RZModelObject* model, ge::GENode* parent, bool atParentOrigin = false);
+    // atParentOrigin the object lands on the parent's origin whatever the model's position. `made`
+    // is called with the object once it is made (not when nothing is made).
+    void scheduleCreateAsset(RZModelObject* model, ge::GENode* parent, bool atParentOrigin = false,
+                             std::function<void(RZPObjectAsset*)> made = {});
     // Places an asset made by a spawner (the parent), turned by the angle (radians) when not 0.
     void addAsset(RZPObjectAsset* asset, ge::GENode* parent, float angle);
     // Queues the section at the start distance; returns its width (0 for null).

@@ -168,9 +168,11 @@ TEST_F(RZPObjectAssetPowerupTest, GhostAndCharacterDeleteActOnTheCollector)
     RZPObjectAssetCharacter* ghost = collector();
     RZPObjectAssetPowerup* ghostly = powerup(kind("kPowerupGhost", 0.5f));
     ghostly->beginContact(ghost, nullptr);
-    EXPECT_EQ(ghost->state(), RZPObjectStateBusy);
+    // The collecting character turns ghost and stays in play (not state 5, which touches nothing).
+    EXPECT_TRUE(ghost->isGhost());
+    EXPECT_NE(ghost->state(), RZPObjectStateBusy);
     runFor(0.75f);
-    EXPECT_EQ(ghost->state(), RZPObjectStateActive);
+    EXPECT_FALSE(ghost->isGhost());
 
     RZPObjectAssetCharacter* victim = collector(GEPoint(400.0f, 3000.0f));
     RZPObjectAssetPowerup* trap = powerup(kind("kPowerupCharacterDelete", 0.5f));
@@ -203,7 +205,7 @@ TEST_F(RZPObjectAssetPowerupTest, AGhostAndAGameplayPowerupOnOneCollectorEachUnd
         gameplay->beginContact(runner, nullptr);
         ASSERT_EQ(ghost->state(), RZPObjectStateActive);
         ASSERT_EQ(gameplay->state(), RZPObjectStateActive);
-        EXPECT_EQ(runner->state(), RZPObjectStateBusy);
+        EXPECT_TRUE(runner->isGhost());
         const float boosted = settings->moveSpeed().x;
         EXPECT_NE(boosted, 4.0f);
 
@@ -212,7 +214,7 @@ TEST_F(RZPObjectAssetPowerupTest, AGhostAndAGameplayPowerupOnOneCollectorEachUnd
         const bool ghostFirst = c.ghostDuration < c.gameplayDuration;
         EXPECT_EQ(held(ghost), !ghostFirst);
         EXPECT_EQ(held(gameplay), ghostFirst);
-        EXPECT_EQ(runner->state(), ghostFirst ? RZPObjectStateActive : RZPObjectStateBusy);
+        EXPECT_EQ(runner->isGhost(), !ghostFirst);
         EXPECT_EQ(settings->moveSpeed().x, ghostFirst ? boosted : 4.0f);
         EXPECT_EQ(settings->gameplayOverrideCount(), ghostFirst ? 1 : 0);
 
@@ -220,7 +222,7 @@ TEST_F(RZPObjectAssetPowerupTest, AGhostAndAGameplayPowerupOnOneCollectorEachUnd
         runFor(0.5f);
         EXPECT_FALSE(held(ghost));
         EXPECT_FALSE(held(gameplay));
-        EXPECT_EQ(runner->state(), RZPObjectStateActive);
+        EXPECT_FALSE(runner->isGhost());
         EXPECT_EQ(settings->moveSpeed().x, 4.0f);
         EXPECT_EQ(settings->gameplayOverrideCount(), 0);
     }

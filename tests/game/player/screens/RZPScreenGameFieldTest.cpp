@@ -1,38 +1,58 @@
 #include "game/player/screens/RZPScreenGameField.h"
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/JBAudioManager.h"
+#include "engine/audio/MusicFacade.h"
 #include "engine/base/GEArray.h"
 #include "engine/base/GEAutoreleasePool.h"
 #include "engine/base/GEDictionary.h"
 #include "engine/base/GEString.h"
+#include "engine/nodes/GEActionManager.h"
 #include "engine/nodes/GEScene.h"
 #include "engine/render/GESprite.h"
 #include "game/model/RZModelController.h"
+#include "game/model/actors/RZModelAssetCharacter.h"
+#include "game/model/actors/RZModelAssetObstacle.h"
 #include "game/model/actors/RZModelAssetPowerup.h"
 #include "game/model/actors/RZModelObjectAssetCharacter.h"
 #include "game/model/actors/RZModelObjectAssetPowerup.h"
 #include "game/model/actors/RZModelObjectAssetUnit.h"
 #include "game/model/interface/RZModelObjectButtonPowerup.h"
+#include "game/model/attributes/RZPAttributeReference.h"
+#include "game/model/attributes/RZPAttributeShape.h"
 #include "game/model/interface/RZModelScreen.h"
 #include "game/model/level/RZModelLevelSection.h"
+#include "game/model/level/RZModelLinker.h"
+#include "game/model/level/RZModelObjectAssetTeleport.h"
+#include "game/model/media/RZModelAnimation.h"
+#include "game/model/media/RZModelSound.h"
 #include "game/model/objects/RZModelObjectAsset.h"
 #include "game/model/settings/RZModelGeneralSettings.h"
+#include "game/model/shapes/RZModelPolygon.h"
 #include "game/player/RZPGameFieldCamera.h"
 #include "game/player/RZPInputController.h"
 #include "game/player/RZPSettingsController.h"
 #include "game/physics/RZPhysicsUnits.h"
+#include "game/player/objects/RZPAnimationObject.h"
 #include "game/player/objects/RZPObjectAsset.h"
 #include "game/player/objects/RZPObjectAssetCharacter.h"
 #include "game/player/objects/RZPObjectAssetPowerup.h"
+#include "game/player/objects/interface/RZPObjectButtonPowerup.h"
 #include "game/player/screens/RZPScreenEndScene.h"
 #include "tests/game/player/FieldTestSupport.h"
 #include "tests/game/player/PlayerTestSupport.h"
 #include "tests/game/player/objects/ActorTestSupport.h"
+#include "tests/support/AudioFixtures.h"
 
 using namespace ge;
 using fieldtest::FieldSettings;
@@ -955,6 +975,457 @@ TEST_F(RZPScreenGameFieldActorTest, AMagnetAndAnInvincibilityRunTogetherAndEachE
         EXPECT_EQ(field->activePowerup("kPowerupMagnet", nullptr), nullptr);
         EXPECT_EQ(field->activePowerup("kPowerupInvincibility", nullptr), nullptr);
         EXPECT_TRUE(RZPInputController::shared()->anyCharacterAlive());
+    }
+}
+
+} // namespace
+
+// --- Play after the camera has scrolled -------------------------------------------------------------
+
+namespace {
+
+using Keys = std::vector<std::pair<std::string, std::string>>;
+
+// Every sprite below the node (animation objects outside a batch hold their sprites as children).
+void collectSprites(GENode* node, std::vector<GESprite*>& sprites)
+{
+    GEArray* children = node ? node->getChildren() : nullptr;
+    for (unsigned int i = 0; children && i < children->count(); i++) {
+        auto* child = static_cast<GENode*>(children->objectAtIndex(i));
+        if (auto* sprite = geDynamicCast<GESprite>(child))
+            sprites.push_back(sprite);
+        collectSprites(child, sprites);
+    }
+}
+
+// The animation objects among the node's children that show the model.
+std::vector<RZPAnimationObject*> animationsOf(GENode* node, RZModelAnimation* model)
+{
+    std::vector<RZPAnimationObject*> found;
+    GEArray* children = node ? node->getChildren() : nullptr;
+    for (unsigned int i = 0; children && i < children->count(); i++)
+        if (auto* animation = geDynamicCast<RZPAnimationObject>(static_cast<GENode*>(children->objectAtIndex(i))))
+            if (animation->animation() == model)
+                found.push_back(animation);
+    return found;
+}
+
+// True when the frame animations of every sprite of the animation objects still run (a run that
+// does not loop pauses them on its last frame).
+::testing::AssertionResult stillRunning(const std::vector<RZPAnimationObject*>& animations)
+{
+    if (animations.empty())
+        return ::testing::AssertionFailure() << "no animation object";
+    for (RZPAnimationObject* animation : animations) {
+        std::vector<GESprite*> sprites;
+        collectSprites(animation, sprites);
+        if (sprites.empty())
+            return ::testing::AssertionFailure() << "an animation object without sprites";
+        for (GESprite* sprite : sprites)
+            if (sprite->getActionManager()->isTargetPaused(sprite))
+                return ::testing::AssertionFailure() << "a sprite stands still";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// Where the node stands in the camera's space (the space of the physics world).
+GEPoint inCameraSpace(GENode* node, GENode* camera)
+{
+    GEAffineTransform t = node->nodeToParentTransform();
+    for (GENode* parent = node->getParent(); parent && parent != camera; parent = parent->getParent())
+        t = GEAffineTransformConcat(t, parent->nodeToParentTransform());
+    return GEPoint(t.tx, t.ty);
+}
+
+class RZPScreenGameFieldScrolledTest : public RZPScreenGameFieldActorTest {
+protected:
+    static constexpr float kScroll = 100.0f;
+
+    // The first section: one runner standing on a platform long enough for the scroll below; the
+    // frame edges all block, so the camera scrolls by the game speed and pushes the runner along.
+    RZModelAssetCharacter* firstSectionWithRunner()
+    {
+        RZModelAssetCharacter* asset = characterAsset(simpleAnimation(), box(20.0f, 40.0f));
+        sectionOf({unitModel(obstacle(simpleAnimation(), box(12000.0f, 40.0f)), GEPoint(0.0f, 80.0f),
+                             {{"Collision Type", "kCharacterCollision"}}),
+                   characterModel(asset, GEPoint(300.0f, 122.0f))},
+                  1000.0f, true);
+        return asset;
+    }
+
+    void makeScrollingField()
+    {
+        FieldSettings values;
+        values.speedMin = kScroll;
+        values.speedMax = kScroll;
+        for (int& state : values.edgeStates)
+            state = 1;
+        makeField(values);
+    }
+
+    // Frames of the field until the camera has scrolled the distance (kScroll points a frame).
+    void scroll(float distance)
+    {
+        const float start = field->camera()->getPosition().x;
+        for (int i = 0; i < 1000 && start - field->camera()->getPosition().x < distance - 0.5f; i++)
+            field->update(kStep);
+        ASSERT_NEAR(field->camera()->getPosition().x, start - distance, 1.0f);
+        ASSERT_TRUE(RZPInputController::shared()->anyCharacterAlive());
+    }
+
+    RZPObjectAssetCharacter* runner() const
+    {
+        GEArray* characters = RZPInputController::shared()->characters();
+        return characters && characters->count() > 0
+                   ? geDynamicCast<RZPObjectAssetCharacter>(characters->objectAtIndex(0))
+                   : nullptr;
+    }
+};
+
+TEST_F(RZPScreenGameFieldActorTest, AGhostKeepsItsRunnerOnTheGroundAndLetsAnEnemyPassThrough)
+{
+    struct Case {
+        const char* name;
+        bool ghost;
+    };
+    const Case cases[] = {{"with a ghost", true}, {"without one", false}};
+    firstSectionWithCharacters(1);
+    makeField(FieldSettings());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        field->resetGameplay();
+        auto* runner = geDynamicCast<RZPObjectAssetCharacter>(RZPInputController::shared()->characters()->objectAtIndex(0));
+        ASSERT_NE(runner, nullptr);
+        for (int i = 0; i < 30; i++)
+            field->update(kStep);
+        const float standing = runner->getPositionY();
+        // An enemy that kills characters runs along the ground at the runner (320 points a second).
+        RZModelObjectAssetUnit* enemy =
+            unitModel(obstacle(simpleAnimation(), box(30.0f, 30.0f)), GEPoint(700.0f, 117.0f),
+                      {{"Movement Type", "kMovementLinear"}, {"Collision Type", "kCharacterCollision"},
+                       {"Destroy Type", "kDestroyCollision"}, {"Object Type", "kEnemyObjectType"}, {"Wake Up", "kNoWakeup"}});
+        playertest::setPoint(enemy, "Linear Velocity", GEPoint(-10.0f, 0.0f));
+        RZPObjectAsset* walker = field->createAsset(enemy, 0, GEPointZero);
+        ASSERT_NE(walker, nullptr);
+        walker->retain();
+        if (c.ghost)
+            field->activatePowerup(powerupAsset("kPowerupGhost", 2.0f, simpleAnimation()), true);
+
+        bool died = false;
+        float lowest = standing;
+        for (int i = 0; i < 150 && !died; i++) {
+            field->update(kStep);
+            died = !RZPInputController::shared()->anyCharacterAlive();
+            if (!died)
+                lowest = std::min(lowest, runner->getPositionY());
+        }
+        if (c.ghost) {
+            // The whole ghost (2 s) and beyond: on the ground all along, the enemy gone past.
+            EXPECT_FALSE(died);
+            EXPECT_NEAR(lowest, standing, 3.0f);
+            EXPECT_NEAR(runner->getPositionY(), standing, 3.0f);
+            EXPECT_LT(walker->getPositionX(), runner->getPositionX() - 40.0f);
+        } else {
+            EXPECT_TRUE(died) << "the enemy is deadly without the ghost";
+        }
+        walker->release();
+    }
+}
+
+TEST_F(RZPScreenGameFieldScrolledTest, AScreenCentredPowerupLandsAtTheCentreOfTheScreen)
+{
+    firstSectionWithRunner();
+    RZModelAssetPowerup* bomb = powerupAsset("kPowerupKillAllEnemies", 1.0f, simpleAnimation());
+    playertest::setEnum(bomb, "Animation Placement", "kPowerupScreenConstraint");
+    makeScrollingField();
+    field->resetGameplay();
+    scroll(3000.0f);
+
+    field->activatePowerup(bomb, true);
+    ASSERT_EQ(powerups().size(), 1u);
+    RZPObject* burst = powerups()[0];
+    const GESize window = director->getWinSize();
+    for (int i = 0; i < 10; i++) {
+        SCOPED_TRACE(i);
+        // Placed in its update, before the camera moves on in the same frame.
+        const GEPoint camera = field->camera()->getPosition();
+        field->update(kStep);
+        EXPECT_NEAR(burst->getPositionX() + camera.x, window.width / 2.0f, 0.5f);
+        EXPECT_NEAR(burst->getPositionY() + camera.y, window.height / 2.0f, 0.5f);
+    }
+}
+
+TEST_F(RZPScreenGameFieldScrolledTest, ALinkedUnitKeepsItsBodyWithItsNode)
+{
+    firstSectionWithRunner();
+    // Ahead: a platform carrying a linked unit that moves by itself and has a body.
+    RZModelObjectAssetUnit* carrier = unitModel(obstacle(simpleAnimation(), box(100.0f, 20.0f)), GEPoint(2500.0f, 300.0f),
+                                                {{"Collision Type", "kCharacterCollision"}});
+    RZModelObjectAssetUnit* rider =
+        unitModel(obstacle(simpleAnimation(), box(20.0f, 20.0f)), GEPoint(2520.0f, 340.0f),
+                  {{"Movement Type", "kMovementLinear"}, {"Collision Type", "kCharacterCollision"}, {"Wake Up", "kNoWakeup"}});
+    playertest::setPoint(rider, "Linear Velocity", GEPoint(0.5f, 0.0f));
+    RZModelLevelSection* ahead = sectionOf({carrier, rider}, 4000.0f, false);
+    auto* linker = new RZModelLinker();
+    RZModelController::shared()->addModel(linker);
+    linker->release();
+    linker->objectA = carrier;
+    linker->objectB = rider;
+    ahead->childLinkers()->addObject(linker);
+    makeScrollingField();
+    field->resetGameplay();
+    scroll(3000.0f);
+
+    std::vector<RZPObjectAsset*> riders;
+    for (RZPObject* object : field->camera()->objectList()) {
+        auto* asset = geDynamicCast<RZPObjectAsset>(object);
+        if (asset && asset->model() == rider)
+            riders.push_back(asset);
+    }
+    ASSERT_FALSE(riders.empty());
+    for (RZPObjectAsset* linked : riders) {
+        ASSERT_TRUE(linked->isLinked());
+        ASSERT_NE(linked->bodyPhysics(), nullptr);
+        ASSERT_NE(linked->getParent(), field->camera()) << "it hangs under its carrier";
+        const GEPoint node = inCameraSpace(linked, field->camera());
+        const GEPoint body = rzToPoints(linked->bodyPhysics()->GetPosition());
+        EXPECT_NEAR(body.x, node.x, 1.0f);
+        EXPECT_NEAR(body.y, node.y, 1.0f);
+    }
+}
+
+TEST_F(RZPScreenGameFieldScrolledTest, AnAnimationPlayedOnceLeavesTheLoopOfEveryObjectSharingItsModel)
+{
+    // One looping burst: the runner's jump and death, a flower's idle, the magnet's looping start
+    // and the gem's start played once.
+    RZModelAnimation* burst = animation({container(2)}, 0.25f, 1.0f, true);
+    RZModelAssetCharacter* asset = firstSectionWithRunner();
+    playertest::attribute<RZPAttributeAnimation>(asset, "Jump Animation")->setValue(burst);
+    playertest::attribute<RZPAttributeAnimation>(asset, "Defeated Animation")->setValue(burst);
+    RZModelAssetPowerup* magnet = powerupAsset("kPowerupMagnet", 5.0f, simpleAnimation());
+    playertest::attribute<RZPAttributeAnimation>(magnet, "Start Animation")->setValue(burst);
+    playertest::setEnum(magnet, "Animation Repeat", "kLoopedAnimation");
+    RZModelAssetPowerup* gem = powerupAsset("kPowerupCoin", 0.1f, simpleAnimation());
+    playertest::attribute<RZPAttributeAnimation>(gem, "Start Animation")->setValue(burst);
+    playertest::setEnum(gem, "Animation Repeat", "kSinglrPlayAnimation");
+    makeScrollingField();
+    // In a running scene, so that the sprites' frame animations run.
+    GEScene* scene = GEScene::create();
+    scene->addChild(field);
+    runScene(scene);
+    ASSERT_NE(runner(), nullptr);
+
+    RZPObjectAsset* flower = field->createAsset(unitModel(obstacle(burst), GEPoint(600.0f, 400.0f)), 0, GEPointZero);
+    ASSERT_NE(flower, nullptr);
+    flower->retain();
+    field->activatePowerup(magnet, true);
+    ASSERT_EQ(powerups().size(), 1u);
+    RZPObject* magnetObject = powerups()[0];
+    magnetObject->retain();
+    field->activatePowerup(gem, true);
+    runner()->actionJumpPressed();
+    for (int i = 0; i < 60; i++)
+        field->update(kStep);
+    EXPECT_TRUE(stillRunning(animationsOf(magnetObject, burst))) << "the magnet's burst loops on";
+    EXPECT_TRUE(stillRunning(animationsOf(flower, burst))) << "the flower idles on";
+    EXPECT_EQ(magnetObject->state(), RZPObjectStateActive);
+
+    // The runner's death plays the burst once; the others loop on.
+    RZPInputController::shared()->killAllCharacters();
+    for (int i = 0; i < 30; i++)
+        field->update(kStep);
+    EXPECT_TRUE(stillRunning(animationsOf(magnetObject, burst)));
+    EXPECT_TRUE(stillRunning(animationsOf(flower, burst)));
+    magnetObject->release();
+    flower->release();
+}
+
+TEST_F(RZPScreenGameFieldScrolledTest, AShieldGoesThroughATeleportWithItsRunner)
+{
+    firstSectionWithRunner();
+    RZModelAssetPowerup* shield = powerupAsset("kPowerupInvincibility", 3.0f, simpleAnimation());
+    playertest::setEnum(shield, "Animation Placement", "kPowerupCharacterConstraint");
+    // A field that stands still: the runner stays in the teleport until it sends.
+    makeField(FieldSettings());
+    field->resetGameplay();
+    for (int i = 0; i < 30; i++)
+        field->update(kStep);
+    RZPObjectAssetCharacter* original = runner();
+    ASSERT_NE(original, nullptr);
+    field->activatePowerup(shield, true);
+    ASSERT_EQ(powerups().size(), 1u);
+    auto* bubble = geDynamicCast<RZPObjectAssetPowerup>(powerups()[0]);
+    ASSERT_NE(bubble, nullptr);
+    bubble->retain();
+    ASSERT_TRUE(original->isInvincible());
+
+    // A teleport where the runner stands sends it to one 300 points ahead and deletes it here.
+    const GEPoint at = original->getPosition();
+    for (const GEPoint& position : {at, at + GEPoint(300.0f, 40.0f)}) {
+        auto* model = new RZModelObjectAssetTeleport();
+        RZModelController::shared()->addModel(model);
+        model->release();
+        model->setPosition(position);
+        playertest::setFloat(model, "Group ID", 1.0f);
+        playertest::setBoolean(model, "Delete Input Object", true);
+        ASSERT_NE(field->createAsset(model, 0, GEPointZero), nullptr);
+    }
+    original->retain();
+    for (int i = 0; i < 3; i++)
+        field->update(kStep);
+    EXPECT_EQ(original->state(), RZPObjectStateDelete);
+    original->release();
+
+    RZPObjectAssetCharacter* copy = runner();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_GT(copy->getPositionX(), at.x + 250.0f) << "it came out of the other teleport";
+    // The shield came with it: running, on the copy, and the copy cannot be killed.
+    EXPECT_EQ(bubble->state(), RZPObjectStateActive);
+    EXPECT_EQ(bubble->attachedObject(), copy);
+    EXPECT_TRUE(copy->isInvincible());
+    field->update(kStep);
+    EXPECT_NEAR(bubble->getPositionX(), copy->getPositionX(), 0.5f) << "it follows the copy";
+    copy->setState(RZPObjectStateDead);
+    EXPECT_NE(copy->state(), RZPObjectStateDead);
+    bubble->release();
+}
+
+TEST_F(RZPScreenGameFieldScrolledTest, AnInventoryPowerupTappedOnceNobodyLivesIsNotUsedUp)
+{
+    firstSectionWithRunner();
+    auto* shield = new RZModelAssetPowerup("Shield");
+    fieldtest::giveSmallId(shield);
+    RZModelController::shared()->addModel(shield);
+    shield->release();
+    playertest::setEnum(shield, "Powerup Type", "kPowerupInvincibility");
+    playertest::setFloat(shield, "Duration", 3.0f);
+    playertest::attribute<RZPAttributeAnimation>(shield, "Idle Animation")->setValue(simpleAnimation());
+    playertest::attribute<RZPAttributeShape>(shield, "Collision Shape")->setValue(box(20.0f, 20.0f));
+    auto* buttonModel = static_cast<RZModelObjectButtonPowerup*>(playertest::makeButtonModel(
+        "RZModelObjectButtonPowerup", std::to_string(shield->id()), GEPoint(1000.0f, 100.0f),
+        playertest::makeScreenModel("RZPScreenGameField")));
+    playertest::setFloat(buttonModel, "Max Refill", 3.0f);
+    makeField(FieldSettings());
+    GEScene* scene = GEScene::create();
+    scene->addChild(field);
+    runScene(scene);
+    ASSERT_NE(runner(), nullptr);
+    std::vector<RZPObjectButtonPowerup*> buttons;
+    std::function<void(GENode*)> find = [&](GENode* node) {
+        GEArray* children = node->getChildren();
+        for (unsigned int i = 0; children && i < children->count(); i++) {
+            auto* child = static_cast<GENode*>(children->objectAtIndex(i));
+            if (auto* button = geDynamicCast<RZPObjectButtonPowerup>(child))
+                buttons.push_back(button);
+            find(child);
+        }
+    };
+    find(field);
+    ASSERT_EQ(buttons.size(), 1u);
+    RZPSettingsController* progress = RZPSettingsController::shared();
+
+    struct Case {
+        const char* name;
+        bool alive;
+        int left;
+        size_t made;
+    };
+    const Case cases[] = {{"while the runner lives", true, 1, 1}, {"once it has died", false, 2, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The shield of the previous tap ends first (the runner could not die under it).
+        field->resetPowerups();
+        field->update(kStep);
+        if (!c.alive) {
+            RZPInputController::shared()->killAllCharacters();
+            field->update(kStep);
+            ASSERT_FALSE(RZPInputController::shared()->anyCharacterAlive());
+        }
+        const size_t before = powerups().size();
+        progress->setPowerupInventoryAmount(shield, 2);
+        buttons[0]->update(10.0f); // past any cooldown of the previous tap
+        buttons[0]->activate();
+        EXPECT_EQ(progress->powerupInventoryAmount(shield), c.left);
+        EXPECT_EQ(powerups().size() - before, c.made);
+    }
+}
+
+// The same field with sound: OpenAL Soft's loopback device (nothing is heard) and a sound file.
+class RZPScreenGameFieldScrolledSoundTest : public RZPScreenGameFieldScrolledTest {
+protected:
+    void TearDown() override
+    {
+        // The objects stop their sounds as they go, before the engines end.
+        GE_SAFE_RELEASE_NULL(field);
+        endAudio();
+        loopback.reset();
+        RZPScreenGameFieldScrolledTest::TearDown();
+    }
+
+    static void endAudio()
+    {
+        ge::experimental::AudioEngine::end();
+        MusicFacade::end();
+        JBAudioManager::end();
+        testsupport::drainMainThread();
+    }
+
+    // A registered sound whose file is a second of a tone.
+    RZModelSound* toneSound()
+    {
+        // The device is chosen while no engine holds one (earlier tests may have left theirs).
+        endAudio();
+        loopback = std::make_unique<testsupport::LoopbackScope>(22050);
+        EXPECT_TRUE(loopback->ok());
+        auto* sound = new RZModelSound("Buzz");
+        fieldtest::giveSmallId(sound);
+        RZModelController::shared()->addModel(sound);
+        sound->release();
+        std::filesystem::create_directories(root.path() / "data/sounds");
+        EXPECT_TRUE(testsupport::writeSine(
+            (root.path() / ("data/sounds/RZModelSound_ID" + std::to_string(sound->id()) + ".mp3")).string(),
+            SF_FORMAT_WAV | SF_FORMAT_PCM_16, 22050, 1, 22050));
+        return sound;
+    }
+
+    std::unique_ptr<testsupport::LoopbackScope> loopback;
+};
+
+TEST_F(RZPScreenGameFieldScrolledSoundTest, AnIdleSoundOnScreenPlaysAtTheVolumeOfItsDistanceFromTheCentre)
+{
+    RZModelSound* buzz = toneSound();
+    firstSectionWithRunner();
+    makeScrollingField();
+    field->resetGameplay();
+    scroll(3000.0f);
+    const GESize window = director->getWinSize();
+    // Volume 1 - |d| / (half the window + 300), d along the gameplay direction from the centre.
+    const float reach = window.width / 2.0f + 300.0f;
+    const float offsets[] = {0.0f, 200.0f, -400.0f};
+    for (float offset : offsets) {
+        SCOPED_TRACE(offset);
+        RZModelAssetObstacle* bee = obstacle(simpleAnimation());
+        GEDictionary* reference = GEDictionary::create();
+        reference->setObject(GEString::create(std::to_string(buzz->id())), "value");
+        playertest::attribute<RZPAttributeSound>(bee, "Idle Sound")->initConnectionsWithDictionary(reference);
+        ASSERT_EQ(bee->idleSoundAttribute(), buzz);
+        // Placed on screen, offset from its centre; the objects update before the camera moves
+        // on within a frame.
+        const GEPoint camera = field->camera()->getPosition();
+        const GEPoint at(window.width / 2.0f + offset - camera.x, window.height / 2.0f + 100.0f - camera.y);
+        RZPObjectAsset* unit = field->createAsset(unitModel(bee, at), 0, GEPointZero);
+        ASSERT_NE(unit, nullptr);
+        const int channel = buzz->audioId();
+        ASSERT_GE(channel, 0) << "the idle sound plays";
+        EXPECT_NEAR(ge::experimental::AudioEngine::getVolume(channel), 1.0f - std::fabs(offset) / reach, 1e-3);
+        // A frame later the camera has moved on by the scroll, and the volume with it.
+        field->update(kStep);
+        const float moved = camera.x - field->camera()->getPosition().x;
+        EXPECT_NEAR(moved, kScroll, 0.5f);
+        field->update(kStep);
+        EXPECT_NEAR(ge::experimental::AudioEngine::getVolume(channel), 1.0f - std::fabs(offset - moved) / reach, 1e-3);
+        unit->setState(RZPObjectStateDelete);
+        field->update(kStep);
     }
 }
 

@@ -333,4 +333,34 @@ TEST_F(RZComponentIsoJumpTest, ACharactersMoveChoosesTheSidewaysOrTheUpAndDownAn
     release();
 }
 
+TEST_F(RZComponentIsoJumpTest, ACharacterHiddenForTheJumpShowsItselfAgainWhenItLands)
+{
+    RZModelAnimation* idle = simpleAnimation();
+    RZModelAssetCharacter* asset = characterAsset(idle, box(20.0f, 20.0f));
+    scenerytest::addComponents(asset, {jumpModel()});
+    auto* character = place(RZPObjectAsset::create(characterModel(asset, GEPoint(100.0f, 100.0f))));
+    ASSERT_TRUE(jumpReady(character));
+    RZPAnimationObject* standing = nullptr;
+    GEArray* children = character->getChildren();
+    for (unsigned int i = 0; children && i < children->count(); i++) {
+        auto* animation = geDynamicCast<RZPAnimationObject>(static_cast<GENode*>(children->objectAtIndex(i)));
+        if (animation && animation->animation() == idle)
+            standing = animation;
+    }
+    ASSERT_NE(standing, nullptr);
+    ASSERT_TRUE(standing->isVisible());
+
+    // Tapped: in the air the jump's animations stand in for the character.
+    press();
+    release();
+    step();
+    EXPECT_EQ(character->state(), RZPObjectStateBusy);
+    EXPECT_FALSE(standing->isVisible());
+    jumpUntilLanding(character, jumpAnimations(character)[1]);
+    ASSERT_EQ(character->state(), RZPObjectStateReleased);
+    EXPECT_TRUE(standing->isVisible()) << "down again, it shows itself";
+    step(5);
+    EXPECT_TRUE(standing->isVisible());
+}
+
 } // namespace
