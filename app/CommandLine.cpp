@@ -44,6 +44,26 @@ bool screenshotTargetUsable(const std::string& path, std::string& why)
     return false;
 }
 
+// The data folder is a folder or a new name (made when the progress is first saved); anything
+// else under the name (a regular file, a device, a named pipe, a link to one of them) is refused
+// before the run, since nothing could be saved there.
+bool dataFolderUsable(const std::string& path, std::string& why)
+{
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0) {
+        // A new name is made at the first save; a name under a regular file never can be. Other
+        // failures (no permission) are the save's to report.
+        return errno != ENOTDIR;
+    }
+    if (S_ISDIR(info.st_mode))
+        return true;
+    why = S_ISREG(info.st_mode)    ? "a regular file"
+          : S_ISFIFO(info.st_mode) ? "a named pipe"
+          : S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) ? "a device"
+                                                            : "not a folder";
+    return false;
+}
+
 // A whole number of pixels, at most 99999.
 bool parseCoordinate(const std::string& text, float& value)
 {
@@ -142,6 +162,12 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& commandLin
         } else if (arg == "--data-dir") {
             if (!value(v))
                 return false;
+            std::string why;
+            if (!dataFolderUsable(v, why)) {
+                error = std::string("--data-dir ") + v + ": it is " + (why.empty() ? "under a regular file" : why) +
+                        "; progress and settings are kept in a folder (an existing one or a new name)";
+                return false;
+            }
             commandLine.dataDir = v;
         } else if (arg == "--headless") {
             commandLine.headless = true;

@@ -134,4 +134,33 @@ int reportDataFolder(const std::string& root, std::FILE* out, std::FILE* err)
     return 0;
 }
 
+std::string missingGame(const std::string& root)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::file_status folder = fs::status(root, error);
+    if (error || !fs::exists(folder))
+        return root + " does not exist";
+    if (!fs::is_directory(folder))
+        return root + " is not a folder";
+    const fs::path dataDir = fs::path(root) / "data";
+    if (!fs::is_directory(fs::status(dataDir, error)) || error)
+        return root + " holds no data/ folder";
+    fs::directory_iterator entries(dataDir, error);
+    if (error)
+        return "the data folder " + dataDir.string() + " cannot be listed: " + error.message();
+    for (fs::directory_iterator end; entries != end; entries.increment(error)) {
+        if (error)
+            break;
+        const std::string name = entries->path().filename().string();
+        std::error_code entryError;
+        if (classOfDataFile(name) != "RZModelScreen" || entries->path().extension() != ".xml" ||
+            name.find(".connections.") != std::string::npos || !entries->is_regular_file(entryError))
+            continue;
+        if (countEntries(entries->path().string()) > 0)
+            return std::string();
+    }
+    return dataDir.string() + " holds no readable screen (RZModelScreen data files): nothing to show";
+}
+
 } // namespace app

@@ -12,4 +12,10 @@ namespace app {
 // could be listed, 1 when there is none or it cannot be listed.
 int reportDataFolder(const std::string& root, std::FILE* out, std::FILE* err);
 
+// What keeps root from being a game the program can play: empty when it is a folder whose data/
+// folder holds at least one readable screen (the runtime shows screens and nothing else); else
+// what is missing, in a sentence ("/x does not exist", "/x holds no data/ folder", "/x/data holds
+// no readable screen (RZModelScreen files)").
+std::string missingGame(const std::string& root);
+
 } // namespace app

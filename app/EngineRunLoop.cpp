@@ -1,6 +1,7 @@
 #include "app/EngineRunLoop.h"
 
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <utility>
 #include <vector>
@@ -23,6 +24,57 @@ namespace app {
 namespace {
 
 RunLoop* s_current = nullptr;
+
+// The signals that ask a program to end (Ctrl-C, kill, a closed terminal) take the road of closing
+// the window: the handler only notes the signal, and the loop leaves through the background, which
+// saves, before the run ends normally. The handler is reset by its first signal, so that a second
+// one ends the program at once should the leaving itself hang.
+const int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP};
+volatile std::sig_atomic_t s_endSignal = 0;
+struct sigaction s_previousActions[sizeof(kEndSignals) / sizeof(kEndSignals[0])];
+bool s_endSignalsCaught = false;
+
+extern "C" void noteEndSignal(int signal)
+{
+    s_endSignal = signal;
+}
+
+void catchEndSignals()
+{
+    if (s_endSignalsCaught)
+        return;
+    s_endSignal = 0;
+    struct sigaction action = {};
+    action.sa_handler = noteEndSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND | SA_RESTART;
+    for (size_t i = 0; i < sizeof(kEndSignals) / sizeof(kEndSignals[0]); i++)
+        sigaction(kEndSignals[i], &action, &s_previousActions[i]);
+    s_endSignalsCaught = true;
+}
+
+void releaseEndSignals()
+{
+    if (!s_endSignalsCaught)
+        return;
+    for (size_t i = 0; i < sizeof(kEndSignals) / sizeof(kEndSignals[0]); i++)
+        sigaction(kEndSignals[i], &s_previousActions[i], nullptr);
+    s_endSignalsCaught = false;
+}
+
+const char* signalName(int signal)
+{
+    switch (signal) {
+    case SIGINT:
+        return "SIGINT";
+    case SIGTERM:
+        return "SIGTERM";
+    case SIGHUP:
+        return "SIGHUP";
+    default:
+        return "a signal";
+    }
+}
 
 std::unique_ptr<ge::EAGLView> makeView(const RunOptions& options, bool headless, const ge::GERect& frame,
                                        const char* pixelFormat, unsigned int depthFormat, bool preserveBackbuffer,
@@ -146,6 +198,7 @@ bool RunLoop::launch(ApplicationDelegate& delegate)
     ge::geConnectRendererToDirector();
     ge::geConnectTextToDirector();
     s_current = this;
+    catchEndSignals();
     m_delegate = &delegate;
     m_launched = true;
     m_active = true;
@@ -260,6 +313,12 @@ long RunLoop::runFrames()
         view->pumpEvents(lifeCycle);
         for (const host::HostEvent& event : lifeCycle)
             running = handleEvent(event) && running;
+        if (const int signal = s_endSignal) {
+            s_endSignal = 0;
+            std::printf("quorvel: %s received: saving and ending as when the window closes.\n", signalName(signal));
+            std::fflush(stdout);
+            running = handleEvent(host::HostEvent::make(host::HostEvent::Type::quit)) && false;
+        }
     };
 
     if (m_headless) {
@@ -310,6 +369,7 @@ bool RunLoop::shutDown()
         director->mainLoop();
     }
     ge::GEDirectorCaller::destroy();
+    releaseEndSignals();
     host::setMotionSource(nullptr);
     m_keyboard.reset();
     m_keyView = nullptr;

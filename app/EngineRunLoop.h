@@ -15,7 +15,9 @@
 // Life cycle: losing the focus resigns active and gaining it becomes active again; being hidden or
 // minimised resigns active and enters the background, being shown again enters the foreground and
 // becomes active; closing the window (quit) takes the same road into the background before the run
-// ends. Each transition happens once: a second "focus lost" while inactive does nothing. Keys are
+// ends. SIGINT, SIGTERM and SIGHUP, from the launch to the shut-down, take the road of closing the
+// window (the run then ends with status 0); a second such signal ends the program at once. Each
+// transition happens once: a second "focus lost" while inactive does nothing. Keys are
 // not delivered to the game; the arrow keys only tilt the emulated accelerometer of windowed runs.
 //
 // Windowed runs are paced by the steady frame clock and pump the window's events between frames;

@@ -2,6 +2,7 @@
 // shell (AppController) run on the SDL run loop, in a window or headless. The runtime reaches the
 // platform through the services installed here.
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "app/AppController.h"
@@ -31,11 +32,25 @@ int main(int argc, char** argv)
     }
     if (!options.resources.empty())
         host::setResourceRoot(options.resources);
+    // The engine finds its files under an absolute root: a relative one (from the command line or
+    // the environment) is taken from the working folder now.
+    {
+        std::error_code error;
+        const std::filesystem::path root = std::filesystem::absolute(host::resourceRoot(), error);
+        if (!error)
+            host::setResourceRoot(root.lexically_normal().string());
+    }
     if (!options.dataDir.empty())
         host::setDocumentsFolder(options.dataDir);
 
-    // What the resource folder holds, for the log; a missing data folder is said here, and the
-    // game then shows what it can.
+    // What the resource folder holds, for the log. A folder that holds no game ends the program
+    // here, before any window opens.
+    const std::string missing = app::missingGame(host::resourceRoot());
+    if (!missing.empty()) {
+        std::fprintf(stderr, "quorvel: no game to play: %s (--resources names the folder that holds the game's data/ folder)\n",
+                     missing.c_str());
+        return 1;
+    }
     app::reportDataFolder(host::resourceRoot(), stdout, stderr);
 
     // The engine application exists before the shell launches: the shell runs it.

@@ -205,3 +205,36 @@ TEST(CommandLine, ScreenshotTargetsOtherThanRegularFilesAreRefused)
 }
 
 } // namespace
+
+namespace {
+
+// Progress is kept in a folder: an existing one (also through a link) or a new name is taken;
+// a regular file, a name under a regular file, a device or a named pipe is refused before the run.
+TEST(CommandLine, DataFoldersThatCannotHoldProgressAreRefused)
+{
+    testsupport::TempDir dir;
+    const std::string regular = dir.write("file", "x");
+    const std::string pipe = dir.str() + "/pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string link = dir.str() + "/link";
+    ASSERT_EQ(::symlink(dir.str().c_str(), link.c_str()), 0);
+    struct Case {
+        std::string path;
+        bool ok;
+    };
+    const Case cases[] = {
+        {dir.str(), true}, {dir.str() + "/new", true}, {link, true}, {regular, false}, {regular + "/sub", false},
+        {pipe, false},     {"/dev/null", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        Parsed parsed = parse({"--data-dir", c.path});
+        EXPECT_EQ(parsed.ok, c.ok) << parsed.error;
+        if (!c.ok) {
+            EXPECT_NE(parsed.error.find("--data-dir " + c.path), std::string::npos) << parsed.error;
+        }
+    }
+    EXPECT_EQ(testsupport::readFile(regular), "x");
+}
+
+} // namespace

@@ -1,5 +1,6 @@
 #include "app/EngineRunLoop.h"
 
+#include <csignal>
 #include <memory>
 #include <string>
 #include <vector>
@@ -205,6 +206,34 @@ TEST_F(EngineRunLoopTest, LifeCycleEventsReachTheApplicationAndQuitEndsTheRun)
     EXPECT_EQ(application.backgrounded, 2);
     EXPECT_EQ(lastFrameSeen, 4);
     EXPECT_EQ(terminations.size(), 1u);
+}
+
+// The signals that ask a program to end take the road of closing the window: the application
+// goes to the background (which saves) and the run ends normally, status 0; afterwards the
+// signal is handled as it was before the run.
+TEST_F(EngineRunLoopTest, EndSignalsLeaveLikeClosingTheWindow)
+{
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        struct sigaction before = {};
+        ASSERT_EQ(sigaction(signal, nullptr, &before), 0);
+        options.frames = 50;
+        long lastFrameSeen = -1;
+        options.beforeFrame = [&](ge::EAGLView&, long framesRun) {
+            lastFrameSeen = framesRun;
+            if (framesRun == 3)
+                std::raise(signal);
+        };
+        terminations.clear();
+        TapApplication application;
+        EXPECT_EQ(app::runApplication(application, options), 0);
+        EXPECT_EQ(lastFrameSeen, 3);
+        EXPECT_EQ(application.backgrounded, 1);
+        EXPECT_EQ(terminations.size(), 1u);
+        struct sigaction after = {};
+        ASSERT_EQ(sigaction(signal, nullptr, &after), 0);
+        EXPECT_EQ(after.sa_handler, before.sa_handler);
+    }
 }
 
 // A screenshot that cannot be written fails the run; a loop that never launched the application

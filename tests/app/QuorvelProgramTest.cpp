@@ -1,12 +1,19 @@
 // The built quorvel program, run as a player would run it (headless, a frame limit, a data folder
 // of its own): it plays the sample game, and a second run finds the progress the first one saved.
+#include <fcntl.h>
+#include <spawn.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -33,17 +40,24 @@ protected:
     // folder. Returns the exit status (-1 when it did not exit normally).
     int runProgram(const std::string& name, const std::string& arguments)
     {
-        const std::string command = "ALSOFT_DRIVERS=null LP_NUM_THREADS=2 '" + kProgram + "' --headless --resources '" +
-                                    kGame + "' --data-dir '" + dataDir() + "' " + arguments + " >'" + folder.str() +
-                                    "/" + name + ".out' 2>'" + folder.str() + "/" + name + ".err'";
+        return runIn("", name, "--headless --resources '" + kGame + "' --data-dir '" + dataDir() + "' " + arguments);
+    }
+    // The same with the arguments as they are, from the working folder (empty: the test's own).
+    int runIn(const std::string& workingFolder, const std::string& name, const std::string& arguments)
+    {
+        const std::string command = (workingFolder.empty() ? std::string() : "cd '" + workingFolder + "' && ") +
+                                    "ALSOFT_DRIVERS=null LP_NUM_THREADS=2 '" + kProgram + "' " + arguments + " >'" +
+                                    folder.str() + "/" + name + ".out' 2>'" + folder.str() + "/" + name + ".err'";
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     std::string output(const std::string& name) const { return testsupport::readFile(folder.str() + "/" + name + ".out"); }
+    std::string errors(const std::string& name) const { return testsupport::readFile(folder.str() + "/" + name + ".err"); }
     std::string dataDir() const { return folder.str() + "/data"; }
-    std::optional<int> savedCoins() const
+    std::optional<int> savedCoins() const { return savedCoinsIn(dataDir()); }
+    static std::optional<int> savedCoinsIn(const std::string& data)
     {
-        host::UserDefaultsStore store(dataDir() + "/UserDefaults.plist");
+        host::UserDefaultsStore store(data + "/UserDefaults.plist");
         return store.integerForKey("RZP_Coins");
     }
 
@@ -152,6 +166,135 @@ TEST_F(QuorvelProgramTest, TheViewTakesTheSizeAskedFor)
             EXPECT_GT(litPixels(image, row, index), (row ? image.width : image.height) / 2);
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// The resource folder may be named in any form: relative to the working folder (with or without
+// "./", a trailing slash, a detour through "..") plays the game exactly as the absolute path does.
+TEST_F(QuorvelProgramTest, RelativeResourcePathsPlayTheGameAsTheAbsolutePathDoes)
+{
+    const std::filesystem::path game(kGame);
+    const std::string parent = game.parent_path().string();
+    const std::string base = game.filename().string();
+    const std::string common = "--headless --seed 5 --frames 420 --tap 675,297@330";
+    struct Form {
+        std::string name;
+        std::string workingFolder;
+        std::string resources;
+    };
+    const Form forms[] = {
+        {"absolute", folder.str(), kGame},
+        {"plain", parent, base},
+        {"dotted", parent, "./" + base + "/"},
+        {"detour", game.string(), "../" + base},
+    };
+    host::DecodedImage reference;
+    for (const Form& form : forms) {
+        SCOPED_TRACE(form.name);
+        const std::string shot = folder.str() + "/" + form.name + ".png";
+        ASSERT_EQ(runIn(form.workingFolder, form.name,
+                        common + " --resources '" + form.resources + "' --data-dir '" + folder.str() + "/" + form.name +
+                            "-data' --screenshot '" + shot + "'"),
+                  0)
+            << errors(form.name);
+        EXPECT_NE(output(form.name).find("loading complete"), std::string::npos);
+        host::DecodedImage image = screenshot(shot);
+        ASSERT_EQ(image.width, 960u);
+        if (!reference.pixels)
+            reference = std::move(image);
+        else
+            EXPECT_TRUE(samePixels(reference, image)) << form.name << " shows another frame than the absolute path";
+    }
+}
+
+// What cannot be played or kept is refused before any window opens: a resource folder that does
+// not exist, holds no data folder or no screen ends the program with what is missing (status 1);
+// a data folder that is a regular file is a bad option (status 2, with the usage).
+TEST_F(QuorvelProgramTest, FoldersThatHoldNoGameOrCannotKeepProgressAreRefused)
+{
+    const std::string empty = folder.str() + "/empty";
+    const std::string noScreens = folder.str() + "/no-screens";
+    std::filesystem::create_directories(empty);
+    std::filesystem::create_directories(noScreens + "/data");
+    std::filesystem::copy_file(kGame + "/data/RZModelGeneralSettings.0.attributes.xml",
+                               noScreens + "/data/RZModelGeneralSettings.0.attributes.xml");
+    const std::string regularFile = folder.write("progress.txt", "not a folder");
+    struct Case {
+        std::string name;
+        std::string arguments;
+        int status;
+        std::string said;
+    };
+    const Case cases[] = {
+        {"missing", "--resources '" + folder.str() + "/nowhere'", 1, folder.str() + "/nowhere does not exist"},
+        {"empty", "--resources '" + empty + "'", 1, "holds no data/ folder"},
+        {"no-screens", "--resources '" + noScreens + "'", 1, "holds no readable screen"},
+        {"file-data", "--resources '" + kGame + "' --data-dir '" + regularFile + "'", 2, "it is a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(runIn("", c.name, "--headless --frames 30 " + c.arguments), c.status) << errors(c.name);
+        EXPECT_NE(errors(c.name).find(c.said), std::string::npos) << errors(c.name);
+        // Nothing was started: no GL context, no run.
+        EXPECT_EQ(output(c.name).find("GL_VENDOR"), std::string::npos) << output(c.name);
+    }
+    EXPECT_EQ(testsupport::readFile(regularFile), "not a folder");
+}
+
+// SIGTERM during a run leaves the way closing the window does: the coins of a run that has ended
+// in a game over (which itself saves nothing) are saved, and the program ends with status 0.
+TEST_F(QuorvelProgramTest, SigtermSavesTheRunsCoinsAndEndsNormally)
+{
+    const std::string out = folder.str() + "/signalled.out";
+    const std::string data = dataDir();
+    std::vector<std::string> arguments = {kProgram, "--headless", "--resources", kGame, "--data-dir", data,
+                                          "--seed", "7", "--frames", "1000000", "--tap", "675,297@600",
+                                          "--tap", "480,400@700", "--tap", "480,400@760"};
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> environment = {"ALSOFT_DRIVERS=null", "LP_NUM_THREADS=2"};
+    for (char** variable = environ; *variable; ++variable)
+        if (std::strncmp(*variable, "ALSOFT_DRIVERS=", 15) != 0 && std::strncmp(*variable, "LP_NUM_THREADS=", 15) != 0)
+            environment.push_back(*variable);
+    std::vector<char*> envp;
+    for (std::string& variable : environment)
+        envp.push_back(variable.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t pid = 0;
+    const int spawned = ::posix_spawn(&pid, kProgram.c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    ASSERT_EQ(spawned, 0);
+    // Seed 7 with these taps: PLAY, two jumps that collect coins, then a fall that ends the run
+    // on the game-over screen, where the program waits for the player.
+    int status = 0;
+    bool exited = false;
+    bool gameOver = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(10);
+    while (!gameOver && !exited && std::chrono::steady_clock::now() < deadline) {
+        gameOver = testsupport::readFile(out).find("[RZPScreenGameOver]") != std::string::npos;
+        exited = ::waitpid(pid, &status, WNOHANG) == pid;
+        if (!gameOver && !exited)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_FALSE(exited) << "the run ended by itself: " << testsupport::readFile(out);
+    EXPECT_TRUE(gameOver) << testsupport::readFile(out);
+    ::kill(pid, SIGTERM);
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_NE(testsupport::readFile(out).find("SIGTERM received"), std::string::npos);
+    const std::optional<int> coins = savedCoins();
+    ASSERT_TRUE(coins) << "nothing saved";
+    EXPECT_GT(*coins, 0);
 }
 
 } // namespace
