@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include "app/EngineRunLoop.h"
+#include "app/ads/AdSimulationSettings.h"
+#include "app/ads/simulation/SimulatedMediationClient.h"
 #include "app/services/PlatformServices.h"
 #include "app/ui/OverlayLayer.h"
 #include "engine/audio/AudioEngine.h"
@@ -23,12 +25,15 @@
 #include "engine/nodes/GEDirector.h"
 #include "engine/nodes/GEScene.h"
 #include "engine/platform/EAGLView.h"
+#include "engine/platform/GEEGLView.h"
 #include "game/model/RZModelController.h"
+#include "game/model/interface/RZModelScreen.h"
 #include "game/model/settings/RZModelGeneralSettings.h"
 #include "game/player/RZPAppDelegate.h"
 #include "game/player/RZPInputController.h"
 #include "game/player/RZPSettingsController.h"
 #include "game/player/screens/RZPScreenGameField.h"
+#include "game/player/screens/RZPScreen.h"
 #include "game/player/screens/RZPScreenMainMenu.h"
 #include "game/services/RZAdController.h"
 #include "game/services/RZServices.h"
@@ -36,6 +41,7 @@
 #include "host/services/AlertPresenter.h"
 #include "host/services/UrlOpener.h"
 #include "host/storage/Folders.h"
+#include "host/storage/PropertyList.h"
 #include "host/storage/UserDefaultsStore.h"
 #include "host/system/DeviceInfo.h"
 #include "host/system/MainThreadQueue.h"
@@ -332,6 +338,160 @@ TEST_F(AppControllerTest, BackgroundSavesForegroundRestoresAndQuitSavesLikeBackg
     // The quit ended the run at once and saved as the background does.
     EXPECT_EQ(lastFrame, menuFrame + 7);
     EXPECT_EQ(storedCoins(), 88);
+}
+
+// The sample game copied into folder with its main menu asking the mediation client for an
+// interstitial at every showing. Returns the copy's folder.
+std::string sampleWithMenuInterstitial(const std::string& folder)
+{
+    const std::string copy = folder + "/game";
+    std::filesystem::copy(kGame, copy, std::filesystem::copy_options::recursive);
+    const std::string screens = copy + "/data/RZModelScreen.0.attributes.xml";
+    std::unique_ptr<host::PlistNode> root = host::readPropertyListTreeFile(screens);
+    int changed = 0;
+    std::function<void(host::PlistNode&)> visit = [&](host::PlistNode& node) {
+        for (host::PlistNode& item : node.items)
+            visit(item);
+        const host::PlistNode* key = node.find("key");
+        const bool menu = node.isDictionary() && key && key->text == "RZPScreenMainMenu";
+        for (host::PlistEntry& entry : node.entries) {
+            visit(entry.value);
+            if (!menu || entry.key != "Ad Interstitial")
+                continue;
+            for (host::PlistEntry& field : entry.value.entries) {
+                if (field.key == "selectedStringValue") {
+                    field.value.text = "kHeyzap";
+                    changed++;
+                }
+            }
+        }
+    };
+    if (root)
+        visit(*root);
+    return changed == 1 && host::writePropertyListFile(screens, *root) ? copy : std::string();
+}
+
+// The loaded screen model with the key, or null.
+RZModelScreen* screenModel(const std::string& key)
+{
+    ge::GEArray* screens = RZModelController::shared()->getModelArray("RZModelScreen");
+    for (unsigned int i = 0; screens && i < screens->count(); i++) {
+        auto* screen = ge::geDynamicCast<RZModelScreen>(screens->objectAtIndex(i));
+        if (screen && screen->key().m_sString == key)
+            return screen;
+    }
+    return nullptr;
+}
+
+// A design point of the game as the view's pixels (origin top left).
+void tapDesignPoint(ge::EAGLView& view, float x, float y, bool down)
+{
+    ge::GEEGLView* glView = ge::GEEGLView::sharedOpenGLView();
+    const ge::GERect& viewport = glView->getViewPortRect();
+    const float height = glView->getDesignResolutionSize().height;
+    const std::vector<host::HostTouch> touch = {
+        {0, x * glView->getScaleX() + viewport.origin.x, (height - y) * glView->getScaleY() + viewport.origin.y}};
+    view.handleEvent(host::HostEvent::makeTouches(down ? host::TouchPhase::began : host::TouchPhase::ended, touch));
+}
+
+// An interstitial that a screen asked the mediation client for, and that was still loading when
+// the player left that screen, never lands on what came next: PLAY tapped while the main menu's ad
+// loads starts a run that no ad covers, and so does RETRY tapped while the game-over screen's ad
+// loads. The run goes on under nothing and takes the player's touches.
+TEST_F(AppControllerTest, AnInterstitialStillLoadingWhenItsScreenGoesNeverCoversTheRun)
+{
+    const std::string copy = sampleWithMenuInterstitial(data.str());
+    ASSERT_FALSE(copy.empty()) << "the sample game's main menu could not be given an interstitial";
+    host::setResourceRoot(copy);
+    ge::GEFileUtils::purgeFileUtils();
+    app::AdSimulationSettings ads;
+    ads.fillRate = 1.0;
+    // A load of a second: the game-over screen hides its buttons for the first half second of its
+    // ad's load, RETRY is tapped in the second half.
+    ads.latencySeconds = 1.0;
+    ads.seed = 7;
+    controller.setAdSimulation(ads);
+
+    constexpr float kPlayX = 850, kPlayY = 340, kRetryX = 568, kRetryY = 210;
+    enum class Stage { menu, run, gameOver, rerun, done } stage = Stage::menu;
+    long stageFrame = -1;
+    int adFrames = 0;
+    int loadsAtTap = 0;
+    std::vector<float> distances;
+    testsupport::LogCapture log;
+    run(kLoadingFrames + 3000, [&](ge::EAGLView& view, long framesRun) {
+        app::ads::SimulatedMediationClient& client = app::ads::SimulatedMediationClient::shared();
+        if (client.adOnScreen())
+            adFrames++;
+        RZPScreenGameField* field = RZPScreenGameField::shared();
+        switch (stage) {
+        case Stage::menu:
+            if (!RZPScreenMainMenu::shared())
+                return;
+            if (stageFrame < 0)
+                stageFrame = framesRun;
+            // The menu's ad is on its way (a second): PLAY before it arrives.
+            if (framesRun == stageFrame + 10) {
+                loadsAtTap = client.interstitialLoadCount();
+                tapDesignPoint(view, kPlayX, kPlayY, true);
+            } else if (framesRun == stageFrame + 11) {
+                tapDesignPoint(view, kPlayX, kPlayY, false);
+                stage = Stage::run;
+                stageFrame = framesRun;
+            }
+            return;
+        case Stage::run:
+            if (!field)
+                return;
+            if (field->isGameOver()) {
+                stage = Stage::gameOver;
+                stageFrame = framesRun;
+                return;
+            }
+            // The game-over screen asks for its ad on every third showing: the next is the third.
+            if (RZModelScreen* screen = screenModel("RZPScreenGameOver"))
+                screen->interstitialVisitCounter = 2;
+            if (framesRun == stageFrame + 90)
+                distances.push_back(RZPSettingsController::shared()->runDistance);
+            return;
+        case Stage::gameOver:
+            if (framesRun == stageFrame + 40) {
+                loadsAtTap += client.interstitialLoadCount();
+                tapDesignPoint(view, kRetryX, kRetryY, true);
+            } else if (framesRun == stageFrame + 41) {
+                tapDesignPoint(view, kRetryX, kRetryY, false);
+                stage = Stage::rerun;
+                stageFrame = framesRun;
+            }
+            return;
+        case Stage::rerun:
+            if (framesRun == stageFrame + 10)
+                distances.push_back(RZPSettingsController::shared()->runDistance);
+            if (framesRun == stageFrame + 90) {
+                distances.push_back(RZPSettingsController::shared()->runDistance);
+                stage = Stage::done;
+                if (auto* events = dynamic_cast<host::QueuedEventSource*>(&view.surface().getEventSource()))
+                    events->post(host::HostEvent::make(host::HostEvent::Type::quit));
+            }
+            return;
+        case Stage::done:
+            return;
+        }
+    });
+    ASSERT_EQ(stage, Stage::done) << log.out().substr(0, 3000);
+    // Both screens asked for their ad before the tap (one load each) ...
+    EXPECT_EQ(loadsAtTap, 1 + 2);
+    // ... and neither ad was ever shown: both requests were withdrawn before they loaded.
+    EXPECT_EQ(adFrames, 0);
+    const std::string err = log.err();
+    size_t first = err.find("did fial with tag: default -- the request was withdrawn");
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_NE(err.find("did fial with tag: default -- the request was withdrawn", first + 1), std::string::npos);
+    EXPECT_EQ(err.find("did show with tag: default"), std::string::npos);
+    // The runs went on: the second run's distance grows after RETRY.
+    ASSERT_EQ(distances.size(), 3u);
+    EXPECT_GT(distances[0], 0.0f);
+    EXPECT_GT(distances[2], distances[1]);
 }
 
 // The orientation answers: the root view controller's from the general settings' orientation code,
