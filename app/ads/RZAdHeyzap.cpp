@@ -134,6 +134,8 @@ void RZAdHeyzap::showInterstitial()
 void RZAdHeyzap::hideInterstitial()
 {
     interstitialRequested = false;
+    // The client's load may still be on its way: its ad must not land on whatever comes next.
+    SimulatedMediationClient::shared().withdrawInterstitial();
 }
 
 bool RZAdHeyzap::isBannerVisisble()

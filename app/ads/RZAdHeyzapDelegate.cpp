@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "app/EngineRunLoop.h"
 #include "engine/audio/MusicFacade.h"
 #include "engine/nodes/GEDirector.h"
 #include "engine/platform/EAGLView.h"
@@ -37,15 +38,18 @@ bool isRewardedVideo(const std::string& tag)
 }
 
 // The delayed part of an ad's end: lay the GL view out again and restart the director's
-// animation. A director that was stopped meanwhile (the game went to the background) stays
-// stopped: coming back to the foreground restarts it; a purged one is left alone.
+// animation, whatever stopped it while the ad was up, so that no ad leaves the game without
+// frames. Only a game in the background stays stopped (coming back to the foreground restarts
+// it); a purged director is left alone.
 void restartAfterAd(uint64_t generation)
 {
     if (generation != s_restartGeneration)
         return;
     host::platformLog("dispatched_frame buffer layout");
-    auto* director = dynamic_cast<ge::GEDisplayLinkDirector*>(ge::GEDirector::existingDirector());
-    if (!director || !director->isAnimationRunning())
+    ge::GEDirector* director = ge::GEDirector::existingDirector();
+    if (!director)
+        return;
+    if (app::RunLoop* loop = app::RunLoop::current(); loop && loop->isInBackground())
         return;
     if (ge::EAGLView* view = ge::EAGLView::sharedEGLView())
         view->setNeedsLayout();

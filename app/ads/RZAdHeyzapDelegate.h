@@ -3,8 +3,8 @@
 // music and their ends resume it (unless sound is muted); a completed rewarded video rewards the
 // player through the ad controller; a rewarded video that fails to show, or closes before its
 // end, lets the controller forget the video's target. When an ad closes, the GL view is laid out
-// again and the director's animation restarted 2 s later. Its lines go to the platform log. A
-// new one is made for every registration.
+// again and the director's animation restarted 2 s later (unless the game is in the background).
+// Its lines go to the platform log. A new one is made for every registration.
 #include "app/ads/simulation/SimulatedMediationClient.h"
 
 class RZAdHeyzapDelegate : public app::ads::MediationAdDelegate {

@@ -141,8 +141,8 @@ void RZAdIAd::showInterstitial()
             makeInterstitial();
         if (interstitial->isShowing() || rootViewControllerAds::requestInterstitialAdPresentation())
             return;
-        // A refusal (most often: the ad has not loaded yet) fails this request over to the
-        // backup, but the network stays in use: only a load failure marks it failed.
+        // Refused: the network has failed, and later requests go straight to the backup.
+        interstitialFailed = true;
     }
     RZAdController::shared()->interstitialDidFail("kiAd");
 }

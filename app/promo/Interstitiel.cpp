@@ -1,11 +1,12 @@
 #include "app/promo/Interstitiel.h"
 
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <optional>
 
 #include "app/promo/AdWebViewController.h"
 #include "app/ui/OverlayImage.h"
-#include "engine/platform/GEConfiguration.h"
 #include "host/net/Reachability.h"
 #include "host/services/UrlOpener.h"
 #include "host/storage/Folders.h"
@@ -57,6 +58,24 @@ bool isSoundRecord(const host::UserDefaultsDictionary& record)
     return problemWithEntry(entry).empty() && isPrintableAscii(field("Display"), kMaxShortFieldLength);
 }
 
+std::string environmentValue(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? std::string(value) : std::string();
+}
+
+// A host name (letters, digits, dots and dashes; at most 253 of them).
+bool isHostName(const std::string& text)
+{
+    if (text.empty() || text.size() > 253)
+        return false;
+    for (unsigned char c : text) {
+        if (!std::isalnum(c) && c != '.' && c != '-')
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 struct Interstitiel::Chosen {
@@ -75,9 +94,16 @@ InterstitielEnvironment InterstitielEnvironment::standard()
     environment.store = host::UserDefaultsStore::standard();
     environment.opener = host::UrlOpener::standard();
     environment.tablet = host::deviceKind() == host::DeviceKind::tablet;
-    ge::GEConfiguration* configuration = ge::GEConfiguration::sharedConfiguration();
-    environment.serverUrl = configuration->getCString(kServerKey, kDefaultServer);
-    environment.storeLinkHost = configuration->getCString(kStoreLinkHostKey, kDefaultStoreLinkHost);
+    environment.serverUrl = environmentValue(kServerVariable);
+    while (!environment.serverUrl.empty() && environment.serverUrl.back() == '/')
+        environment.serverUrl.pop_back();
+    environment.storeLinkHost = environmentValue(kStoreLinkHostVariable);
+    if (!isHostName(environment.storeLinkHost)) {
+        if (!environment.storeLinkHost.empty())
+            host::platformLog("[Interstitiel] %s is not a host name: store links are recognised by %s",
+                              kStoreLinkHostVariable, kDefaultStoreLinkHost);
+        environment.storeLinkHost = kDefaultStoreLinkHost;
+    }
     environment.resourceFolder = host::resourceRoot();
     environment.feedLimits.connectTimeoutSeconds = 10;
     environment.feedLimits.totalTimeoutSeconds = 20;
@@ -130,6 +156,17 @@ std::string Interstitiel::feedUrl() const
 
 void Interstitiel::createAdBkg()
 {
+    if (m_environment.serverUrl.empty()) {
+        host::platformLog("[Interstitiel] no cross-promotion server is set (%s): no promotion is asked for",
+                          InterstitielEnvironment::kServerVariable);
+        return;
+    }
+    if (!host::isHttpUrl(feedUrl())) {
+        host::platformLog("[Interstitiel] the cross-promotion server (%s) is not an http or https address: no "
+                          "promotion is asked for",
+                          InterstitielEnvironment::kServerVariable);
+        return;
+    }
     if (m_environment.reachability &&
         m_environment.reachability->currentReachabilityStatus() == host::NetworkStatus::notReachable)
         return;

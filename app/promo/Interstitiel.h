@@ -43,7 +43,8 @@ struct InterstitielEnvironment {
     std::shared_ptr<host::UserDefaultsStore> store;
     std::shared_ptr<host::UrlOpener> opener;
     bool tablet = false;
-    // Where the feed comes from ("https://host[:port]") and what marks a store link.
+    // Where the feed comes from ("http[s]://host[:port]") and what marks a store link. Without a
+    // server no feed is asked for.
     std::string serverUrl;
     std::string storeLinkHost;
     // The folder that holds "validate.png" and "close.png".
@@ -51,13 +52,13 @@ struct InterstitielEnvironment {
     host::UrlRequestLimits feedLimits;
     host::UrlRequestLimits pictureLimits;
 
-    // The configuration keys of the two addresses, and their defaults.
-    static constexpr const char* kServerKey = "quorvel.crossPromotion.server";
-    static constexpr const char* kStoreLinkHostKey = "quorvel.crossPromotion.storeLinkHost";
-    static constexpr const char* kDefaultServer = "https://crosspromo.quorvel.invalid";
+    // The environment variables that set the two addresses for the process (the server unset or
+    // empty: no feed is asked for), and the store link host used when none is set.
+    static constexpr const char* kServerVariable = "QUORVEL_PROMO_SERVER";
+    static constexpr const char* kStoreLinkHostVariable = "QUORVEL_PROMO_STORE_HOST";
     static constexpr const char* kDefaultStoreLinkHost = "itunes.apple.com";
 
-    // Main thread (reads the engine's configuration and the device kind).
+    // Main thread (reads the environment and the device kind).
     static InterstitielEnvironment standard();
 };
 

@@ -5,7 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <unistd.h>
 
+#include "host/storage/AtomicFile.h"
+#include "host/storage/FileReading.h"
 #include "host/storage/Folders.h"
 #include "host/storage/PropertyList.h"
 #include "host/system/Log.h"
@@ -48,21 +51,57 @@ void LeaderboardStore::reload()
     ensureLoaded();
 }
 
+// The first free name of "<path>.damaged", "<path>.damaged-2", ...: earlier copies are kept.
+// Empty when every name up to the limit is taken.
+std::string LeaderboardStore::moveAside() const
+{
+    for (int copy = 1; copy <= kMaxDamagedCopies; copy++) {
+        const std::string aside = m_path + ".damaged" + (copy == 1 ? std::string() : "-" + std::to_string(copy));
+        // link() never replaces an existing name: a copy kept earlier stays as it was.
+        if (::link(m_path.c_str(), aside.c_str()) == 0) {
+            ::unlink(m_path.c_str());
+            return aside;
+        }
+        if (errno != EEXIST)
+            return std::string();
+    }
+    return std::string();
+}
+
 void LeaderboardStore::ensureLoaded()
 {
     if (m_loaded)
         return;
     m_loaded = true;
-    host::PlistStatus status = host::PlistStatus::ok;
-    std::unique_ptr<host::PlistNode> root = host::readPropertyListTreeFile(m_path, &status);
-    if (status == host::PlistStatus::missing)
+    m_canWrite = true;
+    // Reports cut short by a crash or a kill leave their temporary files beside the file.
+    host::removeStaleTemporaryFiles(m_path, host::kStaleTemporaryFileSeconds);
+    std::string bytes;
+    const host::FileReadStatus read = host::readWholeFile(m_path, kMaxFileSize, bytes, "Leaderboard");
+    if (read == host::FileReadStatus::missing)
         return;
+    std::unique_ptr<host::PlistNode> root;
+    if (read == host::FileReadStatus::ok)
+        root = host::readPropertyListTree(bytes.data(), bytes.size(), m_path);
+    if (read == host::FileReadStatus::unreadable || read == host::FileReadStatus::noMemory) {
+        // Not read (a passing error, a permission, not a regular file): whatever it holds must
+        // not be replaced by what this run knows.
+        m_canWrite = false;
+        host::platformLog("[Leaderboard] %s could not be read: the leaderboards start empty and are not saved "
+                          "over it",
+                          m_path.c_str());
+        return;
+    }
     if (!root || !root->isDictionary()) {
-        // Kept for whoever wants to look at it; the next report starts a new file.
-        const std::string aside = m_path + ".damaged";
-        const bool moved = std::rename(m_path.c_str(), aside.c_str()) == 0;
+        // Read, and not what this store writes (or far larger): kept for whoever wants to look at
+        // it, beside earlier damaged copies; the next report starts a new file.
+        const std::string aside = moveAside();
+        if (aside.empty())
+            m_canWrite = false;
         host::platformLog("[Leaderboard] %s is not a leaderboard file: starting with empty leaderboards (%s)",
-                          m_path.c_str(), moved ? ("the file was moved to " + aside).c_str() : std::strerror(errno));
+                          m_path.c_str(),
+                          aside.empty() ? "it could not be moved aside and is not saved over"
+                                        : ("the file was moved to " + aside).c_str());
         return;
     }
     size_t dropped = 0;
@@ -113,6 +152,10 @@ bool LeaderboardStore::report(const std::string& leaderboardId, const Leaderboar
 
 bool LeaderboardStore::write()
 {
+    if (!m_canWrite) {
+        host::platformLog("[Leaderboard] %s is not saved: the file there could not be read", m_path.c_str());
+        return false;
+    }
     const size_t slash = m_path.rfind('/');
     if (slash != std::string::npos && slash > 0 && !host::createFolders(m_path.substr(0, slash))) {
         host::platformLog("[Leaderboard] cannot make the folder of %s", m_path.c_str());

@@ -6,8 +6,12 @@
 //
 // The file is outside input: a file that is not a property list, or whose entries are not what
 // this store writes, gives an empty leaderboard (or drops the bad entries) with a log line; a
-// damaged file is moved aside as "<file>.damaged" before anything new is written, never silently
-// overwritten. Main thread only.
+// damaged file is moved aside as "<file>.damaged" ("<file>.damaged-2" and so on when earlier
+// copies are there: none is replaced) before anything new is written, never silently
+// overwritten. A file that could not be read at all (a read error, no permission) is left as it is
+// and not written over during this run. Files larger than kMaxFileSize count as damaged: the store
+// writes a few hundred bytes per leaderboard. Temporary files of interrupted writes are removed
+// when the file is first read. Main thread only.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -27,6 +31,11 @@ public:
     // Scores kept per leaderboard.
     static constexpr size_t kMaxScores = 10;
     static constexpr const char* kFileName = "leaderboards.plist";
+    // Largest file read. Ten scores of a leaderboard take about 1.5 KB; 1 MiB holds hundreds of
+    // leaderboards with room to spare, and reads and parses in milliseconds on the main thread.
+    static constexpr size_t kMaxFileSize = size_t(1) << 20;
+    // Damaged files kept aside at most.
+    static constexpr int kMaxDamagedCopies = 100;
 
     // path empty: "<documents folder>/leaderboards.plist". The file is read on first use.
     explicit LeaderboardStore(std::string path = {});
@@ -43,9 +52,13 @@ public:
 private:
     void ensureLoaded();
     bool write();
+    // Moves the damaged file to a free ".damaged" name; the name, or empty when it could not.
+    std::string moveAside() const;
 
     std::string m_path;
     bool m_loaded = false;
+    // False when the file there could not be read (or moved aside): it is not written over.
+    bool m_canWrite = true;
     std::map<std::string, std::vector<LeaderboardScore>> m_boards;
 };
 

@@ -244,9 +244,9 @@ void GEUserDefault::setStringForKey(const char* pKey, const std::string& value)
     setValue(pKey, value);
 }
 
-void GEUserDefault::flush()
+bool GEUserDefault::flush()
 {
-    host::UserDefaultsStore::standard()->synchronize();
+    return host::UserDefaultsStore::standard()->synchronize();
 }
 
 GEUserDefault* GEUserDefault::sharedUserDefault()
@@ -290,6 +290,8 @@ void GEUserDefault::initXMLFilePath()
         return;
     m_sFilePath = host::cachesFolder() + "/" + kLegacyFileName;
     m_sbIsFilePathInitialized = true;
+    // Rewrites cut short by a crash or a kill leave their temporary files beside the file.
+    host::removeStaleTemporaryFiles(m_sFilePath, host::kStaleTemporaryFileSeconds);
 }
 
 } // namespace ge

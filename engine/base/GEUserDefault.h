@@ -9,7 +9,8 @@
 // empties itself key by key and is removed once empty. A value the store already holds is newer
 // than a legacy entry for the same key: such an entry is dropped, never read. Once saving or
 // removing the legacy file fails (a read-only file), this process stops changing it and only
-// reads it for keys the store does not hold yet.
+// reads it for keys the store does not hold yet. Temporary files that interrupted rewrites of the
+// legacy file left behind are removed when its path is first built.
 //
 // Main thread only.
 #include <string>
@@ -36,8 +37,8 @@ public:
     void setFloatForKey(const char* pKey, float value);
     void setStringForKey(const char* pKey, const std::string& value);
 
-    // Writes the store to disk now.
-    void flush();
+    // Writes the store to disk now. False (logged by the store) when it could not be written.
+    bool flush();
 
     // Builds the legacy file path once, then gives the instance, made on first use.
     static GEUserDefault* sharedUserDefault();

@@ -284,8 +284,10 @@ void RZPSettingsController::save()
     settings->setBoolForKey("RZP_removeAds", m_bRemoveAds);
     settings->setBoolForKey("RZP_muteSound", m_bMuteSound);
     settings->setBoolForKey("RZP_fullscreen", m_bFullscreen);
-    settings->flush();
-    RZLog("[RZPSettingsController] - save complete");
+    if (settings->flush())
+        RZLog("[RZPSettingsController] - save complete");
+    else
+        RZLog("[RZPSettingsController] - save failed: the progress could not be written");
 }
 
 void RZPSettingsController::readRefillTimer(int index)

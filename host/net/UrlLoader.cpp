@@ -87,9 +87,10 @@ public:
         char errorText[CURL_ERROR_SIZE] = {};
 
         curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-        // Only http and https, for the first request and for every redirect.
+        // Only http and https, for the first request and for every redirect; what starts
+        // encrypted stays encrypted.
         curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, redirectProtocolsFor(url));
         curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
         curl_easy_setopt(curl, CURLOPT_MAXREDIRS, limits.maxRedirects < 0 ? 0L : limits.maxRedirects);
         curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, milliseconds(limits.connectTimeoutSeconds));
@@ -166,6 +167,11 @@ bool isHttpUrl(std::string_view url, size_t maxLength)
     }
     // A host must follow the scheme.
     return hostStart < url.size() && url[hostStart] != '/' && url[hostStart] != '?' && url[hostStart] != '#';
+}
+
+const char* redirectProtocolsFor(std::string_view url)
+{
+    return startsWithNoCase(url, "https://") ? "https" : "http,https";
 }
 
 std::shared_ptr<UrlLoader> makeCurlUrlLoader()

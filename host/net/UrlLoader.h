@@ -1,6 +1,7 @@
 #pragma once
 // Loading a URL with HTTP GET, the stand-in for the phone's URL loading. Only http and https are
-// ever fetched, redirects included (a redirect to any other scheme fails the load); every load has
+// ever fetched, redirects included (a redirect to any other scheme fails the load), and a load
+// that starts on https follows https redirects only (never down to plain http); every load has
 // a connect timeout, a total timeout and a cap on the reply's size, and a reply with a status of
 // 400 or more is an error. The real loader is libcurl's; tests point it at a server on 127.0.0.1.
 //
@@ -47,6 +48,10 @@ constexpr size_t kMaxUrlLength = 2048;
 // Whether text is an absolute http or https URL (scheme case-insensitive) with a host, made only
 // of printable ASCII without spaces, at most maxLength bytes long.
 bool isHttpUrl(std::string_view url, size_t maxLength = kMaxUrlLength);
+
+// The schemes a load of url may be redirected to, as libcurl's protocol list: "https" for a URL
+// that starts on https, "http,https" for any other.
+const char* redirectProtocolsFor(std::string_view url);
 
 class UrlLoader {
 public:

@@ -57,6 +57,12 @@ bool FolderShareService::share(const std::string& text, const unsigned char* rgb
         platformLog("[Share] cannot make the share folder %s", where.c_str());
         return false;
     }
+    // A link in the folder's place would send the files wherever it points, out of the data
+    // folder: only a real folder is written into.
+    if (!isFolderNotLink(where)) {
+        platformLog("[Share] the share folder %s is a symbolic link: nothing is shared", where.c_str());
+        return false;
+    }
     std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);

@@ -2,7 +2,7 @@
 // Sharing a text with a picture, the stand-in for the phone's share sheet: both are written into
 // a share folder (a PNG and a text file named by the time and a counter, so that shares never
 // replace each other), the text is put on the clipboard where a display exists, and where they
-// went is logged.
+// went is logged. A share folder that is a symbolic link is refused (nothing is written).
 #include <cstddef>
 #include <functional>
 #include <memory>

@@ -18,6 +18,10 @@ constexpr size_t kMaxFileNameLength = 255;
 // or a new name is written: a symbolic link, a device, a named pipe or a folder is refused.
 bool writeFileAtomically(const std::string& path, std::string_view bytes);
 
+// Temporary files at least this old are taken for leftovers of interrupted writes (a younger one
+// may belong to a write still going on in another process).
+constexpr int kStaleTemporaryFileSeconds = 10;
+
 // Removes the temporary files that interrupted writes of path left behind: files named like
 // path's temporary files, at least minimumAgeSeconds old (younger ones may belong to a write
 // still going on in another process). Returns how many were removed.

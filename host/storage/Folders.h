@@ -24,6 +24,8 @@ std::string cachesFolder();
 // stat() answers (symbolic links followed): a regular file only, never a folder, device or pipe.
 bool isRegularFile(const std::string& path);
 bool isDirectory(const std::string& path);
+// lstat() answer: a folder itself, never a symbolic link (to a folder or anything else).
+bool isFolderNotLink(const std::string& path);
 
 // Creates the folder and its missing parents (mode 0700 for new ones). True when it exists as a
 // folder afterwards.

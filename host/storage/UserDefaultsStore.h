@@ -23,6 +23,8 @@
 #include <string_view>
 #include <variant>
 
+#include "host/storage/AtomicFile.h"
+
 namespace host {
 
 using UserDefaultsDictionary = std::map<std::string, std::string>;
@@ -44,7 +46,7 @@ public:
 
     static constexpr const char* kFileName = "UserDefaults.plist";
     // Temporary files of interrupted saves at least this old are removed when a store opens.
-    static constexpr int kStaleTemporaryFileSeconds = 10;
+    static constexpr int kStaleTemporaryFileSeconds = host::kStaleTemporaryFileSeconds;
 
     // Reads the file at filePath now (a missing file is an empty store).
     explicit UserDefaultsStore(std::string filePath, FileWriter writer = {});

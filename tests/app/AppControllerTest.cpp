@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include "app/EngineRunLoop.h"
+#include "app/ads/AdSimulationSettings.h"
+#include "app/ads/simulation/SimulatedMediationClient.h"
 #include "app/services/PlatformServices.h"
 #include "app/ui/OverlayLayer.h"
 #include "engine/audio/AudioEngine.h"
@@ -24,11 +26,14 @@
 #include "engine/nodes/GEScene.h"
 #include "engine/platform/EAGLView.h"
 #include "game/model/RZModelController.h"
+#include "game/model/interface/RZModelScreen.h"
 #include "game/model/settings/RZModelGeneralSettings.h"
 #include "game/player/RZPAppDelegate.h"
 #include "game/player/RZPInputController.h"
 #include "game/player/RZPSettingsController.h"
 #include "game/player/screens/RZPScreenGameField.h"
+#include "game/player/objects/interface/RZPObjectButton.h"
+#include "game/player/screens/RZPScreen.h"
 #include "game/player/screens/RZPScreenMainMenu.h"
 #include "game/services/RZAdController.h"
 #include "game/services/RZServices.h"
@@ -36,6 +41,7 @@
 #include "host/services/AlertPresenter.h"
 #include "host/services/UrlOpener.h"
 #include "host/storage/Folders.h"
+#include "host/storage/PropertyList.h"
 #include "host/storage/UserDefaultsStore.h"
 #include "host/system/DeviceInfo.h"
 #include "host/system/MainThreadQueue.h"
@@ -332,6 +338,156 @@ TEST_F(AppControllerTest, BackgroundSavesForegroundRestoresAndQuitSavesLikeBackg
     // The quit ended the run at once and saved as the background does.
     EXPECT_EQ(lastFrame, menuFrame + 7);
     EXPECT_EQ(storedCoins(), 88);
+}
+
+// The sample game copied into folder with its main menu asking the mediation client for an
+// interstitial at every showing. Returns the copy's folder.
+std::string sampleWithMenuInterstitial(const std::string& folder)
+{
+    const std::string copy = folder + "/game";
+    std::filesystem::copy(kGame, copy, std::filesystem::copy_options::recursive);
+    const std::string screens = copy + "/data/RZModelScreen.0.attributes.xml";
+    std::unique_ptr<host::PlistNode> root = host::readPropertyListTreeFile(screens);
+    int changed = 0;
+    std::function<void(host::PlistNode&)> visit = [&](host::PlistNode& node) {
+        for (host::PlistNode& item : node.items)
+            visit(item);
+        const host::PlistNode* key = node.find("key");
+        const bool menu = node.isDictionary() && key && key->text == "RZPScreenMainMenu";
+        for (host::PlistEntry& entry : node.entries) {
+            visit(entry.value);
+            if (!menu || entry.key != "Ad Interstitial")
+                continue;
+            for (host::PlistEntry& field : entry.value.entries) {
+                if (field.key == "selectedStringValue") {
+                    field.value.text = "kHeyzap";
+                    changed++;
+                }
+            }
+        }
+    };
+    if (root)
+        visit(*root);
+    return changed == 1 && host::writePropertyListFile(screens, *root) ? copy : std::string();
+}
+
+// The loaded screen model with the key, or null.
+RZModelScreen* screenModel(const std::string& key)
+{
+    ge::GEArray* screens = RZModelController::shared()->getModelArray("RZModelScreen");
+    for (unsigned int i = 0; screens && i < screens->count(); i++) {
+        auto* screen = ge::geDynamicCast<RZModelScreen>(screens->objectAtIndex(i));
+        if (screen && screen->key().m_sString == key)
+            return screen;
+    }
+    return nullptr;
+}
+
+// An interstitial that a screen asked the mediation client for, and that was still loading when
+// the player left that screen, never lands on what came next: PLAY pressed while the main menu's
+// ad loads (the button activated as a tap on it does) starts a run that no ad covers; the run
+// plays to a game over, RETRY starts the next one, and no ad ever covers the game.
+TEST_F(AppControllerTest, AnInterstitialStillLoadingWhenItsScreenGoesNeverCoversTheRun)
+{
+    const std::string copy = sampleWithMenuInterstitial(data.str());
+    ASSERT_FALSE(copy.empty()) << "the sample game's main menu could not be given an interstitial";
+    host::setResourceRoot(copy);
+    ge::GEFileUtils::purgeFileUtils();
+    app::AdSimulationSettings ads;
+    ads.fillRate = 1.0;
+    // Loads of ten seconds: the main menu asks for its ad when it is made, some seconds before the
+    // loading screen hands over to it; the game-over screen hides its buttons for the first half
+    // second of its ad's load, RETRY is tapped after that.
+    ads.latencySeconds = 10.0;
+    ads.seed = 7;
+    controller.setAdSimulation(ads);
+
+    enum class Stage { menu, run, gameOver, rerun, done } stage = Stage::menu;
+    long stageFrame = -1;
+    int adFrames = 0;
+    int loadsAtTap = 0;
+    long menuMade = -1;
+    std::vector<float> distances;
+    testsupport::LogCapture log;
+    run(kLoadingFrames + 4000, [&](ge::EAGLView& view, long framesRun) {
+        app::ads::SimulatedMediationClient& client = app::ads::SimulatedMediationClient::shared();
+        if (client.adOnScreen())
+            adFrames++;
+        RZPScreenGameField* field = RZPScreenGameField::shared();
+        switch (stage) {
+        case Stage::menu:
+            if (menuMade < 0 && RZPScreenMainMenu::shared())
+                menuMade = framesRun;
+            // In charge once the loading screen has gone (its switch takes some frames).
+            if (!ge::geDynamicCast<RZPScreenMainMenu>(RZPScreen::getRunningScreen()))
+                return;
+            if (stageFrame < 0)
+                stageFrame = framesRun;
+            // The menu's ad is on its way: PLAY (once its buttons have come in) before it arrives.
+            if (framesRun == stageFrame + 60) {
+                loadsAtTap = client.interstitialLoadCount();
+                if (RZPScreen* menu = RZPScreen::getRunningScreen())
+                    if (RZPObjectButton* play = menu->getButton("kStartButton"))
+                        play->activate();
+                stage = Stage::run;
+                stageFrame = framesRun;
+            }
+            return;
+        case Stage::run:
+            if (!field)
+                return;
+            if (field->isGameOver()) {
+                stage = Stage::gameOver;
+                stageFrame = framesRun;
+                return;
+            }
+            // The game-over screen asks for its ad on every third showing: the next is the third.
+            if (RZModelScreen* screen = screenModel("RZPScreenGameOver"))
+                screen->interstitialVisitCounter = 2;
+            if (framesRun == stageFrame + 90)
+                distances.push_back(RZPSettingsController::shared()->runDistance);
+            return;
+        case Stage::gameOver:
+            if (framesRun == stageFrame + 40) {
+                loadsAtTap += client.interstitialLoadCount();
+                if (auto* gameOver = ge::geDynamicCast<RZPScreen>(field ? field->getChildByTag(RZPScreen::kGameOverTag) : nullptr))
+                    if (RZPObjectButton* retry = gameOver->getButton("kRestartButton"))
+                        retry->activate();
+            } else if (framesRun == stageFrame + 41) {
+                stage = Stage::rerun;
+                stageFrame = framesRun;
+            }
+            return;
+        case Stage::rerun:
+            if (framesRun == stageFrame + 10)
+                distances.push_back(RZPSettingsController::shared()->runDistance);
+            if (framesRun == stageFrame + 150)
+                distances.push_back(RZPSettingsController::shared()->runDistance);
+            // Past the moment the withdrawn ad finished loading.
+            if (framesRun == stageFrame + 650) {
+                stage = Stage::done;
+                if (auto* events = dynamic_cast<host::QueuedEventSource*>(&view.surface().getEventSource()))
+                    events->post(host::HostEvent::make(host::HostEvent::Type::quit));
+            }
+            return;
+        case Stage::done:
+            return;
+        }
+    });
+    ASSERT_EQ(stage, Stage::done) << "loads " << loadsAtTap << ", ad frames " << adFrames << ", menu made at "
+                                  << menuMade << ", in charge at " << stageFrame << "\n"
+                                  << log.out().substr(log.out().size() > 4000 ? log.out().size() - 4000 : 0);
+    // The menu asked for its ad before PLAY ...
+    EXPECT_GE(loadsAtTap, 1);
+    // ... and no ad was ever shown: the request was withdrawn before it loaded.
+    EXPECT_EQ(adFrames, 0);
+    const std::string err = log.err();
+    EXPECT_NE(err.find("did fial with tag: default -- the request was withdrawn"), std::string::npos);
+    EXPECT_EQ(err.find("did show with tag: default"), std::string::npos);
+    // The runs went on: the second run's distance grows after RETRY.
+    ASSERT_EQ(distances.size(), 3u);
+    EXPECT_GT(distances[0], 0.0f);
+    EXPECT_GT(distances[2], distances[1]);
 }
 
 // The orientation answers: the root view controller's from the general settings' orientation code,

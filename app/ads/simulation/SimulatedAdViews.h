@@ -41,7 +41,8 @@ public:
         std::function<void()> complete; // the countdown reached its end
         std::function<void()> close;    // closed; the view has left its superview
     };
-    static constexpr float kCloseSize = 40.0f;
+    // Points: the smallest target a finger hits reliably.
+    static constexpr float kCloseSize = 44.0f;
     static constexpr float kCloseMargin = 8.0f;
 
     // countdownSeconds < 0: no countdown, the close button is there at once. The countdown runs

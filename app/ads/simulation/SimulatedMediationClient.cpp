@@ -11,6 +11,7 @@ constexpr const char* kNotStarted = "the mediation client is not started";
 constexpr const char* kNoFill = "no fill (simulated network)";
 constexpr const char* kNoScene = "no running scene to show the ad over";
 constexpr const char* kBusy = "another ad is on screen";
+constexpr const char* kWithdrawn = "the request was withdrawn before the ad loaded";
 
 } // namespace
 
@@ -59,14 +60,18 @@ void SimulatedMediationClient::showInterstitial()
     };
     if (!isStarted())
         return failNow(kNotStarted);
-    // One load at a time: a request while one is on its way is the same request.
-    if (m_loadingInterstitial)
+    // One load at a time: a request while one is on its way is the same request (standing
+    // again when it had been withdrawn).
+    if (m_loadingInterstitial) {
+        m_interstitialWithdrawn = false;
         return;
+    }
     if (m_onScreen)
         return failNow(kBusy);
     if (!canPresentFullScreenAd())
         return failNow(kNoScene);
     m_loadingInterstitial = true;
+    m_interstitialWithdrawn = false;
     m_interstitialLoads++;
     const bool filled = simulation.drawFill(AdSimulation::Stream::mediationInterstitial);
     simulation.afterLatency([this, alive, filled] {
@@ -83,7 +88,13 @@ void SimulatedMediationClient::showInterstitial()
         }
         if (delegate)
             delegate->didReceiveAdWithTag(kInterstitialTag);
-        const char* refusal = m_onScreen ? kBusy : !canPresentFullScreenAd() ? kNoScene : nullptr;
+        // The screen that asked for the ad has gone: it would land on one that never wanted it.
+        const bool withdrawn = m_interstitialWithdrawn;
+        m_interstitialWithdrawn = false;
+        const char* refusal = withdrawn          ? kWithdrawn
+                              : m_onScreen       ? kBusy
+                              : !canPresentFullScreenAd() ? kNoScene
+                                                          : nullptr;
         if (!refusal && !open(kInterstitialTag, -1.0))
             refusal = kNoScene;
         if (delegate) {

@@ -5,7 +5,9 @@
 // the fill rate (AdSimulation). Events carry the ad's tag: kInterstitialTag or kRewardedVideoTag.
 //  - showInterstitial: loads one, then "did receive" and "did show" (it is on screen) or "did fail
 //    to receive" and "did fail to show"; closing it reports "did hide". A tap on the ad reports
-//    "did click".
+//    "did click". A request withdrawn before its ad has loaded (withdrawInterstitial: the screen
+//    that asked for it has gone) is not shown ("did fail to show"): an ad asked for by one screen
+//    never lands on the next one.
 //  - fetchRewardedVideo: loads one ("did receive" or "did fail to receive", then the completion).
 //    showRewardedVideo shows a fetched video at once: "did show", "will start audio"; when its
 //    countdown ends "did finish audio" and "did complete"; closing it reports "did hide".
@@ -70,6 +72,8 @@ public:
     const std::shared_ptr<MediationAdDelegate>& rewardedVideoDelegate() const { return m_rewardedDelegate; }
 
     void showInterstitial();
+    // The interstitial request on its way is withdrawn: its ad will not be shown.
+    void withdrawInterstitial() { m_interstitialWithdrawn = true; }
     void fetchRewardedVideo(std::function<void(bool fetched, const std::string& error)> completion);
     bool isRewardedVideoAvailable() const { return m_rewardedAvailable; }
     void showRewardedVideo();
@@ -92,6 +96,7 @@ private:
     bool m_rewardedAvailable = false;
     bool m_fetchingRewarded = false;
     bool m_loadingInterstitial = false;
+    bool m_interstitialWithdrawn = false;
     int m_interstitialLoads = 0;
     std::shared_ptr<AdFullScreenView> m_onScreen;
     // Answers of a former reset never arrive: they hold a weak reference to this.

@@ -91,7 +91,7 @@ TEST_F(RZAdHeyzapTest, AnInterstitialShowsAfterItsLoadAndItsEndRestartsTheDirect
     EXPECT_TRUE(displayLinkDirector()->isAnimationRunning());
 }
 
-TEST_F(RZAdHeyzapTest, TheDelayedRestartLeavesAStoppedDirectorStoppedAndRunsOnceForAdsClosedInARow)
+TEST_F(RZAdHeyzapTest, TheDelayedRestartBringsAStoppedDirectorBackAndRunsOnceForAdsClosedInARow)
 {
     RZAdHeyzapDelegate delegate;
     testsupport::LogCapture log;
@@ -103,11 +103,11 @@ TEST_F(RZAdHeyzapTest, TheDelayedRestartLeavesAStoppedDirectorStoppedAndRunsOnce
     ASSERT_NE(first, std::string::npos);
     EXPECT_EQ(log.err().find("dispatched_frame buffer layout", first + 1), std::string::npos);
 
-    // The game went to the background meanwhile: the restart does not bring it back.
+    // The animation was stopped while the ad was up: its end starts it again.
     delegate.didHideAdWithTag("default");
     displayLinkDirector()->stopAnimation();
     wait(2.1);
-    EXPECT_FALSE(displayLinkDirector()->isAnimationRunning());
+    EXPECT_TRUE(displayLinkDirector()->isAnimationRunning());
     // The director is gone (its frames with it): the restart does nothing.
     delegate.didHideAdWithTag("default");
     ge::GEDirector::sharedDirector()->end();

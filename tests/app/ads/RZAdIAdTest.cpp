@@ -139,23 +139,28 @@ TEST_F(RZAdIAdTest, AnInterstitialCoversTheGameUntilItsCloseButtonIsTapped)
     EXPECT_TRUE(near(drawnPixel(kWidth / 2, kHeight / 6), {0, 0, 0, 255}));
 }
 
-TEST_F(RZAdIAdTest, ARefusedPresentationFailsOverOnceWithoutDisablingTheNetwork)
+TEST_F(RZAdIAdTest, ARefusedPresentationFailsTheNetworkOverToTheBackup)
 {
     RZAdIAd::shared()->initAdNetork();
     testsupport::LogCapture log;
-    // Asked before the ad has loaded: refused, this request goes to the backup.
+    // Asked before the ad has loaded: refused; the network has failed and the request goes to
+    // the backup.
     controller->showInterstitial("kiAd");
     EXPECT_NE(log.out().find("[RZAdController] show interstitial for kFacebook"), std::string::npos);
     EXPECT_NE(log.out().find("[RZAdFacebook] show interstitial"), std::string::npos);
-    EXPECT_FALSE(RZAdIAd::shared()->interstitialFailed);
+    EXPECT_TRUE(RZAdIAd::shared()->interstitialFailed);
     // The load that arrives afterwards is not shown: the request went elsewhere.
     wait(kLatency);
     EXPECT_FALSE(RZAdIAd::shared()->interstitial->isShowing());
 
-    // The next request shows the loaded ad.
+    // Later requests go straight to the backup, without asking for a presentation.
+    const int requests = app::ads::rootViewControllerAds::presentationRequestCount();
+    log.clear();
     controller->showInterstitial("kiAd");
-    EXPECT_TRUE(RZAdIAd::shared()->interstitial->isShowing());
-    EXPECT_EQ(controller->currentInterstitialObject(), RZAdIAd::shared());
+    EXPECT_NE(log.out().find("[RZAdController] show interstitial for kFacebook"), std::string::npos);
+    EXPECT_EQ(app::ads::rootViewControllerAds::presentationRequestCount(), requests);
+    EXPECT_FALSE(RZAdIAd::shared()->interstitial->isShowing());
+    EXPECT_EQ(controller->currentInterstitialObject(), RZAdFacebook::shared());
 }
 
 TEST_F(RZAdIAdTest, WithoutARunningSceneNoPresentationIsRequestedFrameAfterFrame)
@@ -198,9 +203,9 @@ TEST_F(RZAdIAdTest, AFailedInterstitialLoadChainsToTheBackupsOnce)
     controller->showInterstitial("kiAd"); // refused: not loaded; Facebook takes the request
     testsupport::LogCapture log;
     wait(kLatency);
-    // The load failure is reported once; Facebook, in charge now, is left alone.
+    // The failure was reported at the refusal, once; Facebook, in charge now, is left alone.
     EXPECT_NE(log.out().find("[RZAdIAdDelegate] interstitial load error: "), std::string::npos);
-    EXPECT_NE(log.out().find("[RZAdController] interstitial did fail for kiAd"), std::string::npos);
+    EXPECT_EQ(log.out().find("[RZAdController] interstitial did fail for kiAd"), std::string::npos);
     EXPECT_EQ(controller->currentInterstitialObject(), RZAdFacebook::shared());
     EXPECT_TRUE(RZAdIAd::shared()->interstitialFailed);
     // From now on iAd requests go straight to the backup.

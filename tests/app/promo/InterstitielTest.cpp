@@ -45,6 +45,7 @@ protected:
         folder.write("validate.png", overlaytest::pngBytes(20, 10, {0, 0, 255, 255}, {0, 0, 255, 255}));
         folder.write("close.png", overlaytest::pngBytes(16, 16, {255, 0, 0, 255}, {255, 0, 0, 255}));
         reopenStore();
+        serverUrl = server.url("");
     }
 
     void TearDown() override
@@ -64,7 +65,7 @@ protected:
         e.store = store;
         e.opener = opener;
         e.tablet = tablet;
-        e.serverUrl = server.url("");
+        e.serverUrl = serverUrl;
         e.storeLinkHost = "store.example";
         e.resourceFolder = folder.str();
         e.feedLimits.totalTimeoutSeconds = 2;
@@ -137,6 +138,7 @@ protected:
         std::make_shared<host::RecordingUrlOpener>(std::vector<std::string>{"http", "https", "installedgame"});
     host::NetworkStatus reachable = host::NetworkStatus::reachableViaWiFi;
     bool tablet = false;
+    std::string serverUrl;
     RecordingDelegate delegate;
     std::shared_ptr<Interstitiel> interstitiel;
 };
@@ -410,6 +412,39 @@ TEST_F(InterstitielTest, DestroyingItWhileTheFeedIsSlowEndsTheWorkAndDeliversNot
     frames(5);
     EXPECT_TRUE(delegate.loaded.empty());
     EXPECT_TRUE(recordKeys().empty());
+}
+
+// Without a server, or with one that is no http or https address, nothing is asked of any server
+// and the log says why, once.
+TEST_F(InterstitielTest, WithoutAUsableServerNothingIsAskedAndTheLogSaysWhy)
+{
+    struct Case {
+        std::string server;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"", "[Interstitiel] no cross-promotion server is set (QUORVEL_PROMO_SERVER): no promotion is asked for"},
+        {"ftp://127.0.0.1", "is not an http or https address: no promotion is asked for"},
+        {"127.0.0.1:80", "is not an http or https address: no promotion is asked for"},
+    };
+    serveFeed(entry("one", "3", "http://promoted.example/page"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.server);
+        serverUrl = c.server;
+        testsupport::LogCapture log;
+        launch();
+        EXPECT_TRUE(delegate.loaded.empty());
+        EXPECT_EQ(server.requestCount(), 0u);
+        const std::string err = log.all();
+        const size_t first = err.find(c.line);
+        ASSERT_NE(first, std::string::npos) << err;
+        EXPECT_EQ(err.find(c.line, first + 1), std::string::npos);
+    }
+    // Pointed at the server, the same launch asks for the feed and shows the promotion.
+    serverUrl = server.url("");
+    launch();
+    EXPECT_EQ(delegate.loaded.size(), 1u);
+    EXPECT_GT(server.requestCount(), 0u);
 }
 
 } // namespace

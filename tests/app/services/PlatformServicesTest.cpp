@@ -20,6 +20,7 @@
 #include "host/services/AlertPresenter.h"
 #include "host/services/ShareService.h"
 #include "host/services/UrlOpener.h"
+#include "host/storage/Folders.h"
 #include "host/system/MainThreadQueue.h"
 #include "tests/app/ui/OverlayTestSupport.h"
 #include "tests/support/TestSupport.h"
@@ -66,6 +67,27 @@ TEST_F(PlatformServicesShareTest, AShareWritesTheLastFrameAndTheTextIntoTheShare
     EXPECT_EQ(image.width, size_t(kWidth));
     EXPECT_EQ(image.height, size_t(kHeight));
     EXPECT_EQ(clipboard, std::vector<std::string>{"I dashed 123 m through the meadow!"});
+}
+
+// The share folder of the data folder replaced by a link to a folder elsewhere: the share is
+// refused and nothing lands where the link points, nor in the data folder.
+TEST_F(PlatformServicesShareTest, ALinkInPlaceOfTheShareFolderIsRefused)
+{
+    testsupport::TempDir data;
+    testsupport::TempDir elsewhere;
+    std::filesystem::create_symlink(elsewhere.path(), data.path() / "shared");
+    host::setDocumentsFolder(data.str());
+    PlatformServicesEnvironment environment;
+    environment.share = std::make_shared<host::FolderShareService>(std::string(), [](const std::string&) {
+        return false;
+    });
+    PlatformServices services(nullptr, environment);
+    testsupport::LogCapture log;
+    services.shareTextWithScreenshot("I dashed 123 m through the meadow!");
+    host::setDocumentsFolder("");
+    EXPECT_TRUE(filesIn(elsewhere.path()).empty());
+    EXPECT_TRUE(std::filesystem::is_symlink(data.path() / "shared"));
+    EXPECT_NE(log.err().find("is a symbolic link: nothing is shared"), std::string::npos);
 }
 
 // A target of the warning dialog, as the info screen is.

@@ -75,6 +75,35 @@ protected:
     std::shared_ptr<std::atomic<int>> m_storeWrites = std::make_shared<std::atomic<int>>(0);
 };
 
+// A rewrite of the legacy file cut short leaves its temporary file beside it: the next launch
+// removes the stale ones (a young one may be another process's rewrite and stays), and a flush
+// reports whether the settings reached the disk.
+TEST_F(GEUserDefaultTest, LaunchesRemoveStaleTemporaryFilesOfTheLegacyFile)
+{
+    auto aged = [](const std::string& file, int seconds) {
+        struct stat info;
+        if (::stat(file.c_str(), &info) != 0)
+            return false;
+        const struct timespec times[2] = {{info.st_atime - seconds, 0}, {info.st_mtime - seconds, 0}};
+        return ::utimensat(AT_FDCWD, file.c_str(), times, 0) == 0;
+    };
+    const std::string stale = m_caches.write("UserDefault.xml.tmp-Ab12Cd", "<r><A>");
+    const std::string young = m_caches.write("UserDefault.xml.tmp-Ef34Gh", "<r>");
+    const std::string other = m_caches.write("Other.xml.tmp-Ab12Cd", "<r>");
+    ASSERT_TRUE(aged(stale, 3600));
+    ASSERT_TRUE(aged(other, 3600));
+    relaunch();
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_TRUE(std::filesystem::exists(young));
+    EXPECT_TRUE(std::filesystem::exists(other));
+
+    settings()->setIntegerForKey("A", 1);
+    EXPECT_TRUE(settings()->flush());
+    UserDefaultsStore::resetStandard([](const std::string&, std::string_view) { return false; });
+    settings()->setIntegerForKey("A", 2);
+    EXPECT_FALSE(settings()->flush());
+}
+
 TEST_F(GEUserDefaultTest, LegacyFileLivesInTheCachesFolder)
 {
     EXPECT_EQ(GEUserDefault::getXMLFilePath(), legacyPath());

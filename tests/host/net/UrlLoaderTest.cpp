@@ -157,6 +157,28 @@ TEST_F(UrlLoaderTest, RedirectsAreFollowedOnlyToHttpAndHttps)
     }
 }
 
+// Where a load may be redirected is decided by the scheme it starts on: a load that starts on
+// https follows only https (the loopback server speaks no TLS, so the rule is checked where the
+// loader hands it to libcurl); one that starts on http follows http and https, as above.
+TEST(UrlLoaderRedirects, AnHttpsStartFollowsOnlyHttps)
+{
+    struct Case {
+        const char* url;
+        std::string protocols;
+    };
+    const Case cases[] = {
+        {"https://cdn.example/feed.txt", "https"},
+        {"HTTPS://cdn.example/feed.txt", "https"},
+        {"HttpS://cdn.example:8443/x?y=1", "https"},
+        {"http://cdn.example/feed.txt", "http,https"},
+        {"HTTP://cdn.example/feed.txt", "http,https"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        EXPECT_EQ(host::redirectProtocolsFor(c.url), c.protocols);
+    }
+}
+
 TEST_F(UrlLoaderTest, TimeoutsEndAStalledReply)
 {
     HttpReply stalled;

@@ -51,4 +51,32 @@ TEST(ShareServiceTest, AFolderThatCannotBeMadeFailsTheShare)
     EXPECT_NE(log.err().find("cannot make the share folder"), std::string::npos);
 }
 
+// A share folder that is a symbolic link (to a folder, to a file or to nothing) is refused and
+// nothing is written where it points; a real folder beside it still takes shares.
+TEST(ShareServiceTest, ALinkedShareFolderIsRefused)
+{
+    testsupport::TempDir dir;
+    const std::filesystem::path target = dir.path() / "elsewhere";
+    std::filesystem::create_directory(target);
+    const std::string file = dir.write("a-file", "kept");
+    struct Case {
+        const char* name;
+        std::filesystem::path points;
+    };
+    const Case cases[] = {{"to a folder", target}, {"to a file", file}, {"to nothing", dir.path() / "missing"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path link = dir.path() / (std::string("link ") + c.name);
+        std::filesystem::create_symlink(c.points, link);
+        host::FolderShareService service(link.string(), [](const std::string&) { return false; });
+        testsupport::LogCapture log;
+        EXPECT_FALSE(service.share("text", nullptr, 0, 0));
+        EXPECT_TRUE(std::filesystem::is_empty(target));
+        EXPECT_EQ(testsupport::readFile(file), "kept");
+        EXPECT_FALSE(std::filesystem::exists(dir.path() / "missing"));
+    }
+    host::FolderShareService real((dir.path() / "real").string(), [](const std::string&) { return false; });
+    EXPECT_TRUE(real.share("text", nullptr, 0, 0));
+}
+
 } // namespace
