@@ -374,6 +374,12 @@ bool AudioEngineImpl::hasPlayer(int audioID) const
     return _audioPlayers.count(audioID) != 0;
 }
 
+const AudioPlayer* AudioEngineImpl::getPlayer(int audioID) const
+{
+    auto found = _audioPlayers.find(audioID);
+    return found == _audioPlayers.end() ? nullptr : found->second.get();
+}
+
 int AudioEngineImpl::getSourcesInUse() const
 {
     int count = 0;

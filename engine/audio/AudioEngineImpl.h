@@ -52,6 +52,7 @@ public:
     // Inspection (tests, tools).
     ALuint getSource(int audioID) const;
     bool hasPlayer(int audioID) const;
+    const AudioPlayer* getPlayer(int audioID) const;
     int getSourcesInUse() const;
     std::shared_ptr<AudioCache> getCache(const std::string& filePath) const;
     size_t getCacheCount() const { return _audioCaches.size(); }

@@ -78,25 +78,25 @@ void MusicFacade::playBackgroundMusic(const char* filePath, bool loop)
 
 void MusicFacade::stopBackgroundMusic(bool)
 {
-    if (auto* facade = ge::MusicFacade::sharedEngine())
+    if (auto* facade = ge::MusicFacade::existingEngine())
         facade->stopBackgroundMusic();
 }
 
 void MusicFacade::pauseBackgroundMusic()
 {
-    if (auto* facade = ge::MusicFacade::sharedEngine())
+    if (auto* facade = ge::MusicFacade::existingEngine())
         facade->pauseBackgroundMusic();
 }
 
 void MusicFacade::resumeBackgroundMusic()
 {
-    if (auto* facade = ge::MusicFacade::sharedEngine())
+    if (auto* facade = ge::MusicFacade::existingEngine())
         facade->resumeBackgroundMusic();
 }
 
 void MusicFacade::rewindBackgroundMusic()
 {
-    if (auto* facade = ge::MusicFacade::sharedEngine())
+    if (auto* facade = ge::MusicFacade::existingEngine())
         facade->rewindBackgroundMusic();
 }
 
@@ -214,6 +214,12 @@ MusicFacade* MusicFacade::sharedEngine()
         else if (facade)
             facade->release();
     }
+    return s_sharedFacade;
+}
+
+MusicFacade* MusicFacade::existingEngine()
+{
+    std::lock_guard<std::recursive_mutex> lock(facadeClassMutex());
     return s_sharedFacade;
 }
 

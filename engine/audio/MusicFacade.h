@@ -42,6 +42,9 @@ public:
 
     virtual void preloadBackgroundMusic(const char* filePath);
     virtual void playBackgroundMusic(const char* filePath, bool loop);
+    // Stopping, pausing, resuming and rewinding act on the platform side only when it exists:
+    // without it no music plays, and building the audio stack to stop nothing would open the
+    // audio device again (at exit, after the stack has ended, screens stop their music).
     // The release-data flag is not used.
     virtual void stopBackgroundMusic(bool releaseData);
     virtual void pauseBackgroundMusic();
@@ -79,6 +82,8 @@ class MusicFacade : public GEObject {
 public:
     // Made on first use under the class lock; null when it cannot be made.
     static MusicFacade* sharedEngine();
+    // The shared instance when it exists; builds nothing.
+    static MusicFacade* existingEngine();
     static void end();
 
     MusicFacade();

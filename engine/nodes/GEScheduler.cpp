@@ -202,13 +202,34 @@ void GEScheduler::unscheduleSelector(ScheduleFunction selector, GEObject* target
     }
 }
 
-void GEScheduler::priorityIn(_listEntry** list, GEObject* target, int priority, bool paused)
+namespace {
+
+_listEntry* newUpdateEntry(GEObject* target, int priority, bool paused)
 {
     auto* entry = new _listEntry();
     entry->target = target;
     entry->priority = priority;
     entry->paused = paused;
     entry->markedForDeletion = false;
+    return entry;
+}
+
+// The record that finds a target's update entry (and its list); it retains the target.
+void addUpdateRecord(_updateHashEntry*& records, _listEntry** list, _listEntry* entry)
+{
+    auto* record = new _updateHashEntry();
+    record->target = entry->target;
+    record->list = list;
+    record->entry = entry;
+    entry->target->retain();
+    HASH_ADD_PTR(records, target, record);
+}
+
+} // namespace
+
+void GEScheduler::priorityIn(_listEntry** list, GEObject* target, int priority, bool paused)
+{
+    _listEntry* entry = newUpdateEntry(target, priority, paused);
 
     _listEntry* before = nullptr;
     for (_listEntry* walk = *list; walk; walk = walk->next) {
@@ -221,30 +242,14 @@ void GEScheduler::priorityIn(_listEntry** list, GEObject* target, int priority, 
         DL_PREPEND_ELEM(*list, before, entry);
     else
         DL_APPEND(*list, entry);
-
-    auto* record = new _updateHashEntry();
-    record->target = target;
-    record->list = list;
-    record->entry = entry;
-    target->retain();
-    HASH_ADD_PTR(m_pHashForUpdates, target, record);
+    addUpdateRecord(m_pHashForUpdates, list, entry);
 }
 
 void GEScheduler::appendIn(_listEntry** list, GEObject* target, bool paused)
 {
-    auto* entry = new _listEntry();
-    entry->target = target;
-    entry->priority = 0;
-    entry->paused = paused;
-    entry->markedForDeletion = false;
+    _listEntry* entry = newUpdateEntry(target, 0, paused);
     DL_APPEND(*list, entry);
-
-    auto* record = new _updateHashEntry();
-    record->target = target;
-    record->list = list;
-    record->entry = entry;
-    target->retain();
-    HASH_ADD_PTR(m_pHashForUpdates, target, record);
+    addUpdateRecord(m_pHashForUpdates, list, entry);
 }
 
 void GEScheduler::scheduleUpdateForTarget(GEObject* target, int priority, bool paused)
@@ -358,32 +363,33 @@ void GEScheduler::unscheduleAll()
     unscheduleAllWithMinPriority(INT_MIN);
 }
 
-void GEScheduler::pauseTarget(GEObject* target)
+namespace {
+
+// Pauses or resumes both the timers and the update of target.
+void setTargetPaused(_hashSelectorEntry* selectors, _updateHashEntry* updates, GEObject* target, bool paused)
 {
     if (!target)
         return;
     _hashSelectorEntry* element = nullptr;
-    HASH_FIND_PTR(m_pHashForSelectors, &target, element);
+    HASH_FIND_PTR(selectors, &target, element);
     if (element)
-        element->paused = true;
+        element->paused = paused;
     _updateHashEntry* record = nullptr;
-    HASH_FIND_PTR(m_pHashForUpdates, &target, record);
+    HASH_FIND_PTR(updates, &target, record);
     if (record)
-        record->entry->paused = true;
+        record->entry->paused = paused;
+}
+
+} // namespace
+
+void GEScheduler::pauseTarget(GEObject* target)
+{
+    setTargetPaused(m_pHashForSelectors, m_pHashForUpdates, target, true);
 }
 
 void GEScheduler::resumeTarget(GEObject* target)
 {
-    if (!target)
-        return;
-    _hashSelectorEntry* element = nullptr;
-    HASH_FIND_PTR(m_pHashForSelectors, &target, element);
-    if (element)
-        element->paused = false;
-    _updateHashEntry* record = nullptr;
-    HASH_FIND_PTR(m_pHashForUpdates, &target, record);
-    if (record)
-        record->entry->paused = false;
+    setTargetPaused(m_pHashForSelectors, m_pHashForUpdates, target, false);
 }
 
 bool GEScheduler::isTargetPaused(GEObject* target) const

@@ -186,9 +186,11 @@ const std::unordered_set<unsigned int>* GEBMFontConfiguration::parseConfigString
 {
     size_t position = 0;
     std::string line;
-    // Pages named by page lines (by id) and pages the glyphs are drawn from.
-    std::set<long long> pageLines;
+    // Pages the glyphs are drawn from, and the image of page 0 when a page line names it.
     std::set<long long> glyphPages;
+    bool pageLines = false;
+    long long lastPage = 0;
+    std::string pageZeroImage;
     while (position < contents.size()) {
         size_t end = contents.find('\n', position);
         if (end == std::string::npos)
@@ -203,8 +205,12 @@ const std::unordered_set<unsigned int>* GEBMFontConfiguration::parseConfigString
         } else if (startsWith(line, "common lineHeight")) {
             parseCommonArguments(line);
         } else if (startsWith(line, "page id")) {
-            if (parseImageFileName(line, controlFile))
-                pageLines.insert(integerField<long long>(line, "id="));
+            if (parseImageFileName(line, controlFile)) {
+                pageLines = true;
+                lastPage = integerField<long long>(line, "id=");
+                if (lastPage == 0)
+                    pageZeroImage = m_sAtlasName;
+            }
         } else if (startsWith(line, "chars c")) {
             // The glyph count: nothing to keep. Tested before "char" so that it is not a glyph.
         } else if (startsWith(line, "char")) {
@@ -218,13 +224,19 @@ const std::unordered_set<unsigned int>* GEBMFontConfiguration::parseConfigString
             parseKerningEntry(line);
         }
     }
-    // A label draws every glyph from one texture, the image of the font's page. A font spread
-    // over several pages would draw the glyphs of the other pages from the wrong image: it is
-    // refused rather than shown as garbage.
-    std::set<long long> pages = pageLines;
-    pages.insert(glyphPages.begin(), glyphPages.end());
-    if (pageLines.empty())
-        pages.insert(0); // glyphs without a page line are on page 0
+    // A label draws every glyph from one texture, the image of the font's page: page 0 (glyphs
+    // without a page are on it) when the file names its image or names no page at all, else the
+    // one page the file names last. Font tools often declare a second, unused page; such a font
+    // draws from page 0's image even when the empty page's line comes later. A glyph on any
+    // other page would be drawn from the wrong image: that font is refused rather than shown
+    // as garbage.
+    long long drawnPage = 0;
+    if (!pageZeroImage.empty())
+        m_sAtlasName = pageZeroImage;
+    else if (pageLines)
+        drawnPage = lastPage;
+    std::set<long long> pages = glyphPages;
+    pages.insert(drawnPage);
     if (pages.size() > 1) {
         host::platformLog("engine: bitmap font: %s uses %zu pages; only fonts of one page can be drawn",
                           controlFile ? controlFile : "(memory)", pages.size());
@@ -263,8 +275,8 @@ void GEBMFontConfiguration::parseCommonArguments(const std::string& line)
 
 bool GEBMFontConfiguration::parseImageFileName(const std::string& line, const char* fntFile)
 {
-    // page id=0 file="name.png": a later page line replaces an earlier one (of the same page: a
-    // font of several pages is refused, see parseConfigString).
+    // page id=0 file="name.png": a later page line replaces an earlier one (page 0's image wins
+    // over other pages', see parseConfigString).
     size_t open = line.find('"');
     size_t close = open == std::string::npos ? std::string::npos : line.find('"', open + 1);
     if (close == std::string::npos) {

@@ -7,8 +7,9 @@
 // "common lineHeight", "page id", "chars c", "char", "kerning first", in that order) and any
 // other line is ignored. Fields are found by their "name=" anywhere in the line and read up to
 // the next blank; a missing or unreadable field reads as 0, and numbers that do not fit their
-// field saturate at its limits. A label draws from one image, so a font whose page lines and
-// glyphs ("page=") name more than one page is refused with a log line.
+// field saturate at its limits. A label draws from one image, page 0's (or the one page the file
+// names), so a font with a glyph ("page=") on any other page is refused with a log line; pages
+// declared but left empty do no harm.
 #include <string>
 #include <unordered_map>
 #include <unordered_set>

@@ -23,31 +23,50 @@ void main()
 }
 )";
 
-} // namespace
+// Texture coordinates passed through; the colour, where there is one, is a fragment uniform.
+constexpr const char kPositionTextureVert[] = R"(
+attribute vec4 a_position;
+attribute vec2 a_texCoord;
+#ifdef GL_ES
+varying mediump vec2 v_texCoord;
+#else
+varying vec2 v_texCoord;
+#endif
+void main()
+{
+    gl_Position = GE_MVPMatrix * a_position;
+    v_texCoord = a_texCoord;
+}
+)";
 
-const char* const gePositionTextureColor_vert = kPositionTextureColorVert;
-
-const char* const gePositionTextureColor_frag = R"(
+// The colour the vertex stage computed, as it is.
+constexpr const char kVertexColourFrag[] = R"(
 #ifdef GL_ES
 precision lowp float;
 #endif
 varying vec4 v_fragmentColor;
-varying vec2 v_texCoord;
-uniform sampler2D GE_Texture0;
 void main()
+{
+    gl_FragColor = v_fragmentColor;
+}
+)";
+
+} // namespace
+
+// The declarations the fragment stages of the textured, vertex-coloured programs share.
+#define GE_TEXTURED_COLOUR_INPUTS                                                                       \
+    "\n#ifdef GL_ES\nprecision lowp float;\n#endif\n"                                                \
+    "varying vec4 v_fragmentColor;\nvarying vec2 v_texCoord;\nuniform sampler2D GE_Texture0;\n"
+
+const char* const gePositionTextureColor_vert = kPositionTextureColorVert;
+
+const char* const gePositionTextureColor_frag = GE_TEXTURED_COLOUR_INPUTS R"(void main()
 {
     gl_FragColor = v_fragmentColor * texture2D(GE_Texture0, v_texCoord);
 }
 )";
 
-const char* const gePositionTextureColorAlphaTest_frag = R"(
-#ifdef GL_ES
-precision lowp float;
-#endif
-varying vec4 v_fragmentColor;
-varying vec2 v_texCoord;
-uniform sampler2D GE_Texture0;
-uniform float GE_alpha_value;
+const char* const gePositionTextureColorAlphaTest_frag = GE_TEXTURED_COLOUR_INPUTS R"(uniform float GE_alpha_value;
 void main()
 {
     vec4 texColor = texture2D(GE_Texture0, v_texCoord);
@@ -72,31 +91,9 @@ void main()
 }
 )";
 
-const char* const gePositionColor_frag = R"(
-#ifdef GL_ES
-precision lowp float;
-#endif
-varying vec4 v_fragmentColor;
-void main()
-{
-    gl_FragColor = v_fragmentColor;
-}
-)";
+const char* const gePositionColor_frag = kVertexColourFrag;
 
-const char* const gePositionTexture_vert = R"(
-attribute vec4 a_position;
-attribute vec2 a_texCoord;
-#ifdef GL_ES
-varying mediump vec2 v_texCoord;
-#else
-varying vec2 v_texCoord;
-#endif
-void main()
-{
-    gl_Position = GE_MVPMatrix * a_position;
-    v_texCoord = a_texCoord;
-}
-)";
+const char* const gePositionTexture_vert = kPositionTextureVert;
 
 const char* const gePositionTexture_frag = R"(
 #ifdef GL_ES
@@ -110,20 +107,7 @@ void main()
 }
 )";
 
-const char* const gePositionTexture_uColor_vert = R"(
-attribute vec4 a_position;
-attribute vec2 a_texCoord;
-#ifdef GL_ES
-varying mediump vec2 v_texCoord;
-#else
-varying vec2 v_texCoord;
-#endif
-void main()
-{
-    gl_Position = GE_MVPMatrix * a_position;
-    v_texCoord = a_texCoord;
-}
-)";
+const char* const gePositionTexture_uColor_vert = kPositionTextureVert;
 
 const char* const gePositionTexture_uColor_frag = R"(
 #ifdef GL_ES
@@ -140,14 +124,7 @@ void main()
 
 const char* const gePositionTextureA8Color_vert = kPositionTextureColorVert;
 
-const char* const gePositionTextureA8Color_frag = R"(
-#ifdef GL_ES
-precision lowp float;
-#endif
-varying vec4 v_fragmentColor;
-varying vec2 v_texCoord;
-uniform sampler2D GE_Texture0;
-void main()
+const char* const gePositionTextureA8Color_frag = GE_TEXTURED_COLOUR_INPUTS R"(void main()
 {
     gl_FragColor = vec4(v_fragmentColor.rgb, v_fragmentColor.a * texture2D(GE_Texture0, v_texCoord).a);
 }
@@ -171,16 +148,7 @@ void main()
 }
 )";
 
-const char* const gePosition_uColor_frag = R"(
-#ifdef GL_ES
-precision lowp float;
-#endif
-varying vec4 v_fragmentColor;
-void main()
-{
-    gl_FragColor = v_fragmentColor;
-}
-)";
+const char* const gePosition_uColor_frag = kVertexColourFrag;
 
 const char* const gePositionColorLengthTexture_vert = R"(
 #ifdef GL_ES
@@ -217,5 +185,7 @@ void main()
     gl_FragColor = v_color * step(0.0, 1.0 - length(v_texcoord));
 }
 )";
+
+#undef GE_TEXTURED_COLOUR_INPUTS
 
 } // namespace ge

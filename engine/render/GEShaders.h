@@ -12,12 +12,14 @@ extern const char* const gePositionColor_vert;
 extern const char* const gePositionColor_frag;
 extern const char* const gePositionTexture_vert;
 extern const char* const gePositionTexture_frag;
+// The same text as gePositionTexture_vert.
 extern const char* const gePositionTexture_uColor_vert;
 extern const char* const gePositionTexture_uColor_frag;
 // The same text as gePositionTextureColor_vert.
 extern const char* const gePositionTextureA8Color_vert;
 extern const char* const gePositionTextureA8Color_frag;
 extern const char* const gePosition_uColor_vert;
+// The same text as gePositionColor_frag.
 extern const char* const gePosition_uColor_frag;
 extern const char* const gePositionColorLengthTexture_vert;
 extern const char* const gePositionColorLengthTexture_frag;

@@ -12,6 +12,7 @@
 #include "game/model/RZDataReading.h"
 #include "game/model/RZLog.h"
 #include "game/model/RZModel.h"
+#include "game/model/RZUnresolvedReferences.h"
 #include "game/model/settings/RZModelGeneralSettings.h"
 
 using namespace ge;
@@ -252,8 +253,11 @@ bool RZModelController::readEntries(RZDataFileReader& file, RZModelControllerDat
             // Connection ids are read as signed integers; the attributes pass reads the same
             // text as unsigned, and both saturate the same way, so the two passes agree.
             uint32_t id = static_cast<uint32_t>(rzIntForKey(entry, "id"));
-            if (RZModel* model = getModel(id))
+            if (RZModel* model = getModel(id)) {
+                RZUnresolvedReferences::setReadingConnections(true);
                 model->initConnectionsWithDictionary(entry);
+                RZUnresolvedReferences::setReadingConnections(false);
+            }
         }
         entry->release();
     }
@@ -270,6 +274,7 @@ void RZModelController::clean()
     m_nProgress = 0;
     m_pClassDictionary->removeAllObjects();
     m_idMap.clear();
+    RZUnresolvedReferences::restart();
 }
 
 void RZModelController::releaseLoadedModels()
@@ -306,8 +311,11 @@ int RZModelController::updateLoadingQueue(const char* folder)
         return continueDataFile(folder);
 
     if (m_nClassIndex + 1 >= classCount) {
-        if (m_nPhase != RZModelControllerDataTypeAttributes)
+        if (m_nPhase != RZModelControllerDataTypeAttributes) {
+            // Loading is complete: what still names no model stays unresolved.
+            RZUnresolvedReferences::loadingFinished([this](uint32_t id) { return getModel(id) != nullptr; });
             return 1;
+        }
         RZLog("LOADING CONNECTIONS ----------------------------------------------------------");
         // Every model exists now. Without a settings file the runtime still finds settings: the
         // shared defaults join the settings class. They stay out of the id map, whose ids belong

@@ -30,8 +30,9 @@ struct AudioFileReader::Impl {
     sf_count_t memorySize = 0;
     sf_count_t memoryPosition = 0;
     std::vector<float> scratch;
-    // Whether samples are read as 16-bit directly (see finishOpen).
-    bool readShorts = false;
+    std::vector<int> wideScratch;
+    // How samples become 16-bit (see finishOpen).
+    enum class Reading { shorts, wideIntegers, floats } reading = Reading::floats;
 
     static sf_count_t length(void* user) { return static_cast<Impl*>(user)->memorySize; }
     static sf_count_t seekTo(sf_count_t offset, int whence, void* user)
@@ -163,8 +164,10 @@ bool AudioFileReader::finishOpen()
         m_info.pcmBitsPerSample = 0;
         break;
     }
-    // Integer encodings read as 16-bit samples directly (libsndfile scales them exactly); float
-    // data and the lossy decoders, whose samples are floats, go through the clipping conversion.
+    // Integer encodings of 16 bits or fewer read as 16-bit samples directly (libsndfile widens
+    // them exactly). Wider integers are read as 32-bit and rounded to 16 bits: libsndfile's own
+    // narrowing drops the low bits, which leaves every sample up to one step low. Float data and
+    // the lossy decoders, whose samples are floats, go through the clipping conversion.
     switch (m_info.encoding) {
     case SF_FORMAT_FLOAT:
     case SF_FORMAT_DOUBLE:
@@ -172,8 +175,10 @@ bool AudioFileReader::finishOpen()
     case SF_FORMAT_OPUS:
     case SF_FORMAT_MPEG_LAYER_I:
     case SF_FORMAT_MPEG_LAYER_II:
-    case SF_FORMAT_MPEG_LAYER_III: m_impl->readShorts = false; break;
-    default: m_impl->readShorts = true; break;
+    case SF_FORMAT_MPEG_LAYER_III: m_impl->reading = Impl::Reading::floats; break;
+    case SF_FORMAT_PCM_24:
+    case SF_FORMAT_PCM_32: m_impl->reading = Impl::Reading::wideIntegers; break;
+    default: m_impl->reading = Impl::Reading::shorts; break;
     }
     m_lastError = 0;
     m_lastErrorText.clear();
@@ -209,18 +214,41 @@ int16_t AudioFileReader::floatToSample(float value)
     return static_cast<int16_t>(scaled);
 }
 
+int16_t AudioFileReader::wideToSample(int32_t value)
+{
+    // Round half up on the 16 high bits; the top of the range would round past 32767.
+    int64_t rounded = (static_cast<int64_t>(value) + 0x8000) >> 16;
+    return static_cast<int16_t>(std::min<int64_t>(rounded, 32767));
+}
+
 int64_t AudioFileReader::readFrames(int16_t* out, int64_t frames)
 {
     if (!out || frames <= 0)
         return 0;
     const int channels = std::max(1, m_info.channels);
     int64_t done = 0;
-    if (m_impl->file && m_impl->readShorts) {
+    if (m_impl->file && m_impl->reading == Impl::Reading::shorts) {
         while (done < frames) {
             sf_count_t got = sf_readf_short(m_impl->file, out + done * channels, frames - done);
             if (got <= 0)
                 break;
             done += got;
+        }
+    } else if (m_impl->file && m_impl->reading == Impl::Reading::wideIntegers) {
+        const int64_t sliceFrames = 4096;
+        m_impl->wideScratch.resize(static_cast<size_t>(sliceFrames * channels));
+        while (done < frames) {
+            int64_t want = std::min(sliceFrames, frames - done);
+            sf_count_t got = sf_readf_int(m_impl->file, m_impl->wideScratch.data(), want);
+            if (got <= 0)
+                break;
+            const int* in = m_impl->wideScratch.data();
+            int16_t* to = out + done * channels;
+            for (int64_t i = 0, n = got * channels; i < n; ++i)
+                to[i] = wideToSample(in[i]);
+            done += got;
+            if (got < want)
+                break;
         }
     } else if (m_impl->file) {
         // Decode in slices so that the float scratch buffer stays small whatever is asked for.

@@ -72,6 +72,8 @@ public:
 
     // The 16-bit value of one float sample: scaled by 32768, rounded, clipped; NaN gives 0.
     static int16_t floatToSample(float value);
+    // The 16-bit value of one left-aligned 32-bit integer sample, rounded (half up) and clipped.
+    static int16_t wideToSample(int32_t value);
 
     struct Impl;
 

@@ -72,8 +72,9 @@ protected:
     void SetUp() override
     {
         QUORVEL_REQUIRE_MACHINE(testsupport::machineHasHeadlessGL(), "a headless OpenGL ES context");
-        if (!std::filesystem::exists(kGame + "/data/RZModelGeneralSettings.0.attributes.xml"))
-            GTEST_SKIP() << "the build generated no sample game";
+        // The build generates the sample game before it builds this program.
+        ASSERT_TRUE(std::filesystem::exists(kGame + "/data/RZModelGeneralSettings.0.attributes.xml"))
+            << "the build generated no sample game in " << kGame;
         setenv("LP_NUM_THREADS", "2", 0);
         host::MainThreadQueue::shared().clear();
         host::setResourceRoot(kGame);

@@ -38,8 +38,9 @@ protected:
     void SetUp() override
     {
         QUORVEL_REQUIRE_MACHINE(testsupport::machineHasHeadlessGL(), "a headless OpenGL ES context");
-        if (!std::filesystem::exists(kGame + "/data/RZModelGeneralSettings.0.attributes.xml"))
-            GTEST_SKIP() << "the build generated no sample game";
+        // The build generates the sample game before it builds this program.
+        ASSERT_TRUE(std::filesystem::exists(kGame + "/data/RZModelGeneralSettings.0.attributes.xml"))
+            << "the build generated no sample game in " << kGame;
     }
 
     // Runs the program with the arguments; its standard output and error go to files of the
@@ -54,8 +55,9 @@ protected:
     int runIn(const std::string& workingFolder, const std::string& name, const std::string& arguments,
               const std::string& environment = "")
     {
+        // OpenAL Soft's informational log (on standard error) says when it opens and frees a device.
         const std::string command = (workingFolder.empty() ? std::string() : "cd '" + workingFolder + "' && ") +
-                                    environment + " ALSOFT_DRIVERS=null LP_NUM_THREADS=2 '" + kProgram + "' " +
+                                    environment + " ALSOFT_DRIVERS=null ALSOFT_LOGLEVEL=3 LP_NUM_THREADS=2 '" + kProgram + "' " +
                                     arguments + " >'" + folder.str() + "/" + name + ".out' 2>'" + folder.str() + "/" +
                                     name + ".err'";
         const int status = std::system(command.c_str());
@@ -111,6 +113,20 @@ TEST_F(QuorvelProgramTest, ASecondRunFindsTheProgressTheFirstSaved)
     const std::string first = output("first");
     EXPECT_NE(first.find("GL_VENDOR:     "), std::string::npos);
     EXPECT_NE(first.find("loading complete"), std::string::npos);
+    // Every screen's music resolves once loading is complete: no reference is reported unknown.
+    EXPECT_EQ(first.find("is no known model"), std::string::npos) << first;
+    // The run played music on the game field and left from it: the audio device was opened once
+    // and closed once, and nothing opened it again while the program ended.
+    const std::string log = errors("first");
+    auto count = [&](const std::string& what) {
+        size_t n = 0;
+        for (size_t at = log.find(what); at != std::string::npos; at = log.find(what, at + 1))
+            n++;
+        return n;
+    };
+    EXPECT_EQ(count("alcOpenDevice: Created device"), 1u) << log;
+    EXPECT_EQ(count("FreeDevice: "), 1u) << log;
+    EXPECT_EQ(log.find("not closed"), std::string::npos) << log;
     const std::optional<int> coins = savedCoins();
     ASSERT_TRUE(coins);
     ASSERT_GT(*coins, 0) << "the first run collected no coins";

@@ -118,6 +118,7 @@ bool TextFont::load(const std::string& fntPath, std::string& error)
                 pageName = line.substr(open + 1, close - open - 1);
         } else if (startsWith(line, "char ")) {
             FontGlyph g;
+            g.id = uint32_t(field(line, "id"));
             g.x = int(field(line, "x"));
             g.y = int(field(line, "y"));
             g.width = int(field(line, "width"));
@@ -125,7 +126,7 @@ bool TextFont::load(const std::string& fntPath, std::string& error)
             g.xOffset = int(field(line, "xoffset"));
             g.yOffset = int(field(line, "yoffset"));
             g.xAdvance = int(field(line, "xadvance"));
-            m_glyphs[uint32_t(field(line, "id"))] = g;
+            m_glyphs[g.id] = g;
         } else if (startsWith(line, "kerning ")) {
             uint64_t key = (uint64_t(field(line, "first")) << 32) | uint32_t(field(line, "second"));
             m_kerning[key] = int(field(line, "amount"));

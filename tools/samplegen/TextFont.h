@@ -7,19 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "tools/fontgen/BitmapFontGenerator.h"
 #include "tools/samplegen/Canvas.h"
 
 namespace samplegen {
 
-struct FontGlyph {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-    int xOffset = 0;
-    int yOffset = 0;
-    int xAdvance = 0;
-};
+// One glyph as the .fnt file describes it: the record quorvel-fontgen writes from.
+using FontGlyph = fontgen::Glyph;
 
 class TextFont {
 public:

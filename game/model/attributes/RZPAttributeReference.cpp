@@ -1,10 +1,14 @@
 #include "game/model/attributes/RZPAttributeReference.h"
 
+#include <cstdarg>
+#include <cstdio>
+
 #include "engine/base/GEDictionary.h"
 #include "game/model/RZDataReading.h"
 #include "game/model/RZLog.h"
 #include "game/model/RZModel.h"
 #include "game/model/RZModelController.h"
+#include "game/model/RZUnresolvedReferences.h"
 #include "game/model/media/RZModelAnimation.h"
 #include "game/model/media/RZModelSound.h"
 #include "game/model/media/RZModelSpriteContainer.h"
@@ -20,6 +24,7 @@ struct ReferenceLookup {
     bool present;
     // The model registered under the id; null for an unknown id.
     RZModel* model;
+    uint32_t id = 0;
 };
 
 ReferenceLookup lookUpSignedId(GEDictionary* dictionary)
@@ -27,7 +32,8 @@ ReferenceLookup lookUpSignedId(GEDictionary* dictionary)
     const GEString* text = rzTextObjectForKey(dictionary, "value");
     if (!text || text->length() == 0)
         return {false, nullptr};
-    return {true, RZModelController::shared()->getModel(static_cast<uint32_t>(text->intValue()))};
+    const uint32_t id = static_cast<uint32_t>(text->intValue());
+    return {true, RZModelController::shared()->getModel(id), id};
 }
 
 ReferenceLookup lookUpUnsignedId(GEDictionary* dictionary)
@@ -35,7 +41,20 @@ ReferenceLookup lookUpUnsignedId(GEDictionary* dictionary)
     const GEString* text = rzTextObjectForKey(dictionary, "value");
     if (!text || text->length() == 0)
         return {false, nullptr};
-    return {true, RZModelController::shared()->getModel(text->uintValue())};
+    const uint32_t id = text->uintValue();
+    return {true, RZModelController::shared()->getModel(id), id};
+}
+
+// An id no model has: logged now, or once loading is complete if it is still unknown then.
+__attribute__((format(printf, 2, 3))) void logUnknownReference(uint32_t id, const char* format, ...)
+{
+    char line[256];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(line, sizeof line, format, arguments);
+    va_end(arguments);
+    if (!RZUnresolvedReferences::defer(id, line))
+        RZLog("%s", line);
 }
 
 // The looked-up model when it is of the wanted kind; otherwise null, with a log line naming the
@@ -52,8 +71,8 @@ Wanted* resolved(const char* tag, const RZPAttribute* attribute, const RZModel* 
         RZLog("[%s] %s: %s %s is a %s, not %s: no reference", tag, ownerName.c_str(), attribute->nameText().c_str(),
               id.c_str(), lookup.model->classNameText().c_str(), wanted);
     else
-        RZLog("[%s] %s: %s %s is no known model: no reference", tag, ownerName.c_str(), attribute->nameText().c_str(),
-              id.c_str());
+        logUnknownReference(lookup.id, "[%s] %s: %s %s is no known model: no reference", tag, ownerName.c_str(),
+                            attribute->nameText().c_str(), id.c_str());
     return nullptr;
 }
 

@@ -12,6 +12,7 @@
 
 #include "engine/audio/AudioCache.h"
 #include "engine/audio/AudioEngineImpl.h"
+#include "engine/audio/AudioPlayer.h"
 #include "engine/base/GEAutoreleasePool.h"
 #include "engine/nodes/GEDirector.h"
 #include "engine/nodes/GEScheduler.h"
@@ -25,6 +26,7 @@ namespace {
 using ge::experimental::AudioCache;
 using ge::experimental::AudioEngine;
 using ge::experimental::AudioEngineImpl;
+using ge::experimental::AudioPlayer;
 using testsupport::TempDir;
 
 // The effect engine on the loopback device: nothing is heard, and sounds advance only while the
@@ -73,21 +75,39 @@ protected:
         return state;
     }
 
-    // Renders seconds of output in slices, pausing between them so that refill threads keep up
-    // (at about twice real time); returns the frames that carried sound.
-    int64_t render(double seconds, double sliceSeconds = 0.02)
+    // Renders seconds of output in slices; returns the frames that carried sound. Before each
+    // slice the streams of the given ids have caught up: their refill threads have queued again
+    // every buffer the last slice used up (or the stream has stopped). Rendering never outruns
+    // a refill thread, however slowly the machine runs it.
+    int64_t render(double seconds, const std::vector<int>& streams = {}, double sliceSeconds = 0.02)
     {
         int64_t sounding = 0;
         const int sliceFrames = static_cast<int>(kOutputRate * sliceSeconds);
         for (double done = 0.0; done < seconds; done += sliceSeconds) {
+            EXPECT_TRUE(testsupport::waitFor([&] { return streamsCaughtUp(streams); }, 60.0))
+                << "a stream's refill thread did not queue its used buffers again";
             std::vector<float> out = testsupport::renderFrames(sliceFrames);
             for (size_t f = 0; f < out.size(); f += 2) {
                 if (std::abs(out[f]) > 1e-4f || std::abs(out[f + 1]) > 1e-4f)
                     ++sounding;
             }
-            std::this_thread::sleep_for(std::chrono::duration<double>(sliceSeconds / 2));
         }
         return sounding;
+    }
+
+    bool streamsCaughtUp(const std::vector<int>& ids)
+    {
+        for (int id : ids) {
+            const AudioPlayer* player = impl() ? impl()->getPlayer(id) : nullptr;
+            if (!player || !player->_streamingSource || player->streamEnded())
+                continue;
+            ALint state = 0, processed = 0;
+            alGetSourcei(player->_alSource, AL_SOURCE_STATE, &state);
+            alGetSourcei(player->_alSource, AL_BUFFERS_PROCESSED, &processed);
+            if (state == AL_PLAYING && processed > 0)
+                return false;
+        }
+        return true;
     }
 
     // One scheduler step of the director: the engine's 0.05 s timer fires when it is due.
@@ -403,7 +423,7 @@ TEST_F(AudioEngineTest, StreamedSoundsLoopAndEnd)
     ASSERT_GE(looping, 0);
     ASSERT_TRUE(waitPlaying(looping));
     ASSERT_TRUE(impl()->getCache(path)->isStreamed());
-    int64_t sounding = render(length * 3);
+    int64_t sounding = render(length * 3, {looping});
     stepScheduler();
     EXPECT_GT(static_cast<double>(sounding) / kOutputRate, length * 1.5);
     EXPECT_EQ(AudioEngine::getState(looping), AudioEngine::kStatePlaying);
@@ -416,7 +436,7 @@ TEST_F(AudioEngineTest, StreamedSoundsLoopAndEnd)
     ASSERT_TRUE(waitPlaying(once));
     sounding = 0;
     for (int i = 0; i < 200 && finished == 0; ++i) {
-        sounding += render(0.1);
+        sounding += render(0.1, {once});
         stepScheduler(1);
     }
     EXPECT_EQ(finished, 1);
@@ -615,7 +635,7 @@ TEST_F(AudioEngineTest, PlayStopUncacheStorm)
     }
     // Let everything settle: decodes end, failed ones are reaped.
     for (int i = 0; i < 20; ++i) {
-        render(0.05);
+        render(0.05, live);
         stepScheduler(1);
     }
     // What is left is looping sounds: each holds exactly one source, none waits for a decode.

@@ -418,6 +418,33 @@ TEST_F(JBAudioManagerTest, FacadeForwardsAndClamps)
     }
 }
 
+// Stopping, pausing, resuming or rewinding music once the audio stack has ended (a screen
+// destroyed at exit stops its music) finds nothing playing and builds no stack: the device stays
+// closed. Playing builds it again.
+TEST_F(JBAudioManagerTest, MusicControlsAfterTheEndBuildNothing)
+{
+    ge::Jukebox::MusicFacade* facade = ge::Jukebox::MusicFacade::sharedEngine();
+    ASSERT_NE(facade, nullptr);
+    facade->playBackgroundMusic("no/such/music.mp3", true);
+    testsupport::drainMainThread();
+    ASSERT_NE(ge::MusicFacade::existingEngine(), nullptr);
+    ge::MusicFacade::end();
+    JBAudioManager::end();
+    testsupport::drainMainThread();
+    ASSERT_FALSE(host::OpenALDevice::isOpen());
+
+    facade->stopBackgroundMusic(true);
+    facade->pauseBackgroundMusic();
+    facade->resumeBackgroundMusic();
+    facade->rewindBackgroundMusic();
+    testsupport::drainMainThread();
+    EXPECT_EQ(ge::MusicFacade::existingEngine(), nullptr);
+    EXPECT_FALSE(host::OpenALDevice::isOpen());
+
+    facade->playBackgroundMusic("no/such/music.mp3", true);
+    EXPECT_NE(ge::MusicFacade::existingEngine(), nullptr);
+}
+
 TEST_F(JBAudioManagerTest, FacadeEffectsPlayOnce)
 {
     TempDir dir;

@@ -205,9 +205,10 @@ TEST_F(BMFontConfigurationTest, PageImageIsFoundNextToTheFontFile)
     EXPECT_EQ(other->getAtlasName(), elsewhere.str() + "/deep/down/label.png");
 }
 
-// A label draws every glyph from one image: a font spread over several pages would draw the
-// glyphs of all but one page from the wrong image, so it is refused with a log line.
-TEST_F(BMFontConfigurationTest, FontsOfSeveralPagesAreRefused)
+// A label draws every glyph from one image: a font with glyphs on a page other than the drawn
+// one would draw them from the wrong image, so it is refused with a log line. Declared pages
+// that hold no glyph do not matter.
+TEST_F(BMFontConfigurationTest, FontsWithGlyphsOnSeveralPagesAreRefused)
 {
     struct Case {
         const char* name;
@@ -217,7 +218,10 @@ TEST_F(BMFontConfigurationTest, FontsOfSeveralPagesAreRefused)
     const Case cases[] = {
         {"one page", "page id=0 file=\"a.png\"\nchar id=65 page=0\nchar id=66\n", true},
         {"one page of another number", "page id=3 file=\"a.png\"\nchar id=65 page=3\n", true},
-        {"two page lines", "page id=0 file=\"a.png\"\npage id=1 file=\"b.png\"\nchar id=65 page=0\n", false},
+        {"two page lines, glyphs on page 0", "page id=0 file=\"a.png\"\npage id=1 file=\"b.png\"\nchar id=65 page=0\n",
+         true},
+        {"two page lines, a glyph on page 1",
+         "page id=0 file=\"a.png\"\npage id=1 file=\"b.png\"\nchar id=65 page=0\nchar id=66 page=1\n", false},
         {"a glyph on a page with no line", "page id=0 file=\"a.png\"\nchar id=65 page=0\nchar id=66 page=1\n", false},
         {"glyphs on two pages, no page line", "char id=65 page=0\nchar id=66 page=1\n", false},
     };
@@ -230,6 +234,23 @@ TEST_F(BMFontConfigurationTest, FontsOfSeveralPagesAreRefused)
             EXPECT_NE(log.all().find("pages.fnt uses 2 pages; only fonts of one page can be drawn"), std::string::npos)
                 << log.all();
     }
+}
+
+// The layout font tools write with "pages=2" and a second, empty page: every glyph is on page 0,
+// so the font loads and draws from page 0's image, whichever page line comes last.
+TEST_F(BMFontConfigurationTest, DeclaredEmptyPageLoadsWithPageZerosImage)
+{
+    root.write("fonts/two.fnt", "info face=\"Two\" size=16 padding=0,0,0,0 spacing=1,1\n"
+                                "common lineHeight=18 base=14 scaleW=64 scaleH=64 pages=2 packed=0\n"
+                                "page id=0 file=\"two_0.png\"\n"
+                                "page id=1 file=\"two_1.png\"\n"
+                                "chars count=2\n"
+                                "char id=65 x=1 y=1 width=8 height=10 xoffset=0 yoffset=2 xadvance=9 page=0 chnl=15\n"
+                                "char id=66 x=10 y=1 width=8 height=10 xoffset=0 yoffset=2 xadvance=9 page=0 chnl=15\n");
+    GEBMFontConfiguration* font = FNTConfigLoadFile("fonts/two.fnt");
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->getAtlasName(), inRoot("fonts/two_0.png"));
+    EXPECT_EQ(font->getCharacterSet().size(), 2u);
 }
 
 TEST_F(BMFontConfigurationTest, CacheReturnsOneConfigurationPerName)

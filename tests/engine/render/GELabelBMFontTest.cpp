@@ -329,6 +329,25 @@ TEST_F(LabelBMFontTest, DrawnGlyphsMatchTheFontImage)
     page->release();
 }
 
+// A font that declares a second page but keeps every glyph on page 0 (as font tools write it)
+// makes a label that draws from page 0's image, even though the empty page's image is absent.
+TEST_F(LabelBMFontTest, FontWithAnEmptySecondPageDraws)
+{
+    std::string text = texttest::simpleFontText("simple.png");
+    const std::string pageLine = "page id=0 file=\"simple.png\"\n";
+    text.replace(text.find(pageLine), pageLine.size(), pageLine + "page id=1 file=\"simple_1.png\"\n");
+    text.replace(text.find("pages=1"), 7, "pages=2");
+    std::string font = dir.write("twopages.fnt", text);
+    GELabelBMFont* label = GELabelBMFont::create("A", font.c_str());
+    ASSERT_NE(label, nullptr);
+    label->setAnchorPoint(GEPoint(0.0f, 0.0f));
+    label->setPosition(GEPoint(10.0f, 10.0f));
+    draw(label);
+    // The whole white 10 x 16 glyph, inside the label's box (10 wide, one line of 20 high).
+    EXPECT_EQ(litPixels(0, 0, kWidth, kHeight, 200), 160);
+    EXPECT_EQ(litPixels(10, 10, 20, 30, 200), 160);
+}
+
 TEST_F(LabelBMFontTest, DrawnLinesFollowTheAlignment)
 {
     // Two lines of different lengths in a label placed with its left edge at x = 20: lines end

@@ -13,6 +13,8 @@
 #include "game/model/RZDataFileReader.h"
 #include "game/model/RZModel.h"
 #include "game/model/RZModelController.h"
+#include "game/model/interface/RZModelScreen.h"
+#include "game/model/media/RZModelSound.h"
 #include "game/model/settings/RZModelGeneralSettings.h"
 #include "game/model/attributes/RZPAttributeReference.h"
 #include "tests/game/model/ModelTestSupport.h"
@@ -236,6 +238,48 @@ TEST_F(RZModelControllerTest, ConnectionsSkipUnknownIdsAndReadIdsAsSignedInteger
     EXPECT_EQ(mismatches, 2u);
     EXPECT_EQ(controller->getModel(99u), nullptr);
     EXPECT_EQ(controller->getModel(0u), nullptr);
+}
+
+// The screens' connections are read at start-up, before the queue builds the sounds they name,
+// and again by the queue. A reference is an error only when it still names no model once loading
+// is complete: then it is logged once; read after loading, it is logged at once.
+TEST_F(RZModelControllerTest, UnknownReferencesAreLoggedOnlyWhenStillUnknownAfterLoading)
+{
+    auto screen = [](const char* id) { return pdict({{"className", ptext("RZModelScreen")}, {"id", ptext(id)}}); };
+    auto music = [](const char* id, const char* sound) {
+        return pdict({{"id", ptext(id)}, {"Music", pdict({{"value", ptext(sound)}})}});
+    };
+    const std::string screens = writeData("RZModelScreen.0.attributes.xml", dataFile({screen("20"), screen("21")}));
+    writeData("RZModelSound.0.attributes.xml",
+              dataFile({pdict({{"className", ptext("RZModelSound")}, {"id", ptext("100")}})}));
+    const std::string connections =
+        writeData("RZModelScreen.0.connections.xml", dataFile({music("20", "100"), music("21", "555")}));
+    auto unknownLines = [](const std::string& out, const std::string& id) {
+        size_t count = 0;
+        for (const std::string& line : lines(out))
+            count += line.find("Music " + id + " is no known model") != std::string::npos;
+        return count;
+    };
+
+    testsupport::LogCapture log;
+    ASSERT_TRUE(controller->loadDataForClass(screens, RZModelControllerDataTypeAttributes));
+    ASSERT_TRUE(controller->loadDataForClass(connections, RZModelControllerDataTypeConnections));
+    EXPECT_EQ(unknownLines(log.out(), "100"), 0u) << log.out();
+    EXPECT_EQ(unknownLines(log.out(), "555"), 0u) << log.out();
+
+    int calls = 0;
+    while (controller->updateLoadingQueue(dataFolder().c_str()) == 0 && calls < 10000)
+        calls++;
+    EXPECT_EQ(unknownLines(log.out(), "100"), 0u) << log.out();
+    EXPECT_EQ(unknownLines(log.out(), "555"), 1u) << log.out();
+    auto* resolvedScreen = geDynamicCast<RZModelScreen>(controller->getModel(20u));
+    ASSERT_NE(resolvedScreen, nullptr);
+    ASSERT_NE(resolvedScreen->backgroundMusic(), nullptr);
+    EXPECT_EQ(resolvedScreen->backgroundMusic()->id(), 100u);
+
+    log.clear();
+    ASSERT_TRUE(controller->loadDataForClass(connections, RZModelControllerDataTypeConnections));
+    EXPECT_EQ(unknownLines(log.out(), "555"), 1u) << log.out();
 }
 
 TEST_F(RZModelControllerTest, DuplicateIdsLeaveTheLaterModelInTheMap)

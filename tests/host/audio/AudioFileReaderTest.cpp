@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
+
+#include <sndfile.h>
 
 #include "tests/support/AudioFixtures.h"
 #include "tests/support/MachineProbes.h"
@@ -219,6 +222,43 @@ TEST(AudioFileReader, IntegerFilesReadAsTheirSamplesInAnyByteOrder)
         std::vector<int16_t> read(4, 123);
         ASSERT_EQ(reader.readFrames(read.data(), 4), 4);
         EXPECT_EQ(read, (std::vector<int16_t>{16384, -16384, 8192, 0}));
+    }
+}
+
+// Samples wider than 16 bits round to the nearest 16-bit value (half up) in every container that
+// stores them, instead of losing their low bits (which leaves negative fractions one step low).
+TEST(AudioFileReader, WideIntegerSamplesRoundToSixteenBits)
+{
+    TempDir dir;
+    // Left-aligned 32-bit values, each exact in 24 bits, and the 16-bit value they round to.
+    const std::vector<int> written = {0x0000FF00, -256,        0x00008000, 0x00007F00,
+                                      0x12345600, -0x12345600, 0x7FFFFF00, INT32_MIN};
+    const std::vector<int16_t> expected = {1, 0, 1, 0, 4660, -4660, 32767, -32768};
+    const struct {
+        const char* name;
+        int format;
+    } cases[] = {
+        {"s24.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24},   {"s24x.wav", SF_FORMAT_WAVEX | SF_FORMAT_PCM_24},
+        {"s32.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_32},   {"s32x.wav", SF_FORMAT_WAVEX | SF_FORMAT_PCM_32},
+        {"s24.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_24}, {"s24.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_24},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path = (dir.path() / c.name).string();
+        SF_INFO info{};
+        info.samplerate = 8000;
+        info.channels = 2;
+        info.format = c.format;
+        SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+        ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
+        ASSERT_EQ(sf_writef_int(file, written.data(), 4), 4);
+        sf_close(file);
+
+        AudioFileReader reader;
+        ASSERT_TRUE(reader.open(path));
+        std::vector<int16_t> read(8, 123);
+        ASSERT_EQ(reader.readFrames(read.data(), 4), 4);
+        EXPECT_EQ(read, expected);
     }
 }
 

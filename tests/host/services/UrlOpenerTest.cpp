@@ -90,7 +90,9 @@ TEST(UrlOpenerTest, NothingButHttpIsOpenedAndHeadlessOnlyLogs)
 {
     testsupport::TempDir dir;
     host::SystemUrlOpenerOptions options;
-    options.command = recordingOpener(dir);
+    // Each start of the program appends its URL to one record, so that none is overwritten.
+    options.command = dir.write("appending.sh", "#!/bin/sh\nprintf '[%s]\\n' \"$1\" >> \"" + dir.str() + "/calls\"\n");
+    chmod(options.command.c_str(), 0700);
     options.displayAvailable = true;
     host::SystemUrlOpener opener(options);
     for (const char* url : {"file:///etc/passwd", "javascript:alert(1)", "-h", "fb://profile/1", "mygame://",
@@ -105,9 +107,15 @@ TEST(UrlOpenerTest, NothingButHttpIsOpenedAndHeadlessOnlyLogs)
     EXPECT_TRUE(headless.openUrl("https://example.com/page"));
     EXPECT_NE(log.err().find("no display: not opening https://example.com/page"), std::string::npos);
 
-    // Nothing above may have started the program.
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_FALSE(std::filesystem::exists(dir.str() + "/arguments"));
+    // Nothing above may have started the program: a URL opened now is the first and only one
+    // it records (a program started earlier would have recorded its URL before this one's).
+    options.displayAvailable = true;
+    host::SystemUrlOpener marker(options);
+    ASSERT_TRUE(marker.openUrl("https://example.com/marker"));
+    const std::string calls = dir.str() + "/calls";
+    for (int i = 0; i < 1000 && (!std::filesystem::exists(calls) || testsupport::readFile(calls).empty()); i++)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(testsupport::readFile(calls), "[https://example.com/marker]\n");
 
     options.displayAvailable = true;
     options.command = dir.str() + "/missing-opener";
