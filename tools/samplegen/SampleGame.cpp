@@ -1424,8 +1424,8 @@ void MeadowDash::screens()
             GameBuilder::place(e, {{60, slot.y}, 5});
             e.set("Powerup Selection", enumValue(std::to_string(slot.powerup)));
             // The count and the refill time show beside the button, not over its picture.
-            e.set("Label Offset", pointValue({84, -36}));
-            e.set("Label Scale", floatValue(0.55));
+            e.set("Label Offset", pointValue({96, -36}));
+            e.set("Label Scale", floatValue(0.5));
             e.set("Layering", enumValue("kAboveCharacter"));
             e.set("Unlimited Use", boolValue(false));
             e.set("Max Refill", floatValue(slot.maxRefill));
