@@ -643,6 +643,8 @@ struct Drawn {
     bool label = false;
     // The character selector whose part it is (its buttons lie in its own touch area).
     std::string owner;
+    // The model's z depth.
+    int z = 0;
 };
 
 bool intersect(const GERect& a, const GERect& b)
@@ -675,7 +677,7 @@ std::vector<Drawn> drawnElements(RZPScreen* screen)
             const float w = std::fabs(100.0f * scale.x), h = std::fabs(100.0f * scale.y);
             const std::string owner = model->name().m_sString;
             drawn.push_back({owner + " (its touch area)", GERect(centre.x - w / 2, centre.y - h / 2, w, h), true, false,
-                             owner});
+                             owner, 0});
             if (GEArray* children = node->getChildren()) {
                 for (unsigned int i = 0; i < children->count(); i++) {
                     auto* child = static_cast<GENode*>(children->objectAtIndex(i));
@@ -683,9 +685,9 @@ std::vector<Drawn> drawnElements(RZPScreen* screen)
                     if (!drawnBox(child, &box))
                         continue;
                     if (auto* text = geDynamicCast<GELabelBMFont>(child))
-                        drawn.push_back({owner + "'s label \"" + text->getString() + "\"", box, false, true, owner});
+                        drawn.push_back({owner + "'s label \"" + text->getString() + "\"", box, false, true, owner, 0});
                     else if (geDynamicCast<GEMenu>(child))
-                        drawn.push_back({owner + "'s button", box, true, false, owner});
+                        drawn.push_back({owner + "'s button", box, true, false, owner, 0});
                 }
             }
             continue;
@@ -693,7 +695,8 @@ std::vector<Drawn> drawnElements(RZPScreen* screen)
         GERect box;
         if ((!button && !label && !model->isKindOf("RZModelObjectImage")) || !drawnBox(node, &box))
             continue;
-        drawn.push_back({model->name().m_sString, box, button, label});
+        auto* object = dynamic_cast<RZModelObject*>(model);
+        drawn.push_back({model->name().m_sString, box, button, label, std::string(), object ? object->zDepth() : 0});
     }
     return drawn;
 }
@@ -716,7 +719,12 @@ std::vector<std::string> overlaps(const std::vector<Drawn>& drawn, const std::ma
             } else if (a.label || b.label) {
                 const Drawn& text = a.label ? a : b;
                 const Drawn& other = a.label ? b : a;
-                if (other.label || !holds(other.box, text.box))
+                // A text wholly on a picture drawn over the other (a title on its ribbon, which
+                // hangs over the panel's edge) does not cover it.
+                const bool onBackdrop = std::any_of(drawn.begin(), drawn.end(), [&](const Drawn& backdrop) {
+                    return !backdrop.label && &backdrop != &other && backdrop.z > other.z && holds(backdrop.box, text.box);
+                });
+                if (other.label || (!holds(other.box, text.box) && !onBackdrop))
                     found.push_back(pair + ": the text covers the other");
             } else if (!holds(a.box, b.box) && !holds(b.box, a.box)) {
                 const auto da = designed.find(a.name), db = designed.find(b.name);
