@@ -849,9 +849,13 @@ TEST_F(EndToEndTest, EveryScreenFitsEveryScreenShapeUnderEveryPolicyTheSettingsC
                 if (!geDynamicCast<RZPScreenGameField>(shown))
                     continue;
                 RZPInputController::shared()->forEachCharacter([&](RZPObjectAssetCharacter* character) {
-                    GERect body;
-                    if (!drawnBox(character, &body))
-                        return true;
+                    // Its picture may not show yet in the first frames: a square of 60 points
+                    // (the sample's characters are larger) around its place stands for it.
+                    GENode* parent = character->getParent();
+                    const GEPoint at =
+                        parent ? parent->convertToWorldSpace(character->getPosition()) : character->getPosition();
+                    GERect body(at.x - 30.0f, at.y - 30.0f, 60.0f, 60.0f);
+                    drawnBox(character, &body);
                     for (const Drawn& element : drawn)
                         if (intersect(element.box, body))
                             ADD_FAILURE() << "the character at " << describe(body) << " starts under " << element.name
