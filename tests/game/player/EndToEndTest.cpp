@@ -239,7 +239,7 @@ TEST_F(EndToEndTest, LaunchLoadMenuRunDieRestartPauseResumeAndBack)
     clock.stepFrames(60);
 
     // Pause: the overlay dims the field and the run stands still.
-    const GEPoint sky(200, 560);
+    const GEPoint sky(700, 630);
     const int lit = brightness(screentest::pixelAt(sky));
     tap(kPause);
     clock.stepFrames(2);
@@ -518,7 +518,7 @@ TEST_F(EndToEndTest, TwentyThousandFramesOfRandomTouchesOverEveryScreen)
                 break;
             case 1:
                 if (ensure<RZPScreenMainMenu>(mainMenu))
-                    tap(GEPoint(700, 60));
+                    tap(GEPoint(440, 60));
                 break;
             case 2:
                 if (ensure<RZPScreenMainMenu>(mainMenu))
