@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 
 #include "tools/samplegen/DataWriter.h"
+#include "tools/samplegen/ScreenLayout.h"
 #include "tools/samplegen/TextFont.h"
 #include "tools/samplegen/Validator.h"
 
@@ -149,7 +150,7 @@ public:
         fs::remove_all(m_stage, code);
         if (!ensureFolder(m_stage / "data", m_error))
             return false;
-        bool ok = makeFonts() && makePictures() && makeSounds() && writeData() && finish(out);
+        bool ok = makeFonts() && checkLayouts() && makePictures() && makeSounds() && writeData() && finish(out);
         if (!ok)
             fs::remove_all(m_stage, code);
         return ok;
@@ -175,6 +176,32 @@ private:
                 return false;
         }
         return true;
+    }
+
+    // The screens' layout on every screen shape, with the labels measured in the game's first font
+    // as rendered (the runtime draws every label in it).
+    bool checkLayouts()
+    {
+        TextFont labels;
+        if (!m_game.fonts.empty()) {
+            const std::string fnt =
+                (m_stage / "data" / "fonts" / ("RZModelFont_ID" + std::to_string(firstFontId()) + ".fnt")).string();
+            if (!labels.load(fnt, m_error))
+                return false;
+        }
+        const TextMeasure measure = [&labels](const std::string& text) {
+            return Vec2{labels.measure(text, 1), float(labels.lineHeight())};
+        };
+        return checkScreenLayouts(m_game, measure, m_error);
+    }
+
+    // The font model that draws the labels: the first one of the data files.
+    Id firstFontId() const
+    {
+        for (const Entry& e : m_game.entries)
+            if (e.className == "RZModelFont")
+                return e.id;
+        return m_game.fonts.begin()->first;
     }
 
     bool makePictures()

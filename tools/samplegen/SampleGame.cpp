@@ -1003,8 +1003,9 @@ void MeadowDash::levels()
         Level l(b, kSectionStart, "Start", 1536, 0, -1, 0);
         l.mark("initSection");
         l.ground(groundMeadow, 0, 1536);
-        l.character(kPip, {220, 132});
-        l.object("RZModelObject", "Start marker", {{220, 96}, 0});
+        // Right of the joystick's ring on every screen shape (it moves with the left edge).
+        l.character(kPip, {380, 132});
+        l.object("RZModelObject", "Start marker", {{380, 96}, 0});
         scenery(l, kTreeBirch, 60);
         scenery(l, kSignGo, 430);
         l.instance(kTreePrefab, {760, 164});
@@ -1294,6 +1295,14 @@ void MeadowDash::screens()
     Id soundOn = roundPicture("Sound on", Icon::soundOn, blue);
     Id soundOff = roundPicture("Sound off", Icon::soundOff, grey);
 
+    // The elements of an overlay stay where they are on its panel, which keeps its place.
+    auto onPanel = [&](const std::vector<Id>& children) {
+        for (Id id : children) {
+            Entry* e = b.game().find(id);
+            if (e && e->className != "RZModelObjectLabel")
+                e->set("Stick To Edge", boolValue(false));
+        }
+    };
     auto overlayBase = [&](const std::string& title, Vec2 panelScale, float titleY) {
         std::vector<Id> children;
         // Far larger than the design area: a screen widened on either side is dimmed to its edges.
@@ -1304,10 +1313,10 @@ void MeadowDash::screens()
         return children;
     };
 
-    // Loading screen: labels only (the pictures are not loaded yet when it appears).
+    // Loading screen: labels only (the pictures are not loaded yet when it appears); the launch
+    // picture behind them shows the title.
     {
         std::vector<Id> c;
-        c.push_back(b.label("Loading title", "kCustomVector", kTitle, {{568, 400}, 1, {1.4f, 1.4f}}, {}, false));
         c.push_back(b.label("Loading", "kCustomVector", "LOADING", {{530, 100}, 1, {0.6f, 0.6f}}, {}, false));
         c.push_back(b.label("Loading counter", kLoadingCounterKey, "", {{610, 100}, 1, {0.6f, 0.6f}},
                             "kGETextAlignmentLeft", false));
@@ -1319,16 +1328,28 @@ void MeadowDash::screens()
         std::vector<Id> c;
         Id logoPicture = b.picture("Logo", 560, 170, [](Canvas& canvas, const ArtContext& context) { logo(canvas, context, kTitle); });
         // Kept at its distance from the top edge: a wide screen that crops the top keeps it whole.
-        Id logoImage = b.image("Logo", logoPicture, {{568, 545}, 5}, true);
-        AttrValue logoPosition = pointValue({568, 545});
+        // Below the plates of the top corners, which move with the edges; it stays within the top of
+        // a wide screen that crops the top.
+        Id logoImage = b.image("Logo", logoPicture, {{568, 496}, 5, {0.8f, 0.8f}}, false);
+        AttrValue logoPosition = pointValue({568, 496});
         logoPosition.curveY = easeIn(260, 0, 0.8f);
         b.entry(logoImage).set("Position", logoPosition);
         c.push_back(logoImage);
         Id selector = b.ids().interface.take();
         Entry& s = b.add("RZModelObjectCharacterSelector", selector, "Character selector");
-        GameBuilder::place(s, {{300, 320}, 4, {4, 2.4f}});
-        s.set("Spread", floatValue(160));
-        s.set("Unlock Button", refValue(AttrType::Sprite, pill("UNLOCK", gold, 180, 60)));
+        // The touch area reaches every character the carousel shows (spread apart from the
+        // selected one) and stops short of the PLAY button on the narrowest screen.
+        GameBuilder::place(s, {{290, 320}, 4, {5.6f, 2.4f}});
+        s.set("Spread", floatValue(120));
+        // The price of a locked character shows on the plate above the word.
+        s.set("Unlock Button",
+              refValue(AttrType::Sprite, b.picture("UNLOCK price button", 180, 116, [gold](Canvas& canvas, const ArtContext& context) {
+                           canvas.draw(roundRect({90, 36}, {64, 26}, 18), linear({0, 10}, hex(0xFFF6E6), {0, 62}, hex(0xF2D9B0)),
+                                       hex(0x2A1B3D), 3);
+                           Canvas word(180, 60);
+                           pillButton(word, context, "UNLOCK", gold);
+                           canvas.drawCanvas(word, 0, 56);
+                       })));
         s.set("Label Name", enumValue(std::to_string(kFont)));
         s.set("Unlock Yes", refValue(AttrType::Sound, kSoundUnlock));
         s.set("Unlock No", refValue(AttrType::Sound, kSoundDenied));
@@ -1337,14 +1358,15 @@ void MeadowDash::screens()
                            badge(canvas, context, "TRY ME!", pink);
                        })));
         c.push_back(selector);
-        c.push_back(b.button("Play", "kStartButton", pill("PLAY", green, 260, 96), {{850, 340}, 5}));
+        c.push_back(b.button("Play", "kStartButton", pill("PLAY", green, 240, 96), {{850, 340}, 5}));
         c.push_back(b.button("Continue", "kStartCheckpointButton", pill("CONTINUE", blue, 220, 72), {{850, 235}, 5}));
-        c.push_back(b.button("Info", "kInfoButton", roundPicture("Info", Icon::info, purple), {{700, 60}, 5}));
-        c.push_back(b.button("Shop", "kCoinShopButton", roundPicture("Shop", Icon::shop, gold), {{790, 60}, 5}));
-        c.push_back(b.button("Leaderboard", "kGameServices", roundPicture("Leaderboard", Icon::leaderboard, blue), {{880, 60}, 5}));
-        c.push_back(b.button("Share", "kShareButton", roundPicture("Share", Icon::share, green), {{970, 60}, 5}));
-        c.push_back(b.button("Sound off", "kSoundOff", soundOn, {{1070, 60}, 5}));
-        c.push_back(b.button("Sound on", "kSoundOn", soundOff, {{1070, 60}, 5}));
+        // The row keeps to the middle third, so that it moves as one with the bottom edge only.
+        c.push_back(b.button("Info", "kInfoButton", roundPicture("Info", Icon::info, purple), {{440, 60}, 5}));
+        c.push_back(b.button("Shop", "kCoinShopButton", roundPicture("Shop", Icon::shop, gold), {{525, 60}, 5}));
+        c.push_back(b.button("Leaderboard", "kGameServices", roundPicture("Leaderboard", Icon::leaderboard, blue), {{610, 60}, 5}));
+        c.push_back(b.button("Share", "kShareButton", roundPicture("Share", Icon::share, green), {{695, 60}, 5}));
+        c.push_back(b.button("Sound off", "kSoundOff", soundOn, {{780, 60}, 5}));
+        c.push_back(b.button("Sound on", "kSoundOn", soundOff, {{780, 60}, 5}));
         c.push_back(b.image("Coins plate", plate, {{150, 598}, 1}));
         c.push_back(b.image("Coins icon", coinIcon, {{62, 598}, 2}));
         c.push_back(b.label("Coins", "kCoinsVector", "", {{92, 598}, 3, {0.7f, 0.7f}}, "kGETextAlignmentLeft"));
@@ -1363,19 +1385,20 @@ void MeadowDash::screens()
     {
         std::vector<Id> c;
         c.push_back(b.button("Pause", "kPauseButton", roundPicture("Pause", Icon::pause, orange, 72), {{1088, 594}, 5}));
-        c.push_back(b.image("Distance plate", plate, {{150, 598}, 1}));
-        c.push_back(b.image("Distance icon", flagIcon, {{62, 598}, 2}));
-        c.push_back(b.label("Distance", "kScoreVector", " m", {{92, 598}, 3, {0.7f, 0.7f}}, "kGETextAlignmentLeft"));
-        c.push_back(b.image("Run coins plate", plate, {{410, 598}, 1, {0.8f, 1}}));
-        c.push_back(b.image("Run coins icon", coinIcon, {{344, 598}, 2}));
-        c.push_back(b.label("Run coins", "kCoinsSessionVector", "", {{372, 598}, 3, {0.7f, 0.7f}}, "kGETextAlignmentLeft"));
+        // Both plates keep to the left third, so that they move together with the left edge.
+        c.push_back(b.image("Distance plate", plate, {{126, 598}, 1, {0.9f, 1}}));
+        c.push_back(b.image("Distance icon", flagIcon, {{46, 598}, 2}));
+        c.push_back(b.label("Distance", "kScoreVector", " m", {{74, 598}, 3, {0.7f, 0.7f}}, "kGETextAlignmentLeft"));
+        c.push_back(b.image("Run coins plate", plate, {{330, 598}, 1, {0.75f, 1}}));
+        c.push_back(b.image("Run coins icon", coinIcon, {{266, 598}, 2}));
+        c.push_back(b.label("Run coins", "kCoinsSessionVector", "", {{294, 598}, 3, {0.7f, 0.7f}}, "kGETextAlignmentLeft"));
         c.push_back(b.button("Jump", "kCharacterJumpButton", roundPicture("Jump", Icon::jump, green, 120), {{1058, 96}, 5}, 32));
         c.push_back(b.button("Shoot", "kCharacterShootButton", roundPicture("Shoot", Icon::shoot, pink, 96), {{930, 70}, 5}, 88));
         c.push_back(b.button("Action", "kInputControllerActionButton", roundPicture("Action", Icon::action, gold), {{950, 190}, 5}));
         c.push_back(b.button("Turn left", "kMotorSpinCCWButton", roundPicture("Turn left", Icon::counterClockwise, grey, 64),
-                             {{530, 594}, 5}));
+                             {{900, 594}, 5}));
         c.push_back(b.button("Turn right", "kMotorSpinCWButton", roundPicture("Turn right", Icon::clockwise, grey, 64),
-                             {{606, 594}, 5}));
+                             {{976, 594}, 5}));
         // Power-up buttons with an inventory that refills.
         struct Slot {
             Id powerup;
@@ -1384,8 +1407,8 @@ void MeadowDash::screens()
             bool refillAtStart;
             float y;
         };
-        for (const Slot& slot : {Slot{kShield, blue, 3, 5, false, 440}, Slot{kBomb, pink, 2, 10, true, 350},
-                                 Slot{kMagnet, purple, 1, 15, false, 260}}) {
+        for (const Slot& slot : {Slot{kShield, blue, 3, 5, false, 448}, Slot{kBomb, pink, 2, 10, true, 358},
+                                 Slot{kMagnet, purple, 1, 15, false, 268}}) {
             Id id = b.ids().interface.take();
             std::string name = m_game.find(slot.powerup)->name;
             Item kind = slot.powerup == kShield ? Item::shield : slot.powerup == kBomb ? Item::bomb : Item::magnet;
@@ -1400,8 +1423,9 @@ void MeadowDash::screens()
             e.set("Image", refValue(AttrType::Sprite, picture));
             GameBuilder::place(e, {{60, slot.y}, 5});
             e.set("Powerup Selection", enumValue(std::to_string(slot.powerup)));
-            e.set("Label Offset", pointValue({22, -44}));
-            e.set("Label Scale", floatValue(0.55));
+            // The count and the refill time show beside the button, not over its picture.
+            e.set("Label Offset", pointValue({96, -36}));
+            e.set("Label Scale", floatValue(0.5));
             e.set("Layering", enumValue("kAboveCharacter"));
             e.set("Unlimited Use", boolValue(false));
             e.set("Max Refill", floatValue(slot.maxRefill));
@@ -1413,11 +1437,11 @@ void MeadowDash::screens()
         }
         Id stickId = b.ids().interface.take();
         Entry& stick = b.add("RZModelObjectManipulator", stickId, "Joystick");
-        GameBuilder::place(stick, {{120, 110}, 5});
+        GameBuilder::place(stick, {{105, 88}, 5});
         stick.set("Sensitivity", floatValue(1)).set("Control Style", enumValue("kControlStyleRelative"));
         c.push_back(stickId);
-        c.push_back(b.image("Joystick base", b.picture("Joystick base", 180, 180, draw([](Canvas& canvas) { joystickBase(canvas); })),
-                            {{120, 110}, 1}));
+        c.push_back(b.image("Joystick base", b.picture("Joystick base", 150, 150, draw([](Canvas& canvas) { joystickBase(canvas); })),
+                            {{105, 88}, 1}));
         Id tiltId = b.ids().interface.take();
         Entry& tilt = b.add("RZModelObjectAccelerometer", tiltId, "Tilt");
         GameBuilder::place(tilt, {{568, 320}, 0});
@@ -1453,6 +1477,7 @@ void MeadowDash::screens()
         c.push_back(b.button("Pause sound off", "kSoundOff", soundOn, {{518, 180}, 5}));
         c.push_back(b.button("Pause sound on", "kSoundOn", soundOff, {{518, 180}, 5}));
         c.push_back(b.button("Pause shop", "kCoinShopButton", roundPicture("Pause shop", Icon::shop, gold), {{618, 180}, 5}));
+        onPanel(c);
         b.screen(kScreenPause, "RZPScreenPause", c);
     }
 
@@ -1482,6 +1507,7 @@ void MeadowDash::screens()
         for (int i = 0; i < 5; i++)
             c.push_back(b.button(row[i].first, row[i].second.first, roundPicture(row[i].first, row[i].second.second, colours[i]),
                                  {{388 + 90 * float(i), 120}, 5}));
+        onPanel(c);
         b.screen(kScreenGameOver, "RZPScreenGameOver", c)
             .set("Music", refValue(AttrType::Sound, kMusicGameOver))
             .set("Loop Music", boolValue(false))
@@ -1497,12 +1523,13 @@ void MeadowDash::screens()
         c.push_back(b.label("Victory title", "kCustomVector", "YOU MADE IT!", {{568, 548}, 3, {1.3f, 1.3f}}, {}, false));
         c.push_back(b.image("End distance plate", plate, {{568, 480}, 1}, false));
         c.push_back(b.label("End distance", "kScoreVector", " m", {{568, 480}, 3, {0.75f, 0.75f}}, "kGETextAlignmentCenter", false));
-        c.push_back(b.button("Play again", "kStartButton", pill("PLAY AGAIN", green, 260, 84), {{568, 70}, 5}));
+        // Two rows in the middle third: they move with the bottom edge only.
+        c.push_back(b.button("Play again", "kStartButton", pill("PLAY AGAIN", green, 240, 84), {{568, 70}, 5}));
         c.push_back(b.button("End checkpoint", "kStartCheckpointButton", roundPicture("End checkpoint", Icon::checkpoint, blue),
-                             {{380, 70}, 5}));
-        c.push_back(b.button("End home", "kBackButton", roundPicture("End home", Icon::home, purple), {{290, 70}, 5}));
-        c.push_back(b.button("End share", "kShareButton", roundPicture("End share", Icon::share, pink), {{756, 70}, 5}));
-        c.push_back(b.button("End review", "kReviewButton", roundPicture("End review", Icon::star, gold), {{846, 70}, 5}));
+                             {{392, 170}, 5}));
+        c.push_back(b.button("End home", "kBackButton", roundPicture("End home", Icon::home, purple), {{392, 70}, 5}));
+        c.push_back(b.button("End share", "kShareButton", roundPicture("End share", Icon::share, pink), {{744, 70}, 5}));
+        c.push_back(b.button("End review", "kReviewButton", roundPicture("End review", Icon::star, gold), {{744, 170}, 5}));
         Id rewindId = b.ids().interface.take();
         Entry& rewind = b.add("RZModelObjectButtonPowerup", rewindId, "Rewind button");
         rewind.set("Image", refValue(AttrType::Sprite, roundPicture("Rewind", Icon::rewind, orange)));
@@ -1538,6 +1565,7 @@ void MeadowDash::screens()
         social.set("Facebook URL", stringValue("https://example.com/meadow-dash/community"));
         social.set("Facebook ID", stringValue("meadowdash"));
         c.push_back(socialId);
+        onPanel(c);
         b.screen(kScreenInfo, "RZPScreenInfo", c);
     }
 
@@ -1601,6 +1629,7 @@ void MeadowDash::screens()
             c.push_back(id);
         }
         c.push_back(b.button("Shop back", "kBackButton", roundPicture("Shop close", Icon::close, pink, 64), {{930, 540}, 5}));
+        onPanel(c);
         b.screen(kScreenShop, "RZPScreenCoinShop", c);
     }
 

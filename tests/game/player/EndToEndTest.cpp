@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
 #include <random>
 #include <regex>
@@ -24,7 +26,9 @@
 #include "engine/base/GEFileUtils.h"
 #include "engine/base/GEUserDefault.h"
 #include "engine/nodes/GEDirector.h"
+#include "engine/nodes/GEMenu.h"
 #include "engine/nodes/GEScene.h"
+#include "engine/render/GELabelBMFont.h"
 #include "engine/render/GESprite.h"
 #include "engine/platform/GEEGLView.h"
 #include "engine/platform/GEEGLViewProtocol.h"
@@ -34,6 +38,7 @@
 #include "game/player/RZPGameFieldCamera.h"
 #include "game/player/RZPInputController.h"
 #include "game/player/RZPSettingsController.h"
+#include "game/player/objects/RZPObjectAssetCharacter.h"
 #include "game/player/screens/RZPScreenCoinShop.h"
 #include "game/player/screens/RZPScreenEndScene.h"
 #include "game/player/screens/RZPScreenGameField.h"
@@ -234,7 +239,7 @@ TEST_F(EndToEndTest, LaunchLoadMenuRunDieRestartPauseResumeAndBack)
     clock.stepFrames(60);
 
     // Pause: the overlay dims the field and the run stands still.
-    const GEPoint sky(200, 560);
+    const GEPoint sky(700, 630);
     const int lit = brightness(screentest::pixelAt(sky));
     tap(kPause);
     clock.stepFrames(2);
@@ -513,7 +518,7 @@ TEST_F(EndToEndTest, TwentyThousandFramesOfRandomTouchesOverEveryScreen)
                 break;
             case 1:
                 if (ensure<RZPScreenMainMenu>(mainMenu))
-                    tap(GEPoint(700, 60));
+                    tap(GEPoint(440, 60));
                 break;
             case 2:
                 if (ensure<RZPScreenMainMenu>(mainMenu))
@@ -630,6 +635,109 @@ struct Layout {
     bool backdrop = false;
 };
 
+// One element of a screen as drawn: what it is, its box, whether it takes taps.
+struct Drawn {
+    std::string name;
+    GERect box;
+    bool tappable = false;
+    bool label = false;
+    // The character selector whose part it is (its buttons lie in its own touch area).
+    std::string owner;
+    // The model's z depth.
+    int z = 0;
+};
+
+bool intersect(const GERect& a, const GERect& b)
+{
+    constexpr float kTouching = 1.0f;
+    return a.getMinX() < b.getMaxX() - kTouching && b.getMinX() < a.getMaxX() - kTouching &&
+           a.getMinY() < b.getMaxY() - kTouching && b.getMinY() < a.getMaxY() - kTouching;
+}
+
+bool holds(const GERect& outer, const GERect& inner)
+{
+    constexpr float kTolerance = 1.0f;
+    return inner.getMinX() >= outer.getMinX() - kTolerance && inner.getMaxX() <= outer.getMaxX() + kTolerance &&
+           inner.getMinY() >= outer.getMinY() - kTolerance && inner.getMaxY() <= outer.getMaxY() + kTolerance;
+}
+
+// The elements the screen made from its model, as drawn. The character selector takes taps within
+// 100 points times its scale around its centre, and its unlock buttons are buttons of their own.
+std::vector<Drawn> drawnElements(RZPScreen* screen)
+{
+    std::vector<Drawn> drawn;
+    for (const auto& [model, node] : screen->nodeMap()) {
+        const bool button = model->isKindOf("RZModelObjectButton") || model->isKindOf("RZModelObjectButtonPowerup") ||
+                            model->isKindOf("RZModelObjectButtonPurchase") ||
+                            model->isKindOf("RZModelObjectButtonFacebook");
+        const bool label = model->isKindOf("RZModelObjectLabel");
+        if (model->isKindOf("RZModelObjectCharacterSelector")) {
+            const GEPoint scale = static_cast<RZModelObject*>(model)->scale(0.0f);
+            const GEPoint centre = node->convertToWorldSpace(GEPoint(0.0f, 0.0f));
+            const float w = std::fabs(100.0f * scale.x), h = std::fabs(100.0f * scale.y);
+            const std::string owner = model->name().m_sString;
+            drawn.push_back({owner + " (its touch area)", GERect(centre.x - w / 2, centre.y - h / 2, w, h), true, false,
+                             owner, 0});
+            if (GEArray* children = node->getChildren()) {
+                for (unsigned int i = 0; i < children->count(); i++) {
+                    auto* child = static_cast<GENode*>(children->objectAtIndex(i));
+                    GERect box;
+                    if (!drawnBox(child, &box))
+                        continue;
+                    if (auto* text = geDynamicCast<GELabelBMFont>(child))
+                        drawn.push_back({owner + "'s label \"" + text->getString() + "\"", box, false, true, owner, 0});
+                    else if (geDynamicCast<GEMenu>(child))
+                        drawn.push_back({owner + "'s button", box, true, false, owner, 0});
+                }
+            }
+            continue;
+        }
+        GERect box;
+        if ((!button && !label && !model->isKindOf("RZModelObjectImage")) || !drawnBox(node, &box))
+            continue;
+        auto* object = dynamic_cast<RZModelObject*>(model);
+        drawn.push_back({model->name().m_sString, box, button, label, std::string(), object ? object->zDepth() : 0});
+    }
+    return drawn;
+}
+
+// The overlaps of the elements: two that take taps; text over anything but its backdrop; two
+// pictures that overlap here but not in the screen's own 1136 x 640 layout (`designed`, by name).
+std::vector<std::string> overlaps(const std::vector<Drawn>& drawn, const std::map<std::string, GERect>& designed)
+{
+    std::vector<std::string> found;
+    for (size_t i = 0; i < drawn.size(); i++) {
+        for (size_t j = i + 1; j < drawn.size(); j++) {
+            const Drawn& a = drawn[i];
+            const Drawn& b = drawn[j];
+            if (!intersect(a.box, b.box))
+                continue;
+            const std::string pair = a.name + " at " + describe(a.box) + " and " + b.name + " at " + describe(b.box);
+            if (a.tappable && b.tappable) {
+                if (a.owner.empty() || a.owner != b.owner)
+                    found.push_back(pair + " both take taps");
+            } else if (a.label || b.label) {
+                const Drawn& text = a.label ? a : b;
+                const Drawn& other = a.label ? b : a;
+                // A text wholly on a picture drawn over the other (a title on its ribbon, which
+                // hangs over the panel's edge) does not cover it.
+                const bool onBackdrop = std::any_of(drawn.begin(), drawn.end(), [&](const Drawn& backdrop) {
+                    return !backdrop.label && &backdrop != &other && backdrop.z > other.z && holds(backdrop.box, text.box);
+                });
+                if (other.label || (!holds(other.box, text.box) && !onBackdrop))
+                    found.push_back(pair + ": the text covers the other");
+            } else if (!holds(a.box, b.box) && !holds(b.box, a.box)) {
+                const auto da = designed.find(a.name), db = designed.find(b.name);
+                if (da != designed.end() && db != designed.end() && intersect(da->second, db->second) &&
+                    !holds(da->second, db->second) && !holds(db->second, da->second))
+                    continue;
+                found.push_back(pair + " overlap, which they do not in the 1136 x 640 layout");
+            }
+        }
+    }
+    return found;
+}
+
 Layout layoutIn(RZPScreen* screen, const GERect& visible)
 {
     constexpr float kTolerance = 1.0f;
@@ -655,7 +763,7 @@ Layout layoutIn(RZPScreen* screen, const GERect& visible)
     return layout;
 }
 
-TEST_F(EndToEndTest, EveryScreenFitsTheVisibleAreaOfEveryScreenShapeUnderEveryPolicyTheSettingsCanPick)
+TEST_F(EndToEndTest, EveryScreenFitsEveryScreenShapeUnderEveryPolicyTheSettingsCanPickWithNothingOverlapping)
 {
     launch();
     ASSERT_NE(waitFor<RZPScreenMainMenu>(1200), nullptr);
@@ -668,8 +776,10 @@ TEST_F(EndToEndTest, EveryScreenFitsTheVisibleAreaOfEveryScreenShapeUnderEveryPo
         const char* name;
         float width, height;
     };
-    const Shape shapes[] = {{"16:9", 1920.0f, 1080.0f}, {"4:3", 2048.0f, 1536.0f}, {"19.5:9", 2532.0f, 1170.0f},
-                            {"16:10", 1280.0f, 800.0f}};
+    // The layout as described comes first: the pictures' overlaps there are the author's.
+    const Shape shapes[] = {{"1136 x 640", 1136.0f, 640.0f}, {"3:2", 960.0f, 640.0f},     {"4:3", 2048.0f, 1536.0f},
+                            {"16:10", 1280.0f, 800.0f},      {"16:9", 1920.0f, 1080.0f},  {"19.5:9", 2532.0f, 1170.0f},
+                            {"2.16:1", 2160.0f, 1000.0f}};
     // Every policy the screen adjustment can pick.
     std::set<int> policies;
     for (int adjustment = 0; adjustment < 3; adjustment++)
@@ -699,6 +809,7 @@ TEST_F(EndToEndTest, EveryScreenFitsTheVisibleAreaOfEveryScreenShapeUnderEveryPo
         {"information", [&] { return overlay(new RZPScreenInfo()); }, true},
         {"coin shop", [&] { return overlay(new RZPScreenCoinShop()); }, true},
     };
+    std::map<std::string, std::map<std::string, GERect>> designed;
 
     for (const Shape& shape : shapes) {
         for (int policy : policies) {
@@ -726,6 +837,31 @@ TEST_F(EndToEndTest, EveryScreenFitsTheVisibleAreaOfEveryScreenShapeUnderEveryPo
                 for (const std::string& element : layout.misplaced)
                     ADD_FAILURE() << element << " lies outside the visible area";
                 EXPECT_EQ(layout.backdrop, screen.overlay) << "an overlay dims all that shows of the screen under it";
+
+                std::vector<Drawn> drawn = drawnElements(shown);
+                if (designed.count(screen.name) == 0) {
+                    for (const Drawn& element : drawn)
+                        designed[screen.name][element.name] = element.box;
+                }
+                for (const std::string& overlap : overlaps(drawn, designed[screen.name]))
+                    ADD_FAILURE() << overlap;
+                // The character starts clear of the controls and everything else drawn over it.
+                if (!geDynamicCast<RZPScreenGameField>(shown))
+                    continue;
+                RZPInputController::shared()->forEachCharacter([&](RZPObjectAssetCharacter* character) {
+                    // Its picture may not show yet in the first frames: a square of 60 points
+                    // (the sample's characters are larger) around its place stands for it.
+                    GENode* parent = character->getParent();
+                    const GEPoint at =
+                        parent ? parent->convertToWorldSpace(character->getPosition()) : character->getPosition();
+                    GERect body(at.x - 30.0f, at.y - 30.0f, 60.0f, 60.0f);
+                    drawnBox(character, &body);
+                    for (const Drawn& element : drawn)
+                        if (intersect(element.box, body))
+                            ADD_FAILURE() << "the character at " << describe(body) << " starts under " << element.name
+                                          << " at " << describe(element.box);
+                    return true;
+                });
             }
         }
     }

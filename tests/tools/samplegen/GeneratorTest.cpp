@@ -150,6 +150,35 @@ TEST(Generator, RefusesAnInconsistentDescriptionBeforeWritingAnything)
          [](Game& g) {
              return named(g, "RZModelObjectButton", "Play").label() + ": its picture reaches outside the 1136 x 640 screen";
          }},
+        {"two buttons that come to overlap where the screen is narrower than the layout",
+         [](Game& g) {
+             named(g, "RZModelObjectButton", "Shop").set("Position", pointValue({790, 60}));
+             named(g, "RZModelObjectButton", "Leaderboard").set("Position", pointValue({880, 60}));
+         },
+         [](Game& g) {
+             return "screen RZPScreenMainMenu on a 3:2 screen under resolution policy 1: " +
+                    named(g, "RZModelObjectButton", "Shop").label() + " and " +
+                    named(g, "RZModelObjectButton", "Leaderboard").label() + " overlap: a tap on one may reach the other";
+         }},
+        {"a text over a picture that is not its backdrop",
+         [](Game& g) { named(g, "RZModelObjectLabel", "Shop note").set("Position", pointValue({568, 270})); },
+         [](Game& g) {
+             return "screen RZPScreenCoinShop on a 3:2 screen under resolution policy 1: " +
+                    named(g, "RZModelObjectLabel", "Shop note").label() + " (\"PAY WITH COINS OR WATCH A SHORT VIDEO\") covers";
+         }},
+        {"a label off the screen",
+         [](Game& g) { named(g, "RZModelObjectLabel", "Victory title").set("Position", pointValue({568, 660})); },
+         [](Game& g) {
+             return "screen RZPScreenEndScene on a 3:2 screen under resolution policy 1: " +
+                    named(g, "RZModelObjectLabel", "Victory title").label() +
+                    " (\"YOU MADE IT!\") reaches outside the visible area";
+         }},
+        {"a character of the selector out of reach of its taps",
+         [](Game& g) { firstOf(g, "RZModelObjectCharacterSelector").set("Spread", floatValue(200)); },
+         [](Game& g) {
+             return firstOf(g, "RZModelObjectCharacterSelector").label() +
+                    ": character 3 lies outside the area that takes the selector's taps";
+         }},
         {"a linker joining an object of another section",
          [](Game& g) {
              Entry& linker = firstOf(g, "RZModelLinker");

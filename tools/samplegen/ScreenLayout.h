@@ -1,0 +1,41 @@
+#pragma once
+// Where every screen element of a game lands on the screen shapes the game may be played on, and
+// the rules the layout keeps there: no two elements that take taps overlap, no text covers another
+// element (a picture wholly behind it, a plate or a button holding its caption, is its backdrop),
+// two pictures that lie apart or nest in the 1136 x 640 layout do not come to overlap on another
+// shape, and the character selector can reach every character it shows.
+//
+// The runtime places an element that sticks to an edge by its distance to that edge (beyond 70% of
+// the layout) or adds the visible origin (within 30%); the visible area follows the resolution
+// policy the general settings pick. The checker redoes that arithmetic for each shape and policy.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tools/samplegen/GameData.h"
+
+namespace samplegen {
+
+// The size in points of a label's text at scale 1 in the game's label font.
+using TextMeasure = std::function<Vec2(const std::string& text)>;
+
+struct ScreenShape {
+    const char* name;
+    float width, height;
+};
+
+// The screen shapes every game is checked on: 3:2, 4:3, 16:10, 16:9, 19.5:9 and 2.16:1.
+const std::vector<ScreenShape>& screenShapes();
+
+// The resolution policies the general settings can pick (cover, fixed height, fixed width).
+const std::vector<int>& layoutPolicies();
+
+// The visible rectangle of the 1136 x 640 layout on a frame of the shape under the policy: its
+// origin and size in layout points.
+void visibleArea(const ScreenShape& shape, int policy, Vec2& origin, Vec2& size);
+
+// Checks the layout of every screen on every shape under every policy; the first fault is one
+// line naming the screen, the shape, the policy and the elements.
+bool checkScreenLayouts(const Game& game, const TextMeasure& measure, std::string& error);
+
+} // namespace samplegen
