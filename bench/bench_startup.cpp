@@ -33,9 +33,12 @@
 #include "app/services/PlatformServices.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/MusicFacade.h"
+#include "engine/platform/EAGLView.h"
 #include "game/player/RZPAppDelegate.h"
 #include "game/player/screens/RZPScreenMainMenu.h"
 #include "game/services/RZServices.h"
+#include "host/gl/GLSurface.h"
+#include "host/input/HostEvents.h"
 #include "host/storage/Folders.h"
 #include "host/system/Log.h"
 
@@ -103,7 +106,7 @@ void BM_ProgramStartToMenu(benchmark::State& state)
             ge::experimental::AudioEngine::end();
             ge::MusicFacade::end();
         };
-        run.beforeFrame = [&](ge::EAGLView&, long framesRun) {
+        run.beforeFrame = [&](ge::EAGLView& view, long framesRun) {
             const double nowWall = seconds();
             const double nowCpu = threadCpuSeconds();
             if (framesRun == 0) {
@@ -116,6 +119,9 @@ void BM_ProgramStartToMenu(benchmark::State& state)
                     firstMenuFrame = framesRun;
                     toMenu = nowWall;
                     processAtMenu = processCpuSeconds();
+                    // Done: the run ends as closing the window ends it.
+                    if (auto* events = dynamic_cast<host::QueuedEventSource*>(&view.surface().getEventSource()))
+                        events->post(host::HostEvent::make(host::HostEvent::Type::quit));
                 } else if (RZPScreenMainMenu::shared()) {
                     loadingCompleteFrame = framesRun;
                 }
