@@ -14,6 +14,7 @@
 //    periods;
 //  - process_cpu_per_frame_ms: CPU of the whole process (every thread, the GL driver's included)
 //    per frame over the same frames.
+// QUORVEL_BENCH_FRAMES=1 also lists every frame's times on the standard error.
 // Mesa's llvmpipe starts a thread per core: LP_NUM_THREADS=2 is set unless given.
 #include <benchmark/benchmark.h>
 
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -143,6 +145,13 @@ void BM_ProgramStartToMenu(benchmark::State& state)
         state.counters["to_menu_ms"] = toMenu * 1e3;
         state.counters["worst_frame_ms"] = *std::max_element(wall.begin(), wall.end()) * 1e3;
         state.counters["worst_frame_cpu_ms"] = *std::max_element(cpu.begin(), cpu.end()) * 1e3;
+        // Which frames (counted from 1) were the slowest.
+        state.counters["worst_frame_at"] = static_cast<double>(std::max_element(wall.begin(), wall.end()) - wall.begin() + 1);
+        state.counters["worst_cpu_frame_at"] = static_cast<double>(std::max_element(cpu.begin(), cpu.end()) - cpu.begin() + 1);
+        if (std::getenv("QUORVEL_BENCH_FRAMES")) {
+            for (size_t i = 0; i < wall.size(); i++)
+                std::fprintf(stderr, "frame %zu: %.2f ms wall, %.2f ms main-thread CPU\n", i + 1, wall[i] * 1e3, cpu[i] * 1e3);
+        }
         state.counters["p99_frame_ms"] = percentile(wall, 0.99) * 1e3;
         state.counters["p99_frame_cpu_ms"] = percentile(cpu, 0.99) * 1e3;
         state.counters["frames_over_33ms"] =
