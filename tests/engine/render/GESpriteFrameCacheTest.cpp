@@ -194,8 +194,11 @@ TEST_F(SpriteFrameCacheTest, PreparedSheetsGiveTheSameFramesAndTextures)
         EXPECT_EQ(cache()->spriteFrameByName(stem.c_str()), nullptr);
         if (c.uploadFirst) {
             const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-            while (!cache()->uploadPreparedTexture() && std::chrono::steady_clock::now() < deadline)
-                std::this_thread::yield();
+            // One step a call (the image, the texture, then bands of rows) once decoded.
+            while (cache()->pendingPreparedTextures() > 0 && std::chrono::steady_clock::now() < deadline) {
+                if (!cache()->uploadPreparedTexture())
+                    std::this_thread::yield();
+            }
             EXPECT_EQ(cache()->pendingPreparedTextures(), 0u);
             EXPECT_EQ(ge::GETextureCache::sharedTextureCache()->textureForKey(texture.c_str()) != nullptr,
                       c.textureExists);
