@@ -8,8 +8,9 @@
 //    by libplist alone, so the queue's cost can be read against a plain parse.
 //
 // Loading reports the slowest single updateLoadingQueue call (the loading screen makes one call
-// per frame, so it should stay under half a frame, 8 ms), the whole queue and the peak resident
-// memory the load added. Value reads report nanoseconds per call and the allocations per call
+// per frame, so it should stay under half a frame, 8 ms), the calls the queue needs (and so the
+// frame in which the loading screen completes), wall and CPU time per call, the whole queue and
+// the peak resident memory the load added. The bundled sample game's folder is loaded too. Value reads report nanoseconds per call and the allocations per call
 // (every heap allocation of the thread, counted by the benchmarks' shared counter), which must be
 // zero.
 #include <benchmark/benchmark.h>
@@ -655,6 +656,14 @@ void runLoadingQueue(benchmark::State& state, const std::string& folder)
     state.counters["p99_call_cpu_ms"] = percentile(cpuTimes, 0.99);
     state.counters["calls_total_ms"] = total / static_cast<double>(state.iterations()) * 1e3;
     state.counters["calls"] = calls;
+    // The loading screen makes its first call in its tenth frame, one call a frame: the frame in
+    // which loading completes.
+    state.counters["complete_frame"] = calls + 9;
+    double cpuTotal = 0.0;
+    for (double cpu : cpuTimes)
+        cpuTotal += cpu;
+    state.counters["wall_per_call_ms"] = wallTimes.empty() ? 0.0 : total / static_cast<double>(state.iterations()) / calls * 1e3;
+    state.counters["cpu_per_call_ms"] = cpuTimes.empty() ? 0.0 : cpuTotal / static_cast<double>(cpuTimes.size()) * 1e3;
     size_t models = 0;
     for (const std::string& name : controller->registeredClassNames()) {
         if (name != "RZModelObjectVector" && controller->getModelArray(name))
@@ -742,6 +751,21 @@ private:
     std::atomic<bool> m_stop{false};
     std::vector<std::thread> m_threads;
 };
+
+// The bundled sample game's data folder, as the loading screen reads it.
+void BM_LoadingQueue_SampleGame(benchmark::State& state)
+{
+    runLoadingQueue(state, std::string(QUORVEL_SAMPLE_GAME_DIR) + "/data");
+}
+BENCHMARK(BM_LoadingQueue_SampleGame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_LoadingQueue_SampleGame_Busy(benchmark::State& state)
+{
+    const std::string folder = std::string(QUORVEL_SAMPLE_GAME_DIR) + "/data";
+    BusyMachine busy;
+    runLoadingQueue(state, folder);
+}
+BENCHMARK(BM_LoadingQueue_SampleGame_Busy)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_LoadingQueue_FilesOf500_Busy(benchmark::State& state)
 {

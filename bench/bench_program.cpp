@@ -1,4 +1,5 @@
-// The quorvel program as a whole, run as a child process the way a user runs it:
+// The quorvel program as a whole, run as a child process the way a user runs it, on the bundled
+// sample game:
 // - start-up to the first frame: `quorvel --headless --frames 1` side by side with a bare program
 //   that only makes the same headless GL context and framebuffer and clears it once
 //   (bare_first_frame), and their ratio;
@@ -29,18 +30,17 @@ std::string quorvelProgram()
     return other && *other ? other : QUORVEL_PROGRAM;
 }
 
-// A resource folder with an empty data folder, so that the program finds its data and exits 0;
-// removed when the benchmark program ends.
-struct ResourceFolder {
-    ResourceFolder()
+// The program runs the bundled sample game, with its progress kept in a temporary data folder
+// (removed when the benchmark program ends).
+struct DataFolder {
+    DataFolder()
     {
         char name[] = "/tmp/quorvel-bench-program-XXXXXX";
         if (!::mkdtemp(name))
             std::abort();
         path = name;
-        std::filesystem::create_directory(path + "/data");
     }
-    ~ResourceFolder()
+    ~DataFolder()
     {
         std::error_code ignored;
         std::filesystem::remove_all(path, ignored);
@@ -48,10 +48,12 @@ struct ResourceFolder {
     std::string path;
 };
 
-const std::string& resourceFolder()
+// The program's arguments for a headless run of the sample game of `frames` frames.
+std::vector<std::string> programRun(const char* frames)
 {
-    static const ResourceFolder folder;
-    return folder.path;
+    static const DataFolder data;
+    return {quorvelProgram(), "--resources", QUORVEL_SAMPLE_GAME_DIR, "--data-dir", data.path, "--headless", "--frames",
+            frames};
 }
 
 struct ChildRun {
@@ -93,8 +95,7 @@ ChildRun runChild(const std::vector<std::string>& arguments)
 void BM_FirstFrame(benchmark::State& state)
 {
     bool quorvel = state.range(0) == 1;
-    std::vector<std::string> arguments = quorvel ? std::vector<std::string>{quorvelProgram(), "--resources", resourceFolder(), "--headless", "--frames", "1"}
-                                                 : std::vector<std::string>{BARE_FIRST_FRAME_PROGRAM};
+    std::vector<std::string> arguments = quorvel ? programRun("1") : std::vector<std::string>{BARE_FIRST_FRAME_PROGRAM};
     for (auto _ : state) {
         ChildRun run = runChild(arguments);
         if (!run.ok) {
@@ -112,7 +113,7 @@ void BM_FirstFrameRatio(benchmark::State& state)
 {
     double quorvel = 0, bare = 0;
     for (auto _ : state) {
-        ChildRun a = runChild({quorvelProgram(), "--resources", resourceFolder(), "--headless", "--frames", "1"});
+        ChildRun a = runChild(programRun("1"));
         ChildRun b = runChild({BARE_FIRST_FRAME_PROGRAM});
         if (!a.ok || !b.ok) {
             state.SkipWithError("a program failed");
@@ -132,8 +133,8 @@ void BM_HeadlessRunDoesNotGrow(benchmark::State& state)
 {
     ChildRun shortRun, longRun;
     for (auto _ : state) {
-        shortRun = runChild({quorvelProgram(), "--resources", resourceFolder(), "--headless", "--frames", "300"});
-        longRun = runChild({quorvelProgram(), "--resources", resourceFolder(), "--headless", "--frames", "3000"});
+        shortRun = runChild(programRun("300"));
+        longRun = runChild(programRun("3000"));
         if (!shortRun.ok || !longRun.ok) {
             state.SkipWithError("the program failed");
             return;

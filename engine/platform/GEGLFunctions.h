@@ -62,6 +62,7 @@ namespace ge {
     X(ShaderSource)                                                                                \
     X(TexImage2D)                                                                                  \
     X(TexParameteri)                                                                               \
+    X(TexSubImage2D)                                                                               \
     X(Uniform1f)                                                                                   \
     X(Uniform1i)                                                                                   \
     X(Uniform4f)                                                                                   \

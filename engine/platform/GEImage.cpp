@@ -13,17 +13,13 @@ namespace ge {
 
 static_assert(GEImage::kMaxImageSide <= UINT16_MAX, "image sides are stored in 16 bits");
 
-namespace {
-
-host::ImageDecodeOptions decodeOptions()
+host::ImageDecodeOptions GEImage::decodeOptions()
 {
     host::ImageDecodeOptions options;
     options.premultiplyAlpha = true;
     options.maxSide = GEImage::kMaxImageSide;
     return options;
 }
-
-} // namespace
 
 GEImage::GEImage()
     : m_nWidth(0), m_nHeight(0), m_nBitsPerComponent(0), m_pData(nullptr), m_bHasAlpha(false), m_bPreMulti(false)
@@ -76,7 +72,15 @@ bool GEImage::initWithImageData(const void* data, long dataLen, EImageFormat ima
     host::DecodedImage decoded;
     if (!host::ImageDecoder::decode(data, static_cast<size_t>(dataLen), decoded, decodeOptions()))
         return false;
-    // The decoder's limit keeps both sides within 16 bits.
+    return initWithDecodedImage(decoded);
+}
+
+bool GEImage::initWithDecodedImage(host::DecodedImage& decoded)
+{
+    if (!decoded.pixels || decoded.width == 0 || decoded.height == 0 || decoded.width > kMaxImageSide ||
+        decoded.height > kMaxImageSide)
+        return false;
+    clear();
     m_nWidth = static_cast<uint16_t>(decoded.width);
     m_nHeight = static_cast<uint16_t>(decoded.height);
     m_nBitsPerComponent = 8;

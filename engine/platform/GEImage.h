@@ -7,6 +7,11 @@
 
 #include "engine/base/GEObject.h"
 
+namespace host {
+struct DecodedImage;
+struct ImageDecodeOptions;
+} // namespace host
+
 namespace ge {
 
 class GEImage : public GEObject {
@@ -36,6 +41,12 @@ public:
     // dataLen must hold at least width x height x 4 bytes).
     bool initWithImageData(const void* data, long dataLen, EImageFormat imageType = kFormatUnknown, int width = 0,
                            int height = 0, int bitsPerComponent = 8);
+    // Takes over the pixels of an image the host decoder made (with decodeOptions(), perhaps on
+    // another thread): the same image as decoding the same bytes here. False for an empty or
+    // oversized one, which is left as it was.
+    bool initWithDecodedImage(host::DecodedImage& decoded);
+    // The decoder options every image file is decoded with: premultiplied, at most kMaxImageSide.
+    static host::ImageDecodeOptions decodeOptions();
 
     virtual unsigned short getWidth() { return m_nWidth; }
     virtual unsigned short getHeight() { return m_nHeight; }

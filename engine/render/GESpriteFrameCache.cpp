@@ -1,6 +1,9 @@
 #include "engine/render/GESpriteFrameCache.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <future>
 
 #include "engine/base/GEArray.h"
 #include "engine/base/GEDictionary.h"
@@ -9,6 +12,8 @@
 #include "engine/render/GESpriteFrame.h"
 #include "engine/render/GETexture2D.h"
 #include "engine/render/GETextureCache.h"
+#include "host/image/ImageDecoder.h"
+#include "host/storage/FileReading.h"
 #include "host/system/Log.h"
 
 namespace ge {
@@ -68,6 +73,44 @@ int formatOf(GEDictionary* sheet)
 
 } // namespace
 
+// A sheet read ahead, with its texture file being decoded on a worker.
+struct GESpriteFrameCache::PreparedSheet {
+    std::string plist;
+    GEDictionary* sheet = nullptr;
+    std::string texturePath;
+    // Null pixels when the file could not be read or decoded (addImage then tries and logs).
+    std::future<host::DecodedImage> decoding;
+    // Once decoded: the image, and the texture being sent a band of rows at a time.
+    GEImage* image = nullptr;
+    GETexture2D* texture = nullptr;
+    unsigned int rowsSent = 0;
+    bool uploaded = false;
+
+    ~PreparedSheet()
+    {
+        if (decoding.valid())
+            decoding.wait();
+        GE_SAFE_RELEASE(sheet);
+        GE_SAFE_RELEASE(image);
+        GE_SAFE_RELEASE(texture);
+    }
+};
+
+namespace {
+
+// The worker's part: host code only.
+host::DecodedImage decodeImageFile(const std::string& path, const host::ImageDecodeOptions& options)
+{
+    host::DecodedImage decoded;
+    std::string bytes;
+    if (host::readWholeFile(path, host::kMaxWholeFileSize, bytes, "GESpriteFrameCache") == host::FileReadStatus::ok &&
+        !bytes.empty())
+        host::ImageDecoder::decode(bytes.data(), bytes.size(), decoded, options);
+    return decoded;
+}
+
+} // namespace
+
 GESpriteFrameCache::GESpriteFrameCache()
     : m_pSpriteFrames(new GEDictionary()), m_pSpriteFramesAliases(new GEDictionary())
 {
@@ -75,6 +118,7 @@ GESpriteFrameCache::GESpriteFrameCache()
 
 GESpriteFrameCache::~GESpriteFrameCache()
 {
+    m_prepared.clear();
     GE_SAFE_RELEASE(m_pSpriteFrames);
     GE_SAFE_RELEASE(m_pSpriteFramesAliases);
 }
@@ -101,25 +145,128 @@ std::string GESpriteFrameCache::defaultTexturePath(const std::string& plist)
     return path + ".png";
 }
 
-void GESpriteFrameCache::addSpriteFramesWithFile(const char* plist)
+bool GESpriteFrameCache::readSheet(const char* plist, GEDictionary*& sheet, std::string& texturePath)
 {
-    if (!plist || isLoaded(plist))
-        return;
     GEFileUtils* fileUtils = GEFileUtils::sharedFileUtils();
     std::string fullPath = fileUtils->fullPathForFilename(plist);
-    GEDictionary* sheet = fullPath.empty() ? nullptr : GEDictionary::createWithContentsOfFileThreadSafe(fullPath.c_str());
+    sheet = fullPath.empty() ? nullptr : GEDictionary::createWithContentsOfFileThreadSafe(fullPath.c_str());
     if (!sheet) {
         host::platformLog("engine: cannot read sprite sheet %s", plist);
-        return;
+        return false;
     }
-
-    std::string texturePath;
     GEDictionary* metadata = geDynamicCast<GEDictionary>(sheet->objectForKey("metadata"));
     const GEString* textureName = metadata ? stringFor(metadata, "textureFileName") : nullptr;
     if (textureName && textureName->length() > 0)
         texturePath = fileUtils->fullPathFromRelativeFile(textureName->getCString(), plist);
     else
         texturePath = defaultTexturePath(plist);
+    return true;
+}
+
+void GESpriteFrameCache::prepareSpriteFramesWithFile(const char* plist)
+{
+    if (!plist || isLoaded(plist))
+        return;
+    for (const auto& prepared : m_prepared) {
+        if (prepared->plist == plist)
+            return;
+    }
+    auto prepared = std::make_unique<PreparedSheet>();
+    prepared->plist = plist;
+    if (!readSheet(plist, prepared->sheet, prepared->texturePath))
+        return;
+    // Only files the image decoder reads, and only when no texture is cached for them yet.
+    const std::string fullPath = GEFileUtils::sharedFileUtils()->fullPathForFilename(prepared->texturePath.c_str());
+    GEImage::EImageFormat format = GEImage::kFormatUnknown;
+    if (fullPath.empty() || GETextureCache::loaderForPath(fullPath, &format) != GETextureLoader::Image ||
+        GETextureCache::sharedTextureCache()->textureForKey(fullPath.c_str())) {
+        prepared->uploaded = true;
+    } else {
+        prepared->texturePath = fullPath;
+        prepared->decoding = std::async(std::launch::async, decodeImageFile, fullPath, GEImage::decodeOptions());
+    }
+    m_prepared.push_back(std::move(prepared));
+}
+
+bool GESpriteFrameCache::uploadStep(PreparedSheet& prepared)
+{
+    if (prepared.uploaded)
+        return true;
+    if (!prepared.image) {
+        host::DecodedImage decoded = prepared.decoding.get();
+        prepared.image = new GEImage();
+        if (!prepared.image->initWithDecodedImage(decoded)) {
+            // addImage tries the file itself, and logs.
+            prepared.uploaded = true;
+            return true;
+        }
+        return false;
+    }
+    if (!prepared.texture) {
+        prepared.texture = new GETexture2D();
+        if (!prepared.texture->beginImageUpload(prepared.image)) {
+            prepared.uploaded = true;
+            GE_SAFE_RELEASE_NULL(prepared.texture);
+        }
+        return prepared.uploaded;
+    }
+    const unsigned int width = prepared.image->getWidth();
+    const unsigned int height = prepared.image->getHeight();
+    const unsigned int rows = static_cast<unsigned int>(std::max<size_t>(1, kUploadBytesPerStep / (size_t(width) * 4)));
+    prepared.texture->uploadImageRows(prepared.image, prepared.rowsSent, rows);
+    prepared.rowsSent = std::min(height, prepared.rowsSent + rows);
+    if (prepared.rowsSent < height)
+        return false;
+    GETextureCache::sharedTextureCache()->addTexture(prepared.texture, prepared.texturePath.c_str());
+    GE_SAFE_RELEASE_NULL(prepared.texture);
+    GE_SAFE_RELEASE_NULL(prepared.image);
+    prepared.uploaded = true;
+    return true;
+}
+
+void GESpriteFrameCache::uploadPrepared(PreparedSheet& prepared)
+{
+    while (!uploadStep(prepared)) {
+    }
+}
+
+bool GESpriteFrameCache::uploadPreparedTexture()
+{
+    for (const auto& prepared : m_prepared) {
+        if (!prepared->uploaded && (!prepared->decoding.valid() ||
+                                    prepared->decoding.wait_for(std::chrono::seconds(0)) == std::future_status::ready)) {
+            uploadStep(*prepared);
+            return true;
+        }
+    }
+    return false;
+}
+
+unsigned int GESpriteFrameCache::pendingPreparedTextures() const
+{
+    unsigned int pending = 0;
+    for (const auto& prepared : m_prepared)
+        pending += prepared->uploaded ? 0u : 1u;
+    return pending;
+}
+
+void GESpriteFrameCache::addSpriteFramesWithFile(const char* plist)
+{
+    if (!plist || isLoaded(plist))
+        return;
+    GEDictionary* sheet = nullptr;
+    std::string texturePath;
+    auto prepared = m_prepared.begin();
+    while (prepared != m_prepared.end() && (*prepared)->plist != plist)
+        ++prepared;
+    if (prepared != m_prepared.end()) {
+        uploadPrepared(**prepared);
+        std::swap(sheet, (*prepared)->sheet);
+        texturePath = (*prepared)->texturePath;
+        m_prepared.erase(prepared);
+    } else if (!readSheet(plist, sheet, texturePath)) {
+        return;
+    }
 
     GETexture2D* texture = GETextureCache::sharedTextureCache()->addImage(texturePath.c_str());
     if (texture) {

@@ -3,8 +3,11 @@
 // name or, for format 3, by alias. A sheet is read once: its name is remembered after its frames
 // were added (a failed load is tried again next time). A frame name already known keeps its
 // first frame.
+#include <cstddef>
+#include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/base/GEObject.h"
 
@@ -35,6 +38,22 @@ public:
     // The frame by name, or by alias; null when neither is known.
     GESpriteFrame* spriteFrameByName(const char* name);
 
+    // Reading a sheet ahead of addSpriteFramesWithFile, so that no single frame pays for a large
+    // texture: the sheet is read now and its texture file is decoded on a worker thread (host code
+    // only: it touches no engine object); uploadPreparedTexture makes the textures on this, the
+    // GL, thread one at a time, and addSpriteFramesWithFile then finds sheet and texture ready
+    // (waiting for the decoding, and uploading, only what is not done yet). A sheet already
+    // loaded or prepared, or one that cannot be read, is not prepared. Drawing is unchanged: the
+    // texture is the one addImage would have made from the same file.
+    void prepareSpriteFramesWithFile(const char* plist);
+    // One step of making the texture of a prepared sheet whose decoding has finished: the image,
+    // then the texture, then a band of rows of at most kUploadBytesPerStep bytes per call; false
+    // when no sheet is ready. Never waits.
+    bool uploadPreparedTexture();
+    static constexpr size_t kUploadBytesPerStep = 512 * 1024;
+    // Prepared sheets whose texture is not uploaded yet.
+    unsigned int pendingPreparedTextures() const;
+
     unsigned int getFrameCount() const;
     bool isLoaded(const char* plist) const { return plist && m_loadedFileNames.count(plist) > 0; }
 
@@ -43,6 +62,16 @@ public:
     static std::string defaultTexturePath(const std::string& plist);
 
 private:
+    struct PreparedSheet;
+    // The sheet dictionary (retained) and the full path of its texture; false, logged, when the
+    // sheet cannot be read.
+    bool readSheet(const char* plist, GEDictionary*& sheet, std::string& texturePath);
+    // One step of uploadPreparedTexture on the sheet; true once its texture is made (or failed).
+    bool uploadStep(PreparedSheet& prepared);
+    // Every step left, at once.
+    void uploadPrepared(PreparedSheet& prepared);
+
+    std::vector<std::unique_ptr<PreparedSheet>> m_prepared;
     GEDictionary* m_pSpriteFrames;
     GEDictionary* m_pSpriteFramesAliases;
     std::set<std::string> m_loadedFileNames;

@@ -1,5 +1,6 @@
 #include "engine/render/GETexture2D.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -266,6 +267,54 @@ bool GETexture2D::initPremultipliedATextureWithImage(GEImage* image, unsigned in
         return false;
     m_bHasPremultipliedAlpha = image->isPremultipliedAlpha();
     return true;
+}
+
+bool GETexture2D::beginImageUpload(GEImage* image)
+{
+    if (!image || !image->getData() || image->getWidth() == 0 || image->getHeight() == 0) {
+        host::platformLog("engine: texture from an empty image");
+        return false;
+    }
+    const unsigned int width = image->getWidth();
+    const unsigned int height = image->getHeight();
+    auto maxTextureSize = static_cast<unsigned int>(GEConfiguration::sharedConfiguration()->getMaxTextureSize());
+    if (width > maxTextureSize || height > maxTextureSize) {
+        host::platformLog("engine: image of %ux%u pixels is larger than the maximum texture size %u", width, height,
+                          maxTextureSize);
+        return false;
+    }
+    // The format initWithImage ends with: the converted one, or the 4-byte RGBA as it is.
+    GETexture2DPixelFormat format = formatForImage(image->hasAlpha(), image->getBitsPerComponent());
+    std::vector<unsigned char> none;
+    if (!convertRGBA8888Pixels(image->getData(), 0, format, none))
+        format = kGETexture2DPixelFormat_RGBA8888;
+    if (!initWithData(nullptr, format, width, height, GESize(static_cast<float>(width), static_cast<float>(height))))
+        return false;
+    m_bHasPremultipliedAlpha = image->isPremultipliedAlpha();
+    return true;
+}
+
+void GETexture2D::uploadImageRows(GEImage* image, unsigned int firstRow, unsigned int rowCount)
+{
+    if (!image || !image->getData() || !m_uName || image->getWidth() != m_uPixelsWide ||
+        image->getHeight() != m_uPixelsHigh || firstRow >= m_uPixelsHigh)
+        return;
+    rowCount = std::min(rowCount, m_uPixelsHigh - firstRow);
+    UploadFormat upload{};
+    if (rowCount == 0 || !uploadFormatFor(m_ePixelFormat, upload))
+        return;
+    const size_t pixelCount = size_t(m_uPixelsWide) * rowCount;
+    const unsigned char* rows = image->getData() + size_t(m_uPixelsWide) * firstRow * 4;
+    std::vector<unsigned char> converted;
+    const void* pixels = rows;
+    if (m_ePixelFormat != kGETexture2DPixelFormat_RGBA8888 &&
+        convertRGBA8888Pixels(rows, pixelCount, m_ePixelFormat, converted))
+        pixels = converted.data();
+    gl.PixelStorei(GL_UNPACK_ALIGNMENT,
+                   unpackAlignmentForRowSize(size_t(m_uPixelsWide) * bitsPerPixelForFormat(m_ePixelFormat) / 8));
+    geGLBindTexture2D(m_uName);
+    gl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, static_cast<GLint>(firstRow), static_cast<GLsizei>(m_uPixelsWide),
+                     static_cast<GLsizei>(rowCount), upload.format, upload.type, pixels);
 }
 
 bool GETexture2D::initWithPVRFile(const char* file)

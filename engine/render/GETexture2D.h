@@ -42,6 +42,13 @@ public:
     // False for a null or empty image or one larger than the GL maximum texture size.
     bool initWithImage(GEImage* image);
     bool initPremultipliedATextureWithImage(GEImage* image, unsigned int width, unsigned int height);
+    // The texture of initWithImage made a band of rows at a time, so that no single frame pays
+    // for a large upload: beginImageUpload checks the image and makes the texture with its size
+    // and pixel format but no pixels yet; uploadImageRows then sends rows [firstRow, firstRow +
+    // rowCount) of the same image, converted as initWithImage converts them. Once every row has
+    // been sent the texture is the one initWithImage makes.
+    bool beginImageUpload(GEImage* image);
+    void uploadImageRows(GEImage* image, unsigned int firstRow, unsigned int rowCount);
     bool initWithPVRFile(const char* file);
     // ETC textures are not supported here: always false.
     bool initWithETCFile(const char* file);

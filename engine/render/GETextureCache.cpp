@@ -161,6 +161,19 @@ GETexture2D* GETextureCache::addUIImage(GEImage* image, const char* key)
     return texture;
 }
 
+GETexture2D* GETextureCache::addTexture(GETexture2D* texture, const char* key)
+{
+    if (!texture || !key)
+        return nullptr;
+    std::string fullPath = GEFileUtils::sharedFileUtils()->fullPathForFilename(key);
+    if (fullPath.empty())
+        return nullptr;
+    if (auto* cached = static_cast<GETexture2D*>(m_pTextures->objectForKey(fullPath)))
+        return cached;
+    m_pTextures->setObject(texture, fullPath);
+    return texture;
+}
+
 GETexture2D* GETextureCache::textureForKey(const char* key)
 {
     if (!key)

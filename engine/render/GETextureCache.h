@@ -33,6 +33,9 @@ public:
     // A texture from a decoded image. With a key: cached under the key's full path (and returned
     // from the cache next time). Without: the caller owns the returned texture's reference.
     GETexture2D* addUIImage(GEImage* image, const char* key);
+    // Keeps a texture made elsewhere (from the file the key names) under the key's full path, as
+    // addImage would have; a texture already cached there is kept and returned instead.
+    GETexture2D* addTexture(GETexture2D* texture, const char* key);
     GETexture2D* textureForKey(const char* key);
     void removeTextureForKey(const char* key);
     void removeAllTextures();

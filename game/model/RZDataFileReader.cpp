@@ -138,9 +138,10 @@ void RZDataFileReader::startBuilding()
         m_bEntriesDone = true;
 }
 
-GEDictionary* RZDataFileReader::nextEntry()
+bool RZDataFileReader::parseOneEntry()
 {
-    while (m_entries.empty() && !m_bEntriesDone && m_pEntryReader) {
+    const size_t queued = m_entries.size();
+    while (m_entries.size() == queued && !m_bEntriesDone && m_pEntryReader) {
         host::PlistStatus status = m_pEntryReader->read();
         if (status == host::PlistStatus::paused)
             continue;
@@ -149,6 +150,20 @@ GEDictionary* RZDataFileReader::nextEntry()
             host::platformLog("RZDataFileReader: '%s' changed while it was read; its later entries are left out",
                               m_path.c_str());
     }
+    return !m_bEntriesDone && m_pEntryReader;
+}
+
+bool RZDataFileReader::parseAhead()
+{
+    if (!succeeded())
+        return false;
+    return parseOneEntry();
+}
+
+GEDictionary* RZDataFileReader::nextEntry()
+{
+    if (m_entries.empty())
+        parseOneEntry();
     if (m_entries.empty())
         return nullptr;
     GEDictionary* entry = m_entries.front();

@@ -51,6 +51,9 @@ public:
     // (call only after the file is checked and valid). Entries that are not dictionaries are
     // skipped; a missing "ROOT", or one that is not an array, has no entries.
     ge::GEDictionary* nextEntry();
+    // Parses the next entry ahead and keeps it for nextEntry (call only after the file is
+    // checked and valid); false when the file has no entries left to parse.
+    bool parseAhead();
     // True when no entry is waiting and what is left of the file is too short to hold more than
     // its closing tags: finishing it costs next to nothing.
     bool nearlyFinished() const;
@@ -60,6 +63,8 @@ private:
     class EntryBuilder;
 
     void startBuilding();
+    // Reads on until one more entry is queued or the entries end; false once they have ended.
+    bool parseOneEntry();
     // The whole check of a file, for the worker: host code only.
     static bool checkWholeFile(const std::string& path, size_t maxSize);
 

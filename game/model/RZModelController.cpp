@@ -216,13 +216,15 @@ bool RZModelController::loadDataForClass(const std::string& path, RZModelControl
 }
 
 std::unique_ptr<RZDataFileReader> RZModelController::openDataFile(const std::string& path,
-                                                                  RZModelControllerDataType type, bool allowWorker)
+                                                                  RZModelControllerDataType type, bool allowWorker,
+                                                                  bool log)
 {
     GEFileUtils* fileUtils = GEFileUtils::sharedFileUtils();
     std::string fullPath = fileUtils->fullPathForFilename(path.c_str());
     if (!fileUtils->isFileExist(fullPath))
         return nullptr;
-    RZLog("[RZModelController] load data(%d) for class from file: %s", static_cast<int>(type), path.c_str());
+    if (log)
+        RZLog("[RZModelController] load data(%d) for class from file: %s", static_cast<int>(type), path.c_str());
     return std::make_unique<RZDataFileReader>(fullPath, allowWorker && m_bWallClockPacing);
 }
 
@@ -268,6 +270,7 @@ void RZModelController::clean()
 {
     // A file still being read is dropped (waiting for its worker, if any).
     m_pDataFile.reset();
+    m_bDataFileAhead = false;
     m_nClassIndex = -1;
     m_nFileNumber = 0;
     m_nPhase = RZModelControllerDataTypeAttributes;
@@ -275,6 +278,17 @@ void RZModelController::clean()
     m_pClassDictionary->removeAllObjects();
     m_idMap.clear();
     RZUnresolvedReferences::restart();
+}
+
+bool RZModelController::hasLoadedAttributesOf(const std::string& className) const
+{
+    if (m_nPhase != RZModelControllerDataTypeAttributes)
+        return true;
+    for (int32_t index = 0; index <= m_nClassIndex && index < static_cast<int32_t>(m_factories.size()); index++) {
+        if (m_factories[static_cast<size_t>(index)].name == className)
+            return true;
+    }
+    return false;
 }
 
 void RZModelController::releaseLoadedModels()
@@ -307,8 +321,15 @@ int RZModelController::updateLoadingQueue(const char* folder)
         float finished = static_cast<float>(m_nClassIndex) / static_cast<float>(classCount) * 50.0f;
         m_nProgress = static_cast<int32_t>(static_cast<float>(static_cast<int32_t>(m_nPhase) * 50) + finished);
     }
-    if (m_pDataFile)
+    if (m_pDataFile) {
+        if (m_bDataFileAhead) {
+            // Read ahead by the previous call: this is its call.
+            m_bDataFileAhead = false;
+            RZLog("[RZModelController] load data(%d) for class from file: %s", static_cast<int>(m_nPhase),
+                  m_sDataFileName.c_str());
+        }
         return continueDataFile(folder);
+    }
 
     if (m_nClassIndex + 1 >= classCount) {
         if (m_nPhase != RZModelControllerDataTypeAttributes) {
@@ -325,6 +346,7 @@ int RZModelController::updateLoadingQueue(const char* folder)
         m_nClassIndex = -1;
         m_nFileNumber = 0;
         m_nPhase = RZModelControllerDataTypeConnections;
+        readAhead(folder);
         return 0;
     }
 
@@ -340,9 +362,37 @@ int RZModelController::updateLoadingQueue(const char* folder)
     if (!m_pDataFile) {
         m_nClassIndex++;
         m_nFileNumber = 0;
+        readAhead(folder);
         return 0;
     }
     return continueDataFile(folder);
+}
+
+void RZModelController::readAhead(const char* folder)
+{
+    if (m_pDataFile || overBudget() || m_nClassIndex + 1 >= static_cast<int32_t>(m_factories.size()))
+        return;
+    const RZModelControllerDataType type = m_nPhase;
+    m_bDataFileIsFallback = false;
+    m_sDataFileName = queueFileName(folder, false);
+    m_pDataFile = openDataFile(m_sDataFileName, type, true, false);
+    if (!m_pDataFile) {
+        m_bDataFileIsFallback = true;
+        m_sDataFileName = queueFileName(folder, true);
+        m_pDataFile = openDataFile(m_sDataFileName, type, true, false);
+    }
+    if (!m_pDataFile)
+        return;
+    m_bDataFileAhead = true;
+    while (!overBudget()) {
+        if (!m_pDataFile->check()) {
+            if (m_pDataFile->checkingOnWorker())
+                return;
+            continue;
+        }
+        if (!m_pDataFile->parseAhead())
+            return;
+    }
 }
 
 int RZModelController::continueDataFile(const char* folder)
@@ -366,11 +416,13 @@ int RZModelController::continueDataFile(const char* folder)
         }
         m_nClassIndex++;
         m_nFileNumber = 0;
+        readAhead(folder);
         return 0;
     }
     if (!readEntries(*m_pDataFile, type, kEntriesPerCall, true))
         return 0;
     m_pDataFile.reset();
     m_nFileNumber++;
+    readAhead(folder);
     return 0;
 }

@@ -90,11 +90,18 @@ public:
     bool isWallClockPaced() const { return m_bWallClockPacing; }
 
     // A call of the loading queue builds at most kEntriesPerCall entries of a data file, and stops
-    // early once kCallBudgetMilliseconds have passed; it always makes some progress. The budget
-    // is small: on a busy machine a call that is preempted waits for others' time slices, and a
-    // short call is seldom preempted, so the frames of the loading screen stay short there too.
-    static constexpr unsigned int kEntriesPerCall = 64;
-    static constexpr double kCallBudgetMilliseconds = 2.0;
+    // early once kCallBudgetMilliseconds have passed; it always makes some progress. What is left
+    // of the budget when the call's own file (or class) is done goes to reading the next call's
+    // file ahead: opening it, checking it and parsing its entries, so that its own call mostly
+    // builds models and a file that fits the budget is loaded in one call. The budget keeps the
+    // slowest call (budget plus one entry) well under half a frame; on a busy machine a preempted
+    // call stops early by the wall clock, so its CPU time stays within the budget too.
+    static constexpr unsigned int kEntriesPerCall = 256;
+    static constexpr double kCallBudgetMilliseconds = 5.0;
+
+    // Whether the loading queue has read every attributes file of the class (so its models exist
+    // with their attributes), in the current run of the queue.
+    bool hasLoadedAttributesOf(const std::string& className) const;
 
     // The registry names in loading order.
     std::vector<std::string> registeredClassNames() const;
@@ -119,9 +126,13 @@ private:
 
     const Factory* findFactory(const std::string& name) const;
     void registerModel(RZModel* model, unsigned int index, bool append, bool mapId);
-    // Starts reading the data file when it exists (logging its load line); null when it does not.
+    // Starts reading the data file when it exists (logging its load line unless `log` is false);
+    // null when it does not.
     std::unique_ptr<RZDataFileReader> openDataFile(const std::string& path, RZModelControllerDataType type,
-                                                   bool allowWorker);
+                                                   bool allowWorker, bool log = true);
+    // With what is left of the call's budget, opens the file the next call will read and checks
+    // and parses it ahead (no model is built, nothing is logged: that stays the next call's).
+    void readAhead(const char* folder);
     // Reads up to `count` entries of the file (stopping early as described at kEntriesPerCall
     // when `budgeted`): builds their models, or resolves their connections. True when the file
     // has no entries left.
@@ -148,6 +159,9 @@ private:
     std::unique_ptr<RZDataFileReader> m_pDataFile;
     bool m_bDataFileIsFallback;
     bool m_bWallClockPacing = true;
+    // The data file was opened ahead by the previous call under this name: its call logs it.
+    bool m_bDataFileAhead = false;
+    std::string m_sDataFileName;
     // When the current call of the loading queue began, and whether its time is up.
     std::chrono::steady_clock::time_point m_callStart;
     bool overBudget() const;

@@ -37,9 +37,15 @@ void wallClock(long long& seconds, long long& microseconds)
     microseconds = total % 1000000;
 }
 
+// The sprite sheet of an atlas model.
+std::string atlasSheetFile(const RZModel* atlas)
+{
+    return "data/atlases/atlas_ID" + std::to_string(atlas->id()) + ".plist";
+}
+
 } // namespace
 
-RZPAppDelegate::RZPAppDelegate() : m_bLoadingFinished(false) {}
+RZPAppDelegate::RZPAppDelegate() : m_bLoadingFinished(false), m_bAtlasesPrepared(false) {}
 
 RZPAppDelegate::~RZPAppDelegate() = default;
 
@@ -112,6 +118,7 @@ void RZPAppDelegate::scheduledLoading()
     // "complete" and the road would otherwise run again every frame.
     if (m_bLoadingFinished)
         return;
+    prepareAtlases();
     if (RZModelController::shared()->updateLoadingQueue("data") != 1)
         return;
     m_bLoadingFinished = true;
@@ -132,7 +139,7 @@ void RZPAppDelegate::scheduledLoading()
         for (unsigned int i = 0; i < atlases->count(); i++) {
             auto* atlas = static_cast<RZModel*>(atlases->objectAtIndex(i));
             RZLog("loading atlas");
-            const std::string file = "data/atlases/atlas_ID" + std::to_string(atlas->id()) + ".plist";
+            const std::string file = atlasSheetFile(atlas);
             RZLog("%s", file.c_str());
             frames->addSpriteFramesWithFile(file.c_str());
         }
@@ -150,6 +157,23 @@ void RZPAppDelegate::scheduledLoading()
         return;
     }
     GEDirector::sharedDirector()->replaceScene(scene);
+}
+
+void RZPAppDelegate::prepareAtlases()
+{
+    GESpriteFrameCache* frames = GESpriteFrameCache::sharedSpriteFrameCache();
+    if (m_bAtlasesPrepared) {
+        frames->uploadPreparedTexture();
+        return;
+    }
+    RZModelController* models = RZModelController::shared();
+    if (!models->hasLoadedAttributesOf("RZModelAtlas"))
+        return;
+    m_bAtlasesPrepared = true;
+    if (GEArray* atlases = models->getModelArray("RZModelAtlas")) {
+        for (unsigned int i = 0; i < atlases->count(); i++)
+            frames->prepareSpriteFramesWithFile(atlasSheetFile(static_cast<RZModel*>(atlases->objectAtIndex(i))).c_str());
+    }
 }
 
 void RZPAppDelegate::applicationDidEnterBackground()

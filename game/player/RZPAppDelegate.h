@@ -50,8 +50,15 @@ public:
     bool isLoadingFinished() const { return m_bLoadingFinished; }
 
 private:
+    // Starts reading the atlases ahead once their models exist, and makes one decoded atlas
+    // texture per loading step, so that the end of loading does not decode and upload them all
+    // in one frame.
+    void prepareAtlases();
+
     // The end of loading has run; later steps do nothing.
     bool m_bLoadingFinished;
+    // The atlases' sheets were handed to the sprite-frame cache to be read ahead.
+    bool m_bAtlasesPrepared;
     bool m_bSeeded = false;
     unsigned int m_nSeed = 0;
 };

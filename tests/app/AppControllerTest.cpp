@@ -25,6 +25,7 @@
 #include "engine/nodes/GEDirector.h"
 #include "engine/nodes/GEScene.h"
 #include "engine/platform/EAGLView.h"
+#include "engine/render/GETextureCache.h"
 #include "game/model/RZModelController.h"
 #include "game/model/interface/RZModelScreen.h"
 #include "game/model/settings/RZModelGeneralSettings.h"
@@ -284,6 +285,57 @@ TEST_P(AppControllerAdsTest, TheInterstitialComesAfterLoadingUnlessAdsAreRemoved
 
 INSTANTIATE_TEST_SUITE_P(RemoveAds, AppControllerAdsTest, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& info) { return info.param ? "Removed" : "Shown"; });
+
+// The atlas textures are decoded on a worker while the data files load and made one per frame of
+// the loading screen, so the frame that ends the loading does not decode and upload them all:
+// every atlas texture exists before the frame that builds the main menu, and the menu's frames
+// use those textures.
+TEST_F(AppControllerTest, TheAtlasTexturesAreMadeDuringLoadingBeforeItsLastStep)
+{
+    long texturesFrame = -1;
+    long menuFrame = -1;
+    std::vector<ge::GETexture2D*> textures;
+    std::vector<std::string> texturePaths;
+    bool sameTextures = true;
+    EXPECT_EQ(run(kLoadingFrames,
+                  [&](ge::EAGLView& view, long framesRun) {
+                      if (menuFrame >= 0)
+                          return;
+                      ge::GEArray* atlases = RZModelController::shared()->getModelArray("RZModelAtlas");
+                      if (texturesFrame < 0 && atlases && atlases->count() > 0) {
+                          std::vector<std::string> paths;
+                          for (unsigned int i = 0; i < atlases->count(); i++)
+                              paths.push_back("data/atlases/atlas_ID" +
+                                              std::to_string(static_cast<RZModel*>(atlases->objectAtIndex(i))->id()) +
+                                              ".png");
+                          bool all = true;
+                          for (const std::string& path : paths)
+                              all = all && ge::GETextureCache::sharedTextureCache()->textureForKey(path.c_str());
+                          if (all) {
+                              texturesFrame = framesRun;
+                              texturePaths = paths;
+                              for (const std::string& path : paths)
+                                  textures.push_back(ge::GETextureCache::sharedTextureCache()->textureForKey(path.c_str()));
+                          }
+                      }
+                      if (!RZPScreenMainMenu::shared())
+                          return;
+                      menuFrame = framesRun;
+                      for (size_t i = 0; i < textures.size(); i++)
+                          sameTextures = sameTextures &&
+                                         ge::GETextureCache::sharedTextureCache()->textureForKey(texturePaths[i].c_str()) ==
+                                             textures[i];
+                      if (auto* events = dynamic_cast<host::QueuedEventSource*>(&view.surface().getEventSource()))
+                          events->post(host::HostEvent::make(host::HostEvent::Type::quit));
+                  }),
+              0);
+    ASSERT_GE(menuFrame, 0);
+    ASSERT_GE(texturesFrame, 0) << "no atlas texture before the main menu was built";
+    EXPECT_LT(texturesFrame, menuFrame);
+    // The textures made ahead are the ones the menu's atlases use (nothing made them again).
+    EXPECT_FALSE(textures.empty());
+    EXPECT_TRUE(sameTextures);
+}
 
 // Hiding the window sends the game to the background, which saves the progress to the settings
 // store; showing it again loads the progress and restarts the animation; closing the window saves

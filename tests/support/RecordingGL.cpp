@@ -184,6 +184,8 @@ ge::GEGLFunctions makeTable()
     };
     f.Scissor = [](GLint x, GLint y, GLsizei w, GLsizei h) { record("Scissor", x, y, w, h); };
     f.ShaderSource = [](GLuint s, GLsizei c, const GLchar* const*, const GLint*) { record("ShaderSource", s, c); };
+    f.TexSubImage2D = [](GLenum t, GLint l, GLint x, GLint y, GLsizei w, GLsizei h, GLenum format, GLenum type,
+                         const void*) { record("TexSubImage2D", t, l, x, y, w, h, format, type); };
     f.TexImage2D = [](GLenum t, GLint l, GLint i, GLsizei w, GLsizei h, GLint b, GLenum format, GLenum type,
                       const void* d) {
         record("TexImage2D", t, l, i, w, h, b, format, type);

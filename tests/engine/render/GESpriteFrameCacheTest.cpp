@@ -1,3 +1,6 @@
+#include <chrono>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include "engine/base/GEFileUtils.h"
@@ -160,3 +163,80 @@ TEST_F(SpriteFrameCacheTest, WrongTypesAndUnknownFormatsAddNothingHarmful)
 }
 
 } // namespace
+
+// Sheets read ahead: the texture is decoded on a worker and made on this thread by
+// uploadPreparedTexture (or by addSpriteFramesWithFile, which waits for what is not done); the
+// frames then use that texture, and every failure ends as an unprepared load's would.
+TEST_F(SpriteFrameCacheTest, PreparedSheetsGiveTheSameFramesAndTextures)
+{
+    struct Case {
+        const char* name;
+        bool uploadFirst;   // uploadPreparedTexture before addSpriteFramesWithFile
+        bool textureExists; // the sheet's texture file is there
+    } cases[] = {
+        {"uploaded ahead", true, true},
+        {"uploaded by the load", false, true},
+        {"texture missing", true, false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string stem = "sheets/prepared" + std::to_string(n++);
+        const std::string sheet = stem + ".plist";
+        const std::string texture = stem + ".png";
+        if (c.textureExists)
+            png(texture);
+        dir.write(sheet, spriteSheetXml({{stem, entry("frame", "{{2,4},{30,20}}")}}, 1));
+        testsupport::LogCapture log;
+        cache()->prepareSpriteFramesWithFile(sheet.c_str());
+        cache()->prepareSpriteFramesWithFile(sheet.c_str()); // once only
+        EXPECT_EQ(cache()->pendingPreparedTextures(), 1u);
+        EXPECT_EQ(cache()->spriteFrameByName(stem.c_str()), nullptr);
+        if (c.uploadFirst) {
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            // One step a call (the image, the texture, then bands of rows) once decoded.
+            while (cache()->pendingPreparedTextures() > 0 && std::chrono::steady_clock::now() < deadline) {
+                if (!cache()->uploadPreparedTexture())
+                    std::this_thread::yield();
+            }
+            EXPECT_EQ(cache()->pendingPreparedTextures(), 0u);
+            EXPECT_EQ(ge::GETextureCache::sharedTextureCache()->textureForKey(texture.c_str()) != nullptr,
+                      c.textureExists);
+        }
+        ge::GETexture2D* made = ge::GETextureCache::sharedTextureCache()->textureForKey(texture.c_str());
+        cache()->addSpriteFramesWithFile(sheet.c_str());
+        EXPECT_EQ(cache()->pendingPreparedTextures(), 0u);
+        EXPECT_EQ(cache()->isLoaded(sheet.c_str()), c.textureExists);
+        GESpriteFrame* frame = cache()->spriteFrameByName(stem.c_str());
+        if (!c.textureExists) {
+            EXPECT_EQ(frame, nullptr);
+            EXPECT_NE(log.err().find("cannot load its texture"), std::string::npos);
+            // Like any failed load it is tried again, and succeeds once the texture is there.
+            png(texture);
+            cache()->addSpriteFramesWithFile(sheet.c_str());
+            EXPECT_NE(cache()->spriteFrameByName(stem.c_str()), nullptr);
+            continue;
+        }
+        ASSERT_NE(frame, nullptr);
+        EXPECT_TRUE(frame->getRectInPixels().equals(ge::GERect(2, 4, 30, 20)));
+        EXPECT_EQ(frame->getTexture(), ge::GETextureCache::sharedTextureCache()->addImage(texture.c_str()));
+        if (made)
+            EXPECT_EQ(frame->getTexture(), made);
+        EXPECT_EQ(frame->getTexture()->getPixelsWide(), 128u);
+    }
+    // Sheets already loaded, missing or unreadable are not prepared.
+    cache()->prepareSpriteFramesWithFile("sheets/prepared0.plist");
+    cache()->prepareSpriteFramesWithFile("sheets/missing.plist");
+    EXPECT_EQ(cache()->pendingPreparedTextures(), 0u);
+}
+
+// A cache purged while a texture is still being decoded waits for the worker and frees it all.
+TEST_F(SpriteFrameCacheTest, PurgingWhilePreparingIsSafe)
+{
+    dir.write("sheets/a.plist", spriteSheetXml({{"p", entry("frame", "{{0,0},{1,1}}")}}, 1));
+    cache()->prepareSpriteFramesWithFile("sheets/a.plist");
+    GESpriteFrameCache::purgeSharedSpriteFrameCache();
+    EXPECT_EQ(cache()->pendingPreparedTextures(), 0u);
+    cache()->addSpriteFramesWithFile("sheets/a.plist");
+    EXPECT_NE(cache()->spriteFrameByName("p"), nullptr);
+}

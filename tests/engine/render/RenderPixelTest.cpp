@@ -1,6 +1,7 @@
 // Pictures drawn by Mesa's llvmpipe into the offscreen framebuffer, checked pixel by pixel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/base/GEFileUtils.h"
@@ -233,3 +234,55 @@ TEST_F(RenderPixelTest, PremultipliedAndStraightTexturesBlendAlike)
 }
 
 } // namespace
+
+// A texture sent a band of rows at a time draws exactly what the texture made at once from the
+// same image draws, in the RGBA8888 format as in a converted one, whatever the band height.
+TEST_F(RenderPixelTest, TextureSentInBandsDrawsLikeTheTextureMadeAtOnce)
+{
+    constexpr int kW = 13, kH = 11;
+    std::vector<unsigned char> px(size_t(kW) * kH * 4);
+    for (size_t i = 0; i < px.size(); i++)
+        px[i] = static_cast<unsigned char>((i * 37 + i / 4 * 11) % 256);
+    testsupport::writePng(dir.str() + "/bands.png", px, kW, kH);
+    const ge::GETexture2DPixelFormat previous = ge::GETexture2D::defaultAlphaPixelFormat();
+    for (ge::GETexture2DPixelFormat format : {ge::kGETexture2DPixelFormat_RGBA8888, ge::kGETexture2DPixelFormat_RGBA4444}) {
+        for (unsigned int band : {1u, 3u, 11u, 64u}) {
+            SCOPED_TRACE(testing::Message() << "format " << format << ", band " << band);
+            ge::GETexture2D::setDefaultAlphaPixelFormat(format);
+            auto* image = new ge::GEImage();
+            ASSERT_TRUE(image->initWithImageFile("bands.png"));
+            auto* atOnce = new ge::GETexture2D();
+            ASSERT_TRUE(atOnce->initWithImage(image));
+            auto* inBands = new ge::GETexture2D();
+            ASSERT_TRUE(inBands->beginImageUpload(image));
+            for (unsigned int row = 0; row < static_cast<unsigned int>(kH); row += band)
+                inBands->uploadImageRows(image, row, band);
+            EXPECT_EQ(inBands->getPixelFormat(), atOnce->getPixelFormat());
+            EXPECT_EQ(inBands->hasPremultipliedAlpha(), atOnce->hasPremultipliedAlpha());
+
+            std::vector<std::vector<Pixel>> pictures;
+            for (ge::GETexture2D* texture : {atOnce, inBands}) {
+                GESprite* sprite = GESprite::createWithTexture(texture);
+                sprite->setPosition(GEPoint(32, 32));
+                sprite->setScale(4);
+                beginFrame();
+                sprite->visit();
+                readBack();
+                std::vector<Pixel> picture;
+                for (int y = 0; y < kHeight; y++) {
+                    for (int x = 0; x < kWidth; x++)
+                        picture.push_back(pixel(x, y));
+                }
+                pictures.push_back(picture);
+            }
+            EXPECT_TRUE(pictures[0] == pictures[1]);
+            // Something was drawn.
+            EXPECT_NE(std::count(pictures[1].begin(), pictures[1].end(), kClear), static_cast<long>(pictures[1].size()));
+            atOnce->release();
+            inBands->release();
+            image->release();
+        }
+    }
+    ge::GETexture2D::setDefaultAlphaPixelFormat(previous);
+    EXPECT_EQ(ge::gl.GetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
