@@ -49,6 +49,7 @@
 #include "game/player/screens/RZPScreenPause.h"
 #include "host/storage/Folders.h"
 #include "tests/game/player/PlayerTestSupport.h"
+#include "tests/game/player/SampleGameTestSupport.h"
 #include "tests/game/player/ScreenTestSupport.h"
 #include "tests/support/TestSupport.h"
 
@@ -56,8 +57,6 @@ using namespace ge;
 using screentest::tap;
 
 namespace {
-
-const std::string kGame = QUORVEL_SAMPLE_GAME_DIR;
 
 // Design points of the sample game's buttons.
 const GEPoint kPlay(850, 340);
@@ -68,28 +67,8 @@ const GEPoint kPauseHome(668, 270);
 const GEPoint kRetry(568, 210);
 
 // The sample game launched the way the application shell launches it.
-class EndToEndTest : public playertest::PlayerTest {
+class EndToEndTest : public playertest::SampleGameTest {
 protected:
-    void SetUp() override
-    {
-        PlayerTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        // The build generates the sample game before it builds this program.
-        ASSERT_TRUE(std::filesystem::exists(kGame + "/data/RZModelGeneralSettings.0.attributes.xml"))
-            << "the build generated no sample game in " << kGame;
-        // The data is the sample game's; the progress stays in the test's own folder.
-        host::setResourceRoot(kGame);
-        GEFileUtils::purgeFileUtils();
-    }
-    void TearDown() override
-    {
-        application.reset();
-        PlayerTest::TearDown();
-        // The music started by the screens closes its device.
-        ge::MusicFacade::end();
-    }
-
     // The screen in charge when it is of the class; otherwise a new scene of it is put in charge.
     template <typename Screen>
     Screen* ensure(const std::function<GEScene*()>& makeScene)
@@ -104,50 +83,6 @@ protected:
         return inCharge<Screen>();
     }
 
-    // The shell's launch: the saved progress, the first data files, the engine application.
-    void launch()
-    {
-        RZPSettingsController::resetShared();
-        RZPSettingsController::shared()->load();
-        RZModelController* models = RZModelController::shared();
-        models->clean();
-        for (const char* file :
-             {"data/RZModelGeneralSettings.0.attributes.xml", "data/RZModelFont.0.attributes.xml",
-              "data/RZModelScreen.0.attributes.xml", "data/RZModelObjectLabel.0.attributes.xml"})
-            models->loadDataForClass(std::string(file), RZModelControllerDataTypeAttributes);
-        models->loadDataForClass(std::string("data/RZModelScreen.0.connections.xml"),
-                                 RZModelControllerDataTypeConnections);
-        application = std::make_unique<RZPAppDelegate>();
-        ASSERT_TRUE(application->applicationDidFinishLaunching());
-        models->clean();
-    }
-
-    // Runs frames until the condition holds (checked after each frame); false after `limit` frames.
-    bool runUntil(const std::function<bool()>& condition, int limit)
-    {
-        for (int i = 0; i < limit; i++) {
-            frame();
-            if (condition())
-                return true;
-        }
-        return false;
-    }
-
-    template <typename Screen>
-    Screen* inCharge()
-    {
-        return geDynamicCast<Screen>(RZPScreen::getRunningScreen());
-    }
-
-    template <typename Screen>
-    Screen* waitFor(int limit = 600)
-    {
-        Screen* found = nullptr;
-        runUntil([&] { return (found = inCharge<Screen>()) != nullptr; }, limit);
-        return found;
-    }
-
-    std::unique_ptr<RZPAppDelegate> application;
 };
 
 // The distance as the labels show it.

@@ -24,75 +24,28 @@
 #include "game/player/screens/RZPScreenGameField.h"
 #include "game/player/screens/RZPScreenMainMenu.h"
 #include "host/storage/Folders.h"
-#include "tests/game/player/PlayerTestSupport.h"
+#include "tests/game/player/SampleGameTestSupport.h"
 #include "tests/game/player/ScreenTestSupport.h"
 
 using namespace ge;
 
 namespace {
 
-const std::string kGame = QUORVEL_SAMPLE_GAME_DIR;
-
 // Design points of the sample game's run controls.
 const GEPoint kPlay(850, 340);
 const GEPoint kJump(1058, 96);
 const GEPoint kPause(1088, 594);
 
-class PlayControlsTest : public playertest::PlayerTest {
+class PlayControlsTest : public playertest::SampleGameTest {
 protected:
-    void SetUp() override
-    {
-        PlayerTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        ASSERT_TRUE(std::filesystem::exists(kGame + "/data/RZModelGeneralSettings.0.attributes.xml"))
-            << "the build generated no sample game in " << kGame;
-        host::setResourceRoot(kGame);
-        GEFileUtils::purgeFileUtils();
-    }
-    void TearDown() override
-    {
-        application.reset();
-        PlayerTest::TearDown();
-        ge::MusicFacade::end();
-    }
-
     // The shell's launch, the menu, then PLAY: a run of the sample game a few frames in.
     RZPScreenGameField* startRun()
     {
-        RZPSettingsController::resetShared();
-        RZPSettingsController::shared()->load();
-        RZModelController* models = RZModelController::shared();
-        models->clean();
-        for (const char* file :
-             {"data/RZModelGeneralSettings.0.attributes.xml", "data/RZModelFont.0.attributes.xml",
-              "data/RZModelScreen.0.attributes.xml", "data/RZModelObjectLabel.0.attributes.xml"})
-            models->loadDataForClass(std::string(file), RZModelControllerDataTypeAttributes);
-        models->loadDataForClass(std::string("data/RZModelScreen.0.connections.xml"),
-                                 RZModelControllerDataTypeConnections);
-        application = std::make_unique<RZPAppDelegate>();
-        if (!application->applicationDidFinishLaunching())
-            return nullptr;
-        models->clean();
-        if (!runUntil([] { return geDynamicCast<RZPScreenMainMenu>(RZPScreen::getRunningScreen()) != nullptr; },
-                      1200))
+        if (!launch() || !waitFor<RZPScreenMainMenu>(1200))
             return nullptr;
         clock.stepFrames(10);
         screentest::tap(kPlay);
-        RZPScreenGameField* field = nullptr;
-        runUntil([&] { return (field = geDynamicCast<RZPScreenGameField>(RZPScreen::getRunningScreen())) != nullptr; },
-                 5);
-        return field;
-    }
-
-    bool runUntil(const std::function<bool()>& condition, int limit)
-    {
-        for (int i = 0; i < limit; i++) {
-            frame();
-            if (condition())
-                return true;
-        }
-        return false;
+        return waitFor<RZPScreenGameField>(5);
     }
 
     static RZPObjectAssetCharacter* character()
@@ -119,8 +72,6 @@ protected:
             },
             240);
     }
-
-    std::unique_ptr<RZPAppDelegate> application;
 };
 
 TEST_F(PlayControlsTest, ASecondPressInTheAirJumpsAgain)

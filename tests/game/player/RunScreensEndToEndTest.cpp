@@ -31,7 +31,7 @@
 #include "game/player/screens/RZPScreenMainMenu.h"
 #include "game/player/screens/RZPScreenPause.h"
 #include "host/storage/Folders.h"
-#include "tests/game/player/PlayerTestSupport.h"
+#include "tests/game/player/SampleGameTestSupport.h"
 #include "tests/game/player/ScreenTestSupport.h"
 #include "tests/support/TestSupport.h"
 
@@ -39,8 +39,6 @@ using namespace ge;
 using screentest::tap;
 
 namespace {
-
-const std::string kGame = QUORVEL_SAMPLE_GAME_DIR;
 
 // Design points of the sample game's buttons.
 const GEPoint kPlay(850, 340);
@@ -95,68 +93,15 @@ void expectLayersInPlace(RZPScreenScene* screen, const char* where)
     }
 }
 
-class RunScreensEndToEndTest : public playertest::PlayerTest {
+class RunScreensEndToEndTest : public playertest::SampleGameTest {
 protected:
-    void SetUp() override
-    {
-        PlayerTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        ASSERT_TRUE(std::filesystem::exists(kGame + "/data/RZModelGeneralSettings.0.attributes.xml"))
-            << "the build generated no sample game in " << kGame;
-        host::setResourceRoot(kGame);
-        GEFileUtils::purgeFileUtils();
-    }
-    void TearDown() override
-    {
-        application.reset();
-        PlayerTest::TearDown();
-        ge::MusicFacade::end();
-    }
-
     // The shell's launch up to the main menu.
     RZPScreenMainMenu* launchToMenu()
     {
-        RZPSettingsController::resetShared();
-        RZPSettingsController::shared()->load();
-        RZModelController* models = RZModelController::shared();
-        models->clean();
-        for (const char* file :
-             {"data/RZModelGeneralSettings.0.attributes.xml", "data/RZModelFont.0.attributes.xml",
-              "data/RZModelScreen.0.attributes.xml", "data/RZModelObjectLabel.0.attributes.xml"})
-            models->loadDataForClass(std::string(file), RZModelControllerDataTypeAttributes);
-        models->loadDataForClass(std::string("data/RZModelScreen.0.connections.xml"),
-                                 RZModelControllerDataTypeConnections);
-        application = std::make_unique<RZPAppDelegate>();
-        EXPECT_TRUE(application->applicationDidFinishLaunching());
-        models->clean();
+        launch();
         // Section choices and variations repeat on every try.
         std::srand(20261214u);
         return waitFor<RZPScreenMainMenu>(1200);
-    }
-
-    bool runUntil(const std::function<bool()>& condition, int limit)
-    {
-        for (int i = 0; i < limit; i++) {
-            frame();
-            if (condition())
-                return true;
-        }
-        return false;
-    }
-
-    template <typename Screen>
-    Screen* inCharge()
-    {
-        return geDynamicCast<Screen>(RZPScreen::getRunningScreen());
-    }
-
-    template <typename Screen>
-    Screen* waitFor(int limit = 600)
-    {
-        Screen* found = nullptr;
-        runUntil([&] { return (found = inCharge<Screen>()) != nullptr; }, limit);
-        return found;
     }
 
     // The sample's power-up asset of the type.
@@ -224,8 +169,6 @@ protected:
         const std::vector<float> dark = darkSkyColumns();
         EXPECT_TRUE(dark.empty()) << "dark sky at x = " << columns(dark);
     }
-
-    std::unique_ptr<RZPAppDelegate> application;
 };
 
 TEST_F(RunScreensEndToEndTest, ContinueFromAStoredCheckpointOnTheMenuAndOnTheGameOverFlag)

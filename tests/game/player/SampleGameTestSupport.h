@@ -1,0 +1,48 @@
+#pragma once
+// SampleGameTest: the fixture of the tests that play the generated sample game in-process, on a
+// PlayerTest's headless view and manual clock. The data is the sample game's (the build generates
+// it before the tests); the progress stays in the test's own folder. launch() takes the shell's
+// launch road (the saved progress, the five first data files, the engine application), and the
+// frame helpers run the director until a screen or a condition is there.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "game/player/RZPAppDelegate.h"
+#include "game/player/screens/RZPScreen.h"
+#include "tests/game/player/PlayerTestSupport.h"
+
+namespace playertest {
+
+class SampleGameTest : public PlayerTest {
+protected:
+    static const std::string kGame;
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // The shell's launch; false (with a test failure) when the application refuses to start.
+    bool launch();
+
+    // Runs frames until the condition holds (checked after each frame); false after `limit` frames.
+    bool runUntil(const std::function<bool()>& condition, int limit);
+
+    template <typename Screen>
+    Screen* inCharge()
+    {
+        return ge::geDynamicCast<Screen>(RZPScreen::getRunningScreen());
+    }
+
+    // Runs frames until a screen of the class is in charge (at most `limit`); null when none came.
+    template <typename Screen>
+    Screen* waitFor(int limit = 600)
+    {
+        Screen* found = nullptr;
+        runUntil([&] { return (found = inCharge<Screen>()) != nullptr; }, limit);
+        return found;
+    }
+
+    std::unique_ptr<RZPAppDelegate> application;
+};
+
+} // namespace playertest
