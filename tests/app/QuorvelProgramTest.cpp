@@ -1,10 +1,8 @@
 // The built quorvel program, run as a player would run it (headless, a frame limit, a data folder
 // of its own): it plays the sample game, and a second run finds the progress the first one saved.
 #include <fcntl.h>
-#include <linux/fs.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -232,20 +230,7 @@ public:
     bool ok() const { return m_ok; }
 
 private:
-    bool setImmutable(bool on)
-    {
-        const int fd = ::open(m_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0)
-            return false;
-        int flags = 0;
-        bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-        if (done) {
-            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-            done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-        }
-        ::close(fd);
-        return done;
-    }
+    bool setImmutable(bool on) { return testsupport::setImmutable(m_path, on); }
 
     std::string m_path;
     bool m_ok = false;

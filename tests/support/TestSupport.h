@@ -28,6 +28,10 @@ private:
 
 std::string readFile(const std::string& path);
 
+// Sets or clears the file system's immutable attribute of a file or folder (what keeps root, whom
+// modes do not stop, from changing it); false where the file system refuses.
+bool setImmutable(const std::string& path, bool on);
+
 // Captures everything written through the log sink while it lives.
 class LogCapture {
 public:

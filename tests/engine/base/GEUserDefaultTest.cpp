@@ -6,8 +6,6 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -363,20 +361,7 @@ public:
     bool ok() const { return m_ok; }
 
 private:
-    bool setImmutable(bool on)
-    {
-        int fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
-            return false;
-        int flags = 0;
-        bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-        if (done) {
-            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-            done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-        }
-        ::close(fd);
-        return done;
-    }
+    bool setImmutable(bool on) { return testsupport::setImmutable(m_path, on); }
 
     std::string m_path;
     std::string m_folder;
