@@ -58,13 +58,7 @@ using screentest::tap;
 
 namespace {
 
-// Design points of the sample game's buttons.
-const GEPoint kPlay(850, 340);
-const GEPoint kContinue(850, 235);
-const GEPoint kPause(1088, 594);
-const GEPoint kResume(568, 390);
-const GEPoint kPauseHome(668, 270);
-const GEPoint kRetry(568, 210);
+using namespace playertest::samplebuttons;
 
 // The sample game launched the way the application shell launches it.
 class EndToEndTest : public playertest::SampleGameTest {

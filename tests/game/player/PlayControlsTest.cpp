@@ -31,10 +31,7 @@ using namespace ge;
 
 namespace {
 
-// Design points of the sample game's run controls.
-const GEPoint kPlay(850, 340);
-const GEPoint kJump(1058, 96);
-const GEPoint kPause(1088, 594);
+using namespace playertest::samplebuttons;
 
 class PlayControlsTest : public playertest::SampleGameTest {
 protected:

@@ -40,11 +40,7 @@ using screentest::tap;
 
 namespace {
 
-// Design points of the sample game's buttons.
-const GEPoint kPlay(850, 340);
-const GEPoint kContinue(850, 235);
-const GEPoint kPause(1088, 594);
-const GEPoint kPauseHome(668, 270);
+using namespace playertest::samplebuttons;
 
 // The sky's row, under the top bar of the field's labels and buttons.
 constexpr float kSkyRow = 520.0f;

@@ -8,11 +8,23 @@
 #include <memory>
 #include <string>
 
+#include "engine/base/GEGeometry.h"
 #include "game/player/RZPAppDelegate.h"
 #include "game/player/screens/RZPScreen.h"
 #include "tests/game/player/PlayerTestSupport.h"
 
 namespace playertest {
+
+// Design points of the sample game's buttons, as its description places them.
+namespace samplebuttons {
+inline const ge::GEPoint kPlay(850, 340);
+inline const ge::GEPoint kContinue(850, 235);
+inline const ge::GEPoint kPause(1088, 594);
+inline const ge::GEPoint kResume(568, 390);
+inline const ge::GEPoint kPauseHome(668, 270);
+inline const ge::GEPoint kRetry(568, 210);
+inline const ge::GEPoint kJump(1058, 96);
+} // namespace samplebuttons
 
 class SampleGameTest : public PlayerTest {
 protected:
