@@ -674,13 +674,12 @@ void RZPObjectAssetCharacter::updateGroundedState()
     }
     // A jump that still touches its ground lands only once it is no longer held and no longer
     // rises from that ground (a blocked jump, or one that falls back at once).
-    if (m_bTakingOff && !(m_uFlags & RZPObjectAssetCharacterFlagJumpHeld)) {
-        b2Body* groundBody = hit->bodyPhysics();
-        const b2Vec2 groundVelocity =
-            groundBody ? groundBody->GetLinearVelocityFromWorldPoint(m_pBody->GetPosition()) : b2Vec2(0.0f, 0.0f);
-        if (m_pBody->GetLinearVelocity().y - groundVelocity.y <= kTakeOffRiseSpeed)
-            m_bTakingOff = false;
-    }
+    b2Body* groundBody = hit->bodyPhysics();
+    const b2Vec2 groundVelocity =
+        groundBody ? groundBody->GetLinearVelocityFromWorldPoint(m_pBody->GetPosition()) : b2Vec2(0.0f, 0.0f);
+    const bool rising = m_pBody->GetLinearVelocity().y - groundVelocity.y > kTakeOffRiseSpeed;
+    if (m_bTakingOff && !(m_uFlags & RZPObjectAssetCharacterFlagJumpHeld) && !rising)
+        m_bTakingOff = false;
     // One begin per ground contact: the ray finds the same ground every frame, and a begin each
     // frame would, for one, make collision motors add their push again and again.
     retain();
@@ -705,7 +704,9 @@ void RZPObjectAssetCharacter::updateGroundedState()
             m_bGroundBegun = true;
             beginContact(ground, nullptr);
         }
-        if (!m_bTakingOff)
+        // Rising past a platform (through a one-way one, or grazing an edge) is no landing: it
+        // would give back the jumps already used in the air.
+        if (!m_bTakingOff && !rising)
             setGrounded(true);
     }
     release();

@@ -43,6 +43,7 @@ bool SampleGameTest::launch()
         models->loadDataForClass(std::string(file), RZModelControllerDataTypeAttributes);
     models->loadDataForClass(std::string("data/RZModelScreen.0.connections.xml"), RZModelControllerDataTypeConnections);
     application = std::make_unique<RZPAppDelegate>();
+    application->setRandomSeed(kSeed);
     const bool started = application->applicationDidFinishLaunching();
     EXPECT_TRUE(started) << "the application did not finish launching";
     // The loading screen loads every data file again from the start.

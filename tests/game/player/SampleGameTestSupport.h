@@ -29,6 +29,10 @@ inline const ge::GEPoint kJump(1058, 96);
 class SampleGameTest : public PlayerTest {
 protected:
     static const std::string kGame;
+    // Every run is seeded, as --seed seeds the program: the level sections, spawns and loading
+    // frames are the same at each run, so a fault shows every time or never. With this seed the
+    // runner's jumps rise past a platform during the jump tests.
+    static constexpr unsigned int kSeed = 1;
 
     void SetUp() override;
     void TearDown() override;
