@@ -187,7 +187,7 @@ void BM_GameField(benchmark::State& state)
     }
     RZPSettingsController::resetShared();
     RZPSettingsController::shared()->load();
-    RZPSettingsController::shared()->checkpointPosition = GEPointZero;
+    RZPSettingsController::shared()->setCheckpointPosition(GEPointZero);
     if (GEArray* atlases = models->getModelArray("RZModelAtlas"))
         for (unsigned int i = 0; i < atlases->count(); i++)
             GESpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(

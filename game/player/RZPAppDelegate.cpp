@@ -149,7 +149,7 @@ void RZPAppDelegate::scheduledLoading()
     GEScene* scene = RZPScreenMainMenu::scene();
     if (!scene) {
         RZLog("gamefield started as ROOT scene");
-        progress->checkpointPosition = GEPoint(0.0f, 0.0f);
+        progress->setCheckpointPosition(GEPoint(0.0f, 0.0f));
         scene = RZPScreenGameField::scene();
     }
     if (!scene) {

@@ -124,14 +124,14 @@ int64_t RZPSettingsController::now()
 }
 
 RZPSettingsController::RZPSettingsController()
-    : coins(0),
-      runCoins(0),
-      bestCoinsSession(0),
-      runDistance(0.0f),
-      bestDistance(0.0f),
-      checkpointLevelPosition(0.0f),
-      checkpointDistance(0.0f),
-      checkpointLevelId(0),
+    : m_nCoins(0),
+      m_nRunCoins(0),
+      m_nBestCoinsSession(0),
+      m_fRunDistance(0.0f),
+      m_fBestDistance(0.0f),
+      m_fCheckpointLevelPosition(0.0f),
+      m_fCheckpointDistance(0.0f),
+      m_nCheckpointLevelId(0),
       m_bRemoveAds(false),
       m_bMuteSound(false),
       m_bLowPerformanceMode(false),
@@ -244,9 +244,9 @@ void RZPSettingsController::save()
     }
     RZLog("[RZPSettingsController] - save");
     GEUserDefault* settings = store();
-    settings->setIntegerForKey("RZP_Coins", coins);
-    settings->setFloatForKey("RZP_BestDistance", bestDistance);
-    settings->setFloatForKey("RZP_BestCoinsSession", static_cast<float>(bestCoinsSession));
+    settings->setIntegerForKey("RZP_Coins", m_nCoins);
+    settings->setFloatForKey("RZP_BestDistance", m_fBestDistance);
+    settings->setFloatForKey("RZP_BestCoinsSession", static_cast<float>(m_nBestCoinsSession));
 
     int index = 0;
     for (const auto& [id, timer] : m_refillTimers) {
@@ -273,13 +273,13 @@ void RZPSettingsController::save()
     }
     settings->setIntegerForKey("RZP_CharacterUnlock_count", index);
 
-    settings->setFloatForKey("RZP_checkpoint.distance", checkpointDistance);
-    settings->setIntegerForKey("RZP_checkpoint.levelId", checkpointLevelId);
-    settings->setFloatForKey("RZP_checkpoint.position.x", checkpointPosition.x);
-    settings->setFloatForKey("RZP_checkpoint.position.y", checkpointPosition.y);
-    settings->setFloatForKey("RZP_checkpoint.cameraPosition.x", checkpointCameraPosition.x);
-    settings->setFloatForKey("RZP_checkpoint.cameraPosition.y", checkpointCameraPosition.y);
-    settings->setFloatForKey("RZP_checkpoint.levelPosition", checkpointLevelPosition);
+    settings->setFloatForKey("RZP_checkpoint.distance", m_fCheckpointDistance);
+    settings->setIntegerForKey("RZP_checkpoint.levelId", m_nCheckpointLevelId);
+    settings->setFloatForKey("RZP_checkpoint.position.x", m_obCheckpointPosition.x);
+    settings->setFloatForKey("RZP_checkpoint.position.y", m_obCheckpointPosition.y);
+    settings->setFloatForKey("RZP_checkpoint.cameraPosition.x", m_obCheckpointCameraPosition.x);
+    settings->setFloatForKey("RZP_checkpoint.cameraPosition.y", m_obCheckpointCameraPosition.y);
+    settings->setFloatForKey("RZP_checkpoint.levelPosition", m_fCheckpointLevelPosition);
     settings->setIntegerForKey("RZP_selectedCharacter", m_nSelectedCharacter);
     settings->setBoolForKey("RZP_removeAds", m_bRemoveAds);
     settings->setBoolForKey("RZP_muteSound", m_bMuteSound);
@@ -336,10 +336,10 @@ void RZPSettingsController::load()
     m_bLoaded = true;
     loadDefaultInventoryMap();
     GEUserDefault* settings = store();
-    coins = static_cast<int32_t>(clampTo(settings->getIntegerForKey("RZP_Coins"), 0, INT32_MAX));
-    bestDistance = saneFloat(settings->getFloatForKey("RZP_BestDistance"), 0.0f, kMaxDistance);
+    setCoins(settings->getIntegerForKey("RZP_Coins"));
+    setBestDistance(settings->getFloatForKey("RZP_BestDistance"));
     // Stored as a float; read back truncated, saturating instead of overflowing.
-    bestCoinsSession = std::max(0, rzSaturatingInt(settings->getFloatForKey("RZP_BestCoinsSession")));
+    setBestCoinsSession(rzSaturatingInt(settings->getFloatForKey("RZP_BestCoinsSession")));
 
     const int refills = static_cast<int>(clampTo(settings->getIntegerForKey("RZP_RefillPowerup_count"), 0, kMaxEntryCount));
     for (int i = 0; i < refills; i++)
@@ -357,16 +357,13 @@ void RZPSettingsController::load()
     for (int i = 0; i < unlocks; i++)
         readCharacterUnlock(i);
 
-    checkpointDistance = saneFloat(settings->getFloatForKey("RZP_checkpoint.distance"), 0.0f, kMaxDistance);
-    checkpointLevelId = settings->getIntegerForKey("RZP_checkpoint.levelId");
-    checkpointPosition.x = saneFloat(settings->getFloatForKey("RZP_checkpoint.position.x"), -kMaxCoordinate, kMaxCoordinate);
-    checkpointPosition.y = saneFloat(settings->getFloatForKey("RZP_checkpoint.position.y"), -kMaxCoordinate, kMaxCoordinate);
-    checkpointCameraPosition.x =
-        saneFloat(settings->getFloatForKey("RZP_checkpoint.cameraPosition.x"), -kMaxCoordinate, kMaxCoordinate);
-    checkpointCameraPosition.y =
-        saneFloat(settings->getFloatForKey("RZP_checkpoint.cameraPosition.y"), -kMaxCoordinate, kMaxCoordinate);
-    checkpointLevelPosition =
-        saneFloat(settings->getFloatForKey("RZP_checkpoint.levelPosition"), -kMaxCoordinate, kMaxCoordinate);
+    setCheckpointDistance(settings->getFloatForKey("RZP_checkpoint.distance"));
+    m_nCheckpointLevelId = settings->getIntegerForKey("RZP_checkpoint.levelId");
+    setCheckpointPosition(GEPoint(settings->getFloatForKey("RZP_checkpoint.position.x"),
+                                  settings->getFloatForKey("RZP_checkpoint.position.y")));
+    setCheckpointCameraPosition(GEPoint(settings->getFloatForKey("RZP_checkpoint.cameraPosition.x"),
+                                        settings->getFloatForKey("RZP_checkpoint.cameraPosition.y")));
+    setCheckpointLevelPosition(settings->getFloatForKey("RZP_checkpoint.levelPosition"));
     m_nSelectedCharacter = settings->getIntegerForKey("RZP_selectedCharacter");
     if (m_nSelectedCharacter < 0) {
         RZLog("[RZPSettingsController] selected character %d unknown: the first character is selected",
@@ -382,17 +379,64 @@ void RZPSettingsController::reset()
 {
     m_characterUnlocks[0] = true;
     m_nSelectedCharacter = 0;
-    checkpointLevelPosition = 0.0f;
-    checkpointPosition = GEPoint(0.0f, 0.0f);
-    checkpointCameraPosition = GEPoint(0.0f, 0.0f);
-    checkpointDistance = 0.0f;
-    checkpointLevelId = 0;
-    coins = 0;
-    runCoins = 0;
-    bestCoinsSession = 0;
-    runDistance = 0.0f;
-    bestDistance = 0.0f;
+    m_fCheckpointLevelPosition = 0.0f;
+    m_obCheckpointPosition = GEPoint(0.0f, 0.0f);
+    m_obCheckpointCameraPosition = GEPoint(0.0f, 0.0f);
+    m_fCheckpointDistance = 0.0f;
+    m_nCheckpointLevelId = 0;
+    m_nCoins = 0;
+    m_nRunCoins = 0;
+    m_nBestCoinsSession = 0;
+    m_fRunDistance = 0.0f;
+    m_fBestDistance = 0.0f;
     m_refillTimers.clear();
     m_inventory.clear();
     loadDefaultInventoryMap();
+}
+
+void RZPSettingsController::setCoins(int64_t coins)
+{
+    m_nCoins = static_cast<int32_t>(clampTo(coins, 0, INT32_MAX));
+}
+
+void RZPSettingsController::setRunCoins(int64_t coins)
+{
+    m_nRunCoins = static_cast<int32_t>(clampTo(coins, 0, INT32_MAX));
+}
+
+void RZPSettingsController::setBestCoinsSession(int64_t coins)
+{
+    m_nBestCoinsSession = static_cast<int32_t>(clampTo(coins, 0, INT32_MAX));
+}
+
+void RZPSettingsController::setRunDistance(float distance)
+{
+    m_fRunDistance = saneFloat(distance, 0.0f, kMaxDistance);
+}
+
+void RZPSettingsController::setBestDistance(float distance)
+{
+    m_fBestDistance = saneFloat(distance, 0.0f, kMaxDistance);
+}
+
+void RZPSettingsController::setCheckpointLevelPosition(float position)
+{
+    m_fCheckpointLevelPosition = saneFloat(position, -kMaxCoordinate, kMaxCoordinate);
+}
+
+void RZPSettingsController::setCheckpointPosition(const GEPoint& position)
+{
+    m_obCheckpointPosition = GEPoint(saneFloat(position.x, -kMaxCoordinate, kMaxCoordinate),
+                                     saneFloat(position.y, -kMaxCoordinate, kMaxCoordinate));
+}
+
+void RZPSettingsController::setCheckpointCameraPosition(const GEPoint& position)
+{
+    m_obCheckpointCameraPosition = GEPoint(saneFloat(position.x, -kMaxCoordinate, kMaxCoordinate),
+                                           saneFloat(position.y, -kMaxCoordinate, kMaxCoordinate));
+}
+
+void RZPSettingsController::setCheckpointDistance(float distance)
+{
+    m_fCheckpointDistance = saneFloat(distance, 0.0f, kMaxDistance);
 }

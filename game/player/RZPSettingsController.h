@@ -100,19 +100,34 @@ public:
     const std::map<uint32_t, int32_t>& inventory() const { return m_inventory; }
     const std::map<uint32_t, bool>& characterUnlocks() const { return m_characterUnlocks; }
 
-    // Read and written directly by the game field, the screens, the buttons, the character
-    // selector and the services; none of their writes saves by itself.
-    int32_t coins;
-    int32_t runCoins;
-    int32_t bestCoinsSession;
-    float runDistance;
-    float bestDistance;
-    float checkpointLevelPosition;
-    // The zero point means that no checkpoint is stored.
-    ge::GEPoint checkpointPosition;
-    ge::GEPoint checkpointCameraPosition;
-    float checkpointDistance;
-    int32_t checkpointLevelId;
+    // The progress, read and written by the game field, the screens, the buttons, the character
+    // selector and the services; no write saves by itself. Every write keeps the value within what
+    // a store may hold: coin counts from 0 to INT32_MAX, distances finite from 0 to kMaxDistance,
+    // coordinates finite within +-kMaxDistance (a value that is not a finite number becomes 0).
+    int32_t coins() const { return m_nCoins; }
+    void setCoins(int64_t coins);
+    void addCoins(int64_t amount) { setCoins(int64_t{m_nCoins} + amount); }
+    int32_t runCoins() const { return m_nRunCoins; }
+    void setRunCoins(int64_t coins);
+    void addRunCoins(int64_t amount) { setRunCoins(int64_t{m_nRunCoins} + amount); }
+    int32_t bestCoinsSession() const { return m_nBestCoinsSession; }
+    void setBestCoinsSession(int64_t coins);
+    float runDistance() const { return m_fRunDistance; }
+    void setRunDistance(float distance);
+    float bestDistance() const { return m_fBestDistance; }
+    void setBestDistance(float distance);
+
+    // The stored checkpoint; its position is the zero point while none is stored.
+    float checkpointLevelPosition() const { return m_fCheckpointLevelPosition; }
+    const ge::GEPoint& checkpointPosition() const { return m_obCheckpointPosition; }
+    const ge::GEPoint& checkpointCameraPosition() const { return m_obCheckpointCameraPosition; }
+    float checkpointDistance() const { return m_fCheckpointDistance; }
+    int32_t checkpointLevelId() const { return m_nCheckpointLevelId; }
+    void setCheckpointLevelPosition(float position);
+    void setCheckpointPosition(const ge::GEPoint& position);
+    void setCheckpointCameraPosition(const ge::GEPoint& position);
+    void setCheckpointDistance(float distance);
+    void setCheckpointLevelId(int32_t id) { m_nCheckpointLevelId = id; }
 
 private:
     RZPSettingsController();
@@ -123,6 +138,16 @@ private:
     std::map<uint32_t, RZPowerupRefillStruct> m_refillTimers;
     std::map<uint32_t, int32_t> m_inventory;
     std::map<uint32_t, bool> m_characterUnlocks;
+    int32_t m_nCoins;
+    int32_t m_nRunCoins;
+    int32_t m_nBestCoinsSession;
+    float m_fRunDistance;
+    float m_fBestDistance;
+    float m_fCheckpointLevelPosition;
+    ge::GEPoint m_obCheckpointPosition;
+    ge::GEPoint m_obCheckpointCameraPosition;
+    float m_fCheckpointDistance;
+    int32_t m_nCheckpointLevelId;
     bool m_bRemoveAds;
     bool m_bMuteSound;
     bool m_bLowPerformanceMode;

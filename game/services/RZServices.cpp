@@ -66,11 +66,11 @@ bool RZServices::scoreOfScoreType(int* score)
     const std::string type = settings->scoreType().m_sString;
     RZPSettingsController* progress = RZPSettingsController::shared();
     if (type == "Distance") {
-        *score = static_cast<int>(progress->runDistance);
+        *score = static_cast<int>(progress->runDistance());
         return true;
     }
     if (type == "Coins") {
-        *score = progress->runCoins;
+        *score = progress->runCoins();
         return true;
     }
     return false;

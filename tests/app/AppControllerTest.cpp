@@ -367,19 +367,19 @@ TEST_F(AppControllerTest, BackgroundSavesForegroundRestoresAndQuitSavesLikeBackg
                       RZPSettingsController* progress = RZPSettingsController::shared();
                       const long step = framesRun - menuFrame;
                       if (step == 5) {
-                          progress->coins = 77;
+                          progress->setCoins(77);
                           post(view, Type::minimised);
                       } else if (step == 6) {
                           savedCoins.push_back(storedCoins());
                           animating.push_back(animationRunning());
                           // Changed while away: coming back loads what was saved.
-                          progress->coins = 5;
+                          progress->setCoins(5);
                           post(view, Type::restored);
                       } else if (step == 7) {
-                          coinsAfterForeground.push_back(progress->coins);
+                          coinsAfterForeground.push_back(progress->coins());
                           animating.push_back(animationRunning());
                           animating.push_back(!ge::GEDirector::sharedDirector()->isPaused());
-                          progress->coins = 88;
+                          progress->setCoins(88);
                           post(view, Type::quit);
                       }
                   }),
@@ -498,7 +498,7 @@ TEST_F(AppControllerTest, AnInterstitialStillLoadingWhenItsScreenGoesNeverCovers
             if (RZModelScreen* screen = screenModel("RZPScreenGameOver"))
                 screen->interstitialVisitCounter = 2;
             if (framesRun == stageFrame + 90)
-                distances.push_back(RZPSettingsController::shared()->runDistance);
+                distances.push_back(RZPSettingsController::shared()->runDistance());
             return;
         case Stage::gameOver:
             if (framesRun == stageFrame + 40) {
@@ -513,9 +513,9 @@ TEST_F(AppControllerTest, AnInterstitialStillLoadingWhenItsScreenGoesNeverCovers
             return;
         case Stage::rerun:
             if (framesRun == stageFrame + 10)
-                distances.push_back(RZPSettingsController::shared()->runDistance);
+                distances.push_back(RZPSettingsController::shared()->runDistance());
             if (framesRun == stageFrame + 150)
-                distances.push_back(RZPSettingsController::shared()->runDistance);
+                distances.push_back(RZPSettingsController::shared()->runDistance());
             // Past the moment the withdrawn ad finished loading.
             if (framesRun == stageFrame + 650) {
                 stage = Stage::done;

@@ -372,8 +372,8 @@ void RZPObjectAssetPowerup::activatePowerup()
     }
 
     RZPSettingsController* settings = RZPSettingsController::shared();
-    settings->coins += reward;
-    settings->runCoins += reward;
+    settings->addCoins(reward);
+    settings->addRunCoins(reward);
 
     const std::string type = model->powerupType().m_sString;
     if (type == "kPowerupMagnet") {

@@ -568,7 +568,7 @@ void RZPScreen::activatePowerup(RZModelAssetPowerup* powerup, bool)
     if (!powerup || powerup->powerupType().m_sString != "kPowerupCoin")
         return;
     RZPSettingsController* settings = RZPSettingsController::shared();
-    settings->coins += powerup->reward();
+    settings->addCoins(powerup->reward());
     settings->save();
 }
 

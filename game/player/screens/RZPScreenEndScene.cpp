@@ -94,7 +94,7 @@ void RZPScreenEndScene::shareButtonAction(GEObject*)
 
 void RZPScreenEndScene::startButtonAction(GEObject*)
 {
-    RZPSettingsController::shared()->checkpointPosition = GEPoint(0.0f, 0.0f);
+    RZPSettingsController::shared()->setCheckpointPosition(GEPoint(0.0f, 0.0f));
     switchToScene(RZPScreenGameField::scene());
 }
 

@@ -225,8 +225,10 @@ void RZPScreenGameField::updateCameraObjects(float dt)
 
     const GEPoint delta = m_pCamera->deltaMove();
     const float moved = length(delta);
-    if (controller->anyCharacterAlive())
-        RZPSettingsController::shared()->runDistance += moved * settings->scoreMultiplier();
+    if (controller->anyCharacterAlive()) {
+        RZPSettingsController* progress = RZPSettingsController::shared();
+        progress->setRunDistance(progress->runDistance() + moved * settings->scoreMultiplier());
+    }
 
     m_fTravelled += moved;
     if (m_fQueuedEnd < m_fTravelled) {
@@ -296,8 +298,8 @@ void RZPScreenGameField::setGameOverMode(bool gameOver)
 void RZPScreenGameField::updateBestValues()
 {
     RZPSettingsController* settings = RZPSettingsController::shared();
-    settings->bestDistance = std::max(settings->bestDistance, settings->runDistance);
-    settings->bestCoinsSession = std::max(settings->bestCoinsSession, settings->runCoins);
+    settings->setBestDistance(std::max(settings->bestDistance(), settings->runDistance()));
+    settings->setBestCoinsSession(std::max(settings->bestCoinsSession(), settings->runCoins()));
 }
 
 RZModelLevelSection* RZPScreenGameField::getLevelSectionByDistance(float distance)
@@ -371,7 +373,7 @@ void RZPScreenGameField::pauseButtonAction(GEObject*)
 
 void RZPScreenGameField::restartButtonAction(GEObject*)
 {
-    RZPSettingsController::shared()->checkpointPosition = GEPointZero;
+    RZPSettingsController::shared()->setCheckpointPosition(GEPointZero);
     resetGameplay();
 }
 

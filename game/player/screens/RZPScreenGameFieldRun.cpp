@@ -126,8 +126,8 @@ void RZPScreenGameField::resetGameplay()
 
     levelSectionCooldownUpdate();
 
-    settings->runDistance = 0.0f;
-    settings->runCoins = 0;
+    settings->setRunDistance(0.0f);
+    settings->setRunCoins(0);
 
     m_bPaused = false;
     m_bGameOver = false;
@@ -141,7 +141,7 @@ void RZPScreenGameField::resetGameplay()
         drainCreationQueue();
     }
 
-    if (length(settings->checkpointPosition) != 0.0f)
+    if (length(settings->checkpointPosition()) != 0.0f)
         restoreCheckpoint();
 
     for (const auto& entry : m_nodeMap)
@@ -175,7 +175,7 @@ void RZPScreenGameField::restoreCheckpoint()
 {
     RZPSettingsController* settings = RZPSettingsController::shared();
     const float queuedEnd = m_fQueuedEnd;
-    const float levelPosition = settings->checkpointLevelPosition;
+    const float levelPosition = settings->checkpointLevelPosition();
     m_fQueuedEnd = levelPosition;
 
     // The section before the checkpoint's, so that the characters have ground behind them.
@@ -187,7 +187,7 @@ void RZPScreenGameField::restoreCheckpoint()
     }
     drainCreationQueue();
 
-    RZModelLevelSection* checkpointSection = sectionModel(static_cast<uint32_t>(settings->checkpointLevelId));
+    RZModelLevelSection* checkpointSection = sectionModel(static_cast<uint32_t>(settings->checkpointLevelId()));
     if (checkpointSection && !checkpointSection->isInitSection()) {
         addLevelSection(checkpointSection, levelPosition);
         m_fQueuedEnd = levelPosition + checkpointSection->width();
@@ -197,7 +197,7 @@ void RZPScreenGameField::restoreCheckpoint()
     drainCreationQueue();
 
     RZPInputController* controller = RZPInputController::shared();
-    controller->setCharactersPosition(settings->checkpointPosition);
+    controller->setCharactersPosition(settings->checkpointPosition());
     // The bodies moved; the nodes follow them now, before the first update takes the camera's
     // focus from the nodes: otherwise the camera would see the characters where the section
     // start left them and act on that (a deadly edge kills them).
@@ -212,11 +212,11 @@ void RZPScreenGameField::restoreCheckpoint()
             if (edge->other)
                 placeNodeOnBody(rzUserData<RZPObjectAsset>(edge->other), m_pCamera);
     }
-    const GEPoint cameraPosition = settings->checkpointCameraPosition;
+    const GEPoint cameraPosition = settings->checkpointCameraPosition();
     RZLog("Restore Camera Positon: %f %f", cameraPosition.x, cameraPosition.y);
     m_pCamera->setPosition(cameraPosition);
     m_fTravelled += length(cameraPosition);
-    settings->runDistance = settings->checkpointDistance;
+    settings->setRunDistance(settings->checkpointDistance());
 }
 
 void RZPScreenGameField::setPowerupCheckPoint(const GEPoint& point, uint32_t sectionId)
@@ -229,11 +229,11 @@ void RZPScreenGameField::setPowerupCheckPoint(const GEPoint& point, uint32_t sec
     const GEPoint along = RZSpriteUtils::projectPointOnLine(GEPointZero, direction * 1.0e8f, point - start);
 
     RZPSettingsController* settings = RZPSettingsController::shared();
-    settings->checkpointLevelPosition = levelPosition;
-    settings->checkpointPosition = point;
-    settings->checkpointCameraPosition = GEPoint(-along.x, -along.y);
-    settings->checkpointDistance = settings->runDistance;
-    settings->checkpointLevelId = static_cast<int32_t>(sectionId);
+    settings->setCheckpointLevelPosition(levelPosition);
+    settings->setCheckpointPosition(point);
+    settings->setCheckpointCameraPosition(GEPoint(-along.x, -along.y));
+    settings->setCheckpointDistance(settings->runDistance());
+    settings->setCheckpointLevelId(static_cast<int32_t>(sectionId));
     settings->save();
 }
 

@@ -92,6 +92,6 @@ void RZPScreenInfo::windowedButtonAction(GEObject*)
 
 void RZPScreenInfo::startButtonAction(GEObject*)
 {
-    RZPSettingsController::shared()->checkpointPosition = GEPoint(0.0f, 0.0f);
+    RZPSettingsController::shared()->setCheckpointPosition(GEPoint(0.0f, 0.0f));
     switchToScene(RZPScreenGameField::scene());
 }

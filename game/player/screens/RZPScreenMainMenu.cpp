@@ -171,7 +171,7 @@ void RZPScreenMainMenu::startButtonAction(GEObject*)
 {
     if (isInfoOpen())
         return;
-    RZPSettingsController::shared()->checkpointPosition = GEPoint(0.0f, 0.0f);
+    RZPSettingsController::shared()->setCheckpointPosition(GEPoint(0.0f, 0.0f));
     switchToScene(RZPScreenGameField::scene());
 }
 

@@ -122,11 +122,11 @@ TEST_F(EndToEndTest, LaunchLoadMenuRunDieRestartPauseResumeAndBack)
 
     // Start: a fresh run from the beginning of the level.
     RZPSettingsController* progress = RZPSettingsController::shared();
-    progress->checkpointPosition = GEPoint(900, 100);
+    progress->setCheckpointPosition(GEPoint(900, 100));
     tap(kPlay);
     RZPScreenGameField* field = waitFor<RZPScreenGameField>(5);
     ASSERT_NE(field, nullptr);
-    EXPECT_TRUE(progress->checkpointPosition.equals(GEPoint(0, 0)));
+    EXPECT_TRUE(progress->checkpointPosition().equals(GEPoint(0, 0)));
     EXPECT_EQ(RZPScreenMainMenu::shared(), nullptr);
     ASSERT_GT(RZPInputController::shared()->characters()->count(), 0u);
     EXPECT_TRUE(RZPInputController::shared()->anyCharacterAlive());
@@ -135,9 +135,9 @@ TEST_F(EndToEndTest, LaunchLoadMenuRunDieRestartPauseResumeAndBack)
     const float cameraAtStart = field->camera()->getPositionX();
     clock.stepFrames(120);
     EXPECT_LT(field->camera()->getPositionX(), cameraAtStart - 100.0f);
-    EXPECT_GT(progress->runDistance, 10.0f);
+    EXPECT_GT(progress->runDistance(), 10.0f);
     // The label shows the distance of the frame's start.
-    EXPECT_NEAR(shownMetres(field), progress->runDistance, 1.5f);
+    EXPECT_NEAR(shownMetres(field), progress->runDistance(), 1.5f);
 
     // Death: left alone the runner falls behind the camera's deadly edge; one second later the
     // run freezes and the game-over overlay shows the run.
@@ -146,9 +146,9 @@ TEST_F(EndToEndTest, LaunchLoadMenuRunDieRestartPauseResumeAndBack)
     ASSERT_NE(gameOver, nullptr);
     EXPECT_TRUE(field->isGameOver());
     EXPECT_FALSE(RZPInputController::shared()->anyCharacterAlive());
-    const float firstRun = progress->runDistance;
+    const float firstRun = progress->runDistance();
     EXPECT_GT(firstRun, 10.0f);
-    EXPECT_FLOAT_EQ(progress->bestDistance, firstRun);
+    EXPECT_FLOAT_EQ(progress->bestDistance(), firstRun);
     clock.stepFrames(5);
     EXPECT_TRUE(screentest::showsText(gameOver, metres(firstRun)));
     const float frozenAt = field->camera()->getPositionX();
@@ -163,7 +163,7 @@ TEST_F(EndToEndTest, LaunchLoadMenuRunDieRestartPauseResumeAndBack)
     EXPECT_EQ(field->getChildByTag(RZPScreen::kGameOverTag), nullptr);
     EXPECT_FALSE(field->isGameOver());
     EXPECT_TRUE(RZPInputController::shared()->anyCharacterAlive());
-    EXPECT_LT(progress->runDistance, 2.0f);
+    EXPECT_LT(progress->runDistance(), 2.0f);
     EXPECT_FLOAT_EQ(GEUserDefault::sharedUserDefault()->getFloatForKey("RZP_BestDistance"), firstRun);
     clock.stepFrames(60);
 
@@ -176,10 +176,10 @@ TEST_F(EndToEndTest, LaunchLoadMenuRunDieRestartPauseResumeAndBack)
     ASSERT_NE(pause, nullptr);
     EXPECT_TRUE(field->isPaused());
     const float pausedAt = field->camera()->getPositionX();
-    const float pausedDistance = progress->runDistance;
+    const float pausedDistance = progress->runDistance();
     clock.stepFrames(60);
     EXPECT_EQ(field->camera()->getPositionX(), pausedAt);
-    EXPECT_EQ(progress->runDistance, pausedDistance);
+    EXPECT_EQ(progress->runDistance(), pausedDistance);
     EXPECT_LT(brightness(screentest::pixelAt(sky)), lit - 60);
 
     // Resume: the overlay goes and the run goes on.
@@ -200,7 +200,7 @@ TEST_F(EndToEndTest, LaunchLoadMenuRunDieRestartPauseResumeAndBack)
     ASSERT_NE(menu, nullptr);
     frame();
     EXPECT_EQ(RZPScreenGameField::shared(), nullptr);
-    EXPECT_TRUE(screentest::showsText(menu, metres(progress->bestDistance)));
+    EXPECT_TRUE(screentest::showsText(menu, metres(progress->bestDistance())));
 }
 
 TEST_F(EndToEndTest, ASecondLaunchFindsTheProgressTheFirstSaved)
@@ -213,14 +213,14 @@ TEST_F(EndToEndTest, ASecondLaunchFindsTheProgressTheFirstSaved)
     ASSERT_NE(field, nullptr);
     ASSERT_TRUE(runUntil([&] { return field->isGameOver(); }, 1800));
     RZPSettingsController* progress = RZPSettingsController::shared();
-    const float best = progress->bestDistance;
-    const int coins = progress->coins;
+    const float best = progress->bestDistance();
+    const int coins = progress->coins();
     ASSERT_GT(best, 10.0f);
     // Restarted, a little of the new run played, then the program is closed: the shell sends
     // the game to the background, which pauses the run and saves.
     tap(kRetry);
     clock.stepFrames(30);
-    progress->coins = coins + 25;
+    progress->setCoins(coins + 25);
     application->applicationDidEnterBackground();
     EXPECT_NE(field->getChildByTag(RZPScreen::kPauseTag), nullptr);
     EXPECT_TRUE(field->isPaused());
@@ -236,8 +236,8 @@ TEST_F(EndToEndTest, ASecondLaunchFindsTheProgressTheFirstSaved)
     ASSERT_NE(menu, nullptr);
     clock.stepFrames(5);
     progress = RZPSettingsController::shared();
-    EXPECT_FLOAT_EQ(progress->bestDistance, best);
-    EXPECT_EQ(progress->coins, coins + 25);
+    EXPECT_FLOAT_EQ(progress->bestDistance(), best);
+    EXPECT_EQ(progress->coins(), coins + 25);
     EXPECT_TRUE(screentest::showsText(menu, metres(best)));
     EXPECT_TRUE(screentest::showsText(menu, std::to_string(coins + 25)));
 }
@@ -308,7 +308,7 @@ TEST_F(EndToEndTest, WithoutMenuPauseAndGameOverScreensTheFieldIsTheFirstScreenA
     application->applicationDidEnterBackground();
     application->applicationWillEnterForeground();
     EXPECT_FLOAT_EQ(GEUserDefault::sharedUserDefault()->getFloatForKey("RZP_BestDistance"),
-                    RZPSettingsController::shared()->bestDistance);
+                    RZPSettingsController::shared()->bestDistance());
 }
 
 // Every screen of the game and the overlays open in the running scene, by name.
@@ -500,7 +500,7 @@ TEST_F(EndToEndTest, TwentyThousandFramesOfRandomTouchesOverEveryScreen)
     ASSERT_NE(field, nullptr);
     clock.stepFrames(30);
     EXPECT_TRUE(RZPInputController::shared()->anyCharacterAlive());
-    EXPECT_GT(RZPSettingsController::shared()->runDistance, 0.0f);
+    EXPECT_GT(RZPSettingsController::shared()->runDistance(), 0.0f);
 }
 
 

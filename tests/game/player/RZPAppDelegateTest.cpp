@@ -248,7 +248,7 @@ TEST_F(RZPAppDelegateTest, WithoutAMainMenuTheEndOfLoadingStillRunsOnce)
         completions += call == "loadingDidComplete" ? 1 : 0;
     EXPECT_EQ(completions, 1);
     // The run starts from the beginning.
-    EXPECT_TRUE(RZPSettingsController::shared()->checkpointPosition.equals(GEPoint(0, 0)));
+    EXPECT_TRUE(RZPSettingsController::shared()->checkpointPosition().equals(GEPoint(0, 0)));
 }
 
 TEST_F(RZPAppDelegateTest, TheBackgroundSavesAndStopsTheFramesAndTheForegroundLoadsAndRestartsThem)
@@ -259,7 +259,7 @@ TEST_F(RZPAppDelegateTest, TheBackgroundSavesAndStopsTheFramesAndTheForegroundLo
     ASSERT_NE(runUntil<RZPScreenMainMenu>(kLoadingFrames), nullptr);
     auto* frames = static_cast<GEDisplayLinkDirector*>(director);
     RZPSettingsController* progress = RZPSettingsController::shared();
-    progress->coins = 42;
+    progress->setCoins(42);
 
     application->applicationDidEnterBackground();
     EXPECT_EQ(GEUserDefault::sharedUserDefault()->getIntegerForKey("RZP_Coins"), 42);
@@ -268,9 +268,9 @@ TEST_F(RZPAppDelegateTest, TheBackgroundSavesAndStopsTheFramesAndTheForegroundLo
     clock.stepFrames(5);
     EXPECT_EQ(director->getTotalFrames(), drawn);
 
-    progress->coins = 7;
+    progress->setCoins(7);
     application->applicationWillEnterForeground();
-    EXPECT_EQ(progress->coins, 42);
+    EXPECT_EQ(progress->coins(), 42);
     EXPECT_TRUE(frames->isAnimationRunning());
     clock.stepFrames(5);
     EXPECT_GT(director->getTotalFrames(), drawn);

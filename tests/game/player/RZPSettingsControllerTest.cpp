@@ -85,9 +85,9 @@ TEST_F(RZPSettingsControllerTest, FreshControllerLoadsDefaults)
     testsupport::LogCapture log;
     settings->load();
     EXPECT_TRUE(settings->isLoaded());
-    EXPECT_EQ(settings->coins, 0);
-    EXPECT_EQ(settings->bestDistance, 0.0f);
-    EXPECT_EQ(settings->checkpointPosition, GEPoint(0, 0));
+    EXPECT_EQ(settings->coins(), 0);
+    EXPECT_EQ(settings->bestDistance(), 0.0f);
+    EXPECT_EQ(settings->checkpointPosition(), GEPoint(0, 0));
     // Only character 0 is unlocked ("locked" answers whether it is unlocked).
     EXPECT_TRUE(settings->isCharacterLocked(0));
     EXPECT_FALSE(settings->isCharacterLocked(1));
@@ -101,7 +101,7 @@ TEST_F(RZPSettingsControllerTest, FreshControllerLoadsDefaults)
 TEST_F(RZPSettingsControllerTest, SaveIsRefusedUntilLoaded)
 {
     RZPSettingsController* settings = RZPSettingsController::shared();
-    settings->coins = 50;
+    settings->setCoins(50);
     testsupport::LogCapture log;
     settings->save();
     EXPECT_EQ(log.out(), "[Quorvel] - [RZPSettingsController] - need to call load first\n");
@@ -113,15 +113,15 @@ TEST_F(RZPSettingsControllerTest, SavedProgressComesBackAfterARelaunch)
 {
     RZPSettingsController* settings = RZPSettingsController::shared();
     settings->load();
-    settings->coins = 120;
-    settings->bestDistance = 4567.5f;
-    settings->bestCoinsSession = 33;
-    settings->runCoins = 9; // never saved
-    settings->checkpointPosition = GEPoint(10, -20);
-    settings->checkpointCameraPosition = GEPoint(30, 40);
-    settings->checkpointDistance = 800.0f;
-    settings->checkpointLevelId = 101;
-    settings->checkpointLevelPosition = 1500.0f;
+    settings->setCoins(120);
+    settings->setBestDistance(4567.5f);
+    settings->setBestCoinsSession(33);
+    settings->setRunCoins(9); // never saved
+    settings->setCheckpointPosition(GEPoint(10, -20));
+    settings->setCheckpointCameraPosition(GEPoint(30, 40));
+    settings->setCheckpointDistance(800.0f);
+    settings->setCheckpointLevelId(101);
+    settings->setCheckpointLevelPosition(1500.0f);
     settings->setSelectedCharacter(2);
     settings->unlockCharacter(2);
     settings->setRemoveAds(true);
@@ -145,15 +145,15 @@ TEST_F(RZPSettingsControllerTest, SavedProgressComesBackAfterARelaunch)
 
     RZPSettingsController* next = relaunch();
     next->load();
-    EXPECT_EQ(next->coins, 120);
-    EXPECT_EQ(next->bestDistance, 4567.5f);
-    EXPECT_EQ(next->bestCoinsSession, 33);
-    EXPECT_EQ(next->runCoins, 0);
-    EXPECT_EQ(next->checkpointPosition, GEPoint(10, -20));
-    EXPECT_EQ(next->checkpointCameraPosition, GEPoint(30, 40));
-    EXPECT_EQ(next->checkpointDistance, 800.0f);
-    EXPECT_EQ(next->checkpointLevelId, 101);
-    EXPECT_EQ(next->checkpointLevelPosition, 1500.0f);
+    EXPECT_EQ(next->coins(), 120);
+    EXPECT_EQ(next->bestDistance(), 4567.5f);
+    EXPECT_EQ(next->bestCoinsSession(), 33);
+    EXPECT_EQ(next->runCoins(), 0);
+    EXPECT_EQ(next->checkpointPosition(), GEPoint(10, -20));
+    EXPECT_EQ(next->checkpointCameraPosition(), GEPoint(30, 40));
+    EXPECT_EQ(next->checkpointDistance(), 800.0f);
+    EXPECT_EQ(next->checkpointLevelId(), 101);
+    EXPECT_EQ(next->checkpointLevelPosition(), 1500.0f);
     EXPECT_EQ(next->selectedCharacter(), 2);
     EXPECT_TRUE(next->isCharacterLocked(2));
     EXPECT_TRUE(next->removeAds());
@@ -198,7 +198,7 @@ TEST_F(RZPSettingsControllerTest, ATimerThatExpiredLongAgoAddsOneUnit)
     store()->setFloat("RZP_BestCoinsSession", 12.9f);
     RZPSettingsController* settings = RZPSettingsController::shared();
     settings->load();
-    EXPECT_EQ(settings->bestCoinsSession, 12);
+    EXPECT_EQ(settings->bestCoinsSession(), 12);
     EXPECT_EQ(settings->powerupRefillTime(401), -6900);
     tickAfter(0);
     EXPECT_EQ(settings->powerupInventoryAmount(powerup), 1);
@@ -239,10 +239,10 @@ TEST_F(RZPSettingsControllerTest, DamagedStoreValuesAreClampedOrDropped)
     testsupport::LogCapture log;
     RZPSettingsController* settings = RZPSettingsController::shared();
     settings->load();
-    EXPECT_EQ(settings->coins, 0);
-    EXPECT_EQ(settings->bestDistance, RZPSettingsController::kMaxDistance);
-    EXPECT_EQ(settings->bestCoinsSession, INT_MAX);
-    EXPECT_EQ(settings->checkpointPosition.x, -RZPSettingsController::kMaxDistance);
+    EXPECT_EQ(settings->coins(), 0);
+    EXPECT_EQ(settings->bestDistance(), RZPSettingsController::kMaxDistance);
+    EXPECT_EQ(settings->bestCoinsSession(), INT_MAX);
+    EXPECT_EQ(settings->checkpointPosition().x, -RZPSettingsController::kMaxDistance);
     EXPECT_EQ(settings->selectedCharacter(), 0);
     EXPECT_NE(log.out().find("[RZPSettingsController] selected character -4 unknown: the first character is selected"),
               std::string::npos);
@@ -269,8 +269,8 @@ TEST_F(RZPSettingsControllerTest, DamagedStoreValuesAreClampedOrDropped)
     tickAfter(1);
     settings->save();
     relaunch()->load();
-    EXPECT_EQ(RZPSettingsController::shared()->coins, 0);
-    EXPECT_TRUE(std::isfinite(RZPSettingsController::shared()->bestDistance));
+    EXPECT_EQ(RZPSettingsController::shared()->coins(), 0);
+    EXPECT_TRUE(std::isfinite(RZPSettingsController::shared()->bestDistance()));
 
     // A count far beyond any real store reads a bounded number of entries.
     RZPSettingsController* next = relaunch();
@@ -280,15 +280,65 @@ TEST_F(RZPSettingsControllerTest, DamagedStoreValuesAreClampedOrDropped)
     EXPECT_NE(log.out().find("invenotory count: 4096"), std::string::npos);
 }
 
+// What the game writes is held to the ranges a store may hold, so a save never writes what a
+// load would have to repair: a coin sum past INT32_MAX, a spend past zero, a distance that is not
+// a finite number.
+TEST_F(RZPSettingsControllerTest, WritesKeepEveryValueWithinWhatAStoreMayHold)
+{
+    RZPSettingsController* settings = RZPSettingsController::shared();
+    const float kMax = RZPSettingsController::kMaxDistance;
+    struct CoinCase {
+        int64_t written;
+        int32_t held;
+    };
+    for (const CoinCase& c : {CoinCase{42, 42}, CoinCase{-3, 0}, CoinCase{int64_t(INT32_MAX) + 10, INT32_MAX}}) {
+        SCOPED_TRACE(c.written);
+        settings->setCoins(c.written);
+        settings->setRunCoins(c.written);
+        settings->setBestCoinsSession(c.written);
+        EXPECT_EQ(settings->coins(), c.held);
+        EXPECT_EQ(settings->runCoins(), c.held);
+        EXPECT_EQ(settings->bestCoinsSession(), c.held);
+    }
+    struct DistanceCase {
+        float written;
+        float distance;
+        float coordinate;
+    };
+    for (const DistanceCase& c : {DistanceCase{12.5f, 12.5f, 12.5f}, DistanceCase{-7.0f, 0.0f, -7.0f},
+                                  DistanceCase{NAN, 0.0f, 0.0f}, DistanceCase{INFINITY, 0.0f, 0.0f},
+                                  DistanceCase{3e38f, kMax, kMax}, DistanceCase{-3e38f, 0.0f, -kMax}}) {
+        SCOPED_TRACE(c.written);
+        settings->setRunDistance(c.written);
+        settings->setBestDistance(c.written);
+        settings->setCheckpointDistance(c.written);
+        settings->setCheckpointLevelPosition(c.written);
+        settings->setCheckpointPosition(GEPoint(c.written, 1.0f));
+        settings->setCheckpointCameraPosition(GEPoint(1.0f, c.written));
+        EXPECT_EQ(settings->runDistance(), c.distance);
+        EXPECT_EQ(settings->bestDistance(), c.distance);
+        EXPECT_EQ(settings->checkpointDistance(), c.distance);
+        EXPECT_EQ(settings->checkpointLevelPosition(), c.coordinate);
+        EXPECT_EQ(settings->checkpointPosition().x, c.coordinate);
+        EXPECT_EQ(settings->checkpointCameraPosition().y, c.coordinate);
+    }
+    // A sum that goes past the largest balance stays there and is saved so.
+    settings->load();
+    settings->setCoins(INT32_MAX);
+    settings->addCoins(5);
+    settings->save();
+    EXPECT_EQ(store()->integerForKey("RZP_Coins"), INT32_MAX);
+}
+
 TEST_F(RZPSettingsControllerTest, CorruptStoreFileGivesDefaultsAndIsKeptAside)
 {
     documents.write(UserDefaultsStore::kFileName, "<plist><dict><key>RZP_Coins</key><integer>12");
     relaunchStore();
     RZPSettingsController* settings = relaunch();
     settings->load();
-    EXPECT_EQ(settings->coins, 0);
+    EXPECT_EQ(settings->coins(), 0);
     EXPECT_EQ(settings->powerupInventoryAmount(powerup), 2);
-    settings->coins = 7;
+    settings->setCoins(7);
     settings->save();
     // The damaged file was moved aside, never overwritten; the new one reads back.
     int asides = 0;
@@ -296,24 +346,24 @@ TEST_F(RZPSettingsControllerTest, CorruptStoreFileGivesDefaultsAndIsKeptAside)
         asides += entry.path().filename().string().rfind("UserDefaults.plist.corrupt-", 0) == 0;
     EXPECT_EQ(asides, 1);
     relaunch()->load();
-    EXPECT_EQ(RZPSettingsController::shared()->coins, 7);
+    EXPECT_EQ(RZPSettingsController::shared()->coins(), 7);
 }
 
 TEST_F(RZPSettingsControllerTest, ResetClearsProgressButKeepsSwitches)
 {
     RZPSettingsController* settings = RZPSettingsController::shared();
     settings->load();
-    settings->coins = 10;
-    settings->bestDistance = 5.0f;
-    settings->checkpointLevelId = 3;
+    settings->setCoins(10);
+    settings->setBestDistance(5.0f);
+    settings->setCheckpointLevelId(3);
     settings->setMuteSound(true);
     settings->setPowerupInventoryAmount(powerup, 0);
     settings->scheduleRefillTimer(401, 1, 2);
     settings->unlockCharacter(4);
     settings->reset();
-    EXPECT_EQ(settings->coins, 0);
-    EXPECT_EQ(settings->bestDistance, 0.0f);
-    EXPECT_EQ(settings->checkpointLevelId, 0);
+    EXPECT_EQ(settings->coins(), 0);
+    EXPECT_EQ(settings->bestDistance(), 0.0f);
+    EXPECT_EQ(settings->checkpointLevelId(), 0);
     EXPECT_TRUE(settings->refillTimers().empty());
     EXPECT_EQ(settings->powerupInventoryAmount(powerup), 2);
     EXPECT_TRUE(settings->isMuteSound());

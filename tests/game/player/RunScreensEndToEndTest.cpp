@@ -117,12 +117,12 @@ protected:
     void storeCheckpointAhead(RZPScreenGameField* field, float runDistance)
     {
         RZPSettingsController* progress = RZPSettingsController::shared();
-        progress->runDistance = runDistance;
+        progress->setRunDistance(runDistance);
         field->setPowerupNextCheckPoint();
-        ASSERT_NE(std::hypot(progress->checkpointPosition.x, progress->checkpointPosition.y), 0.0f)
+        ASSERT_NE(std::hypot(progress->checkpointPosition().x, progress->checkpointPosition().y), 0.0f)
             << "no checkpoint power-up was activated ahead";
-        ASSERT_FLOAT_EQ(progress->checkpointDistance, runDistance);
-        ASSERT_LT(progress->checkpointCameraPosition.x, -1000.0f) << "the checkpoint lies at the start";
+        ASSERT_FLOAT_EQ(progress->checkpointDistance(), runDistance);
+        ASSERT_LT(progress->checkpointCameraPosition().x, -1000.0f) << "the checkpoint lies at the start";
     }
 
     // A run restored from the stored checkpoint: the camera lands at the checkpoint, the world is
@@ -131,15 +131,15 @@ protected:
     {
         SCOPED_TRACE(how);
         RZPSettingsController* progress = RZPSettingsController::shared();
-        const GEPoint checkpointCamera = progress->checkpointCameraPosition;
-        const float checkpointDistance = progress->checkpointDistance;
+        const GEPoint checkpointCamera = progress->checkpointCameraPosition();
+        const float checkpointDistance = progress->checkpointDistance();
         RZPInputController* controller = RZPInputController::shared();
         ASSERT_GT(controller->characters()->count(), 0u);
         EXPECT_TRUE(controller->anyCharacterAlive());
         // The first frame: the camera is where the checkpoint put it, the distance is the
         // checkpoint's, and the character stands at the checkpoint, inside the camera's view.
         EXPECT_NEAR(field->camera()->getPositionX(), checkpointCamera.x, 40.0f);
-        EXPECT_NEAR(progress->runDistance, checkpointDistance, 2.0f);
+        EXPECT_NEAR(progress->runDistance(), checkpointDistance, 2.0f);
         auto* character = static_cast<RZPObjectAssetCharacter*>(controller->characters()->objectAtIndex(0));
         const float onScreen = character->getPositionX() + field->camera()->getPositionX();
         EXPECT_GT(onScreen, 0.0f);
@@ -159,8 +159,8 @@ protected:
         const float cameraX = field->camera()->getPositionX();
         EXPECT_LT(cameraX, checkpointCamera.x - 100.0f);
         EXPECT_GT(cameraX, checkpointCamera.x - 1200.0f);
-        EXPECT_GT(progress->runDistance, checkpointDistance + 3.0f);
-        EXPECT_LT(progress->runDistance, checkpointDistance + 120.0f);
+        EXPECT_GT(progress->runDistance(), checkpointDistance + 3.0f);
+        EXPECT_LT(progress->runDistance(), checkpointDistance + 120.0f);
         expectLayersInPlace(field, how);
         const std::vector<float> dark = darkSkyColumns();
         EXPECT_TRUE(dark.empty()) << "dark sky at x = " << columns(dark);
@@ -212,7 +212,7 @@ TEST_F(RunScreensEndToEndTest, TheWarpToTheNextCheckpointGoesOnFromThere)
     RZModelAssetPowerup* warp = powerupOfType("kPowerupNextCheckpoint");
     ASSERT_NE(warp, nullptr) << "the sample has no warp";
     RZPSettingsController* progress = RZPSettingsController::shared();
-    const float distanceBefore = progress->runDistance;
+    const float distanceBefore = progress->runDistance();
 
     // The character collects the warp the way a power-up button gives it.
     testsupport::LogCapture log;
@@ -224,7 +224,7 @@ TEST_F(RunScreensEndToEndTest, TheWarpToTheNextCheckpointGoesOnFromThere)
     const bool foundAhead =
         text.find("Checkpoint powerup activated for object that already created with distance: ") != std::string::npos;
     EXPECT_TRUE(madeAhead || foundAhead) << text;
-    EXPECT_NEAR(progress->checkpointDistance, distanceBefore, 1.0f);
+    EXPECT_NEAR(progress->checkpointDistance(), distanceBefore, 1.0f);
     expectRestoredRun(field, "the warp", 60);
 }
 

@@ -80,8 +80,8 @@ TEST_F(RZServicesPlatformTest, TheScoreOfTheScoreTypeIsSharedAndReported)
     for (const Case& test : cases) {
         SCOPED_TRACE(test.scoreType);
         settings(test.scoreType, {{"shareMessageTemplate", "[[SCORE]] m, beat [[SCORE]]!"}, {"leaderboardId", "board.main"}});
-        RZPSettingsController::shared()->runDistance = test.distance;
-        RZPSettingsController::shared()->runCoins = test.coins;
+        RZPSettingsController::shared()->setRunDistance(test.distance);
+        RZPSettingsController::shared()->setRunCoins(test.coins);
         services.calls.clear();
         testsupport::LogCapture log;
         RZServices::shared()->shareScore();

@@ -123,7 +123,7 @@ void RZPObjectButtonPowerup::update(float dt)
         return;
     RZPSettingsController* settings = RZPSettingsController::shared();
     // Shown once the run reaches the threshold's share of the best distance.
-    const bool shown = settings->runDistance >= settings->bestDistance * (m_pButtonModel->visibilityThreshold() / 100.0f);
+    const bool shown = settings->runDistance() >= settings->bestDistance() * (m_pButtonModel->visibilityThreshold() / 100.0f);
     setVisible(shown);
     if (!shown)
         return;

@@ -40,7 +40,7 @@ void RZPObjectButtonPurchase::update(float dt)
     RZPObjectButton::update(dt);
     if (!m_pPurchaseModel || m_pPurchaseModel->visibilityThreshold() == 0.0f)
         return;
-    setVisible(RZPSettingsController::shared()->runDistance < m_pPurchaseModel->visibilityThreshold());
+    setVisible(RZPSettingsController::shared()->runDistance() < m_pPurchaseModel->visibilityThreshold());
 }
 
 void RZPObjectButtonPurchase::setModel(RZModelObjectButtonPurchase* model)
@@ -83,9 +83,9 @@ void RZPObjectButtonPurchase::didPurchase()
         setEnabled(false);
     } else {
         const float price = m_pPurchaseModel->price();
-        if (static_cast<float>(settings->coins) < price)
+        if (static_cast<float>(settings->coins()) < price)
             return;
-        settings->coins -= static_cast<int32_t>(price);
+        settings->addCoins(-static_cast<int32_t>(price));
     }
 
     const std::string type = m_pPurchaseModel->actionType().m_sString;
@@ -101,7 +101,7 @@ void RZPObjectButtonPurchase::didPurchase()
     } else if (m_pPurchaseModel->isBuyAndUse()) {
         if (type == "kPurchasePowerup" && m_pPowerupAsset) {
             if (m_pPowerupAsset->powerupType().m_sString == "kPowerupCoin") {
-                settings->coins += m_pPowerupAsset->reward();
+                settings->addCoins(m_pPowerupAsset->reward());
                 settings->save();
             } else if (RZPScreen* screen = RZPScreen::getRunningScreen()) {
                 screen->activatePowerup(m_pPowerupAsset, true);

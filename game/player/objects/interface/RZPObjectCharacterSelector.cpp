@@ -70,7 +70,7 @@ float priceOf(const RZModelAssetCharacter* character)
 
 bool isAffordable(float price)
 {
-    return price <= static_cast<float>(RZPSettingsController::shared()->coins);
+    return price <= static_cast<float>(RZPSettingsController::shared()->coins());
 }
 
 void playOnce(RZModelSound* sound)
@@ -401,7 +401,7 @@ void RZPObjectCharacterSelector::unlockButtonAction(GEObject*)
     } else {
         const float price = priceOf(character);
         if (isAffordable(price)) {
-            settings->coins = static_cast<int32_t>(static_cast<float>(settings->coins) - price);
+            settings->setCoins(static_cast<int32_t>(static_cast<float>(settings->coins()) - price));
             settings->unlockCharacter(static_cast<unsigned int>(m_nSelectedIndex));
             settings->setSelectedCharacter(m_nSelectedIndex);
             playOnce(m_pSelectorModel->unlockYesSound());

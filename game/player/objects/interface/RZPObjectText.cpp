@@ -33,15 +33,15 @@ bool boundText(const std::string& binding, const RZModelObjectLabel* model, std:
         return true;
     }
     if (binding == "kScoreVector")
-        value = wholeNumber(settings->runDistance);
+        value = wholeNumber(settings->runDistance());
     else if (binding == "kBestScoreVector")
-        value = wholeNumber(settings->bestDistance);
+        value = wholeNumber(settings->bestDistance());
     else if (binding == "kCoinsVector")
-        value = settings->coins;
+        value = settings->coins();
     else if (binding == "kCoinsSessionVector")
-        value = settings->runCoins;
+        value = settings->runCoins();
     else if (binding == "kBestCoinsSessionVector")
-        value = settings->bestCoinsSession;
+        value = settings->bestCoinsSession();
     else
         return false;
     char buffer[320];

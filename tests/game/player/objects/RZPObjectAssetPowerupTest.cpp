@@ -84,13 +84,13 @@ TEST_F(RZPObjectAssetPowerupTest, TheRewardIsPaidInCoins)
     playertest::setFloat(asset, "Reward", 5.0f);
     playertest::setBoolean(asset, "Show reward", false);
     RZPSettingsController* progress = RZPSettingsController::shared();
-    const int coins = progress->coins;
-    const int runCoins = progress->runCoins;
+    const int coins = progress->coins();
+    const int runCoins = progress->runCoins();
     RZPObjectAssetPowerup* object = powerup(asset);
     object->beginContact(collector(), nullptr);
     object->beginContact(collector(), nullptr);
-    EXPECT_EQ(progress->coins, coins + 5);
-    EXPECT_EQ(progress->runCoins, runCoins + 5);
+    EXPECT_EQ(progress->coins(), coins + 5);
+    EXPECT_EQ(progress->runCoins(), runCoins + 5);
 }
 
 TEST_F(RZPObjectAssetPowerupTest, OverlappingGameplayPowerupsRestoreWhenTheLastEnds)

@@ -59,13 +59,13 @@ TEST_F(RZPScreenEndSceneTest, TheButtonsLeaveForARunOrTheMenuShareAndReview)
         services.calls.clear();
         RZPScreenEndScene* screen = runEndScene();
         ASSERT_NE(screen, nullptr);
-        RZPSettingsController::shared()->checkpointPosition = GEPoint(77, 0);
-        RZPSettingsController::shared()->runCoins = 12;
+        RZPSettingsController::shared()->setCheckpointPosition(GEPoint(77, 0));
+        RZPSettingsController::shared()->setRunCoins(12);
         tapKey(kKeys, test.key);
         frame();
         EXPECT_EQ(RZPScreenGameField::shared() != nullptr, test.toField);
         EXPECT_EQ(geDynamicCast<RZPScreenMainMenu>(RZPScreen::getRunningScreen()) != nullptr, test.toMenu);
-        EXPECT_EQ(RZPSettingsController::shared()->checkpointPosition.x, test.checkpoint);
+        EXPECT_EQ(RZPSettingsController::shared()->checkpointPosition().x, test.checkpoint);
         EXPECT_EQ(services.calls, test.calls);
         // Back to an empty director for the next case.
         director->replaceScene(GEScene::create());
@@ -81,7 +81,7 @@ TEST_F(RZPScreenEndSceneTest, OnlyARestartFromTheCheckpointPowerupLeavesAndTheBa
     playertest::setEnum(coin, "Powerup Type", "kPowerupCoin");
     screen->activatePowerup(coin, false);
     EXPECT_EQ(director->getNextScene(), nullptr);
-    EXPECT_EQ(RZPSettingsController::shared()->coins, 0);
+    EXPECT_EQ(RZPSettingsController::shared()->coins(), 0);
     auto* restart = new RZModelAssetPowerup();
     playertest::setEnum(restart, "Powerup Type", "kPowerupRestartCheckpoint");
     screen->activatePowerup(restart, false);

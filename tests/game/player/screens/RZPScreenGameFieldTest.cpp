@@ -78,11 +78,11 @@ void setFlags(RZModelLevelSection* section, bool initial, bool muted, bool solo)
 void storeCheckpoint(float height, int32_t levelId)
 {
     RZPSettingsController* progress = RZPSettingsController::shared();
-    progress->checkpointPosition = GEPoint(1700.0f, height);
-    progress->checkpointLevelPosition = 1200.0f;
-    progress->checkpointCameraPosition = GEPoint(-1700.0f, 0.0f);
-    progress->checkpointDistance = 321.0f;
-    progress->checkpointLevelId = levelId;
+    progress->setCheckpointPosition(GEPoint(1700.0f, height));
+    progress->setCheckpointLevelPosition(1200.0f);
+    progress->setCheckpointCameraPosition(GEPoint(-1700.0f, 0.0f));
+    progress->setCheckpointDistance(321.0f);
+    progress->setCheckpointLevelId(levelId);
 }
 
 // Settings whose frame edges all block: without characters to follow, the camera only scrolls.
@@ -174,15 +174,15 @@ TEST_F(RZPScreenGameFieldTest, TheCountdownToGameOverRunsOnRealTimeAndFreezesThe
         values.speedMin = 3.0f;
         values.speedMax = 3.0f;
         makeField(values);
-        RZPSettingsController::shared()->bestDistance = 50.0f;
+        RZPSettingsController::shared()->setBestDistance(50.0f);
         field->resetGameplay();
-        RZPSettingsController::shared()->runDistance = 120.0f;
+        RZPSettingsController::shared()->setRunDistance(120.0f);
         for (int i = 0; i < c.framesBeforeOver; i++)
             field->update(c.dt);
         EXPECT_FALSE(field->isGameOver());
         field->update(c.dt);
         EXPECT_TRUE(field->isGameOver());
-        EXPECT_EQ(RZPSettingsController::shared()->bestDistance, 120.0f);
+        EXPECT_EQ(RZPSettingsController::shared()->bestDistance(), 120.0f);
         EXPECT_NE(field->getChildByTag(RZPScreen::kGameOverTag), nullptr);
 
         // Over: the scene no longer steps, the camera stays.
@@ -321,8 +321,8 @@ TEST_F(RZPScreenGameFieldTest, ARunResetStartsAFreshRunAndDropsWhatThePreviousOn
     field->resetGameplay();
     field->addLevelSection(big, 3000.0f);
     EXPECT_EQ(field->updateObjectCreationQueue(), 0);
-    progress->runDistance = 900.0f;
-    progress->runCoins = 12;
+    progress->setRunDistance(900.0f);
+    progress->setRunCoins(12);
     settings->setGameSpeedCurrent(7.5f);
     field->setPowerupMagnetMode(true);
     field->cameraFlash(1.0f);
@@ -331,8 +331,8 @@ TEST_F(RZPScreenGameFieldTest, ARunResetStartsAFreshRunAndDropsWhatThePreviousOn
 
     field->resetGameplay();
     EXPECT_TRUE(field->creationQueue().empty());
-    EXPECT_EQ(progress->runDistance, 0.0f);
-    EXPECT_EQ(progress->runCoins, 0);
+    EXPECT_EQ(progress->runDistance(), 0.0f);
+    EXPECT_EQ(progress->runCoins(), 0);
     EXPECT_EQ(settings->gameSpeedCurrent(), 4.0f);
     EXPECT_FALSE(field->isMagnet());
     EXPECT_FALSE(field->isPaused());
@@ -357,7 +357,7 @@ TEST_F(RZPScreenGameFieldTest, ACheckpointStoresTheStartOfItsOwnPlacementAndIsSa
     // The section was placed at 1200 and, further on, again at 5200.
     field->setPlacedStartDistance(section->id(), 1200.0f);
     field->setPlacedStartDistance(section->id(), 5200.0f);
-    RZPSettingsController::shared()->runDistance = 321.0f;
+    RZPSettingsController::shared()->setRunDistance(321.0f);
 
     struct Case {
         GEPoint point;
@@ -371,23 +371,23 @@ TEST_F(RZPScreenGameFieldTest, ACheckpointStoresTheStartOfItsOwnPlacementAndIsSa
         RZPSettingsController::resetShared();
         RZPSettingsController* stored = RZPSettingsController::shared();
         stored->load();
-        EXPECT_EQ(stored->checkpointLevelPosition, c.levelPosition);
-        EXPECT_FLOAT_EQ(stored->checkpointPosition.x, c.point.x);
-        EXPECT_FLOAT_EQ(stored->checkpointPosition.y, c.point.y);
+        EXPECT_EQ(stored->checkpointLevelPosition(), c.levelPosition);
+        EXPECT_FLOAT_EQ(stored->checkpointPosition().x, c.point.x);
+        EXPECT_FLOAT_EQ(stored->checkpointPosition().y, c.point.y);
         // As far along the gameplay direction as the checkpoint lies from the start.
-        EXPECT_FLOAT_EQ(stored->checkpointCameraPosition.x, -c.point.x);
-        EXPECT_NEAR(stored->checkpointCameraPosition.y, 0.0f, 1e-3);
-        EXPECT_EQ(stored->checkpointDistance, 321.0f);
-        EXPECT_EQ(stored->checkpointLevelId, static_cast<int32_t>(section->id()));
-        stored->runDistance = 321.0f;
+        EXPECT_FLOAT_EQ(stored->checkpointCameraPosition().x, -c.point.x);
+        EXPECT_NEAR(stored->checkpointCameraPosition().y, 0.0f, 1e-3);
+        EXPECT_EQ(stored->checkpointDistance(), 321.0f);
+        EXPECT_EQ(stored->checkpointLevelId(), static_cast<int32_t>(section->id()));
+        stored->setRunDistance(321.0f);
     }
 
     // The zero point stores that there is no checkpoint; an unknown section gives level position 0.
     field->setPowerupCheckPoint(GEPointZero, 0);
-    EXPECT_EQ(RZPSettingsController::shared()->checkpointPosition.x, 0.0f);
-    EXPECT_EQ(RZPSettingsController::shared()->checkpointLevelPosition, 0.0f);
+    EXPECT_EQ(RZPSettingsController::shared()->checkpointPosition().x, 0.0f);
+    EXPECT_EQ(RZPSettingsController::shared()->checkpointLevelPosition(), 0.0f);
     field->setPowerupCheckPoint(GEPoint(10.0f, 0.0f), 987654);
-    EXPECT_EQ(RZPSettingsController::shared()->checkpointLevelPosition, 0.0f);
+    EXPECT_EQ(RZPSettingsController::shared()->checkpointLevelPosition(), 0.0f);
 }
 
 TEST_F(RZPScreenGameFieldTest, ACheckpointIsRestoredWithTheSectionBeforeItAndItsOwnSection)
@@ -423,7 +423,7 @@ TEST_F(RZPScreenGameFieldTest, ACheckpointIsRestoredWithTheSectionBeforeItAndIts
         storeCheckpoint(80.0f, c.levelId);
 
         field->resetGameplay();
-        EXPECT_EQ(progress->runDistance, 321.0f);
+        EXPECT_EQ(progress->runDistance(), 321.0f);
         EXPECT_EQ(field->camera()->getPosition().x, -1700.0f);
         EXPECT_EQ(field->travelled(), 1400.0f + 1700.0f);
         EXPECT_EQ(field->queuedEnd(), c.queuedEnd);
@@ -435,9 +435,9 @@ TEST_F(RZPScreenGameFieldTest, ACheckpointIsRestoredWithTheSectionBeforeItAndIts
 
     // The restart button clears the checkpoint before the reset.
     makeField(values);
-    RZPSettingsController::shared()->checkpointPosition = GEPoint(1700.0f, 80.0f);
+    RZPSettingsController::shared()->setCheckpointPosition(GEPoint(1700.0f, 80.0f));
     field->restartButtonAction(nullptr);
-    EXPECT_EQ(RZPSettingsController::shared()->checkpointPosition.x, 0.0f);
+    EXPECT_EQ(RZPSettingsController::shared()->checkpointPosition().x, 0.0f);
     EXPECT_EQ(field->camera()->getPosition().x, 0.0f);
 }
 
@@ -647,31 +647,31 @@ TEST_F(RZPScreenGameFieldActorTest, WhileACharacterLivesTheRunCountsItsDistanceA
 
     for (int frame = 0; frame < 30; frame++) {
         SCOPED_TRACE(frame);
-        const float before = progress->runDistance;
+        const float before = progress->runDistance();
         const float speed = settings->gameSpeedCurrent();
         field->update(kStep);
         const GEPoint moved = field->camera()->deltaMove();
-        EXPECT_NEAR(progress->runDistance - before, std::sqrt(moved.x * moved.x + moved.y * moved.y) * 0.1f, 1e-3);
-        EXPECT_GT(progress->runDistance, before);
+        EXPECT_NEAR(progress->runDistance() - before, std::sqrt(moved.x * moved.x + moved.y * moved.y) * 0.1f, 1e-3);
+        EXPECT_GT(progress->runDistance(), before);
         EXPECT_NEAR(settings->gameSpeedCurrent(), speed + 0.01f, 1e-5);
         EXPECT_EQ(field->allDeadCountdown(), RZPScreenGameField::kAllDeadCountdown);
     }
 
     RZPInputController::shared()->killAllCharacters();
-    const float distance = progress->runDistance;
+    const float distance = progress->runDistance();
     const float speed = settings->gameSpeedCurrent();
     field->update(0.25f);
     EXPECT_EQ(field->allDeadCountdown(), 0.75f);
     field->update(0.25f);
     // Slowing down by 0.1 a frame from the frame after the death; nothing more is counted.
     EXPECT_NEAR(settings->gameSpeedCurrent(), speed + 0.01f - 0.1f, 1e-4);
-    EXPECT_EQ(progress->runDistance, distance);
+    EXPECT_EQ(progress->runDistance(), distance);
     field->update(0.25f);
     field->update(0.25f);
     EXPECT_FALSE(field->isGameOver());
     field->update(0.25f);
     EXPECT_TRUE(field->isGameOver());
-    EXPECT_EQ(progress->bestDistance, distance);
+    EXPECT_EQ(progress->bestDistance(), distance);
 }
 
 TEST_F(RZPScreenGameFieldActorTest, ARestoredCheckpointPutsTheCharactersAtIt)
@@ -808,8 +808,8 @@ TEST_F(RZPScreenGameFieldActorTest, TheNextCheckpointAheadIsMadeAndStoredWithIts
     ASSERT_EQ(made.size(), 1u);
     field->setPowerupNextCheckPoint();
     EXPECT_EQ(made[0]->state(), RZPObjectStateActive);
-    EXPECT_EQ(RZPSettingsController::shared()->checkpointLevelPosition, 1000.0f);
-    EXPECT_EQ(RZPSettingsController::shared()->checkpointLevelId, static_cast<int32_t>(ahead->id()));
+    EXPECT_EQ(RZPSettingsController::shared()->checkpointLevelPosition(), 1000.0f);
+    EXPECT_EQ(RZPSettingsController::shared()->checkpointLevelId(), static_cast<int32_t>(ahead->id()));
 
     // None made: the walk ahead makes the one of the section chosen at the queued end, records
     // that placement and stores the checkpoint with it.
@@ -821,7 +821,7 @@ TEST_F(RZPScreenGameFieldActorTest, TheNextCheckpointAheadIsMadeAndStoredWithIts
     EXPECT_EQ(powerups()[0]->state(), RZPObjectStateActive);
     EXPECT_NEAR(powerups()[0]->getPosition().x, 1800.0f + 300.0f, 1e-3);
     EXPECT_EQ(field->placedStartDistance(ahead->id()), 1800.0f);
-    EXPECT_EQ(RZPSettingsController::shared()->checkpointLevelPosition, 1800.0f);
+    EXPECT_EQ(RZPSettingsController::shared()->checkpointLevelPosition(), 1800.0f);
 }
 
 } // namespace
@@ -914,22 +914,22 @@ TEST_F(RZPScreenGameFieldActorTest, AnEndGamePowerupEndsTheRunOnItsNextUpdateWit
     for (int i = 0; i < 30; i++)
         field->update(kStep);
     RZPSettingsController* progress = RZPSettingsController::shared();
-    progress->bestDistance = 0.0f;
-    progress->runDistance = 321.0f;
-    progress->runCoins = 17;
-    progress->bestCoinsSession = 3;
+    progress->setBestDistance(0.0f);
+    progress->setRunDistance(321.0f);
+    progress->setRunCoins(17);
+    progress->setBestCoinsSession(3);
 
     field->activatePowerup(powerupAsset("kPowerupEndGame", 5.0f, simpleAnimation()), true);
     // Asked for, not done inside the activation.
     EXPECT_EQ(director->getNextScene(), nullptr);
-    EXPECT_EQ(progress->bestDistance, 0.0f);
+    EXPECT_EQ(progress->bestDistance(), 0.0f);
     field->update(kStep);
     GENode* next = director->getNextScene();
     ASSERT_NE(next, nullptr);
     ASSERT_NE(next->getChildren(), nullptr);
     EXPECT_NE(geDynamicCast<RZPScreenEndScene>(next->getChildren()->objectAtIndex(0)), nullptr);
-    EXPECT_GE(progress->bestDistance, 321.0f);
-    EXPECT_EQ(progress->bestCoinsSession, 17);
+    EXPECT_GE(progress->bestDistance(), 321.0f);
+    EXPECT_EQ(progress->bestCoinsSession(), 17);
     // Once: the request is cleared, the next frames ask for no other scene.
     field->update(kStep);
     field->update(kStep);

@@ -47,7 +47,7 @@ TEST_F(RZPScreenGameOverTest, SharingHidesTheOverlayForTheFramesBeforeTheScreens
 {
     RZPScreenGameOver* overlay = endRun();
     ASSERT_NE(overlay, nullptr);
-    RZPSettingsController::shared()->runDistance = 321.7f;
+    RZPSettingsController::shared()->setRunDistance(321.7f);
     EXPECT_EQ(overlay->shareCountdown(), -1);
     tapKey(kKeys, "kShareButton");
     EXPECT_EQ(overlay->shareCountdown(), 5);
@@ -71,8 +71,8 @@ TEST_F(RZPScreenGameOverTest, RestartClearsAndSavesTheCheckpointRestartFromTheCh
         RZPScreenGameOver* overlay = endRun();
         ASSERT_NE(overlay, nullptr);
         RZPSettingsController* progress = RZPSettingsController::shared();
-        progress->checkpointPosition = GEPoint(640, 120);
-        progress->checkpointLevelId = 0;
+        progress->setCheckpointPosition(GEPoint(640, 120));
+        progress->setCheckpointLevelId(0);
         progress->save();
         tapKey(kKeys, fromCheckpoint ? "kRestartCheckpointButton" : "kRestartButton");
         frame();
@@ -82,9 +82,9 @@ TEST_F(RZPScreenGameOverTest, RestartClearsAndSavesTheCheckpointRestartFromTheCh
         EXPECT_TRUE(field->uiLayer()->isVisible());
         const float storedX = GEUserDefault::sharedUserDefault()->getFloatForKey("RZP_checkpoint.position.x");
         if (fromCheckpoint) {
-            EXPECT_EQ(progress->checkpointPosition.x, 640.0f);
+            EXPECT_EQ(progress->checkpointPosition().x, 640.0f);
         } else {
-            EXPECT_EQ(progress->checkpointPosition.x, 0.0f);
+            EXPECT_EQ(progress->checkpointPosition().x, 0.0f);
             // Saved at once: the store says "no checkpoint".
             EXPECT_EQ(storedX, 0.0f);
         }

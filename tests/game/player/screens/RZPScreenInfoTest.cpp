@@ -53,24 +53,24 @@ TEST_F(RZPScreenInfoTest, ResetAsksFirstAndOnlyOkClearsAndSavesTheProgress)
     // Cancel (button 0) leaves everything; OK (button 1) resets and saves.
     for (const Case& test : {Case{0, 250, 250}, Case{1, 0, 0}}) {
         SCOPED_TRACE(test.answer);
-        progress->coins = 250;
-        progress->bestDistance = 900.0f;
+        progress->setCoins(250);
+        progress->setBestDistance(900.0f);
         progress->save();
         services.calls.clear();
         tapKey(kKeys, "kResetButton");
         ASSERT_EQ(services.calls, std::vector<std::string>{"alert Warning|Start all over?|Cancel|OK"});
         services.alertAnswer(test.answer);
-        EXPECT_EQ(progress->coins, test.coins);
+        EXPECT_EQ(progress->coins(), test.coins);
         EXPECT_EQ(GEUserDefault::sharedUserDefault()->getIntegerForKey("RZP_Coins"), test.stored);
     }
-    EXPECT_EQ(progress->bestDistance, 0.0f);
+    EXPECT_EQ(progress->bestDistance(), 0.0f);
 }
 
 TEST_F(RZPScreenInfoTest, AnAnswerAfterTheOverlayClosedReachesNobody)
 {
     RZPScreenInfo* info = openInfo();
     ASSERT_NE(info, nullptr);
-    RZPSettingsController::shared()->coins = 250;
+    RZPSettingsController::shared()->setCoins(250);
     tapKey(kKeys, "kResetButton");
     tapKey(kKeys, "kBackButton");
     frame();
@@ -78,7 +78,7 @@ TEST_F(RZPScreenInfoTest, AnAnswerAfterTheOverlayClosedReachesNobody)
     EXPECT_FALSE(menu->isInfoOpen());
     ASSERT_TRUE(services.alertAnswer);
     services.alertAnswer(1);
-    EXPECT_EQ(RZPSettingsController::shared()->coins, 250);
+    EXPECT_EQ(RZPSettingsController::shared()->coins(), 250);
 }
 
 TEST_F(RZPScreenInfoTest, FullScreenAndWindowedSwapTheirButtons)
@@ -110,11 +110,11 @@ TEST_F(RZPScreenInfoTest, StartLeavesForAFreshRunAndBackClosesTheOverlay)
     EXPECT_TRUE(menu->uiLayer()->isVisible());
 
     menu->infoButtonAction(nullptr);
-    RZPSettingsController::shared()->checkpointPosition = GEPoint(10, 10);
+    RZPSettingsController::shared()->setCheckpointPosition(GEPoint(10, 10));
     tapKey(kKeys, "kStartButton");
     frame();
     EXPECT_NE(RZPScreenGameField::shared(), nullptr);
-    EXPECT_EQ(RZPSettingsController::shared()->checkpointPosition.x, 0.0f);
+    EXPECT_EQ(RZPSettingsController::shared()->checkpointPosition().x, 0.0f);
 }
 
 } // namespace

@@ -59,12 +59,12 @@ TEST_F(RZPScreenMainMenuTest, StartClearsTheCheckpointStartFromTheCheckpointKeep
         RZPScreenMainMenu* menu = runMenu();
         ASSERT_NE(menu, nullptr);
         EXPECT_EQ(menu->getTag(), -1);
-        RZPSettingsController::shared()->checkpointPosition = GEPoint(321, 40);
+        RZPSettingsController::shared()->setCheckpointPosition(GEPoint(321, 40));
         tapKey(kKeys, key);
         frame();
         ASSERT_NE(RZPScreenGameField::shared(), nullptr);
         EXPECT_EQ(RZPScreen::getRunningScreen(), RZPScreenGameField::shared());
-        EXPECT_EQ(RZPSettingsController::shared()->checkpointPosition.x,
+        EXPECT_EQ(RZPSettingsController::shared()->checkpointPosition().x,
                   std::string(key) == "kStartButton" ? 0.0f : 321.0f);
         EXPECT_EQ(RZPScreenMainMenu::shared(), nullptr);
     }
@@ -91,13 +91,13 @@ TEST_F(RZPScreenMainMenuTest, TheInformationOverlayOpensOnceAndHoldsBackTheMenus
     // Start, start from the checkpoint, the leaderboard and restart-checkpoint power-ups wait.
     auto* restart = new RZModelAssetPowerup();
     playertest::setEnum(restart, "Powerup Type", "kPowerupRestartCheckpoint");
-    RZPSettingsController::shared()->checkpointPosition = GEPoint(321, 40);
+    RZPSettingsController::shared()->setCheckpointPosition(GEPoint(321, 40));
     menu->startButtonAction(nullptr);
     menu->startCheckpointButtonAction(nullptr);
     menu->gameServicesButtonAction(nullptr);
     menu->activatePowerup(restart, false);
     EXPECT_EQ(director->getNextScene(), nullptr);
-    EXPECT_EQ(RZPSettingsController::shared()->checkpointPosition.x, 321.0f);
+    EXPECT_EQ(RZPSettingsController::shared()->checkpointPosition().x, 321.0f);
     EXPECT_TRUE(services.calls.empty());
 
     // Closed again, they work.
@@ -138,13 +138,13 @@ TEST_F(RZPScreenMainMenuTest, ShareExitAndTheBackKeySaveAndCallTheServices)
     screentest::makeGeneralSettings({{"scoreType", "Distance"}}, {{"shareMessageTemplate", "[[SCORE]]!"}});
     RZPScreenMainMenu* menu = runMenu();
     ASSERT_NE(menu, nullptr);
-    RZPSettingsController::shared()->runDistance = 42.5f;
+    RZPSettingsController::shared()->setRunDistance(42.5f);
     tapKey(kKeys, "kShareButton");
     EXPECT_EQ(services.calls, std::vector<std::string>{"share 42!"});
-    RZPSettingsController::shared()->coins = 17;
+    RZPSettingsController::shared()->setCoins(17);
     tapKey(kKeys, "kExitButton");
     EXPECT_EQ(GEUserDefault::sharedUserDefault()->getIntegerForKey("RZP_Coins"), 17);
-    RZPSettingsController::shared()->coins = 18;
+    RZPSettingsController::shared()->setCoins(18);
     testsupport::LogCapture log;
     menu->keyBackClicked();
     EXPECT_NE(log.out().find("[RZPScreenMainMenu] keyBackClicked"), std::string::npos);

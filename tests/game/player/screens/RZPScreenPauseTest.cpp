@@ -65,27 +65,27 @@ TEST_F(RZPScreenPauseTest, RestartStartsOverWithoutTheCheckpointAndSavesIt)
     RZPScreenPause* pause = pauseRun();
     ASSERT_NE(pause, nullptr);
     RZPSettingsController* progress = RZPSettingsController::shared();
-    progress->checkpointPosition = GEPoint(500, 60);
+    progress->setCheckpointPosition(GEPoint(500, 60));
     progress->save();
-    progress->runDistance = 250.0f;
+    progress->setRunDistance(250.0f);
     tapKey(kKeys, "kRestartButton");
     frame();
     EXPECT_EQ(field->getChildByTag(RZPScreen::kPauseTag), nullptr);
     EXPECT_FALSE(field->isPaused());
-    EXPECT_EQ(progress->checkpointPosition.x, 0.0f);
+    EXPECT_EQ(progress->checkpointPosition().x, 0.0f);
     EXPECT_EQ(GEUserDefault::sharedUserDefault()->getFloatForKey("RZP_checkpoint.position.x"), 0.0f);
     // A new run.
-    EXPECT_LT(progress->runDistance, 1.0f);
+    EXPECT_LT(progress->runDistance(), 1.0f);
 
     pause = pauseRun();
     ASSERT_NE(pause, nullptr);
-    progress->checkpointPosition = GEPoint(500, 60);
+    progress->setCheckpointPosition(GEPoint(500, 60));
     tapKey(kKeys, "kRestartCheckpointButton");
     frame();
     EXPECT_EQ(field->getChildByTag(RZPScreen::kPauseTag), nullptr);
     EXPECT_FALSE(field->isPaused());
     EXPECT_FALSE(field->isGameOver());
-    EXPECT_EQ(progress->checkpointPosition.x, 500.0f);
+    EXPECT_EQ(progress->checkpointPosition().x, 500.0f);
 }
 
 TEST_F(RZPScreenPauseTest, TheSoundButtonsSwapAndMute)

@@ -386,14 +386,14 @@ TEST_F(RZPScreenTest, ACoinPowerupPaysItsRewardAndSavesOthersDoNothing)
     playertest::setEnum(magnet, "Powerup Type", "kPowerupMagnet");
     playertest::setFloat(magnet, "Reward", 7.0f);
     RZPSettingsController* settings = RZPSettingsController::shared();
-    settings->coins = 10;
+    settings->setCoins(10);
 
     screen->activatePowerup(coin, false);
-    EXPECT_EQ(settings->coins, 15);
+    EXPECT_EQ(settings->coins(), 15);
     EXPECT_EQ(GEUserDefault::sharedUserDefault()->getIntegerForKey("RZP_Coins"), 15);
     screen->activatePowerup(magnet, true);
     screen->activatePowerup(nullptr, true);
-    EXPECT_EQ(settings->coins, 15);
+    EXPECT_EQ(settings->coins(), 15);
     coin->release();
     magnet->release();
 }

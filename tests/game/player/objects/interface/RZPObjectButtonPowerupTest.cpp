@@ -87,8 +87,8 @@ TEST_F(RZPObjectButtonPowerupTest, TheButtonShowsOnceTheRunReachesItsShareOfTheB
         SCOPED_TRACE(std::to_string(test.threshold) + "% of " + std::to_string(test.best) + " at " +
                      std::to_string(test.run));
         setFloat(model, "Visibility Threshold", test.threshold);
-        settings->bestDistance = test.best;
-        settings->runDistance = test.run;
+        settings->setBestDistance(test.best);
+        settings->setRunDistance(test.run);
         RZPObjectButtonPowerup* made = button(model);
         made->update(0.0f);
         EXPECT_EQ(made->isVisible(), test.shown);

@@ -122,17 +122,17 @@ TEST_F(RZPObjectButtonPurchaseTest, CoinPurchasesPayOnceAndDeliverWhatTheyHaveBo
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         RZPSettingsController* settings = RZPSettingsController::shared();
-        settings->coins = test.coins;
+        settings->setCoins(test.coins);
         settings->setRemoveAds(false);
         settings->setPowerupInventoryAmount(shield, 0);
         RZPObjectButtonPurchase* made =
             button(offer(test.powerup, test.type, "kInGameCurrency", 60, 3, test.buyAndUse));
         made->didPurchase();
         // A button sells once.
-        settings->coins += 1000;
+        settings->addCoins(1000);
         made->didPurchase();
-        settings->coins -= 1000;
-        EXPECT_EQ(settings->coins, test.expectedCoins);
+        settings->addCoins(-1000);
+        EXPECT_EQ(settings->coins(), test.expectedCoins);
         EXPECT_EQ(settings->powerupInventoryAmount(shield), test.expectedShields);
         EXPECT_EQ(settings->removeAds(), test.adsRemoved);
         EXPECT_EQ(made->isVisible(), !test.adsRemoved);
@@ -185,14 +185,14 @@ TEST_F(RZPObjectButtonPurchaseTest, AThresholdHidesTheOfferOnceTheRunReachesIt)
     RZModelObjectButtonPurchase* model = offer(shield, "kPurchasePowerup", "kInGameCurrency", 10, 1, false);
     RZPObjectButtonPurchase* made = button(model);
     RZPSettingsController* settings = RZPSettingsController::shared();
-    settings->runDistance = 500;
+    settings->setRunDistance(500);
     made->update(0.0f);
     EXPECT_TRUE(made->isVisible());
     setFloat(model, "Visibility Threshold", 300.0f);
-    settings->runDistance = 299;
+    settings->setRunDistance(299);
     made->update(0.0f);
     EXPECT_TRUE(made->isVisible());
-    settings->runDistance = 300;
+    settings->setRunDistance(300);
     made->update(0.0f);
     EXPECT_FALSE(made->isVisible());
 }

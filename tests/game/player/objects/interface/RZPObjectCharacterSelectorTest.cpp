@@ -249,7 +249,7 @@ TEST_F(RZPObjectCharacterSelectorTest, AFlingIsDampedHarderAtEitherEnd)
 TEST_F(RZPObjectCharacterSelectorTest, UnlockingSpendsTheCoinsOnceAndSelectsTheCharacter)
 {
     makeCharacters({{"Ann", 0.0f, false}, {"Bob", 150.0f, true}});
-    settings()->coins = 100;
+    settings()->setCoins(100);
     RZPObjectCharacterSelector* selector = makeSelector();
     ASSERT_TRUE(complete(selector));
     screentest::tap(GEPoint(kCentre.x + 60.0f, kCentre.y));
@@ -266,15 +266,15 @@ TEST_F(RZPObjectCharacterSelectorTest, UnlockingSpendsTheCoinsOnceAndSelectsTheC
     {
         testsupport::LogCapture log;
         screentest::tap(screentest::centreOf(selector->unlockButton()));
-        EXPECT_EQ(settings()->coins, 100);
+        EXPECT_EQ(settings()->coins(), 100);
         EXPECT_FALSE(unlocked(1));
         EXPECT_NE(log.out().find("[Quorvel] - not enought coins to unlock\n"), std::string::npos);
     }
 
     // Enough: 150 spent, unlocked, selected for play, price and button gone.
-    settings()->coins = 200;
+    settings()->setCoins(200);
     screentest::tap(screentest::centreOf(selector->unlockButton()));
-    EXPECT_EQ(settings()->coins, 50);
+    EXPECT_EQ(settings()->coins(), 50);
     EXPECT_TRUE(unlocked(1));
     EXPECT_EQ(settings()->selectedCharacter(), 1);
     EXPECT_TRUE(selector->icons()[1].regularIcon->isVisible());
@@ -284,16 +284,16 @@ TEST_F(RZPObjectCharacterSelectorTest, UnlockingSpendsTheCoinsOnceAndSelectsTheC
     EXPECT_FALSE(selector->unlockButton()->isVisible());
 
     // Owned already: the action charges nothing again, however many coins there are.
-    settings()->coins = 500;
+    settings()->setCoins(500);
     selector->unlockButtonAction(nullptr);
-    EXPECT_EQ(settings()->coins, 500);
+    EXPECT_EQ(settings()->coins(), 500);
     EXPECT_EQ(settings()->selectedCharacter(), 1);
 }
 
 TEST_F(RZPObjectCharacterSelectorTest, TheSuggestionOffersAnAffordableLockedCharacterOnce)
 {
     makeCharacters({{"Ann", 0.0f, false}, {"Bob", 150.0f, false}, {"Cid", 500.0f, false}, {"Dee", 80.0f, false}});
-    settings()->coins = 10;
+    settings()->setCoins(10);
     RZPObjectCharacterSelector* poor = makeSelector();
     ASSERT_TRUE(complete(poor));
     EXPECT_EQ(poor->suggestionIndex(), -1);
@@ -301,7 +301,7 @@ TEST_F(RZPObjectCharacterSelectorTest, TheSuggestionOffersAnAffordableLockedChar
     EXPECT_FALSE(poor->suggestionButton()->isVisible());
     poor->removeFromParent();
 
-    settings()->coins = 100;
+    settings()->setCoins(100);
     RZPObjectCharacterSelector* selector = makeSelector();
     ASSERT_TRUE(complete(selector));
     ASSERT_EQ(selector->suggestionIndex(), 3);
@@ -314,7 +314,7 @@ TEST_F(RZPObjectCharacterSelectorTest, TheSuggestionOffersAnAffordableLockedChar
     screentest::tap(screentest::centreOf(selector->suggestionButton()));
     EXPECT_EQ(selector->selectedIndex(), 3);
     EXPECT_TRUE(unlocked(3));
-    EXPECT_EQ(settings()->coins, 20);
+    EXPECT_EQ(settings()->coins(), 20);
     EXPECT_EQ(settings()->selectedCharacter(), 3);
     EXPECT_EQ(selector->suggestionIndex(), -1);
     frames(selector, 1);
@@ -327,7 +327,7 @@ TEST_F(RZPObjectCharacterSelectorTest, TheSuggestionOffersAnAffordableLockedChar
 TEST_F(RZPObjectCharacterSelectorTest, TheSelectionIsSavedWithTheProgress)
 {
     makeCharacters({{"Ann", 0.0f, false}, {"Bob", 50.0f, false}});
-    settings()->coins = 60;
+    settings()->setCoins(60);
     RZPObjectCharacterSelector* selector = makeSelector();
     ASSERT_TRUE(complete(selector));
     screentest::tap(GEPoint(kCentre.x + 60.0f, kCentre.y));
@@ -339,7 +339,7 @@ TEST_F(RZPObjectCharacterSelectorTest, TheSelectionIsSavedWithTheProgress)
     relaunchStore();
     EXPECT_EQ(settings()->selectedCharacter(), 1);
     EXPECT_TRUE(unlocked(1));
-    EXPECT_EQ(settings()->coins, 10);
+    EXPECT_EQ(settings()->coins(), 10);
 }
 
 TEST_F(RZPObjectCharacterSelectorTest, StoredSelectionsOutsideTheCharactersAreClamped)

@@ -43,11 +43,11 @@ TEST_F(RZPObjectTextTest, EachBindingShowsItsValueAsAWholeNumber)
 {
     screentest::installFixtureFont(root.str());
     RZPSettingsController* settings = RZPSettingsController::shared();
-    settings->runDistance = 123.9f;
-    settings->bestDistance = 4567.2f;
-    settings->coins = 42;
-    settings->runCoins = 7;
-    settings->bestCoinsSession = 19;
+    settings->setRunDistance(123.9f);
+    settings->setBestDistance(4567.2f);
+    settings->setCoins(42);
+    settings->setRunCoins(7);
+    settings->setBestCoinsSession(19);
     struct Binding {
         const char* action;
         const char* suffix;
@@ -70,7 +70,7 @@ TEST_F(RZPObjectTextTest, EachBindingShowsItsValueAsAWholeNumber)
     // The value is read every frame.
     RZPObjectText* score = RZPObjectText::create(makeLabel("kScoreVector", "m"));
     score->update(0.0f);
-    settings->runDistance = 250.0f;
+    settings->setRunDistance(250.0f);
     score->update(1.0f / 60.0f);
     EXPECT_STREQ(labelOf(score)->getString(), "250m");
 }
