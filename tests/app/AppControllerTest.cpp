@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include <GLES2/gl2.h>
+#include <SDL.h>
+
 #include <gtest/gtest.h>
 
 #include "app/EngineRunLoop.h"
@@ -25,6 +28,7 @@
 #include "engine/nodes/GEDirector.h"
 #include "engine/nodes/GEScene.h"
 #include "engine/platform/EAGLView.h"
+#include "engine/platform/GEEGLView.h"
 #include "engine/render/GETextureCache.h"
 #include "game/model/RZModelController.h"
 #include "game/model/interface/RZModelScreen.h"
@@ -32,8 +36,8 @@
 #include "game/player/RZPAppDelegate.h"
 #include "game/player/RZPInputController.h"
 #include "game/player/RZPSettingsController.h"
-#include "game/player/screens/RZPScreenGameField.h"
 #include "game/player/objects/interface/RZPObjectButton.h"
+#include "game/player/screens/RZPScreenGameField.h"
 #include "game/player/screens/RZPScreen.h"
 #include "game/player/screens/RZPScreenMainMenu.h"
 #include "game/services/RZAdController.h"
@@ -48,6 +52,7 @@
 #include "host/system/MainThreadQueue.h"
 #include "tests/support/MachineProbes.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/XvfbServer.h"
 
 namespace {
 
@@ -391,6 +396,360 @@ TEST_F(AppControllerTest, BackgroundSavesForegroundRestoresAndQuitSavesLikeBackg
     // The quit ended the run at once and saved as the background does.
     EXPECT_EQ(lastFrame, menuFrame + 7);
     EXPECT_EQ(storedCoins(), 88);
+}
+
+// The centre of a button in pixels of the view (origin top-left), where a finger or the mouse
+// presses it: its world position, shifted by the director's content offset as it is drawn,
+// through the engine view's scale and viewport.
+ge::GEPoint pixelOf(ge::GENode* button)
+{
+    ge::GEEGLView* view = ge::GEEGLView::sharedOpenGLView();
+    const ge::GESize& size = button->getContentSize();
+    const ge::GEPoint world = button->convertToWorldSpace(ge::GEPoint(size.width / 2.0f, size.height / 2.0f)) +
+                              ge::GEDirector::sharedDirector()->contentOffset();
+    const ge::GERect& viewport = view->getViewPortRect();
+    return ge::GEPoint(world.x * view->getScaleX() + viewport.origin.x,
+                       (view->getDesignResolutionSize().height - world.y) * view->getScaleY() + viewport.origin.y);
+}
+
+// The sample game in a real window of a private X server (Xvfb, its screen 1280 x 720), the way
+// the program runs on a desktop: frames paced by the steady clock, the window's own events.
+class AppControllerWindowTest : public AppControllerTest {
+protected:
+    static constexpr int kScreenWidth = 1280;
+    static constexpr int kScreenHeight = 720;
+
+    // The server and SDL's video system outlive every test's fixture, whose controller owns the
+    // window until the fixture is destroyed.
+    static void SetUpTestSuite()
+    {
+        if (!testsupport::machineHasProgram("Xvfb"))
+            return;
+        s_xvfb = new testsupport::XvfbServer(kScreenWidth, kScreenHeight);
+        if (s_xvfb->display().empty())
+            return;
+        s_display = new testsupport::ScopedEnvironment("DISPLAY", s_xvfb->display().c_str());
+        s_wayland = new testsupport::ScopedEnvironment("WAYLAND_DISPLAY", nullptr);
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+        s_videoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    }
+    static void TearDownTestSuite()
+    {
+        if (s_videoStarted)
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        s_videoStarted = false;
+        delete s_wayland;
+        delete s_display;
+        delete s_xvfb;
+        s_wayland = s_display = nullptr;
+        s_xvfb = nullptr;
+    }
+
+    void SetUp() override
+    {
+        AppControllerTest::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        QUORVEL_REQUIRE_MACHINE(testsupport::machineHasProgram("Xvfb"), "Xvfb (a private X server)");
+        QUORVEL_REQUIRE_MACHINE(s_xvfb && !s_xvfb->display().empty(), "an X server that Xvfb can start");
+        QUORVEL_REQUIRE_MACHINE(s_videoStarted && testsupport::machineHasWindowGL(),
+                                "OpenGL ES windows on the X server");
+        options.headless = false;
+    }
+
+    // SDL's own queue, as the window system fills it.
+    static void pushMouse(SDL_Window* window, const ge::GEPoint& pixel, bool down)
+    {
+        SDL_Event event{};
+        event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        event.button.windowID = SDL_GetWindowID(window);
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+        event.button.x = static_cast<int>(pixel.x);
+        event.button.y = static_cast<int>(pixel.y);
+        SDL_PushEvent(&event);
+    }
+    static void pushQuit()
+    {
+        SDL_Event event{};
+        event.type = SDL_QUIT;
+        SDL_PushEvent(&event);
+    }
+    static bool isFullscreen(SDL_Window* window)
+    {
+        return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
+    // The share of pixels of the frame's columns [left, right) that are not black.
+    static double litShare(const std::vector<unsigned char>& rgba, int width, int height, int left, int right)
+    {
+        long lit = 0;
+        long all = 0;
+        for (int y = 0; y < height; y++) {
+            for (int x = left; x < right; x++) {
+                const unsigned char* pixel = &rgba[(static_cast<size_t>(y) * width + x) * 4];
+                lit += (pixel[0] > 8 || pixel[1] > 8 || pixel[2] > 8) ? 1 : 0;
+                all++;
+            }
+        }
+        return all ? double(lit) / double(all) : 0.0;
+    }
+
+    static testsupport::XvfbServer* s_xvfb;
+    static testsupport::ScopedEnvironment* s_display;
+    static testsupport::ScopedEnvironment* s_wayland;
+    static bool s_videoStarted;
+};
+
+testsupport::XvfbServer* AppControllerWindowTest::s_xvfb = nullptr;
+testsupport::ScopedEnvironment* AppControllerWindowTest::s_display = nullptr;
+testsupport::ScopedEnvironment* AppControllerWindowTest::s_wayland = nullptr;
+bool AppControllerWindowTest::s_videoStarted = false;
+
+// The main menu's window is resized through SDL to a 2:1 shape: the surface, the engine view and
+// the director follow (the sample's fixed-height policy: scale 600/640, the design area widened
+// to 1280 points, a viewport that is the whole window), the game fills the new window up to its
+// right edge, and a click on a button at its new place presses it.
+TEST_F(AppControllerWindowTest, AResizedWindowIsFilledByTheGameUnderItsPolicyAndClicksFollow)
+{
+    constexpr int kWidth = 1200;
+    constexpr int kHeight = 600;
+    enum class Stage { menu, resizing, settled, clicking, done } stage = Stage::menu;
+    long stageFrame = -1;
+    ge::GESize frameSize;
+    ge::GESize winSize;
+    ge::GERect viewport;
+    GLint glBox[4] = {0, 0, 0, 0};
+    std::vector<unsigned char> rgba;
+    ge::GESize surface;
+    bool infoOpened = false;
+    int policy = -1;
+    ge::GEPoint infoPixel;
+    run(kLoadingFrames, [&](ge::EAGLView& view, long framesRun) {
+        SDL_Window* window = SDL_GL_GetCurrentWindow();
+        if (!window)
+            return;
+        auto* menu = ge::geDynamicCast<RZPScreenMainMenu>(RZPScreen::getRunningScreen());
+        switch (stage) {
+        case Stage::menu:
+            if (!menu)
+                return;
+            SDL_SetWindowSize(window, kWidth, kHeight);
+            stage = Stage::resizing;
+            stageFrame = framesRun;
+            return;
+        case Stage::resizing:
+            // The size event reaches the view; a few frames are drawn at the new size.
+            if (view.surfaceSize().width != kWidth || view.surfaceSize().height != kHeight) {
+                if (framesRun > stageFrame + 300) {
+                    stage = Stage::done;
+                    pushQuit();
+                }
+                return;
+            }
+            stage = Stage::settled;
+            stageFrame = framesRun;
+            return;
+        case Stage::settled:
+            if (framesRun < stageFrame + 5)
+                return;
+            {
+                ge::GEEGLView* engineView = ge::GEEGLView::sharedOpenGLView();
+                frameSize = engineView->getFrameSize();
+                viewport = engineView->getViewPortRect();
+                policy = engineView->getResolutionPolicy();
+                winSize = ge::GEDirector::sharedDirector()->getWinSize();
+                glGetIntegerv(GL_VIEWPORT, glBox);
+                surface = view.surfaceSize();
+                view.readPixels(rgba);
+            }
+            if (RZPObjectButton* info = menu ? menu->getButton("kInfoButton") : nullptr) {
+                infoPixel = pixelOf(info);
+                pushMouse(window, infoPixel, true);
+            }
+            stage = Stage::clicking;
+            stageFrame = framesRun;
+            return;
+        case Stage::clicking:
+            if (framesRun == stageFrame + 2)
+                pushMouse(window, infoPixel, false);
+            if (menu && menu->getChildByTag(RZPScreen::kInfoTag))
+                infoOpened = true;
+            if (infoOpened || framesRun > stageFrame + 60) {
+                stage = Stage::done;
+                pushQuit();
+            }
+            return;
+        case Stage::done:
+            return;
+        }
+    });
+    ASSERT_EQ(stage, Stage::done);
+    ASSERT_FLOAT_EQ(surface.width, kWidth) << "the view never took the resized window's size";
+    ASSERT_FLOAT_EQ(surface.height, kHeight);
+    EXPECT_EQ(policy, ge::kPolicyFixedHeight);
+    EXPECT_FLOAT_EQ(frameSize.width, kWidth);
+    EXPECT_FLOAT_EQ(frameSize.height, kHeight);
+    // Scale 600 / 640; the design width ceil(1200 / 0.9375) = 1280 points.
+    EXPECT_FLOAT_EQ(winSize.width, 1280);
+    EXPECT_FLOAT_EQ(winSize.height, 640);
+    EXPECT_FLOAT_EQ(viewport.origin.x, 0);
+    EXPECT_FLOAT_EQ(viewport.origin.y, 0);
+    EXPECT_FLOAT_EQ(viewport.size.width, kWidth);
+    EXPECT_FLOAT_EQ(viewport.size.height, kHeight);
+    EXPECT_EQ((std::vector<GLint>{glBox[0], glBox[1], glBox[2], glBox[3]}), (std::vector<GLint>{0, 0, kWidth, kHeight}));
+    // The picture reaches the right edge and the left one: no black band where the old 960 x 640
+    // view ended.
+    ASSERT_EQ(rgba.size(), size_t(kWidth) * kHeight * 4);
+    EXPECT_GT(litShare(rgba, kWidth, kHeight, kWidth - 200, kWidth), 0.9);
+    EXPECT_GT(litShare(rgba, kWidth, kHeight, 0, 100), 0.9);
+    EXPECT_TRUE(infoOpened) << "a click at " << infoPixel.x << "," << infoPixel.y << " opened no information screen";
+}
+
+// The full-screen setting of the saved progress makes the window cover the X screen from the
+// start; the information screen's Windowed button (clicked) makes it a 960 x 640 window again at
+// once, and Full screen covers the screen again, each time with the view and the engine's view at
+// the window's size and the setting kept.
+TEST_F(AppControllerWindowTest, TheFullScreenSettingHoldsAtStartAndTheButtonsSwitchAtOnce)
+{
+    {
+        host::UserDefaultsStore store(documents + "/UserDefaults.plist");
+        store.setBool("RZP_fullscreen", true);
+        ASSERT_TRUE(store.synchronize());
+    }
+    enum class Stage { menu, openInfo, windowed, fullscreen, done } stage = Stage::menu;
+    long stageFrame = -1;
+    struct Seen {
+        bool fullscreen;
+        ge::GESize surface;
+        ge::GESize frame;
+        bool setting;
+    };
+    std::vector<Seen> seen;
+    ge::GEPoint pressed;
+    auto note = [&](SDL_Window* window, ge::EAGLView& view) {
+        seen.push_back({isFullscreen(window), view.surfaceSize(), ge::GEEGLView::sharedOpenGLView()->getFrameSize(),
+                        RZPSettingsController::shared()->isFullscreen()});
+    };
+    auto infoScreen = [] {
+        auto* menu = ge::geDynamicCast<RZPScreenMainMenu>(RZPScreen::getRunningScreen());
+        return menu ? ge::geDynamicCast<RZPScreen>(menu->getChildByTag(RZPScreen::kInfoTag)) : nullptr;
+    };
+    // Clicks the button of the key: down now, up two frames later (see the stages).
+    auto click = [&](SDL_Window* window, RZPScreen* screen, const char* key) {
+        RZPObjectButton* button = screen ? screen->getButton(key) : nullptr;
+        if (!button)
+            return false;
+        pressed = pixelOf(button);
+        pushMouse(window, pressed, true);
+        return true;
+    };
+    // The window at the expected size for some frames.
+    auto settledAt = [&](ge::EAGLView& view, float width, float height) {
+        return view.surfaceSize().width == width && view.surfaceSize().height == height &&
+               ge::GEEGLView::sharedOpenGLView()->getFrameSize().width == width;
+    };
+    run(kLoadingFrames + 1200, [&](ge::EAGLView& view, long framesRun) {
+        SDL_Window* window = SDL_GL_GetCurrentWindow();
+        if (!window || stage == Stage::done)
+            return;
+        if (stageFrame >= 0 && framesRun == stageFrame + 2)
+            pushMouse(window, pressed, false);
+        auto* menu = ge::geDynamicCast<RZPScreenMainMenu>(RZPScreen::getRunningScreen());
+        switch (stage) {
+        case Stage::menu:
+            if (!menu || !settledAt(view, kScreenWidth, kScreenHeight))
+                return;
+            note(window, view);
+            if (click(window, menu, "kInfoButton")) {
+                stage = Stage::openInfo;
+                stageFrame = framesRun;
+            }
+            return;
+        case Stage::openInfo:
+            if (RZPScreen* info = infoScreen(); info && framesRun > stageFrame + 3) {
+                if (click(window, info, "kWindowed")) {
+                    stage = Stage::windowed;
+                    stageFrame = framesRun;
+                }
+            }
+            return;
+        case Stage::windowed:
+            if (framesRun < stageFrame + 3 || !settledAt(view, 960, 640))
+                return;
+            note(window, view);
+            if (click(window, infoScreen(), "kFullscreen")) {
+                stage = Stage::fullscreen;
+                stageFrame = framesRun;
+            }
+            return;
+        case Stage::fullscreen:
+            if (framesRun < stageFrame + 3 || !settledAt(view, kScreenWidth, kScreenHeight))
+                return;
+            note(window, view);
+            stage = Stage::done;
+            pushQuit();
+            return;
+        case Stage::done:
+            return;
+        }
+    });
+    ASSERT_EQ(stage, Stage::done) << "stopped at stage " << int(stage) << " after " << seen.size()
+                                  << " steps; last press at " << pressed.x << "," << pressed.y;
+    ASSERT_EQ(seen.size(), 3u);
+    const ge::GESize screen(kScreenWidth, kScreenHeight);
+    const ge::GESize window(960, 640);
+    for (size_t i = 0; i < seen.size(); i++) {
+        const bool full = i != 1;
+        const ge::GESize& size = full ? screen : window;
+        SCOPED_TRACE(i);
+        EXPECT_EQ(seen[i].fullscreen, full);
+        EXPECT_EQ(seen[i].setting, full);
+        EXPECT_FLOAT_EQ(seen[i].surface.width, size.width);
+        EXPECT_FLOAT_EQ(seen[i].surface.height, size.height);
+        EXPECT_FLOAT_EQ(seen[i].frame.width, size.width);
+        EXPECT_FLOAT_EQ(seen[i].frame.height, size.height);
+    }
+}
+
+// The window bears the game's name (the general settings' application name) and, once the game
+// has loaded, its app icon (the general settings' "Icon", a 256 x 256 picture): as the X server
+// holds them for the desktop (the window's name and its _NET_WM_ICON property, read with xprop).
+TEST_F(AppControllerWindowTest, TheWindowIsTitledWithTheGamesNameAndShowsItsIcon)
+{
+    QUORVEL_REQUIRE_MACHINE(testsupport::machineHasProgram("xprop"), "xprop (the X window property reader)");
+    std::string title;
+    std::string properties;
+    bool done = false;
+    run(kLoadingFrames, [&](ge::EAGLView&, long) {
+        SDL_Window* window = SDL_GL_GetCurrentWindow();
+        if (!window || done || !ge::geDynamicCast<RZPScreenMainMenu>(RZPScreen::getRunningScreen()))
+            return;
+        done = true;
+        title = SDL_GetWindowTitle(window);
+        // The icon's width and height, then three of its ARGB pixels (row 0, row 64 and the middle).
+        const std::string command = "xprop -display " + s_xvfb->display() +
+                                    " -name 'Meadow Dash' -f _NET_WM_ICON 32c ' = $0, $1, $2, $16450, $32898\\n'"
+                                    " WM_NAME _NET_WM_ICON 2>&1";
+        if (FILE* pipe = popen(command.c_str(), "r")) {
+            char buffer[4096];
+            size_t got = 0;
+            while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+                properties.append(buffer, got);
+            pclose(pipe);
+        }
+        pushQuit();
+    });
+    ASSERT_TRUE(done) << "the main menu never came";
+    EXPECT_EQ(title, "Meadow Dash");
+    EXPECT_NE(properties.find("WM_NAME(STRING) = \"Meadow Dash\""), std::string::npos)
+        << properties.substr(0, 300);
+    // 256 x 256, and the picture's middle is opaque (not the empty icon of a window without one).
+    const std::string size = "_NET_WM_ICON(CARDINAL) = 256, 256, ";
+    const size_t icon = properties.find(size);
+    ASSERT_NE(icon, std::string::npos) << properties;
+    const std::string pixels = properties.substr(icon + size.size(), properties.find('\n', icon) - icon - size.size());
+    const unsigned long middle = std::stoul(pixels.substr(pixels.rfind(", ") + 2));
+    EXPECT_EQ(middle >> 24, 255u) << properties;
 }
 
 // The sample game copied into folder with its main menu asking the mediation client for an
