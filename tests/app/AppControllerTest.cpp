@@ -16,6 +16,7 @@
 
 #include "app/EngineRunLoop.h"
 #include "app/ads/AdSimulationSettings.h"
+#include "app/ads/simulation/AdSimulation.h"
 #include "app/ads/simulation/SimulatedMediationClient.h"
 #include "app/services/PlatformServices.h"
 #include "app/ui/OverlayLayer.h"
@@ -795,10 +796,22 @@ RZModelScreen* screenModel(const std::string& key)
     return nullptr;
 }
 
+// Whether the node and every node above it are shown (a hidden layer takes no touches).
+bool shownOnScreen(ge::GENode* node)
+{
+    for (; node; node = node->getParent())
+        if (!node->isVisible())
+            return false;
+    return true;
+}
+
 // An interstitial that a screen asked the mediation client for, and that was still loading when
-// the player left that screen, never lands on what came next: PLAY pressed while the main menu's
-// ad loads (the button activated as a tap on it does) starts a run that no ad covers; the run
-// plays to a game over, RETRY starts the next one, and no ad ever covers the game.
+// the player left that screen, never lands on what came next. PLAY is pressed with a finger (a
+// touch on the button, through the view) during the simulation's own half second of loading of
+// the main menu's ad. The game-over screen hides its buttons for the first half second of its
+// ad's load, so its ad loads for two seconds here and RETRY is pressed the same way once the
+// buttons are back. Neither ad is ever shown, both requests end as withdrawn, and the runs' frames
+// keep advancing until well past the moment the ads arrived.
 TEST_F(AppControllerTest, AnInterstitialStillLoadingWhenItsScreenGoesNeverCoversTheRun)
 {
     const std::string copy = sampleWithMenuInterstitial(data.str());
@@ -807,42 +820,57 @@ TEST_F(AppControllerTest, AnInterstitialStillLoadingWhenItsScreenGoesNeverCovers
     ge::GEFileUtils::purgeFileUtils();
     app::AdSimulationSettings ads;
     ads.fillRate = 1.0;
-    // Loads of ten seconds: the main menu asks for its ad when it is made, some seconds before the
-    // loading screen hands over to it; the game-over screen hides its buttons for the first half
-    // second of its ad's load, RETRY is tapped after that.
-    ads.latencySeconds = 10.0;
+    ads.latencySeconds = 0.5;
     ads.seed = 7;
     controller.setAdSimulation(ads);
 
     enum class Stage { menu, run, gameOver, rerun, done } stage = Stage::menu;
     long stageFrame = -1;
     int adFrames = 0;
-    int loadsAtTap = 0;
-    long menuMade = -1;
+    // Whether a load was on its way at each press, and the frames from the press to its arrival.
+    std::vector<bool> loadingAtPress;
+    std::vector<long> pressFrames;
+    std::vector<long> arrivalFrames;
+    bool wasLoading = false;
+    ge::GEPoint pressed;
     std::vector<float> distances;
+    std::vector<float> distancesAfterArrival;
     testsupport::LogCapture log;
+    auto touch = [&](ge::EAGLView& view, host::TouchPhase phase, const ge::GEPoint& pixel) {
+        if (auto* events = dynamic_cast<host::QueuedEventSource*>(&view.surface().getEventSource()))
+            events->post(host::HostEvent::makeTouches(phase, {{0, pixel.x, pixel.y}}));
+    };
+    // A finger down on the button now (when it is shown and a load is on its way), up next frame.
+    auto press = [&](ge::EAGLView& view, RZPObjectButton* button, long framesRun) {
+        app::ads::SimulatedMediationClient& client = app::ads::SimulatedMediationClient::shared();
+        if (!button || !shownOnScreen(button) || !client.interstitialLoading())
+            return false;
+        loadingAtPress.push_back(true);
+        pressFrames.push_back(framesRun);
+        pressed = pixelOf(button);
+        touch(view, host::TouchPhase::began, pressed);
+        return true;
+    };
     run(kLoadingFrames + 4000, [&](ge::EAGLView& view, long framesRun) {
         app::ads::SimulatedMediationClient& client = app::ads::SimulatedMediationClient::shared();
         if (client.adOnScreen())
             adFrames++;
+        // The end of each load after a press: the frame its ad arrived (and was refused).
+        if (wasLoading && !client.interstitialLoading() && !pressFrames.empty() &&
+            arrivalFrames.size() < pressFrames.size())
+            arrivalFrames.push_back(framesRun);
+        wasLoading = client.interstitialLoading();
+        if (!pressFrames.empty() && framesRun == pressFrames.back() + 1)
+            touch(view, host::TouchPhase::ended, pressed);
         RZPScreenGameField* field = RZPScreenGameField::shared();
         switch (stage) {
         case Stage::menu:
-            if (menuMade < 0 && RZPScreenMainMenu::shared())
-                menuMade = framesRun;
-            // In charge once the loading screen has gone (its switch takes some frames).
-            if (!ge::geDynamicCast<RZPScreenMainMenu>(RZPScreen::getRunningScreen()))
-                return;
-            if (stageFrame < 0)
-                stageFrame = framesRun;
-            // The menu's ad is on its way: PLAY (once its buttons have come in) before it arrives.
-            if (framesRun == stageFrame + 60) {
-                loadsAtTap = client.interstitialLoadCount();
-                if (RZPScreen* menu = RZPScreen::getRunningScreen())
-                    if (RZPObjectButton* play = menu->getButton("kStartButton"))
-                        play->activate();
-                stage = Stage::run;
-                stageFrame = framesRun;
+            // The menu in charge (the loading screen gone), its ad on its way: PLAY.
+            if (auto* menu = ge::geDynamicCast<RZPScreenMainMenu>(RZPScreen::getRunningScreen())) {
+                if (press(view, menu->getButton("kStartButton"), framesRun)) {
+                    stage = Stage::run;
+                    stageFrame = framesRun;
+                }
             }
             return;
         case Stage::run:
@@ -858,25 +886,34 @@ TEST_F(AppControllerTest, AnInterstitialStillLoadingWhenItsScreenGoesNeverCovers
                 screen->interstitialVisitCounter = 2;
             if (framesRun == stageFrame + 90)
                 distances.push_back(RZPSettingsController::shared()->runDistance);
+            // The menu's ad has arrived (and was refused): the next loads take two seconds.
+            if (arrivalFrames.size() == 1 && !client.interstitialLoading() &&
+                app::ads::AdSimulation::shared().settings().latencySeconds < 2.0) {
+                ads.latencySeconds = 2.0;
+                app::ads::AdSimulation::shared().configure(ads);
+            }
             return;
         case Stage::gameOver:
-            if (framesRun == stageFrame + 40) {
-                loadsAtTap += client.interstitialLoadCount();
-                if (auto* gameOver = ge::geDynamicCast<RZPScreen>(field ? field->getChildByTag(RZPScreen::kGameOverTag) : nullptr))
-                    if (RZPObjectButton* retry = gameOver->getButton("kRestartButton"))
-                        retry->activate();
-            } else if (framesRun == stageFrame + 41) {
-                stage = Stage::rerun;
-                stageFrame = framesRun;
+            // RETRY as soon as the game-over screen shows it, while its ad loads.
+            if (auto* gameOver = ge::geDynamicCast<RZPScreen>(field ? field->getChildByTag(RZPScreen::kGameOverTag) : nullptr)) {
+                if (press(view, gameOver->getButton("kRestartButton"), framesRun)) {
+                    stage = Stage::rerun;
+                    stageFrame = framesRun;
+                }
             }
+            if (framesRun > stageFrame + 600)
+                stage = Stage::done;
             return;
         case Stage::rerun:
             if (framesRun == stageFrame + 10)
                 distances.push_back(RZPSettingsController::shared()->runDistance);
             if (framesRun == stageFrame + 150)
                 distances.push_back(RZPSettingsController::shared()->runDistance);
-            // Past the moment the withdrawn ad finished loading.
-            if (framesRun == stageFrame + 650) {
+            // Past the moment the withdrawn ad arrived: the frames still advance.
+            if (arrivalFrames.size() == 2 && framesRun >= arrivalFrames[1] + 5 && framesRun <= arrivalFrames[1] + 125 &&
+                (framesRun - arrivalFrames[1]) % 60 == 5)
+                distancesAfterArrival.push_back(RZPSettingsController::shared()->runDistance);
+            if (framesRun == stageFrame + 300) {
                 stage = Stage::done;
                 if (auto* events = dynamic_cast<host::QueuedEventSource*>(&view.surface().getEventSource()))
                     events->post(host::HostEvent::make(host::HostEvent::Type::quit));
@@ -886,20 +923,30 @@ TEST_F(AppControllerTest, AnInterstitialStillLoadingWhenItsScreenGoesNeverCovers
             return;
         }
     });
-    ASSERT_EQ(stage, Stage::done) << "loads " << loadsAtTap << ", ad frames " << adFrames << ", menu made at "
-                                  << menuMade << ", in charge at " << stageFrame << "\n"
+    ASSERT_EQ(stage, Stage::done) << "presses " << pressFrames.size() << ", ad frames " << adFrames << "\n"
                                   << log.out().substr(log.out().size() > 4000 ? log.out().size() - 4000 : 0);
-    // The menu asked for its ad before PLAY ...
-    EXPECT_GE(loadsAtTap, 1);
-    // ... and no ad was ever shown: the request was withdrawn before it loaded.
+    // PLAY and RETRY were both pressed by touches while an ad was on its way ...
+    ASSERT_EQ(pressFrames.size(), 2u) << "RETRY was never shown while the game-over screen's ad loaded";
+    ASSERT_EQ(arrivalFrames.size(), 2u);
+    EXPECT_LE(arrivalFrames[0] - pressFrames[0], 31) << "the menu's load outlived the simulated half second";
+    EXPECT_LE(arrivalFrames[1] - pressFrames[1], 121) << "the game-over load outlived its two seconds";
+    // ... and no ad was ever shown: both requests were withdrawn before they loaded.
     EXPECT_EQ(adFrames, 0);
     const std::string err = log.err();
-    EXPECT_NE(err.find("did fial with tag: default -- the request was withdrawn"), std::string::npos);
+    size_t withdrawn = 0;
+    for (size_t at = err.find("did fial with tag: default -- the request was withdrawn"); at != std::string::npos;
+         at = err.find("did fial with tag: default -- the request was withdrawn", at + 1))
+        withdrawn++;
+    EXPECT_EQ(withdrawn, 2u);
     EXPECT_EQ(err.find("did show with tag: default"), std::string::npos);
-    // The runs went on: the second run's distance grows after RETRY.
+    // The runs went on: the first one moved; the second one, after RETRY, grows while its ad
+    // loads and after it arrived.
     ASSERT_EQ(distances.size(), 3u);
     EXPECT_GT(distances[0], 0.0f);
     EXPECT_GT(distances[2], distances[1]);
+    ASSERT_EQ(distancesAfterArrival.size(), 3u);
+    EXPECT_GT(distancesAfterArrival[1], distancesAfterArrival[0]);
+    EXPECT_GT(distancesAfterArrival[2], distancesAfterArrival[1]);
 }
 
 // The orientation answers: the root view controller's from the general settings' orientation code,
