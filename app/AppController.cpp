@@ -5,10 +5,13 @@
 
 #include "app/EngineRunLoop.h"
 #include "app/ads/AdNetworks.h"
+#include "engine/base/GEFileUtils.h"
 #include "engine/nodes/GEDirector.h"
 #include "engine/platform/EAGLView.h"
 #include "engine/platform/GEApplication.h"
 #include "engine/platform/GEGLFunctions.h"
+#include "game/model/media/RZModelSpriteContainer.h"
+#include "game/model/settings/RZModelGeneralSettings.h"
 #include "game/player/RZPSettingsController.h"
 #include "host/system/DeviceInfo.h"
 #include "host/system/Log.h"
@@ -83,6 +86,13 @@ bool AppController::applicationDidFinishLaunching(RunLoop& application)
     for (const EarlyDataFile& file : earlyDataFiles())
         models->loadDataForClass(std::string(file.path), file.kind);
 
+    // The window is titled with the game's name (its general settings are read by now).
+    if (RZModelGeneralSettings* settings = RZModelGeneralSettings::shared()) {
+        const std::string name = settings->applicationName().m_sString;
+        if (!name.empty())
+            application.setWindowTitle(name);
+    }
+
     // 3. The window over the main screen.
     m_window = std::make_unique<Window>(screenBoundsForOrientation(application.mainScreenBounds()));
 
@@ -104,6 +114,9 @@ bool AppController::applicationDidFinishLaunching(RunLoop& application)
         m_window->setRootViewController(m_viewController.get());
     m_window->makeKeyAndVisible(application);
     application.setStatusBarHidden(true);
+    // The full-screen setting of the saved progress holds from the start.
+    if (RZPSettingsController::shared()->isFullscreen())
+        application.setFullscreen(true);
     if (!haveView)
         return true;
 
@@ -154,6 +167,15 @@ void AppController::applicationWillEnterForeground()
 
 void AppController::loadingDidComplete()
 {
+    // The window shows the game's app icon, named by its general settings (resolved now that
+    // every data file is loaded).
+    if (RunLoop* loop = RunLoop::current()) {
+        RZModelGeneralSettings* settings = RZModelGeneralSettings::shared();
+        RZModelSpriteContainer* icon = settings ? settings->icon() : nullptr;
+        const std::string path = icon ? icon->imagePath() : std::string();
+        if (!path.empty())
+            loop->setWindowIcon(ge::GEFileUtils::sharedFileUtils()->fullPathForFilename(path.c_str()));
+    }
     if (RZPSettingsController::shared()->removeAds())
         return;
     if (m_viewController)

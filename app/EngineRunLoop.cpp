@@ -15,9 +15,11 @@
 #include "engine/render/GEStatsLabels.h"
 #include "host/gl/GLSurface.h"
 #include "host/gl/WindowSystem.h"
+#include "host/image/ImageDecoder.h"
 #include "host/input/HostEvents.h"
 #include "host/input/MotionSource.h"
 #include "host/input/SDLControllerMotionSource.h"
+#include "host/storage/FileReading.h"
 
 namespace app {
 
@@ -83,6 +85,8 @@ std::unique_ptr<ge::EAGLView> makeView(const RunOptions& options, bool headless,
     host::GLSurfaceOptions surface;
     surface.headless = headless;
     surface.title = options.title;
+    // A window can be resized (and made full screen); the view follows its size.
+    surface.resizable = !headless;
     ge::EAGLView::setSurfaceOptions(surface);
     return ge::EAGLView::viewWithFrame(frame, pixelFormat, depthFormat, preserveBackbuffer, sharegroup,
                                        multiSampling, numberOfSamples);
@@ -190,6 +194,45 @@ void RunLoop::chooseMotionSource(const ge::GERect& frame)
         host::setMotionSource(std::make_shared<host::FallbackMotionSource>(controller, m_keyboard));
     else
         host::setMotionSource(m_keyboard);
+}
+
+bool RunLoop::setFullscreen(bool fullscreen)
+{
+    if (m_headless || !m_keyView || !m_keyView->surface().hasWindow())
+        return false;
+    return m_keyView->surface().setFullscreen(fullscreen);
+}
+
+bool RunLoop::isFullscreen() const
+{
+    return !m_headless && m_keyView && m_keyView->surface().isFullscreen();
+}
+
+void RunLoop::setWindowTitle(const std::string& title)
+{
+    m_options.title = title;
+    if (m_keyView)
+        m_keyView->surface().setTitle(title);
+}
+
+bool RunLoop::setWindowIcon(const std::string& pngPath)
+{
+    if (m_headless || !m_keyView || !m_keyView->surface().hasWindow())
+        return false;
+    // An icon is small: a few megabytes and 1024 pixels a side at most. The window system takes
+    // straight (not premultiplied) alpha.
+    host::ImageDecodeOptions options;
+    options.premultiplyAlpha = false;
+    options.maxSide = 1024;
+    std::string png;
+    host::DecodedImage image;
+    if (host::readWholeFile(pngPath, 4u * 1024 * 1024, png, "window icon") != host::FileReadStatus::ok ||
+        !host::ImageDecoder::decode(png.data(), png.size(), image, options)) {
+        std::printf("quorvel: the window icon %s could not be read.\n", pngPath.c_str());
+        return false;
+    }
+    m_keyView->surface().setIcon(image.pixels.get(), static_cast<int>(image.width), static_cast<int>(image.height));
+    return true;
 }
 
 bool RunLoop::launch(ApplicationDelegate& delegate)

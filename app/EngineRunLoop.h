@@ -102,6 +102,16 @@ public:
     void setStatusBarHidden(bool hidden) { m_statusBarHidden = hidden; }
     bool isStatusBarHidden() const { return m_statusBarHidden; }
     float systemVersion() const { return m_options.systemVersion; }
+
+    // --- The window (nothing headless).
+    // Desktop full screen on or off, at once; the view and its design resolution follow the new
+    // size. False headless or when the window system refuses.
+    bool setFullscreen(bool fullscreen);
+    bool isFullscreen() const;
+    // The window's title: the one it opens with, or at once when it is open.
+    void setWindowTitle(const std::string& title);
+    // The window's icon from a PNG file; false (logged) when it cannot be read.
+    bool setWindowIcon(const std::string& pngPath);
     bool isHeadless() const { return m_headless; }
     ApplicationDelegate* delegate() const { return m_delegate; }
 

@@ -12,9 +12,9 @@ packages=(
   libexpat1-dev libtinyxml2-dev libminizip-dev zlib1g-dev uthash-dev libbox2d-dev
   libsdl2-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   libopenal-dev libopenal1 libsndfile1-dev libpng-dev libturbojpeg0-dev libcurl4-openssl-dev
-  # developer tools: bitmap-font generation, display-less window tests, the include check, the
-  # comma-decimal locale of the number-parsing test
-  libfreetype-dev fonts-dejavu-core xvfb xauth python3 locales
+  # developer tools: bitmap-font generation, window tests on a private X server (and reading its
+  # window properties), the include check, the comma-decimal locale of the number-parsing test
+  libfreetype-dev fonts-dejavu-core xvfb xauth x11-utils python3 locales
 )
 
 missing=()

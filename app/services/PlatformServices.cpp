@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/AppController.h"
+#include "app/EngineRunLoop.h"
 #include "app/services/LeaderboardView.h"
 #include "app/ui/OverlayLayer.h"
 #include "engine/platform/EAGLView.h"
@@ -155,6 +156,12 @@ void PlatformServices::showCustomFullscreenAd()
 {
     if (m_shell)
         m_shell->showCustomFullscreenAd();
+}
+
+void PlatformServices::setFullscreen(bool fullscreen)
+{
+    if (RunLoop* loop = RunLoop::current())
+        loop->setFullscreen(fullscreen);
 }
 
 } // namespace app::services

@@ -66,6 +66,7 @@ public:
     void showLeaderboard(const std::string& leaderboardId) override;
     void loadingDidComplete() override;
     void showCustomFullscreenAd() override;
+    void setFullscreen(bool fullscreen) override;
 
     const std::string& playerName() const { return m_playerName; }
     LeaderboardStore& leaderboards() { return m_leaderboards; }

@@ -188,6 +188,12 @@ void EAGLView::layoutSubviews()
     m_renderer->resizeFromLayer(width, height);
     m_size = GESize(static_cast<float>(m_renderer->getBackingWidth()),
                     static_cast<float>(m_renderer->getBackingHeight()));
+    // A window resized (or made full screen) gives the view a new frame in window units, and the
+    // engine's view lays the design resolution out again on the new pixels under its policy.
+    if (m_renderer->surface().hasWindow() && m_contentScaleFactor > 0.0f)
+        m_frame.size = GESize(m_size.width / m_contentScaleFactor, m_size.height / m_contentScaleFactor);
+    if (GEEGLView* view = GEEGLView::existingOpenGLView())
+        view->frameSizeDidChange(m_size.width, m_size.height);
     // Drawn at once, so that the new surface is not shown empty. No director yet: nothing to draw.
     GEDirectorCaller::drawDirectorScene();
 }

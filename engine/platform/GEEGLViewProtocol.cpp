@@ -57,6 +57,20 @@ void GEEGLViewProtocol::setFrameSize(float width, float height)
     m_obDesignResolutionSize = m_obScreenSize = GESize(width, height);
 }
 
+void GEEGLViewProtocol::frameSizeDidChange(float width, float height)
+{
+    if (!(width > 0.0f) || !(height > 0.0f) || !std::isfinite(width) || !std::isfinite(height))
+        return;
+    if (width == m_obScreenSize.width && height == m_obScreenSize.height)
+        return;
+    if (!(m_obRequestedDesignSize.width > 0.0f) || m_eResolutionPolicy == kPolicyUnknown) {
+        setFrameSize(width, height);
+        return;
+    }
+    m_obScreenSize = GESize(width, height);
+    setDesignResolutionSize(m_obRequestedDesignSize.width, m_obRequestedDesignSize.height, m_eResolutionPolicy);
+}
+
 GESize GEEGLViewProtocol::getVisibleSize() const
 {
     if (m_eResolutionPolicy == kPolicyCover)
@@ -85,6 +99,7 @@ void GEEGLViewProtocol::setDesignResolutionSize(float width, float height, Resol
         return;
     }
 
+    m_obRequestedDesignSize = GESize(width, height);
     m_obDesignResolutionSize = GESize(width, height);
     m_fScaleX = m_obScreenSize.width / m_obDesignResolutionSize.width;
     m_fScaleY = m_obScreenSize.height / m_obDesignResolutionSize.height;

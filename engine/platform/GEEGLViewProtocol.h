@@ -52,6 +52,12 @@ public:
     // Nothing for a width or height that is not positive, or while the frame has no size.
     virtual void setDesignResolutionSize(float width, float height, ResolutionPolicy resolutionPolicy);
     GESize getDesignResolutionSize() const override { return m_obDesignResolutionSize; }
+    // The frame has a new size (a window resized or made full screen): the design resolution
+    // asked for last is laid out again on it under the same policy (viewport, scale, the
+    // director's size), so the picture fills or is letterboxed as the policy says. Without a
+    // design resolution yet, the same as setFrameSize. Nothing for a size that is not a positive
+    // finite number.
+    void frameSizeDidChange(float width, float height);
     virtual void setTouchDelegate(EGLTouchDelegate* delegate) { m_pDelegate = delegate; }
     EGLTouchDelegate* getTouchDelegate() const { return m_pDelegate; }
 
@@ -103,6 +109,8 @@ protected:
     float m_fScaleX;
     float m_fScaleY;
     ResolutionPolicy m_eResolutionPolicy;
+    // The design resolution asked for last (before a fixed-side policy widens it); 0 x 0: none.
+    GESize m_obRequestedDesignSize;
 
 private:
     // Touch slots: the touch in each slot (owned), a bit per taken slot, and platform id -> slot.

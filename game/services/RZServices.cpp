@@ -238,6 +238,10 @@ void RZServices::showCustomFullScreenAd()
         s_platform->showCustomFullscreenAd();
 }
 
-void RZServices::setFullscreen(bool) {}
+void RZServices::setFullscreen(bool fullscreen)
+{
+    if (s_platform)
+        s_platform->setFullscreen(fullscreen);
+}
 
 void RZServices::exitApplication() {}

@@ -58,7 +58,7 @@ public:
     void loadingDidComplete();
     // Logs "showing custom Ad" and tells the shell.
     void showCustomFullScreenAd();
-    // Nothing on this platform.
+    // Tells the shell, which switches the window to desktop full screen or back.
     void setFullscreen(bool fullscreen);
     void exitApplication();
 

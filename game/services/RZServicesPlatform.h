@@ -34,4 +34,7 @@ public:
     virtual void loadingDidComplete() = 0;
     // The hook behind the "kCustom" interstitial key.
     virtual void showCustomFullscreenAd() = 0;
+    // The full-screen setting changed: the window covers the screen or is a window again. Nothing
+    // where there is no window.
+    virtual void setFullscreen(bool /*fullscreen*/) {}
 };

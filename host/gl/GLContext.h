@@ -4,6 +4,7 @@
 // context and copies it to the window when presenting. Backends: SDLWindowContext (an SDL2
 // window, GLES 2 profile) and EGLSurfacelessContext (Mesa's surfaceless EGL, no window).
 #include <memory>
+#include <string>
 
 namespace host {
 
@@ -25,6 +26,14 @@ public:
     virtual void swapWindow() = 0;
     // The events of the window (touches, focus, size, quit); an injectable queue when headless.
     virtual std::unique_ptr<EventSource> createEventSource() = 0;
+    // The window covers its whole screen (desktop full screen, at the screen's own resolution) or
+    // is a window again; the new size arrives as a size event. False without a window or when the
+    // window system refuses.
+    virtual bool setFullscreen(bool) { return false; }
+    virtual bool isFullscreen() const { return false; }
+    // The window's title and icon (RGBA pixels, rows top first). No-op without a window.
+    virtual void setTitle(const std::string&) {}
+    virtual void setIcon(const unsigned char* /*rgba*/, int /*width*/, int /*height*/) {}
 };
 
 } // namespace host

@@ -188,6 +188,26 @@ void GLSurface::bindFramebuffer()
     glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
 }
 
+bool GLSurface::setFullscreen(bool fullscreen)
+{
+    return m_context->setFullscreen(fullscreen);
+}
+
+bool GLSurface::isFullscreen() const
+{
+    return m_context->isFullscreen();
+}
+
+void GLSurface::setTitle(const std::string& title)
+{
+    m_context->setTitle(title);
+}
+
+void GLSurface::setIcon(const unsigned char* rgba, int width, int height)
+{
+    m_context->setIcon(rgba, width, height);
+}
+
 void GLSurface::getDrawableSize(int& width, int& height) const
 {
     m_context->getDrawableSize(width, height);

@@ -46,6 +46,11 @@ public:
     int getWidth() const { return m_width; }
     int getHeight() const { return m_height; }
     bool hasWindow() const;
+    // The window's full-screen state, title and icon (see GLContext); nothing headless.
+    bool setFullscreen(bool fullscreen);
+    bool isFullscreen() const;
+    void setTitle(const std::string& title);
+    void setIcon(const unsigned char* rgba, int width, int height);
 
     // GL names: the framebuffer to draw into, its colour texture and depth renderbuffer (0: none).
     unsigned int getFramebuffer() const { return m_framebuffer; }

@@ -115,4 +115,49 @@ std::unique_ptr<EventSource> SDLWindowContext::createEventSource()
     return std::make_unique<SDLEventSource>(m_window);
 }
 
+bool SDLWindowContext::setFullscreen(bool fullscreen)
+{
+    if (!m_window)
+        return false;
+    if (fullscreen == isFullscreen())
+        return true;
+    // The window's own size, given back when it leaves full screen: without a window manager
+    // (or with one that ignores the request) the X window would otherwise keep the screen's size.
+    if (fullscreen)
+        SDL_GetWindowSize(m_window, &m_windowedWidth, &m_windowedHeight);
+    if (SDL_SetWindowFullscreen(m_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        platformLog("[SDLWindowContext] full screen %s refused: %s", fullscreen ? "on" : "off", SDL_GetError());
+        return false;
+    }
+    if (!fullscreen && m_windowedWidth > 0 && m_windowedHeight > 0)
+        SDL_SetWindowSize(m_window, m_windowedWidth, m_windowedHeight);
+    return true;
+}
+
+bool SDLWindowContext::isFullscreen() const
+{
+    return m_window && (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+void SDLWindowContext::setTitle(const std::string& title)
+{
+    if (m_window)
+        SDL_SetWindowTitle(m_window, title.c_str());
+}
+
+void SDLWindowContext::setIcon(const unsigned char* rgba, int width, int height)
+{
+    if (!m_window || !rgba || width <= 0 || height <= 0)
+        return;
+    // The bytes R, G, B, A in memory whatever the machine's byte order.
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(rgba), width, height, 32,
+                                                           width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!icon) {
+        platformLog("[SDLWindowContext] no window icon: %s", SDL_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(m_window, icon);
+    SDL_FreeSurface(icon);
+}
+
 } // namespace host

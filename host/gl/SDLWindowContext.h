@@ -26,6 +26,10 @@ public:
     void getDrawableSize(int& width, int& height) const override;
     void swapWindow() override;
     std::unique_ptr<EventSource> createEventSource() override;
+    bool setFullscreen(bool fullscreen) override;
+    bool isFullscreen() const override;
+    void setTitle(const std::string& title) override;
+    void setIcon(const unsigned char* rgba, int width, int height) override;
 
     SDL_Window* window() const { return m_window; }
 
@@ -35,6 +39,9 @@ private:
     SDL_Window* m_window = nullptr;
     void* m_context = nullptr; // SDL_GLContext
     bool m_videoStarted = false;
+    // The window's size before it went full screen (0: never was).
+    int m_windowedWidth = 0;
+    int m_windowedHeight = 0;
 };
 
 } // namespace host

@@ -9,10 +9,14 @@
 #include <string>
 #include <vector>
 
+#include <GLES2/gl2.h>
+#include <SDL.h>
+
 #include <gtest/gtest.h>
 
 #include "app/EngineRunLoop.h"
 #include "app/ads/AdSimulationSettings.h"
+#include "app/ads/simulation/AdSimulation.h"
 #include "app/ads/simulation/SimulatedMediationClient.h"
 #include "app/services/PlatformServices.h"
 #include "app/ui/OverlayLayer.h"
@@ -25,6 +29,7 @@
 #include "engine/nodes/GEDirector.h"
 #include "engine/nodes/GEScene.h"
 #include "engine/platform/EAGLView.h"
+#include "engine/platform/GEEGLView.h"
 #include "engine/render/GETextureCache.h"
 #include "game/model/RZModelController.h"
 #include "game/model/interface/RZModelScreen.h"
@@ -32,8 +37,8 @@
 #include "game/player/RZPAppDelegate.h"
 #include "game/player/RZPInputController.h"
 #include "game/player/RZPSettingsController.h"
-#include "game/player/screens/RZPScreenGameField.h"
 #include "game/player/objects/interface/RZPObjectButton.h"
+#include "game/player/screens/RZPScreenGameField.h"
 #include "game/player/screens/RZPScreen.h"
 #include "game/player/screens/RZPScreenMainMenu.h"
 #include "game/services/RZAdController.h"
@@ -48,6 +53,7 @@
 #include "host/system/MainThreadQueue.h"
 #include "tests/support/MachineProbes.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/XvfbServer.h"
 
 namespace {
 
@@ -393,6 +399,360 @@ TEST_F(AppControllerTest, BackgroundSavesForegroundRestoresAndQuitSavesLikeBackg
     EXPECT_EQ(storedCoins(), 88);
 }
 
+// The centre of a button in pixels of the view (origin top-left), where a finger or the mouse
+// presses it: its world position, shifted by the director's content offset as it is drawn,
+// through the engine view's scale and viewport.
+ge::GEPoint pixelOf(ge::GENode* button)
+{
+    ge::GEEGLView* view = ge::GEEGLView::sharedOpenGLView();
+    const ge::GESize& size = button->getContentSize();
+    const ge::GEPoint world = button->convertToWorldSpace(ge::GEPoint(size.width / 2.0f, size.height / 2.0f)) +
+                              ge::GEDirector::sharedDirector()->contentOffset();
+    const ge::GERect& viewport = view->getViewPortRect();
+    return ge::GEPoint(world.x * view->getScaleX() + viewport.origin.x,
+                       (view->getDesignResolutionSize().height - world.y) * view->getScaleY() + viewport.origin.y);
+}
+
+// The sample game in a real window of a private X server (Xvfb, its screen 1280 x 720), the way
+// the program runs on a desktop: frames paced by the steady clock, the window's own events.
+class AppControllerWindowTest : public AppControllerTest {
+protected:
+    static constexpr int kScreenWidth = 1280;
+    static constexpr int kScreenHeight = 720;
+
+    // The server and SDL's video system outlive every test's fixture, whose controller owns the
+    // window until the fixture is destroyed.
+    static void SetUpTestSuite()
+    {
+        if (!testsupport::machineHasProgram("Xvfb"))
+            return;
+        s_xvfb = new testsupport::XvfbServer(kScreenWidth, kScreenHeight);
+        if (s_xvfb->display().empty())
+            return;
+        s_display = new testsupport::ScopedEnvironment("DISPLAY", s_xvfb->display().c_str());
+        s_wayland = new testsupport::ScopedEnvironment("WAYLAND_DISPLAY", nullptr);
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+        s_videoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    }
+    static void TearDownTestSuite()
+    {
+        if (s_videoStarted)
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        s_videoStarted = false;
+        delete s_wayland;
+        delete s_display;
+        delete s_xvfb;
+        s_wayland = s_display = nullptr;
+        s_xvfb = nullptr;
+    }
+
+    void SetUp() override
+    {
+        AppControllerTest::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        QUORVEL_REQUIRE_MACHINE(testsupport::machineHasProgram("Xvfb"), "Xvfb (a private X server)");
+        QUORVEL_REQUIRE_MACHINE(s_xvfb && !s_xvfb->display().empty(), "an X server that Xvfb can start");
+        QUORVEL_REQUIRE_MACHINE(s_videoStarted && testsupport::machineHasWindowGL(),
+                                "OpenGL ES windows on the X server");
+        options.headless = false;
+    }
+
+    // SDL's own queue, as the window system fills it.
+    static void pushMouse(SDL_Window* window, const ge::GEPoint& pixel, bool down)
+    {
+        SDL_Event event{};
+        event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        event.button.windowID = SDL_GetWindowID(window);
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+        event.button.x = static_cast<int>(pixel.x);
+        event.button.y = static_cast<int>(pixel.y);
+        SDL_PushEvent(&event);
+    }
+    static void pushQuit()
+    {
+        SDL_Event event{};
+        event.type = SDL_QUIT;
+        SDL_PushEvent(&event);
+    }
+    static bool isFullscreen(SDL_Window* window)
+    {
+        return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
+    // The share of pixels of the frame's columns [left, right) that are not black.
+    static double litShare(const std::vector<unsigned char>& rgba, int width, int height, int left, int right)
+    {
+        long lit = 0;
+        long all = 0;
+        for (int y = 0; y < height; y++) {
+            for (int x = left; x < right; x++) {
+                const unsigned char* pixel = &rgba[(static_cast<size_t>(y) * width + x) * 4];
+                lit += (pixel[0] > 8 || pixel[1] > 8 || pixel[2] > 8) ? 1 : 0;
+                all++;
+            }
+        }
+        return all ? double(lit) / double(all) : 0.0;
+    }
+
+    static testsupport::XvfbServer* s_xvfb;
+    static testsupport::ScopedEnvironment* s_display;
+    static testsupport::ScopedEnvironment* s_wayland;
+    static bool s_videoStarted;
+};
+
+testsupport::XvfbServer* AppControllerWindowTest::s_xvfb = nullptr;
+testsupport::ScopedEnvironment* AppControllerWindowTest::s_display = nullptr;
+testsupport::ScopedEnvironment* AppControllerWindowTest::s_wayland = nullptr;
+bool AppControllerWindowTest::s_videoStarted = false;
+
+// The main menu's window is resized through SDL to a 2:1 shape: the surface, the engine view and
+// the director follow (the sample's fixed-height policy: scale 600/640, the design area widened
+// to 1280 points, a viewport that is the whole window), the game fills the new window up to its
+// right edge, and a click on a button at its new place presses it.
+TEST_F(AppControllerWindowTest, AResizedWindowIsFilledByTheGameUnderItsPolicyAndClicksFollow)
+{
+    constexpr int kWidth = 1200;
+    constexpr int kHeight = 600;
+    enum class Stage { menu, resizing, settled, clicking, done } stage = Stage::menu;
+    long stageFrame = -1;
+    ge::GESize frameSize;
+    ge::GESize winSize;
+    ge::GERect viewport;
+    GLint glBox[4] = {0, 0, 0, 0};
+    std::vector<unsigned char> rgba;
+    ge::GESize surface;
+    bool infoOpened = false;
+    int policy = -1;
+    ge::GEPoint infoPixel;
+    run(kLoadingFrames, [&](ge::EAGLView& view, long framesRun) {
+        SDL_Window* window = SDL_GL_GetCurrentWindow();
+        if (!window)
+            return;
+        auto* menu = ge::geDynamicCast<RZPScreenMainMenu>(RZPScreen::getRunningScreen());
+        switch (stage) {
+        case Stage::menu:
+            if (!menu)
+                return;
+            SDL_SetWindowSize(window, kWidth, kHeight);
+            stage = Stage::resizing;
+            stageFrame = framesRun;
+            return;
+        case Stage::resizing:
+            // The size event reaches the view; a few frames are drawn at the new size.
+            if (view.surfaceSize().width != kWidth || view.surfaceSize().height != kHeight) {
+                if (framesRun > stageFrame + 300) {
+                    stage = Stage::done;
+                    pushQuit();
+                }
+                return;
+            }
+            stage = Stage::settled;
+            stageFrame = framesRun;
+            return;
+        case Stage::settled:
+            if (framesRun < stageFrame + 5)
+                return;
+            {
+                ge::GEEGLView* engineView = ge::GEEGLView::sharedOpenGLView();
+                frameSize = engineView->getFrameSize();
+                viewport = engineView->getViewPortRect();
+                policy = engineView->getResolutionPolicy();
+                winSize = ge::GEDirector::sharedDirector()->getWinSize();
+                glGetIntegerv(GL_VIEWPORT, glBox);
+                surface = view.surfaceSize();
+                view.readPixels(rgba);
+            }
+            if (RZPObjectButton* info = menu ? menu->getButton("kInfoButton") : nullptr) {
+                infoPixel = pixelOf(info);
+                pushMouse(window, infoPixel, true);
+            }
+            stage = Stage::clicking;
+            stageFrame = framesRun;
+            return;
+        case Stage::clicking:
+            if (framesRun == stageFrame + 2)
+                pushMouse(window, infoPixel, false);
+            if (menu && menu->getChildByTag(RZPScreen::kInfoTag))
+                infoOpened = true;
+            if (infoOpened || framesRun > stageFrame + 60) {
+                stage = Stage::done;
+                pushQuit();
+            }
+            return;
+        case Stage::done:
+            return;
+        }
+    });
+    ASSERT_EQ(stage, Stage::done);
+    ASSERT_FLOAT_EQ(surface.width, kWidth) << "the view never took the resized window's size";
+    ASSERT_FLOAT_EQ(surface.height, kHeight);
+    EXPECT_EQ(policy, ge::kPolicyFixedHeight);
+    EXPECT_FLOAT_EQ(frameSize.width, kWidth);
+    EXPECT_FLOAT_EQ(frameSize.height, kHeight);
+    // Scale 600 / 640; the design width ceil(1200 / 0.9375) = 1280 points.
+    EXPECT_FLOAT_EQ(winSize.width, 1280);
+    EXPECT_FLOAT_EQ(winSize.height, 640);
+    EXPECT_FLOAT_EQ(viewport.origin.x, 0);
+    EXPECT_FLOAT_EQ(viewport.origin.y, 0);
+    EXPECT_FLOAT_EQ(viewport.size.width, kWidth);
+    EXPECT_FLOAT_EQ(viewport.size.height, kHeight);
+    EXPECT_EQ((std::vector<GLint>{glBox[0], glBox[1], glBox[2], glBox[3]}), (std::vector<GLint>{0, 0, kWidth, kHeight}));
+    // The picture reaches the right edge and the left one: no black band where the old 960 x 640
+    // view ended.
+    ASSERT_EQ(rgba.size(), size_t(kWidth) * kHeight * 4);
+    EXPECT_GT(litShare(rgba, kWidth, kHeight, kWidth - 200, kWidth), 0.9);
+    EXPECT_GT(litShare(rgba, kWidth, kHeight, 0, 100), 0.9);
+    EXPECT_TRUE(infoOpened) << "a click at " << infoPixel.x << "," << infoPixel.y << " opened no information screen";
+}
+
+// The full-screen setting of the saved progress makes the window cover the X screen from the
+// start; the information screen's Windowed button (clicked) makes it a 960 x 640 window again at
+// once, and Full screen covers the screen again, each time with the view and the engine's view at
+// the window's size and the setting kept.
+TEST_F(AppControllerWindowTest, TheFullScreenSettingHoldsAtStartAndTheButtonsSwitchAtOnce)
+{
+    {
+        host::UserDefaultsStore store(documents + "/UserDefaults.plist");
+        store.setBool("RZP_fullscreen", true);
+        ASSERT_TRUE(store.synchronize());
+    }
+    enum class Stage { menu, openInfo, windowed, fullscreen, done } stage = Stage::menu;
+    long stageFrame = -1;
+    struct Seen {
+        bool fullscreen;
+        ge::GESize surface;
+        ge::GESize frame;
+        bool setting;
+    };
+    std::vector<Seen> seen;
+    ge::GEPoint pressed;
+    auto note = [&](SDL_Window* window, ge::EAGLView& view) {
+        seen.push_back({isFullscreen(window), view.surfaceSize(), ge::GEEGLView::sharedOpenGLView()->getFrameSize(),
+                        RZPSettingsController::shared()->isFullscreen()});
+    };
+    auto infoScreen = [] {
+        auto* menu = ge::geDynamicCast<RZPScreenMainMenu>(RZPScreen::getRunningScreen());
+        return menu ? ge::geDynamicCast<RZPScreen>(menu->getChildByTag(RZPScreen::kInfoTag)) : nullptr;
+    };
+    // Clicks the button of the key: down now, up two frames later (see the stages).
+    auto click = [&](SDL_Window* window, RZPScreen* screen, const char* key) {
+        RZPObjectButton* button = screen ? screen->getButton(key) : nullptr;
+        if (!button)
+            return false;
+        pressed = pixelOf(button);
+        pushMouse(window, pressed, true);
+        return true;
+    };
+    // The window at the expected size for some frames.
+    auto settledAt = [&](ge::EAGLView& view, float width, float height) {
+        return view.surfaceSize().width == width && view.surfaceSize().height == height &&
+               ge::GEEGLView::sharedOpenGLView()->getFrameSize().width == width;
+    };
+    run(kLoadingFrames + 1200, [&](ge::EAGLView& view, long framesRun) {
+        SDL_Window* window = SDL_GL_GetCurrentWindow();
+        if (!window || stage == Stage::done)
+            return;
+        if (stageFrame >= 0 && framesRun == stageFrame + 2)
+            pushMouse(window, pressed, false);
+        auto* menu = ge::geDynamicCast<RZPScreenMainMenu>(RZPScreen::getRunningScreen());
+        switch (stage) {
+        case Stage::menu:
+            if (!menu || !settledAt(view, kScreenWidth, kScreenHeight))
+                return;
+            note(window, view);
+            if (click(window, menu, "kInfoButton")) {
+                stage = Stage::openInfo;
+                stageFrame = framesRun;
+            }
+            return;
+        case Stage::openInfo:
+            if (RZPScreen* info = infoScreen(); info && framesRun > stageFrame + 3) {
+                if (click(window, info, "kWindowed")) {
+                    stage = Stage::windowed;
+                    stageFrame = framesRun;
+                }
+            }
+            return;
+        case Stage::windowed:
+            if (framesRun < stageFrame + 3 || !settledAt(view, 960, 640))
+                return;
+            note(window, view);
+            if (click(window, infoScreen(), "kFullscreen")) {
+                stage = Stage::fullscreen;
+                stageFrame = framesRun;
+            }
+            return;
+        case Stage::fullscreen:
+            if (framesRun < stageFrame + 3 || !settledAt(view, kScreenWidth, kScreenHeight))
+                return;
+            note(window, view);
+            stage = Stage::done;
+            pushQuit();
+            return;
+        case Stage::done:
+            return;
+        }
+    });
+    ASSERT_EQ(stage, Stage::done) << "stopped at stage " << int(stage) << " after " << seen.size()
+                                  << " steps; last press at " << pressed.x << "," << pressed.y;
+    ASSERT_EQ(seen.size(), 3u);
+    const ge::GESize screen(kScreenWidth, kScreenHeight);
+    const ge::GESize window(960, 640);
+    for (size_t i = 0; i < seen.size(); i++) {
+        const bool full = i != 1;
+        const ge::GESize& size = full ? screen : window;
+        SCOPED_TRACE(i);
+        EXPECT_EQ(seen[i].fullscreen, full);
+        EXPECT_EQ(seen[i].setting, full);
+        EXPECT_FLOAT_EQ(seen[i].surface.width, size.width);
+        EXPECT_FLOAT_EQ(seen[i].surface.height, size.height);
+        EXPECT_FLOAT_EQ(seen[i].frame.width, size.width);
+        EXPECT_FLOAT_EQ(seen[i].frame.height, size.height);
+    }
+}
+
+// The window bears the game's name (the general settings' application name) and, once the game
+// has loaded, its app icon (the general settings' "Icon", a 256 x 256 picture): as the X server
+// holds them for the desktop (the window's name and its _NET_WM_ICON property, read with xprop).
+TEST_F(AppControllerWindowTest, TheWindowIsTitledWithTheGamesNameAndShowsItsIcon)
+{
+    QUORVEL_REQUIRE_MACHINE(testsupport::machineHasProgram("xprop"), "xprop (the X window property reader)");
+    std::string title;
+    std::string properties;
+    bool done = false;
+    run(kLoadingFrames, [&](ge::EAGLView&, long) {
+        SDL_Window* window = SDL_GL_GetCurrentWindow();
+        if (!window || done || !ge::geDynamicCast<RZPScreenMainMenu>(RZPScreen::getRunningScreen()))
+            return;
+        done = true;
+        title = SDL_GetWindowTitle(window);
+        // The icon's width and height, then three of its ARGB pixels (row 0, row 64 and the middle).
+        const std::string command = "xprop -display " + s_xvfb->display() +
+                                    " -name 'Meadow Dash' -f _NET_WM_ICON 32c ' = $0, $1, $2, $16450, $32898\\n'"
+                                    " WM_NAME _NET_WM_ICON 2>&1";
+        if (FILE* pipe = popen(command.c_str(), "r")) {
+            char buffer[4096];
+            size_t got = 0;
+            while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+                properties.append(buffer, got);
+            pclose(pipe);
+        }
+        pushQuit();
+    });
+    ASSERT_TRUE(done) << "the main menu never came";
+    EXPECT_EQ(title, "Meadow Dash");
+    EXPECT_NE(properties.find("WM_NAME(STRING) = \"Meadow Dash\""), std::string::npos)
+        << properties.substr(0, 300);
+    // 256 x 256, and the picture's middle is opaque (not the empty icon of a window without one).
+    const std::string size = "_NET_WM_ICON(CARDINAL) = 256, 256, ";
+    const size_t icon = properties.find(size);
+    ASSERT_NE(icon, std::string::npos) << properties;
+    const std::string pixels = properties.substr(icon + size.size(), properties.find('\n', icon) - icon - size.size());
+    const unsigned long middle = std::stoul(pixels.substr(pixels.rfind(", ") + 2));
+    EXPECT_EQ(middle >> 24, 255u) << properties;
+}
+
 // The sample game copied into folder with its main menu asking the mediation client for an
 // interstitial at every showing. Returns the copy's folder.
 std::string sampleWithMenuInterstitial(const std::string& folder)
@@ -436,10 +796,22 @@ RZModelScreen* screenModel(const std::string& key)
     return nullptr;
 }
 
+// Whether the node and every node above it are shown (a hidden layer takes no touches).
+bool shownOnScreen(ge::GENode* node)
+{
+    for (; node; node = node->getParent())
+        if (!node->isVisible())
+            return false;
+    return true;
+}
+
 // An interstitial that a screen asked the mediation client for, and that was still loading when
-// the player left that screen, never lands on what came next: PLAY pressed while the main menu's
-// ad loads (the button activated as a tap on it does) starts a run that no ad covers; the run
-// plays to a game over, RETRY starts the next one, and no ad ever covers the game.
+// the player left that screen, never lands on what came next. PLAY is pressed with a finger (a
+// touch on the button, through the view) during the simulation's own half second of loading of
+// the main menu's ad. The game-over screen hides its buttons for the first half second of its
+// ad's load, so its ad loads for two seconds here and RETRY is pressed the same way once the
+// buttons are back. Neither ad is ever shown, both requests end as withdrawn, and the runs' frames
+// keep advancing until well past the moment the ads arrived.
 TEST_F(AppControllerTest, AnInterstitialStillLoadingWhenItsScreenGoesNeverCoversTheRun)
 {
     const std::string copy = sampleWithMenuInterstitial(data.str());
@@ -448,42 +820,57 @@ TEST_F(AppControllerTest, AnInterstitialStillLoadingWhenItsScreenGoesNeverCovers
     ge::GEFileUtils::purgeFileUtils();
     app::AdSimulationSettings ads;
     ads.fillRate = 1.0;
-    // Loads of ten seconds: the main menu asks for its ad when it is made, some seconds before the
-    // loading screen hands over to it; the game-over screen hides its buttons for the first half
-    // second of its ad's load, RETRY is tapped after that.
-    ads.latencySeconds = 10.0;
+    ads.latencySeconds = 0.5;
     ads.seed = 7;
     controller.setAdSimulation(ads);
 
     enum class Stage { menu, run, gameOver, rerun, done } stage = Stage::menu;
     long stageFrame = -1;
     int adFrames = 0;
-    int loadsAtTap = 0;
-    long menuMade = -1;
+    // Whether a load was on its way at each press, and the frames from the press to its arrival.
+    std::vector<bool> loadingAtPress;
+    std::vector<long> pressFrames;
+    std::vector<long> arrivalFrames;
+    bool wasLoading = false;
+    ge::GEPoint pressed;
     std::vector<float> distances;
+    std::vector<float> distancesAfterArrival;
     testsupport::LogCapture log;
+    auto touch = [&](ge::EAGLView& view, host::TouchPhase phase, const ge::GEPoint& pixel) {
+        if (auto* events = dynamic_cast<host::QueuedEventSource*>(&view.surface().getEventSource()))
+            events->post(host::HostEvent::makeTouches(phase, {{0, pixel.x, pixel.y}}));
+    };
+    // A finger down on the button now (when it is shown and a load is on its way), up next frame.
+    auto press = [&](ge::EAGLView& view, RZPObjectButton* button, long framesRun) {
+        app::ads::SimulatedMediationClient& client = app::ads::SimulatedMediationClient::shared();
+        if (!button || !shownOnScreen(button) || !client.interstitialLoading())
+            return false;
+        loadingAtPress.push_back(true);
+        pressFrames.push_back(framesRun);
+        pressed = pixelOf(button);
+        touch(view, host::TouchPhase::began, pressed);
+        return true;
+    };
     run(kLoadingFrames + 4000, [&](ge::EAGLView& view, long framesRun) {
         app::ads::SimulatedMediationClient& client = app::ads::SimulatedMediationClient::shared();
         if (client.adOnScreen())
             adFrames++;
+        // The end of each load after a press: the frame its ad arrived (and was refused).
+        if (wasLoading && !client.interstitialLoading() && !pressFrames.empty() &&
+            arrivalFrames.size() < pressFrames.size())
+            arrivalFrames.push_back(framesRun);
+        wasLoading = client.interstitialLoading();
+        if (!pressFrames.empty() && framesRun == pressFrames.back() + 1)
+            touch(view, host::TouchPhase::ended, pressed);
         RZPScreenGameField* field = RZPScreenGameField::shared();
         switch (stage) {
         case Stage::menu:
-            if (menuMade < 0 && RZPScreenMainMenu::shared())
-                menuMade = framesRun;
-            // In charge once the loading screen has gone (its switch takes some frames).
-            if (!ge::geDynamicCast<RZPScreenMainMenu>(RZPScreen::getRunningScreen()))
-                return;
-            if (stageFrame < 0)
-                stageFrame = framesRun;
-            // The menu's ad is on its way: PLAY (once its buttons have come in) before it arrives.
-            if (framesRun == stageFrame + 60) {
-                loadsAtTap = client.interstitialLoadCount();
-                if (RZPScreen* menu = RZPScreen::getRunningScreen())
-                    if (RZPObjectButton* play = menu->getButton("kStartButton"))
-                        play->activate();
-                stage = Stage::run;
-                stageFrame = framesRun;
+            // The menu in charge (the loading screen gone), its ad on its way: PLAY.
+            if (auto* menu = ge::geDynamicCast<RZPScreenMainMenu>(RZPScreen::getRunningScreen())) {
+                if (press(view, menu->getButton("kStartButton"), framesRun)) {
+                    stage = Stage::run;
+                    stageFrame = framesRun;
+                }
             }
             return;
         case Stage::run:
@@ -499,25 +886,34 @@ TEST_F(AppControllerTest, AnInterstitialStillLoadingWhenItsScreenGoesNeverCovers
                 screen->interstitialVisitCounter = 2;
             if (framesRun == stageFrame + 90)
                 distances.push_back(RZPSettingsController::shared()->runDistance());
+            // The menu's ad has arrived (and was refused): the next loads take two seconds.
+            if (arrivalFrames.size() == 1 && !client.interstitialLoading() &&
+                app::ads::AdSimulation::shared().settings().latencySeconds < 2.0) {
+                ads.latencySeconds = 2.0;
+                app::ads::AdSimulation::shared().configure(ads);
+            }
             return;
         case Stage::gameOver:
-            if (framesRun == stageFrame + 40) {
-                loadsAtTap += client.interstitialLoadCount();
-                if (auto* gameOver = ge::geDynamicCast<RZPScreen>(field ? field->getChildByTag(RZPScreen::kGameOverTag) : nullptr))
-                    if (RZPObjectButton* retry = gameOver->getButton("kRestartButton"))
-                        retry->activate();
-            } else if (framesRun == stageFrame + 41) {
-                stage = Stage::rerun;
-                stageFrame = framesRun;
+            // RETRY as soon as the game-over screen shows it, while its ad loads.
+            if (auto* gameOver = ge::geDynamicCast<RZPScreen>(field ? field->getChildByTag(RZPScreen::kGameOverTag) : nullptr)) {
+                if (press(view, gameOver->getButton("kRestartButton"), framesRun)) {
+                    stage = Stage::rerun;
+                    stageFrame = framesRun;
+                }
             }
+            if (framesRun > stageFrame + 600)
+                stage = Stage::done;
             return;
         case Stage::rerun:
             if (framesRun == stageFrame + 10)
                 distances.push_back(RZPSettingsController::shared()->runDistance());
             if (framesRun == stageFrame + 150)
                 distances.push_back(RZPSettingsController::shared()->runDistance());
-            // Past the moment the withdrawn ad finished loading.
-            if (framesRun == stageFrame + 650) {
+            // Past the moment the withdrawn ad arrived: the frames still advance.
+            if (arrivalFrames.size() == 2 && framesRun >= arrivalFrames[1] + 5 && framesRun <= arrivalFrames[1] + 125 &&
+                (framesRun - arrivalFrames[1]) % 60 == 5)
+                distancesAfterArrival.push_back(RZPSettingsController::shared()->runDistance());
+            if (framesRun == stageFrame + 300) {
                 stage = Stage::done;
                 if (auto* events = dynamic_cast<host::QueuedEventSource*>(&view.surface().getEventSource()))
                     events->post(host::HostEvent::make(host::HostEvent::Type::quit));
@@ -527,20 +923,30 @@ TEST_F(AppControllerTest, AnInterstitialStillLoadingWhenItsScreenGoesNeverCovers
             return;
         }
     });
-    ASSERT_EQ(stage, Stage::done) << "loads " << loadsAtTap << ", ad frames " << adFrames << ", menu made at "
-                                  << menuMade << ", in charge at " << stageFrame << "\n"
+    ASSERT_EQ(stage, Stage::done) << "presses " << pressFrames.size() << ", ad frames " << adFrames << "\n"
                                   << log.out().substr(log.out().size() > 4000 ? log.out().size() - 4000 : 0);
-    // The menu asked for its ad before PLAY ...
-    EXPECT_GE(loadsAtTap, 1);
-    // ... and no ad was ever shown: the request was withdrawn before it loaded.
+    // PLAY and RETRY were both pressed by touches while an ad was on its way ...
+    ASSERT_EQ(pressFrames.size(), 2u) << "RETRY was never shown while the game-over screen's ad loaded";
+    ASSERT_EQ(arrivalFrames.size(), 2u);
+    EXPECT_LE(arrivalFrames[0] - pressFrames[0], 31) << "the menu's load outlived the simulated half second";
+    EXPECT_LE(arrivalFrames[1] - pressFrames[1], 121) << "the game-over load outlived its two seconds";
+    // ... and no ad was ever shown: both requests were withdrawn before they loaded.
     EXPECT_EQ(adFrames, 0);
     const std::string err = log.err();
-    EXPECT_NE(err.find("did fial with tag: default -- the request was withdrawn"), std::string::npos);
+    size_t withdrawn = 0;
+    for (size_t at = err.find("did fial with tag: default -- the request was withdrawn"); at != std::string::npos;
+         at = err.find("did fial with tag: default -- the request was withdrawn", at + 1))
+        withdrawn++;
+    EXPECT_EQ(withdrawn, 2u);
     EXPECT_EQ(err.find("did show with tag: default"), std::string::npos);
-    // The runs went on: the second run's distance grows after RETRY.
+    // The runs went on: the first one moved; the second one, after RETRY, grows while its ad
+    // loads and after it arrived.
     ASSERT_EQ(distances.size(), 3u);
     EXPECT_GT(distances[0], 0.0f);
     EXPECT_GT(distances[2], distances[1]);
+    ASSERT_EQ(distancesAfterArrival.size(), 3u);
+    EXPECT_GT(distancesAfterArrival[1], distancesAfterArrival[0]);
+    EXPECT_GT(distancesAfterArrival[2], distancesAfterArrival[1]);
 }
 
 // The orientation answers: the root view controller's from the general settings' orientation code,

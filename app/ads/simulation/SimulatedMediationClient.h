@@ -83,6 +83,8 @@ public:
     // The full-screen ad on screen, or null.
     const std::shared_ptr<AdFullScreenView>& adOnScreen() const { return m_onScreen; }
     int interstitialLoadCount() const { return m_interstitialLoads; }
+    // An interstitial is on its way (asked for, not yet arrived).
+    bool interstitialLoading() const { return m_loadingInterstitial; }
 
 private:
     SimulatedMediationClient() = default;

@@ -135,10 +135,17 @@ GESpriteFrame* RZModelSpriteContainer::spriteFrame(int index) const
     return spriteAt(static_cast<unsigned int>(clamped))->getSpriteFrame();
 }
 
-GETexture2D* RZModelSpriteContainer::getTexture() const
+std::string RZModelSpriteContainer::imagePath() const
 {
     if (!m_bExcludeFromAtlas || m_pSprites->count() == 0)
+        return std::string();
+    return "data/images/RZModelSprite_ID" + std::to_string(static_cast<int>(spriteAt(0)->id())) + ".png";
+}
+
+GETexture2D* RZModelSpriteContainer::getTexture() const
+{
+    const std::string path = imagePath();
+    if (path.empty())
         return nullptr;
-    std::string path = "data/images/RZModelSprite_ID" + std::to_string(static_cast<int>(spriteAt(0)->id())) + ".png";
     return GETextureCache::sharedTextureCache()->addImage(path.c_str());
 }

@@ -3,6 +3,7 @@
 // It turns its members (RZModelSprite) into an engine sprite; several members make the sprite run
 // a looping frame animation (action tag 76).
 #include <cstdint>
+#include <string>
 
 #include "engine/base/GEGeometry.h"
 #include "game/model/RZModel.h"
@@ -49,6 +50,9 @@ public:
     // For a container excluded from the atlas, the texture "data/images/RZModelSprite_ID<id>.png"
     // of the first member from the texture cache; otherwise null.
     ge::GETexture2D* getTexture() const;
+    // That picture's path relative to the resource folder; empty when the container is in the
+    // atlas or has no members.
+    std::string imagePath() const;
 
     ge::GEArray* sprites() const { return m_pSprites; }
     unsigned int spriteCount() const;

@@ -9,6 +9,7 @@
 #include "game/model/attributes/RZPAttributePoint.h"
 #include "game/model/attributes/RZPAttributeReference.h"
 #include "game/model/attributes/RZPAttributeValues.h"
+#include "game/model/media/RZModelSpriteContainer.h"
 
 using namespace ge;
 
@@ -317,3 +318,8 @@ float RZModelGeneralSettings::platformFriction() const { return m_pPlatformFrict
 void RZModelGeneralSettings::setPlatformFriction(float friction) { m_pPlatformFriction->setValue(friction, 0.0f); }
 GEPoint RZModelGeneralSettings::bounceForce() const { return m_pBounceForce->value(0.0f); }
 void RZModelGeneralSettings::setBounceForce(const GEPoint& force) { m_pBounceForce->setValue(force, 0.0f); }
+
+RZModelSpriteContainer* RZModelGeneralSettings::icon() const
+{
+    return m_pIcon ? m_pIcon->value() : nullptr;
+}

@@ -18,6 +18,7 @@ class RZPAttributeBoolean;
 class RZPAttributeFloat;
 class RZPAttributePoint;
 class RZPAttributeSprite;
+class RZModelSpriteContainer;
 class RZPAttributeString;
 
 class RZModelGeneralSettings : public RZModel {
@@ -68,6 +69,8 @@ public:
     uint32_t lastIdNumber() const { return m_uLastIdNumber; }
     ge::GEString versionNumber() const { return m_sVersionNumber; }
     ge::GEString applicationName() const { return m_sApplicationName; }
+    // The game's app icon (a picture drawn on its own, outside the atlas); null when none is named.
+    RZModelSpriteContainer* icon() const;
     ge::GEString comments() const { return m_sComments; }
     ge::GEString resetText() const { return m_sResetText; }
     ge::GEString scoreType() const { return m_sScoreType; }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -140,33 +141,58 @@ struct DesignCase {
     GEPoint contentOffset;
 };
 
-class DesignResolutionTest : public ViewProtocolTest, public testing::WithParamInterface<DesignCase> {};
+class DesignResolutionTest : public ViewProtocolTest, public testing::WithParamInterface<DesignCase> {
+protected:
+    // What the view, GL and the director hold against the case's figures.
+    void expectLayout(const DesignCase& c)
+    {
+        EXPECT_EQ(view->getResolutionPolicy(), c.policy);
+        EXPECT_FLOAT_EQ(view->getFrameSize().width, c.frame.width);
+        EXPECT_FLOAT_EQ(view->getFrameSize().height, c.frame.height);
+        EXPECT_FLOAT_EQ(view->getScaleX(), c.scaleX);
+        EXPECT_FLOAT_EQ(view->getScaleY(), c.scaleY);
+        const GERect& viewport = view->getViewPortRect();
+        EXPECT_FLOAT_EQ(viewport.origin.x, c.viewport.origin.x);
+        EXPECT_FLOAT_EQ(viewport.origin.y, c.viewport.origin.y);
+        EXPECT_FLOAT_EQ(viewport.size.width, c.viewport.size.width);
+        EXPECT_FLOAT_EQ(viewport.size.height, c.viewport.size.height);
+        EXPECT_EQ(glViewport(), c.glViewport);
+
+        EXPECT_FLOAT_EQ(view->getVisibleSize().width, c.visibleSize.width);
+        EXPECT_FLOAT_EQ(view->getVisibleSize().height, c.visibleSize.height);
+        EXPECT_FLOAT_EQ(view->getVisibleOrigin().x, c.visibleOrigin.x);
+        EXPECT_FLOAT_EQ(view->getVisibleOrigin().y, c.visibleOrigin.y);
+
+        EXPECT_FLOAT_EQ(director->getWinSize().width, c.winSize.width);
+        EXPECT_FLOAT_EQ(director->getWinSize().height, c.winSize.height);
+        EXPECT_FLOAT_EQ(director->contentOffset().x, c.contentOffset.x);
+        EXPECT_FLOAT_EQ(director->contentOffset().y, c.contentOffset.y);
+    }
+};
 
 TEST_P(DesignResolutionTest, PolicyGivesScaleViewportVisibleAreaAndOffset)
 {
     const DesignCase& c = GetParam();
     attach(c.frame.width, c.frame.height);
     view->setDesignResolutionSize(c.design.width, c.design.height, c.policy);
+    expectLayout(c);
+}
 
-    EXPECT_EQ(view->getResolutionPolicy(), c.policy);
-    EXPECT_FLOAT_EQ(view->getScaleX(), c.scaleX);
-    EXPECT_FLOAT_EQ(view->getScaleY(), c.scaleY);
-    const GERect& viewport = view->getViewPortRect();
-    EXPECT_FLOAT_EQ(viewport.origin.x, c.viewport.origin.x);
-    EXPECT_FLOAT_EQ(viewport.origin.y, c.viewport.origin.y);
-    EXPECT_FLOAT_EQ(viewport.size.width, c.viewport.size.width);
-    EXPECT_FLOAT_EQ(viewport.size.height, c.viewport.size.height);
-    EXPECT_EQ(glViewport(), c.glViewport);
-
-    EXPECT_FLOAT_EQ(view->getVisibleSize().width, c.visibleSize.width);
-    EXPECT_FLOAT_EQ(view->getVisibleSize().height, c.visibleSize.height);
-    EXPECT_FLOAT_EQ(view->getVisibleOrigin().x, c.visibleOrigin.x);
-    EXPECT_FLOAT_EQ(view->getVisibleOrigin().y, c.visibleOrigin.y);
-
-    EXPECT_FLOAT_EQ(director->getWinSize().width, c.winSize.width);
-    EXPECT_FLOAT_EQ(director->getWinSize().height, c.winSize.height);
-    EXPECT_FLOAT_EQ(director->contentOffset().x, c.contentOffset.x);
-    EXPECT_FLOAT_EQ(director->contentOffset().y, c.contentOffset.y);
+// A window resized to the case's frame after the design resolution was set (from a 3:2 window,
+// then through a very different shape) is laid out as if the view had started at that size: the
+// design resolution asked for, not the one the policy widened, under the same policy.
+TEST_P(DesignResolutionTest, AFrameResizedLaterGivesTheSameLayout)
+{
+    const DesignCase& c = GetParam();
+    attach(960, 640);
+    view->setDesignResolutionSize(c.design.width, c.design.height, c.policy);
+    view->frameSizeDidChange(3000, 400);
+    view->frameSizeDidChange(c.frame.width, c.frame.height);
+    expectLayout(c);
+    // A size that is no size changes nothing.
+    view->frameSizeDidChange(0, c.frame.height);
+    view->frameSizeDidChange(c.frame.width, -1);
+    expectLayout(c);
 }
 
 DesignCase same(ResolutionPolicy policy, const char* name)
@@ -212,6 +238,20 @@ INSTANTIATE_TEST_SUITE_P(
                    {0, -0.3828125f, 750, 1334.765625f}, {0, 0, 750, 1334}, {640, 1139}, {0, 0}, {640, 1139},
                    {0, 1.5f}}),
     [](const testing::TestParamInfo<DesignCase>& info) { return std::string(info.param.name); });
+
+// Before any design resolution the frame and the design area are the new size, as at the start.
+TEST_F(ViewProtocolTest, AFrameResizedBeforeAnyDesignResolutionIsTheDesignArea)
+{
+    attach(960, 640);
+    view->frameSizeDidChange(1280, 720);
+    EXPECT_EQ(view->getResolutionPolicy(), kPolicyUnknown);
+    EXPECT_FLOAT_EQ(view->getFrameSize().width, 1280);
+    EXPECT_FLOAT_EQ(view->getDesignResolutionSize().width, 1280);
+    EXPECT_FLOAT_EQ(view->getDesignResolutionSize().height, 720);
+    view->frameSizeDidChange(std::numeric_limits<float>::infinity(), 720);
+    view->frameSizeDidChange(std::numeric_limits<float>::quiet_NaN(), 720);
+    EXPECT_FLOAT_EQ(view->getFrameSize().width, 1280);
+}
 
 TEST_F(ViewProtocolTest, AZeroDesignSizeChangesNothing)
 {
