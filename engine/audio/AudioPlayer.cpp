@@ -48,6 +48,8 @@ bool AudioPlayer::play2d(const std::shared_ptr<AudioCache>& cache)
         setup.source = _alSource;
         setup.bufferCount = 3;
         setup.chunkFrames = cache->_queBufferFrames;
+        // Three 0.1 s buffers stay queued when the source is looked at every 75 ms.
+        setup.pollMilliseconds = 75;
         long openError = 0;
         _stream = host::OpenALStream::open(cache->_fileFullPath, setup, &openError);
         if (!_stream) {

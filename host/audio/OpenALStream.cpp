@@ -35,6 +35,7 @@ std::unique_ptr<OpenALStream> OpenALStream::open(const std::string& path, const 
     stream->m_ownSource = setup.source == 0;
     stream->m_source = setup.source;
     stream->m_bufferCount = std::max(2, setup.bufferCount);
+    stream->m_pollMilliseconds = std::max(1, setup.pollMilliseconds);
     stream->m_rate = info.sampleRate;
     stream->m_channels = info.channels;
     stream->m_frames = info.frames;
@@ -372,7 +373,7 @@ void OpenALStream::threadBody()
                 continue;
             }
         }
-        m_wake.wait_for(lock, std::chrono::milliseconds(20));
+        m_wake.wait_for(lock, std::chrono::milliseconds(m_pollMilliseconds));
     }
 }
 

@@ -28,6 +28,8 @@ public:
         int bufferCount = 4;
         // Frames per chunk; 0: an eighth of a second.
         int64_t chunkFrames = 0;
+        // How often the refill thread looks at the source while it plays.
+        int pollMilliseconds = 20;
     };
     // Called on the refill thread, under the stream's lock, once the last buffer of the last loop
     // has played; it must not call back into the stream.
@@ -98,6 +100,7 @@ private:
     AudioFileReader m_reader;
     bool m_ownSource = true;
     int m_bufferCount = 4;
+    int m_pollMilliseconds = 20;
     int m_rate = 0;
     int m_channels = 0;
     int64_t m_frames = 0;
