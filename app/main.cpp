@@ -13,6 +13,7 @@
 #include "app/services/PlatformServices.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/MusicFacade.h"
+#include "engine/audio/PlatformMusicFacade.h"
 #include "game/player/RZPAppDelegate.h"
 #include "game/services/RZServices.h"
 #include "host/storage/Folders.h"

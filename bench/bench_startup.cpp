@@ -35,6 +35,7 @@
 #include "app/services/PlatformServices.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/MusicFacade.h"
+#include "engine/audio/PlatformMusicFacade.h"
 #include "engine/platform/EAGLView.h"
 #include "game/player/RZPAppDelegate.h"
 #include "game/player/screens/RZPScreenMainMenu.h"

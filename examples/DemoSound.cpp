@@ -8,6 +8,7 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/MusicFacade.h"
+#include "engine/audio/PlatformMusicFacade.h"
 #include "host/storage/AtomicFile.h"
 #include "host/storage/Folders.h"
 #include "host/system/Log.h"

@@ -40,6 +40,8 @@ The rules (an edge is an `#include "area/..."` from a file in one area to a head
   game/, app/ and examples/ include no SDL, EGL, GLES, GL, OpenAL, libsndfile, libpng,
   libturbojpeg, tinyxml2, expat or curl header: they reach the platform through host/ or the
   engine.
+  No header that a file of game/ or app/ reaches, directly or through other headers, includes
+  an AL/ header: OpenAL types stay in the sources of the audio code and its private headers.
 """
 import os
 import re
@@ -81,6 +83,9 @@ PLATFORM_HEADERS = re.compile(
     r"tinyxml2\.h|expat|curl/)")
 ENGINE_ALLOWED_PLATFORM = re.compile(r"^GLES\d?/")
 AUDIO_ALLOWED_PLATFORM = re.compile(r"^AL/")
+OPENAL_HEADER = re.compile(r"^AL/")
+# The areas whose reach must stay free of OpenAL headers.
+REACH_ROOTS = ("game", "app")
 
 GL_TABLE_SOURCE = "engine/platform/GEGLFunctions.cpp"
 DIRECT_GL_CALL = re.compile(r"(?<![\w.>:])(gl[A-Z]\w*)\s*\(")
@@ -168,8 +173,49 @@ def check_file(path, text):
     return problems
 
 
+def includes_of(text):
+    """The (line number, bracket, header) of every #include of a file."""
+    found = []
+    for number, line in enumerate(strip_comments(text, blank_strings=False).splitlines(), 1):
+        match = INCLUDE.match(line)
+        if match:
+            found.append((number, match.group(1), match.group(2)))
+    return found
+
+
+def check_openal_reach(texts):
+    """Headers that game/ or app/ reaches and that include an AL/ header, as (path, line,
+    message). texts maps each path (relative to the root) to its text."""
+    includes = {path: includes_of(text) for path, text in texts.items()}
+    # Breadth first from every file of game/ and app/, remembering who first reached a header.
+    reached_from = {}
+    queue = [path for path in sorted(texts) if path.split("/")[0] in REACH_ROOTS]
+    for path in queue:
+        reached_from.setdefault(path, None)
+    while queue:
+        path = queue.pop(0)
+        for _, bracket, header in includes.get(path, ()):
+            if bracket == '"' and header in texts and header not in reached_from:
+                reached_from[header] = path
+                queue.append(header)
+    problems = []
+    for path, via in sorted(reached_from.items()):
+        if via is None:
+            continue
+        for number, _, header in includes[path]:
+            if OPENAL_HEADER.match(header):
+                chain = [path]
+                while reached_from.get(chain[-1]):
+                    chain.append(reached_from[chain[-1]])
+                problems.append((path, number, f"{header} in a header that {chain[-1].split('/')[0]}/ reaches "
+                                               f"({' <- '.join(chain)}): keep OpenAL types in the audio "
+                                               f"code's sources or private headers"))
+    return problems
+
+
 def check_tree(root):
     problems = []
+    texts = {}
     for top in CHECKED_ROOTS:
         for folder, _, files in os.walk(os.path.join(root, top)):
             for name in sorted(files):
@@ -178,8 +224,12 @@ def check_tree(root):
                 full = os.path.join(folder, name)
                 relative = os.path.relpath(full, root).replace(os.sep, "/")
                 with open(full, encoding="utf-8", errors="replace") as source:
-                    for number, message in check_file(relative, source.read()):
-                        problems.append(f"{relative}:{number}: {message}")
+                    texts[relative] = source.read()
+    for relative, text in texts.items():
+        for number, message in check_file(relative, text):
+            problems.append(f"{relative}:{number}: {message}")
+    for relative, number, message in check_openal_reach(texts):
+        problems.append(f"{relative}:{number}: {message}")
     return sorted(problems)
 
 
@@ -239,7 +289,29 @@ def self_test():
         if found != ["host/audio/X.cpp:2: host/ must not include engine/base/GEObject.h"]:
             failures += 1
             print(f"self-test: the tree walk found {found}")
-    print(f"check-includes self-test: {len(cases) + 1 - failures} of {len(cases) + 1} cases hold")
+    # OpenAL in headers: refused in one that game/ or app/ reaches, even through another header;
+    # allowed in the audio code's sources and in headers that only the engine reaches.
+    reach_cases = [
+        ({"game/model/A.cpp": '#include "engine/audio/Facade.h"\n',
+          "engine/audio/Facade.h": '#include "engine/audio/Types.h"\n',
+          "engine/audio/Types.h": '#include <string>\n#include <AL/al.h>\n'},
+         [("engine/audio/Types.h", 2)]),
+        ({"app/A.cpp": '#include "host/audio/Device.h"\n',
+          "host/audio/Device.h": '#include <AL/alc.h>\n'},
+         [("host/audio/Device.h", 1)]),
+        ({"game/model/A.cpp": '#include "engine/audio/Facade.h"\n',
+          "engine/audio/Facade.h": '#include <string>\n',
+          "engine/audio/Facade.cpp": '#include "engine/audio/Private.h"\n#include <AL/al.h>\n',
+          "engine/audio/Private.h": '#include <AL/al.h>\n'},
+         []),
+    ]
+    for texts, expected in reach_cases:
+        found = [(path, number) for path, number, _ in check_openal_reach(texts)]
+        if found != expected:
+            failures += 1
+            print(f"self-test: OpenAL reach in {sorted(texts)}: found {found}, expected {expected}")
+    total = len(cases) + len(reach_cases) + 1
+    print(f"check-includes self-test: {total - failures} of {total} cases hold")
     return 1 if failures else 0
 
 

@@ -2,18 +2,10 @@
 
 #include <string>
 
-#include "app/ads/RZAdAdMob.h"
-#include "app/ads/RZAdAppLovin.h"
-#include "app/ads/RZAdChartboost.h"
-#include "app/ads/RZAdFacebook.h"
 #include "app/ads/RZAdHeyzap.h"
 #include "app/ads/RZAdHeyzapDelegate.h"
 #include "app/ads/RZAdIAd.h"
-#include "app/ads/RZAdLeadBolt.h"
-#include "app/ads/RZAdMoPub.h"
-#include "app/ads/RZAdRevMob.h"
-#include "app/ads/RZAdUpsight.h"
-#include "app/ads/RZAdVungle.h"
+#include "app/ads/RZAdQuietNetworks.h"
 #include "app/ads/simulation/AdOverlay.h"
 #include "app/ads/simulation/AdSimulation.h"
 #include "app/ads/simulation/SimulatedIAd.h"

@@ -1,10 +1,10 @@
 #include "engine/audio/AudioPlayer.h"
 
-#include <chrono>
+#include <cstring>
 #include <vector>
 
 #include "engine/audio/AudioCache.h"
-#include "host/audio/AudioFileReader.h"
+#include "host/audio/OpenALStream.h"
 #include "host/system/Log.h"
 
 namespace ge {
@@ -18,27 +18,19 @@ const char* const kRotateSignature = "void ge::experimental::AudioPlayer::rotate
 
 AudioPlayer::AudioPlayer() = default;
 
-AudioPlayer::~AudioPlayer()
-{
-    stopRefillThread();
-    if (_streamingSource && _buffersGenerated) {
-        // Buffers queued on a source cannot be deleted: stop the source and unqueue them first.
-        alSourceStop(_alSource);
-        alSourcei(_alSource, AL_BUFFER, 0);
-        alDeleteBuffers(3, _bufferIds);
-        alGetError();
-    }
-}
+// The stream (when there is one) ends its thread, stops the lent source, detaches and deletes
+// its buffers; the source stays the effect engine's.
+AudioPlayer::~AudioPlayer() = default;
 
 void AudioPlayer::stopRefillThread()
 {
-    {
-        std::lock_guard<std::mutex> lock(_sleepMutex);
-        _exitThread = true;
-    }
-    _sleepCondition.notify_all();
-    if (_rotateBufferThread.joinable())
-        _rotateBufferThread.join();
+    if (_stream)
+        _stream->stopThread();
+}
+
+bool AudioPlayer::streamEnded() const
+{
+    return _stream && _stream->ended();
 }
 
 bool AudioPlayer::play2d(const std::shared_ptr<AudioCache>& cache)
@@ -52,33 +44,40 @@ bool AudioPlayer::play2d(const std::shared_ptr<AudioCache>& cache)
 
     if (cache->isStreamed()) {
         _streamingSource = true;
-        alGetError();
-        alGenBuffers(3, _bufferIds);
-        ALenum error = alGetError();
-        if (error != AL_NO_ERROR) {
-            host::consoleLog("%s:alGenBuffers error code:%x", kPlay2dSignature, error);
+        host::OpenALStream::Setup setup;
+        setup.source = _alSource;
+        setup.bufferCount = 3;
+        setup.chunkFrames = cache->_queBufferFrames;
+        // Three 0.1 s buffers stay queued when the source is looked at every 75 ms.
+        setup.pollMilliseconds = 75;
+        long openError = 0;
+        _stream = host::OpenALStream::open(cache->_fileFullPath, setup, &openError);
+        if (!_stream) {
+            host::consoleLog("%s: ExtAudioFileOpenURL FAILED, Error = %ld\n", kRotateSignature, openError);
             return false;
         }
-        _buffersGenerated = true;
-        // The source's own looping would replay only the queued chunks; the refill thread loops.
-        alSourcei(_alSource, AL_LOOPING, AL_FALSE);
-        int queuedFrames = 0;
-        for (int index = 0; index < 3; ++index) {
-            alBufferData(_bufferIds[index], cache->_format, cache->_queBuffers[index].data(),
-                         cache->_queBufferSize[index], cache->_sampleRate);
-            queuedFrames += cache->_queBufferSize[index] / cache->_bytesPerFrame;
-        }
-        alSourceQueueBuffers(_alSource, 3, _bufferIds);
         alGetError();
-        alSourcePlay(_alSource);
-        error = alGetError();
-        if (error != AL_NO_ERROR) {
-            host::consoleLog("%s:alSourcePlay error code:%x\n", kPlay2dSignature, error);
+        if (!_stream->prepare()) {
+            host::consoleLog("%s:alGenBuffers error code:%x", kPlay2dSignature, _stream->lastOpenALError());
+            _stream.reset();
+            return false;
+        }
+        // The cache's three chunks play first (nothing is decoded on this thread); the stream
+        // reads the file on exactly where they end and goes round it while the sound loops.
+        std::vector<std::vector<int16_t>> leadIn;
+        for (int index = 0; index < 3; ++index) {
+            std::vector<int16_t> samples(static_cast<size_t>(cache->_queBufferSize[index]) / sizeof(int16_t));
+            if (!samples.empty())
+                std::memcpy(samples.data(), cache->_queBuffers[index].data(), samples.size() * sizeof(int16_t));
+            leadIn.push_back(std::move(samples));
+        }
+        _stream->setLeadIn(std::move(leadIn));
+        _stream->setNumberOfLoops(_loop ? -1 : 0);
+        if (!_stream->play()) {
+            host::consoleLog("%s:alSourcePlay error code:%x\n", kPlay2dSignature, _stream->lastOpenALError());
             return false;
         }
         _ready = true;
-        // The thread goes on exactly where the three queued chunks end.
-        _rotateBufferThread = std::thread(&AudioPlayer::rotateBufferThread, this, queuedFrames);
         return true;
     }
 
@@ -93,77 +92,6 @@ bool AudioPlayer::play2d(const std::shared_ptr<AudioCache>& cache)
     }
     _ready = true;
     return true;
-}
-
-void AudioPlayer::rotateBufferThread(int offsetFrame)
-{
-    const AudioCache& cache = *_audioCache;
-    host::AudioFileReader reader;
-    if (!reader.open(cache._fileFullPath)) {
-        host::consoleLog("%s: ExtAudioFileOpenURL FAILED, Error = %ld\n", kRotateSignature, reader.lastError());
-        _streamEnded.store(true, std::memory_order_release);
-        return;
-    }
-    const int frames = cache._queBufferFrames;
-    const int channels = cache._bytesPerFrame / 2;
-    std::vector<int16_t> scratch(static_cast<size_t>(frames) * channels);
-    if (offsetFrame != 0)
-        reader.seek(offsetFrame);
-
-    std::unique_lock<std::mutex> lock(_sleepMutex);
-    while (!_exitThread) {
-        lock.unlock();
-        bool ended = false;
-        ALint state = AL_INITIAL;
-        alGetSourcei(_alSource, AL_SOURCE_STATE, &state);
-        // A stopped source here ran dry (the refill came late): refill and start it again.
-        if (state == AL_PLAYING || state == AL_STOPPED) {
-            ALint processed = 0;
-            alGetSourcei(_alSource, AL_BUFFERS_PROCESSED, &processed);
-            bool requeued = false;
-            while (processed-- > 0) {
-                if (_timeDirty) {
-                    _timeDirty = false;
-                    reader.seek(static_cast<int64_t>(_currTime * cache._sampleRate));
-                } else {
-                    _currTime += 0.1f;
-                    if (_currTime > cache._duration)
-                        _currTime = _loop ? 0.0f : cache._duration;
-                }
-                int64_t got = reader.readFrames(scratch.data(), frames);
-                if (got == 0) {
-                    if (!_loop) {
-                        ended = true;
-                        break;
-                    }
-                    reader.seek(0);
-                    got = reader.readFrames(scratch.data(), frames);
-                    if (got == 0) {
-                        ended = true;
-                        break;
-                    }
-                }
-                ALuint buffer = 0;
-                alSourceUnqueueBuffers(_alSource, 1, &buffer);
-                alBufferData(buffer, cache._format, scratch.data(), static_cast<ALsizei>(got * cache._bytesPerFrame),
-                             cache._sampleRate);
-                alSourceQueueBuffers(_alSource, 1, &buffer);
-                requeued = true;
-            }
-            if (state == AL_STOPPED && requeued)
-                alSourcePlay(_alSource);
-            alGetError();
-        }
-        lock.lock();
-        if (ended) {
-            _exitThread = true;
-            break;
-        }
-        if (!_exitThread)
-            _sleepCondition.wait_for(lock, std::chrono::milliseconds(75));
-    }
-    lock.unlock();
-    _streamEnded.store(true, std::memory_order_release);
 }
 
 } // namespace experimental

@@ -8,6 +8,7 @@
 #include "engine/audio/JBBufferManager.h"
 #include "engine/audio/JBLongAudioSource.h"
 #include "engine/audio/JBSoundEngine.h"
+#include "engine/audio/PlatformMusicFacade.h"
 #include "engine/base/GEFileUtils.h"
 
 namespace ge {
@@ -305,12 +306,12 @@ bool MusicFacade::willPlayBackgroundMusic()
     return s_audioManager->willPlayBackgroundMusic();
 }
 
-ALuint MusicFacade::playEffect(const std::string& filePath, bool loop)
+unsigned int MusicFacade::playEffect(const std::string& filePath, bool loop)
 {
     return playEffect(filePath, loop, 1.0f, 0.0f, 1.0f);
 }
 
-ALuint MusicFacade::playEffect(const std::string& filePath, bool loop, float pitch, float pan, float gain)
+unsigned int MusicFacade::playEffect(const std::string& filePath, bool loop, float pitch, float pan, float gain)
 {
     int soundId = s_bufferManager->bufferForFile(filePath, true);
     if (soundId == -1)
@@ -318,17 +319,17 @@ ALuint MusicFacade::playEffect(const std::string& filePath, bool loop, float pit
     return s_soundEngine->playSound(soundId, 0, pitch, pan, gain, loop);
 }
 
-void MusicFacade::stopEffect(ALuint soundId)
+void MusicFacade::stopEffect(unsigned int soundId)
 {
     s_soundEngine->stopSound(soundId);
 }
 
-void MusicFacade::pauseEffect(ALuint soundId)
+void MusicFacade::pauseEffect(unsigned int soundId)
 {
     s_soundEngine->pauseSound(soundId);
 }
 
-void MusicFacade::resumeEffect(ALuint soundId)
+void MusicFacade::resumeEffect(unsigned int soundId)
 {
     s_soundEngine->resumeSound(soundId);
 }

@@ -2,21 +2,12 @@
 // Background music (and, unused by the game, simple effects) behind one facade in two layers:
 //  - Jukebox::MusicFacade, the engine side: a singleton whose operations are all virtual; it
 //    resolves file names to full paths and forwards every call to the platform side;
-//  - ge::MusicFacade, the platform side (one shared instance): music calls go to the sound
-//    manager, effect calls through a buffer manager to the sound engine.
+//  - ge::MusicFacade, the platform side (one shared instance, engine/audio/PlatformMusicFacade.h):
+//    music calls go to the sound manager, effect calls through a buffer manager to the sound
+//    engine.
 // Main thread only.
-#include <AL/al.h>
-
-#include <string>
-
-#include "engine/base/GEObject.h"
 
 namespace ge {
-
-class JBAudioManager;
-class JBBufferManager;
-class JBSoundEngine;
-class JBSoundSource;
 
 // Returned by playEffect when the file could not be loaded (nothing played).
 constexpr unsigned int kMusicFacadeNoSource = 0xFEEDFAB; // 267312043
@@ -76,56 +67,5 @@ protected:
 };
 
 } // namespace Jukebox
-
-// The platform side.
-class MusicFacade : public GEObject {
-public:
-    // Made on first use under the class lock; null when it cannot be made.
-    static MusicFacade* sharedEngine();
-    // The shared instance when it exists; builds nothing.
-    static MusicFacade* existingEngine();
-    static void end();
-
-    MusicFacade();
-    ~MusicFacade() override;
-    bool init();
-
-    void preloadBackgroundMusic(const std::string& filePath);
-    void playBackgroundMusic(const std::string& filePath);
-    void playBackgroundMusic(const std::string& filePath, bool loop);
-    void stopBackgroundMusic();
-    void pauseBackgroundMusic();
-    void resumeBackgroundMusic();
-    void rewindBackgroundMusic();
-    bool isBackgroundMusicPlaying();
-    bool willPlayBackgroundMusic();
-
-    ALuint playEffect(const std::string& filePath, bool loop);
-    ALuint playEffect(const std::string& filePath, bool loop, float pitch, float pan, float gain);
-    void stopEffect(ALuint soundId);
-    void pauseEffect(ALuint soundId);
-    void resumeEffect(ALuint soundId);
-    void pauseAllEffects();
-    void resumeAllEffects();
-    void stopAllEffects();
-    void preloadEffect(const std::string& filePath);
-    void unloadEffect(const std::string& filePath);
-    // An autoreleased source locked out of group 0 with the file's sound, or null.
-    JBSoundSource* soundSourceForFile(const std::string& filePath);
-
-    float backgroundMusicVolume();
-    void setBackgroundMusicVolume(float volume);
-    float effectsVolume();
-    void setEffectsVolume(float volume);
-
-    bool mute() const { return mute_; }
-    void setMute(bool mute);
-    bool enabled() const { return enabled_; }
-    void setEnabled(bool enabled);
-
-private:
-    bool mute_ = false;
-    bool enabled_ = true;
-};
 
 } // namespace ge

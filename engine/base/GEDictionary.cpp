@@ -3,6 +3,8 @@
 #include <cstring>
 #include <new>
 
+#include <uthash.h>
+
 #include "engine/base/GEArray.h"
 #include "engine/base/GEDataVisitor.h"
 #include "engine/base/GEFileUtils.h"
@@ -25,16 +27,43 @@ constexpr unsigned int kListLimit = 8;
 
 namespace ge {
 
+// One allocation holds the element's links, the element right after them and the key text after
+// that (the element finds its text at this + 1, its links just before itself).
+struct GEDictNode {
+    UT_hash_handle hh;
+};
+static_assert(sizeof(GEDictNode) % alignof(GEDictElement) == 0, "the element follows its links unpadded");
+
+namespace {
+
+GEDictNode* nodeOf(const GEDictElement* element)
+{
+    if (!element)
+        return nullptr;
+    auto* bytes = reinterpret_cast<unsigned char*>(const_cast<GEDictElement*>(element));
+    return reinterpret_cast<GEDictNode*>(bytes - sizeof(GEDictNode));
+}
+
+// The element after the given links (a node, or a uthash link that points at one); null for null.
+GEDictElement* elementOf(void* node)
+{
+    if (!node)
+        return nullptr;
+    return reinterpret_cast<GEDictElement*>(static_cast<unsigned char*>(node) + sizeof(GEDictNode));
+}
+
+} // namespace
+
 GEDictElement::GEDictElement(size_t keyLength, int key, GEObject* object)
     : m_pObject(object), m_keyLength(static_cast<unsigned int>(keyLength)), m_iKey(key)
 {
-    std::memset(&hh, 0, sizeof(hh));
 }
 
 GEDictElement* GEDictElement::create(const char* key, size_t length, GEObject* object)
 {
-    void* memory = ::operator new(sizeof(GEDictElement) + length + 1);
-    auto* element = new (memory) GEDictElement(length, 0, object);
+    void* memory = ::operator new(sizeof(GEDictNode) + sizeof(GEDictElement) + length + 1);
+    auto* node = new (memory) GEDictNode(); // links zeroed
+    auto* element = new (node + 1) GEDictElement(length, 0, object);
     if (length > 0)
         std::memcpy(element->keyStorage(), key, length);
     element->keyStorage()[length] = '\0';
@@ -43,21 +72,29 @@ GEDictElement* GEDictElement::create(const char* key, size_t length, GEObject* o
 
 GEDictElement* GEDictElement::create(int key, GEObject* object)
 {
-    void* memory = ::operator new(sizeof(GEDictElement) + 1);
-    auto* element = new (memory) GEDictElement(0, key, object);
+    void* memory = ::operator new(sizeof(GEDictNode) + sizeof(GEDictElement) + 1);
+    auto* node = new (memory) GEDictNode(); // links zeroed
+    auto* element = new (node + 1) GEDictElement(0, key, object);
     element->keyStorage()[0] = '\0';
     return element;
 }
 
 void GEDictElement::destroy(GEDictElement* element)
 {
+    GEDictNode* node = nodeOf(element);
     element->~GEDictElement();
-    ::operator delete(element);
+    node->~GEDictNode();
+    ::operator delete(node);
 }
 
 GEDictElement* GEDictElement::next() const
 {
-    return static_cast<GEDictElement*>(hh.next);
+    return elementOf(nodeOf(this)->hh.next);
+}
+
+GEDictElement* GEDictionary::firstElement() const
+{
+    return elementOf(m_pElements);
 }
 
 GEDictionary::GEDictionary()
@@ -103,10 +140,11 @@ GEDictElement* GEDictionary::findElement(const std::string& key) const
         return nullptr;
     GEDictElement* element = nullptr;
     if (m_bHashed) {
-        HASH_FIND(hh, m_pElements, key.data(), key.size(), element);
-        return element;
+        GEDictNode* node = nullptr;
+        HASH_FIND(hh, m_pElements, key.data(), key.size(), node);
+        return elementOf(node);
     }
-    for (element = m_pElements; element; element = element->next()) {
+    for (element = firstElement(); element; element = element->next()) {
         if (element->m_keyLength == key.size() && std::memcmp(element->getStrKey(), key.data(), key.size()) == 0)
             return element;
     }
@@ -119,10 +157,11 @@ GEDictElement* GEDictionary::findElement(int key) const
         return nullptr;
     GEDictElement* element = nullptr;
     if (m_bHashed) {
-        HASH_FIND_INT(m_pElements, &key, element);
-        return element;
+        GEDictNode* node = nullptr;
+        HASH_FIND(hh, m_pElements, &key, sizeof(int), node);
+        return elementOf(node);
     }
-    for (element = m_pElements; element; element = element->next()) {
+    for (element = firstElement(); element; element = element->next()) {
         if (element->m_iKey == key)
             return element;
     }
@@ -131,10 +170,11 @@ GEDictElement* GEDictionary::findElement(int key) const
 
 void GEDictionary::hashElement(GEDictElement* element)
 {
+    GEDictNode* node = nodeOf(element);
     if (m_eDictType == kGEDictStr) {
-        HASH_ADD_KEYPTR(hh, m_pElements, element->getStrKey(), element->m_keyLength, element);
+        HASH_ADD_KEYPTR(hh, m_pElements, element->getStrKey(), element->m_keyLength, node);
     } else {
-        HASH_ADD_INT(m_pElements, m_iKey, element);
+        HASH_ADD_KEYPTR(hh, m_pElements, &element->m_iKey, sizeof(int), node);
     }
 }
 
@@ -146,40 +186,42 @@ void GEDictionary::addElement(GEDictElement* element)
     }
     if (m_uListCount >= kListLimit) {
         // Into a hash table, keeping the insertion order.
-        GEDictElement* list = m_pElements;
+        GEDictElement* list = firstElement();
         m_pElements = nullptr;
         m_pListTail = nullptr;
         m_uListCount = 0;
         m_bHashed = true;
         while (list) {
             GEDictElement* next = list->next();
-            std::memset(&list->hh, 0, sizeof(list->hh));
+            std::memset(&nodeOf(list)->hh, 0, sizeof(UT_hash_handle));
             hashElement(list);
             list = next;
         }
         hashElement(element);
         return;
     }
-    element->hh.prev = m_pListTail;
-    element->hh.next = nullptr;
+    GEDictNode* node = nodeOf(element);
+    node->hh.prev = m_pListTail;
+    node->hh.next = nullptr;
     if (m_pListTail)
-        m_pListTail->hh.next = element;
+        m_pListTail->hh.next = node;
     else
-        m_pElements = element;
-    m_pListTail = element;
+        m_pElements = node;
+    m_pListTail = node;
     m_uListCount++;
 }
 
 void GEDictionary::unlinkElement(GEDictElement* element)
 {
     if (m_bHashed) {
-        HASH_DEL(m_pElements, element);
+        GEDictNode* node = nodeOf(element);
+        HASH_DEL(m_pElements, node);
         if (!m_pElements)
             m_bHashed = false; // the table is gone with its last entry
         return;
     }
-    auto* previous = static_cast<GEDictElement*>(element->hh.prev);
-    auto* next = static_cast<GEDictElement*>(element->hh.next);
+    auto* previous = static_cast<GEDictNode*>(nodeOf(element)->hh.prev);
+    auto* next = static_cast<GEDictNode*>(nodeOf(element)->hh.next);
     if (previous)
         previous->hh.next = next;
     else
@@ -306,7 +348,7 @@ void GEDictionary::removeObjectForElememt(GEDictElement* element)
 void GEDictionary::removeAllObjects()
 {
     while (m_pElements)
-        removeObjectForElememt(m_pElements);
+        removeObjectForElememt(firstElement());
 }
 
 GEArray* GEDictionary::allKeys() const
@@ -315,7 +357,7 @@ GEArray* GEDictionary::allKeys() const
     if (total == 0)
         return nullptr;
     GEArray* keys = GEArray::createWithCapacity(total);
-    for (GEDictElement* element = m_pElements; element; element = element->next()) {
+    for (GEDictElement* element = firstElement(); element; element = element->next()) {
         GEObject* key;
         if (m_eDictType == kGEDictStr)
             key = new GEString(std::string(element->getStrKey(), element->m_keyLength));
@@ -330,7 +372,7 @@ GEArray* GEDictionary::allKeys() const
 GEObject* GEDictionary::copyWithZone(GEZone*)
 {
     auto* copied = new GEDictionary();
-    for (GEDictElement* element = m_pElements; element; element = element->next()) {
+    for (GEDictElement* element = firstElement(); element; element = element->next()) {
         GEObject* objectCopy = element->m_pObject->copy();
         if (!objectCopy)
             continue;

@@ -4,14 +4,15 @@
 // order; setting a key again moves it to the end of that order.
 #include <string>
 
-#include <uthash.h>
-
 #include "engine/base/GEObject.h"
 
 namespace ge {
 
 class GEArray;
 class GEString;
+// The hash table's links of one element (its chain and insertion-order list), kept in the same
+// allocation just before the element; defined with the table in the source.
+struct GEDictNode;
 
 class GEDictElement {
 public:
@@ -22,9 +23,13 @@ public:
     // The next entry in insertion order, or null after the last.
     GEDictElement* next() const;
 
+    // An element lives only where the dictionary made it: its links and key text sit around it.
+    GEDictElement(const GEDictElement&) = delete;
+    GEDictElement& operator=(const GEDictElement&) = delete;
+
 private:
     friend class GEDictionary;
-    // An element and its key text are one allocation (the text follows the element): data files
+    // An element, its links and its key text are one allocation (links, element, text): data files
     // hold hundreds of thousands of entries, most with short keys.
     static GEDictElement* create(const char* key, size_t length, GEObject* object);
     static GEDictElement* create(int key, GEObject* object);
@@ -35,10 +40,6 @@ private:
     GEObject* m_pObject;
     unsigned int m_keyLength;
     int m_iKey;
-
-public:
-    // The hash table's links (hash chain and insertion-order list).
-    UT_hash_handle hh;
 };
 
 class GEDictionary : public GEObject {
@@ -83,7 +84,7 @@ public:
     // Keys in insertion order as new GEString or GEInteger objects; null when empty.
     GEArray* allKeys() const;
 
-    GEDictElement* firstElement() const { return m_pElements; }
+    GEDictElement* firstElement() const;
 
     GEObject* copyWithZone(GEZone* zone) override;
     void acceptVisitor(GEDataVisitor& visitor) override;
@@ -98,10 +99,10 @@ private:
     void setObjectForKey(GEObject* object, const Key& key, DictType keyType);
 
     // The first entry in insertion order; the entries are linked in that order.
-    GEDictElement* m_pElements;
+    GEDictNode* m_pElements;
     DictType m_eDictType;
     // Up to a few entries the dictionary is a plain list (see the source); past that a hash table.
-    GEDictElement* m_pListTail;
+    GEDictNode* m_pListTail;
     unsigned int m_uListCount;
     bool m_bHashed;
 };

@@ -1,8 +1,8 @@
 #pragma once
 // Stand-in for the phone's audio player: one file played from start to end (or looped), with
 // pause, stop, seek, current time, volume and a loop count. AudioPlayer is the interface the
-// music code uses; the real player streams the file through the shared OpenAL context with a
-// refill thread of its own. Tests can install a factory that makes fake players instead.
+// music code uses; the real player streams the file through the shared OpenAL context with the
+// audio code's one streaming loop (host/audio/OpenALStream.h). Tests can install a factory that makes fake players instead.
 #include <functional>
 #include <memory>
 #include <string>

@@ -22,6 +22,7 @@
 #include "app/ui/OverlayLayer.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/MusicFacade.h"
+#include "engine/audio/PlatformMusicFacade.h"
 #include "engine/base/GEArray.h"
 #include "engine/base/GEAutoreleasePool.h"
 #include "engine/base/GEFileUtils.h"

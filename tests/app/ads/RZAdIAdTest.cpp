@@ -2,9 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/ads/RZAdAdMob.h"
-#include "app/ads/RZAdFacebook.h"
 #include "app/ads/RZAdHeyzap.h"
+#include "app/ads/RZAdQuietNetworks.h"
 #include "app/ads/simulation/AdSimulation.h"
 #include "app/ads/simulation/SimulatedIAd.h"
 #include "engine/nodes/GEDirector.h"

@@ -633,7 +633,16 @@ TEST_F(AudioEngineTest, PlayStopUncacheStorm)
             testsupport::drainMainThread();
         ASSERT_LE(AudioEngine::getAliveAudioCount(), 32);
     }
-    // Let everything settle: decodes end, failed ones are reaped.
+    // Let everything settle: decodes end (however slowly a loaded machine runs them), failed
+    // ones are reaped. An id that never leaves its first state is stuck.
+    EXPECT_TRUE(testsupport::waitFor(
+        [&] {
+            for (int id : live)
+                if (AudioEngine::getState(id) == AudioEngine::kStateInitial)
+                    return false;
+            return true;
+        },
+        60.0));
     for (int i = 0; i < 20; ++i) {
         render(0.05, live);
         stepScheduler(1);

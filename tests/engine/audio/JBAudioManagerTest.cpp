@@ -11,6 +11,7 @@
 #include "engine/audio/JBNotifications.h"
 #include "engine/audio/JBSoundEngine.h"
 #include "engine/audio/MusicFacade.h"
+#include "engine/audio/PlatformMusicFacade.h"
 #include "engine/base/GEAutoreleasePool.h"
 #include "engine/base/GEFileUtils.h"
 #include "host/audio/AudioPlayer.h"

@@ -10,6 +10,11 @@
 #include "engine/base/GEString.h"
 #include "engine/base/GEValueBox.h"
 
+// The hash table is the dictionary's own business: its header brings in no uthash macros.
+#ifdef HASH_FIND
+#error "engine/base/GEDictionary.h exposes uthash to its users"
+#endif
+
 using namespace ge;
 
 namespace {

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "engine/audio/MusicFacade.h"
+#include "engine/audio/PlatformMusicFacade.h"
 #include "engine/base/GEFileUtils.h"
 #include "game/model/RZModelController.h"
 #include "game/player/RZPSettingsController.h"

@@ -9,6 +9,7 @@
 #include "engine/audio/AudioEngineImpl.h"
 #include "engine/audio/JBAudioManager.h"
 #include "engine/audio/MusicFacade.h"
+#include "engine/audio/PlatformMusicFacade.h"
 #include "game/model/media/RZModelSound.h"
 #include "game/player/RZPSettingsController.h"
 #include "tests/game/model/ModelTestSupport.h"

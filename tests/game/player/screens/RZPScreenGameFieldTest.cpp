@@ -13,6 +13,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/JBAudioManager.h"
 #include "engine/audio/MusicFacade.h"
+#include "engine/audio/PlatformMusicFacade.h"
 #include "engine/base/GEArray.h"
 #include "engine/base/GEAutoreleasePool.h"
 #include "engine/base/GEDictionary.h"
