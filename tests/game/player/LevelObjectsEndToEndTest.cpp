@@ -1,5 +1,6 @@
 // The sample game's level objects that draw or act on their own, played end to end: the ribbon
-// trail that streams behind the main menu's bee, drawn into a real GL surface and read back.
+// trail that streams behind the main menu's bee, and the bee that carries it, drawn into a real GL
+// surface and read back.
 #include <array>
 #include <string>
 
@@ -7,6 +8,7 @@
 
 #include "engine/base/GEGeometry.h"
 #include "game/player/RZPGameFieldCamera.h"
+#include "game/player/objects/effects/RZEffectDrawing.h"
 #include "game/player/objects/effects/RZPObjectAssetTrail.h"
 #include "game/player/screens/RZPScreenMainMenu.h"
 #include "tests/game/player/SampleGameTestSupport.h"
@@ -55,6 +57,21 @@ TEST_F(LevelObjectsEndToEndTest, TheMenuBeesRibbonStreamsBehindItOnTheScreen)
         }
         EXPECT_TRUE(pink) << "no ribbon across " << onScreen.x << ", " << onScreen.y;
     }
+
+    // The bee that carries the ribbon still shows its dark stripes where it is, also once the
+    // camera has moved (as it scrolls in a run).
+    camera->setPosition(camera->getPosition() + GEPoint(-150.0f, 0.0f));
+    frame();
+    GENode* bee = trail->getParent();
+    ASSERT_NE(bee, nullptr);
+    const GEPoint beeOnScreen = camera->convertToWorldSpace(rzPositionInCameraSpace(static_cast<RZPObject*>(bee)));
+    bool stripe = false;
+    for (int dx = -16; dx <= 16 && !stripe; dx += 2)
+        for (int dy = -16; dy <= 16 && !stripe; dy += 2) {
+            const std::array<unsigned char, 4> pixel = screentest::pixelAt(beeOnScreen + GEPoint(float(dx), float(dy)));
+            stripe = pixel[0] + pixel[1] + pixel[2] < 150;
+        }
+    EXPECT_TRUE(stripe) << "no bee at " << beeOnScreen.x << ", " << beeOnScreen.y;
 }
 
 } // namespace
