@@ -1,13 +1,22 @@
 // The sample game's level objects that draw or act on their own, played end to end: the ribbon
 // trail that streams behind the main menu's bee, and the bee that carries it, drawn into a real GL
-// surface and read back.
+// surface and read back; the crystal cave's rock spawner and the gatekeeper below it.
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "engine/base/GEGeometry.h"
+#include "game/model/RZModelController.h"
+#include "game/model/level/RZModelLevelSection.h"
+#include "game/model/objects/RZModelObjectAsset.h"
 #include "game/player/RZPGameFieldCamera.h"
+#include "game/player/RZPInputController.h"
+#include "game/player/objects/RZPObjectAsset.h"
+#include "game/player/screens/RZPScreenGameField.h"
 #include "game/player/objects/effects/RZEffectDrawing.h"
 #include "game/player/objects/effects/RZPObjectAssetTrail.h"
 #include "game/player/screens/RZPScreenMainMenu.h"
@@ -29,6 +38,19 @@ protected:
             if (auto* trail = geDynamicCast<RZPObjectAssetTrail>(object))
                 return trail;
         return nullptr;
+    }
+
+    // The placed objects of the model's name that the camera holds now: spawned copies or not.
+    static std::vector<RZPObjectAsset*> objectsNamed(const std::string& name, bool spawned)
+    {
+        std::vector<RZPObjectAsset*> found;
+        if (RZPGameFieldCamera* camera = RZPGameFieldCamera::shared())
+            for (RZPObject* object : camera->objects())
+                if (auto* asset = geDynamicCast<RZPObjectAsset>(object))
+                    if (asset->model() && asset->model()->name().m_sString == name &&
+                        bool(asset->type() & RZPObjectTypeSpawned) == spawned)
+                        found.push_back(asset);
+        return found;
     }
 };
 
@@ -72,6 +94,50 @@ TEST_F(LevelObjectsEndToEndTest, TheMenuBeesRibbonStreamsBehindItOnTheScreen)
             stripe = pixel[0] + pixel[1] + pixel[2] < 150;
         }
     EXPECT_TRUE(stripe) << "no bee at " << beeOnScreen.x << ", " << beeOnScreen.y;
+}
+
+TEST_F(LevelObjectsEndToEndTest, TheCrystalCavesRocksFallFromTheirSpawnerAndOnlyThreePassTheGatekeeper)
+{
+    ASSERT_TRUE(launch());
+    ASSERT_NE(waitFor<RZPScreenMainMenu>(1200), nullptr);
+    clock.stepFrames(10);
+    screentest::tap(playertest::samplebuttons::kPlay);
+    RZPScreenGameField* field = waitFor<RZPScreenGameField>(5);
+    ASSERT_NE(field, nullptr);
+    clock.stepFrames(30);
+
+    // The crystal cave laid out so that its rock spawner (1,900 points into it) stands 600 points
+    // ahead of the runner, within its wake-up distance.
+    auto* cave = geDynamicCast<RZModelLevelSection>(RZModelController::shared()->getModel(457));
+    ASSERT_NE(cave, nullptr);
+    ASSERT_EQ(cave->name().m_sString, "Crystal Cave");
+    const GEPoint runner = RZPInputController::shared()->charactersAveragePosition();
+    field->addLevelSection(cave, runner.x + 600.0f - 1900.0f);
+    std::vector<RZPObjectAsset*> spawners;
+    ASSERT_TRUE(runUntil([&] { return !(spawners = objectsNamed("Rock", false)).empty(); }, 120));
+    RZPObjectAsset* spawner = spawners.front();
+    ASSERT_TRUE(spawner->isSpawner());
+    const GEPoint source = spawner->getPosition();
+
+    // Every rock starts where its spawner stands; the gatekeeper 60 points below lets three
+    // through and deletes the rest as they reach it.
+    std::vector<RZPObjectAsset*> seen;
+    std::vector<RZPObjectAsset*> passed;
+    for (int frame = 0; frame < 600; frame++) {
+        clock.stepFrames(1);
+        for (RZPObjectAsset* rock : objectsNamed("Rock", true)) {
+            if (std::find(seen.begin(), seen.end(), rock) == seen.end()) {
+                seen.push_back(rock);
+                EXPECT_LT(std::fabs(rock->getPosition().x - source.x), 20.0f);
+                EXPECT_LT(std::fabs(rock->getPosition().y - source.y), 20.0f);
+            }
+            if (rock->getPosition().y < source.y - 120.0f &&
+                std::find(passed.begin(), passed.end(), rock) == passed.end())
+                passed.push_back(rock);
+        }
+    }
+    EXPECT_GT(seen.size(), 3u) << "more rocks than the gatekeeper lets through";
+    EXPECT_EQ(passed.size(), 3u);
 }
 
 } // namespace
