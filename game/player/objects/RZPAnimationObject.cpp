@@ -152,7 +152,14 @@ void RZPAnimationObject::advance(float dt)
     }
     if (m_pParent) {
         const bool batched = isBatchedWithCamera();
-        GEAffineTransform world = batched ? nodeToWorldTransform() : GEAffineTransformIdentity;
+        // The batch node lies in the camera node: its sprites take this node's place in the
+        // camera's space (up the parents to the camera, whether or not the owner is in its tree).
+        GEAffineTransform world = GEAffineTransformIdentity;
+        if (batched) {
+            world = nodeToParentTransform();
+            for (GENode* parent = m_pParent; parent && parent != m_pCamera; parent = parent->getParent())
+                world = GEAffineTransformConcat(world, parent->nodeToParentTransform());
+        }
         for (auto& entry : m_sprites) {
             GESprite* sprite = entry.second;
             RZModelObject* child = entry.first;

@@ -391,6 +391,9 @@ void RZPObjectAssetUnit::spawnObject(float angle)
         return;
     object->setType(object->type() | RZPObjectTypeSpawned);
     object->setSpawner(false);
+    // The model's position is where the spawner itself was placed: a copy starts at the spawner's
+    // place (its own rotation and scale still compose with the spawner's), not that far again.
+    object->setPosition(GEPointZero);
     object->setZOrder(getZOrder());
     if (auto* scene = dynamic_cast<RZPScreenScene*>(RZPScreen::getRunningScreen()))
         scene->addAsset(object, this, angle);

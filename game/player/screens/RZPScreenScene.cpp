@@ -487,6 +487,12 @@ void RZPScreenScene::attachLinked(GENode* nodeA, GENode* nodeB, const RZModelLin
     if (nodeB->getParent())
         nodeB->removeFromParentAndCleanup(false);
     nodeA->addChild(nodeB, zOrder);
+    // A batched object stands outside the scene graph (its sprites draw through the camera's batch
+    // node), so an object that draws itself would never be drawn under it, nor placed by the
+    // camera's transform: the carrier joins the camera node, where it draws nothing of its own.
+    auto* carried = dynamic_cast<RZPObject*>(nodeB);
+    if (!nodeA->getParent() && carried && !carried->isBatchNode())
+        m_pCamera->addChild(nodeA, RZPGameFieldCamera::kObjectZOrder);
     nodeB->setPosition(origin);
     nodeB->setRotation(rotation);
     nodeB->setScaleX(scaleX);

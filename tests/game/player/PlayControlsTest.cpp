@@ -167,6 +167,42 @@ TEST_F(PlayControlsTest, TheOpenPauseAndGameOverPanelsTakeTheTapsThatFallOnThem)
     EXPECT_EQ(amounts()[0], stock[0] - 1);
 }
 
+TEST_F(PlayControlsTest, DraggingTheJoystickSteersTheRunner)
+{
+    RZPScreenGameField* field = startRun();
+    ASSERT_NE(field, nullptr);
+    RZPObjectAssetCharacter* runner = character();
+    ASSERT_NE(runner, nullptr);
+    ASSERT_TRUE(settle(runner));
+    auto speed = [&] { return runner->bodyPhysics() ? runner->bodyPhysics()->GetLinearVelocity().x : 0.0f; };
+    // Untouched, the run pushes the runner forwards.
+    const float running = speed();
+    ASSERT_GT(running, 1.0f);
+
+    // The finger lands on the pad's centre and drags 100 points left: a full move to the left
+    // while the finger is held (tilt samples come thirty times a second meanwhile); held briefly,
+    // since the camera's left edge is deadly.
+    const GEPoint pad(105, 88);
+    screentest::touchDown(pad);
+    frame();
+    const float startX = runner->getPosition().x;
+    for (int step = 1; step <= 10; step++) {
+        screentest::touchMove(GEPoint(pad.x - 10.0f * float(step), pad.y));
+        frame();
+    }
+    clock.stepFrames(20);
+    ASSERT_TRUE(RZPInputController::shared()->anyCharacterAlive());
+    EXPECT_LT(runner->moveVector().x, -0.5f) << "the drag's move vector did not last";
+    EXPECT_LT(speed(), 0.0f) << "the runner does not turn back while the pad is dragged left";
+    EXPECT_LT(runner->getPosition().x, startX) << "the runner did not move left";
+
+    // Let go: the move ends and the run pushes the runner forwards again.
+    screentest::touchUp(GEPoint(pad.x - 100.0f, pad.y));
+    clock.stepFrames(30);
+    EXPECT_EQ(runner->moveVector().x, 0.0f);
+    EXPECT_GT(speed(), 1.0f);
+}
+
 TEST_F(PlayControlsTest, TheRunsHintsLeaveTheMiddleOfTheScreen)
 {
     RZPScreenGameField* field = startRun();

@@ -83,12 +83,8 @@ void RZPObjectAssetTrail::update(float dt)
     for (int i = 1; i < m_nPointCount; i++)
         m_points[i] = m_points[i] + drift + across * m_waveOffsets[i];
 
-    GEPoint head = getPosition();
-    if (m_pParent)
-        head = __GEPointApplyAffineTransform(head, m_pParent->nodeToWorldTransform());
-    if (m_pCameraNode)
-        head = head - m_pCameraNode->getPosition();
-    m_points[0] = head;
+    // The head in the camera node's space, as the spine's other points and the draw take it.
+    m_points[0] = rzPositionInCameraSpace(this);
 
     // A trail that hangs under an object lives and dies with it.
     if (m_bLinked)

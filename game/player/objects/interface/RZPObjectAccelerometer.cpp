@@ -113,6 +113,11 @@ void RZPObjectAccelerometer::didAccelerate(GEAcceleration* acceleration)
             return true;
         });
     } else {
-        RZPInputController::shared()->applyMoveVectorOnCharacters(GEPoint(ax * sensitivity(), 0.0f));
+        const GEPoint vector(ax * sensitivity(), 0.0f);
+        if (m_bMoveVectorSent && vector.x == m_obLastMoveVector.x && vector.y == m_obLastMoveVector.y)
+            return;
+        m_obLastMoveVector = vector;
+        m_bMoveVectorSent = true;
+        RZPInputController::shared()->applyMoveVectorOnCharacters(vector);
     }
 }

@@ -3,6 +3,8 @@
 // ("kControlTypeMove", absolute or relative) or leans them (rotate, landscape only). It becomes the
 // delegate when it enters the running scene; leaving the scene and its destructor clear the
 // accelerometer's delegate only when it is still the delegate (another control may have taken it).
+// The relative move hands the characters a new move vector only when the tilt changes, so a device
+// held still does not wipe, thirty times a second, the move another control (the joystick) gives.
 #include "engine/platform/GEAccelerometer.h"
 #include "game/player/objects/interface/RZPObjectManipulator.h"
 
@@ -28,4 +30,7 @@ private:
     void resignDelegate();
 
     RZModelObjectAccelerometer* m_pAccelerometerModel;
+    // The relative move vector last handed to the characters, once one was.
+    ge::GEPoint m_obLastMoveVector;
+    bool m_bMoveVectorSent = false;
 };

@@ -1133,6 +1133,37 @@ TEST_F(RZPScreenGameFieldActorTest, AGhostKeepsItsRunnerOnTheGroundAndLetsAnEnem
     }
 }
 
+TEST_F(RZPScreenGameFieldActorTest, ACollectedGhostFollowsItsRunner)
+{
+    firstSectionWithCharacters(1);
+    RZModelAssetPowerup* ghost = powerupAsset("kPowerupGhost", 3.0f, simpleAnimation());
+    playertest::setEnum(ghost, "Animation Placement", "kPowerupCharacterConstraint");
+    makeField(FieldSettings());
+    field->resetGameplay();
+    auto* runner = geDynamicCast<RZPObjectAssetCharacter>(RZPInputController::shared()->characters()->objectAtIndex(0));
+    ASSERT_NE(runner, nullptr);
+    for (int i = 0; i < 30; i++)
+        field->update(kStep);
+    // Placed on the runner: collected at the next step.
+    RZPObjectAsset* placed = field->createAsset(powerupModel(ghost, runner->getPosition()), 0, GEPointZero);
+    ASSERT_NE(placed, nullptr);
+    placed->retain();
+    for (int i = 0; i < 5 && placed->state() != RZPObjectStateActive; i++)
+        field->update(kStep);
+    ASSERT_EQ(placed->state(), RZPObjectStateActive);
+    const GEPoint collectedAt = placed->getPosition();
+
+    // The runner is carried 300 points on, a step at a time: the ghost's animation goes with it.
+    for (int i = 0; i < 30; i++) {
+        RZPInputController::shared()->moveCharacters(10.0f, 0.0f);
+        field->update(kStep);
+        EXPECT_NEAR(placed->getPositionX(), runner->getPositionX(), 1.0f);
+        EXPECT_NEAR(placed->getPositionY(), runner->getPositionY(), 1.0f);
+    }
+    EXPECT_GT(placed->getPositionX() - collectedAt.x, 250.0f);
+    placed->release();
+}
+
 TEST_F(RZPScreenGameFieldScrolledTest, AScreenCentredPowerupLandsAtTheCentreOfTheScreen)
 {
     firstSectionWithRunner();

@@ -87,6 +87,23 @@ TEST_F(RZPObjectAccelerometerTest, TiltMovesOrLeansTheCharacters)
     EXPECT_FLOAT_EQ(hero->moveVector().x, 0.3f);
 }
 
+TEST_F(RZPObjectAccelerometerTest, AStillTiltLeavesTheJoysticksMoveInPlace)
+{
+    RZPObjectAssetCharacter* hero = addCharacter();
+    RZPObjectAccelerometer* move = control("kControlTypeMove", "kControlStyleRelative", 0.6f);
+    sample(move, 0.0);
+    // The joystick's drag, then the device held still: sample after sample of the same tilt.
+    RZPInputController::shared()->applyMoveVectorOnCharacters(GEPoint(-1.0f, 0.0f));
+    for (int i = 0; i < 5; i++)
+        sample(move, 0.0);
+    EXPECT_FLOAT_EQ(hero->moveVector().x, -1.0f);
+    // A tilt that changes moves the characters, and its return to level stops them.
+    sample(move, 0.5);
+    EXPECT_FLOAT_EQ(hero->moveVector().x, 0.3f);
+    sample(move, 0.0);
+    EXPECT_FLOAT_EQ(hero->moveVector().x, 0.0f);
+}
+
 TEST_F(RZPObjectAccelerometerTest, AControlGivesUpTheSamplesOnlyWhenItStillHasThem)
 {
     AccelerometerDispatcher* dispatcher = AccelerometerDispatcher::sharedAccelerometerDispather();
