@@ -142,3 +142,9 @@ GETexture2D* RZModelSpriteContainer::getTexture() const
     std::string path = "data/images/RZModelSprite_ID" + std::to_string(static_cast<int>(spriteAt(0)->id())) + ".png";
     return GETextureCache::sharedTextureCache()->addImage(path.c_str());
 }
+
+void RZModelSpriteContainer::appendDataKeys(std::vector<const char*>& keys) const
+{
+    RZModel::appendDataKeys(keys);
+    keys.insert(keys.end(), {"sprites"});
+}

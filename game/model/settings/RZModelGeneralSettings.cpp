@@ -317,3 +317,9 @@ float RZModelGeneralSettings::platformFriction() const { return m_pPlatformFrict
 void RZModelGeneralSettings::setPlatformFriction(float friction) { m_pPlatformFriction->setValue(friction, 0.0f); }
 GEPoint RZModelGeneralSettings::bounceForce() const { return m_pBounceForce->value(0.0f); }
 void RZModelGeneralSettings::setBounceForce(const GEPoint& force) { m_pBounceForce->setValue(force, 0.0f); }
+
+void RZModelGeneralSettings::appendDataKeys(std::vector<const char*>& keys) const
+{
+    RZModel::appendDataKeys(keys);
+    keys.insert(keys.end(), {"lastIdNumber", "versionNumber", "applicationName", "comments", "resetText", "moveUpKey", "moveDownKey", "moveLeftKey", "moveRightKey", "motorCWKey", "motorCCWKey", "rotateLeftKey", "rotateRightKey", "shootKey", "jumpKey", "scoreType", "_ibVersion", "orientation", "screenAdjustment", "gameplayAngleDirection", "objectFrameRect", "objectFrameEdgeState_0", "objectFrameEdgeState_1", "objectFrameEdgeState_2", "objectFrameEdgeState_3", "gameSpeedMin", "gameSpeedMax", "gameSpeedIncrease", "platformSpecificValues"});
+}
