@@ -13,6 +13,7 @@
 #include "game/model/RZLog.h"
 #include "game/model/RZModelController.h"
 #include "game/model/actors/RZModelAssetPowerup.h"
+#include "game/model/attributes/RZPAttributePoint.h"
 #include "game/model/interface/RZModelObjectAccelerometer.h"
 #include "game/model/interface/RZModelObjectButton.h"
 #include "game/model/interface/RZModelObjectButtonFacebook.h"
@@ -147,6 +148,14 @@ void RZPScreen::reportOffScreen(RZModelObject* model)
     const GEPoint p = model->position(0.0f);
     if (p.x >= 0.0f && p.x <= screen.width && p.y >= 0.0f && p.y <= screen.height)
         return;
+    // An element whose position follows a curve moves (a title sliding in from above): only
+    // where it stands still is it judged.
+    GEArray* attributes = model->attributes();
+    for (unsigned int i = 0; attributes && i < attributes->count(); i++) {
+        auto* position = geDynamicCast<RZPAttributePoint>(attributes->objectAtIndex(i));
+        if (position && position->nameText() == "Position" && (position->curveX() || position->curveY()))
+            return;
+    }
     char fault[160];
     std::snprintf(fault, sizeof fault, "its position (%.0f, %.0f) lies off the %.0f x %.0f screen: it is not seen",
                   p.x, p.y, screen.width, screen.height);

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/GEArray.h"
+#include "engine/base/GEDictionary.h"
+#include "engine/base/GEString.h"
 #include "engine/base/GEUserDefault.h"
 #include "engine/nodes/GEMenu.h"
 #include "engine/nodes/GEScene.h"
@@ -15,6 +17,7 @@
 #include "engine/render/GETexture2D.h"
 #include "game/model/RZModelController.h"
 #include "game/model/actors/RZModelAssetPowerup.h"
+#include "game/model/attributes/RZPAttributePoint.h"
 #include "game/model/interface/RZModelObjectBackground.h"
 #include "game/model/interface/RZModelObjectButton.h"
 #include "game/model/interface/RZModelScreen.h"
@@ -167,6 +170,18 @@ TEST_F(RZPScreenTest, AnElementPlacedOffTheScreenIsLoggedOncePerModel)
     makeButtonModel("RZModelObjectButton", "kInside", GEPoint(10.0f, 10.0f), model);
     RZModelObjectButton* right = makeButtonModel("RZModelObjectButton", "kRight", GEPoint(1200.0f, 340.0f), model);
     RZModelObjectButton* below = makeButtonModel("RZModelObjectButton", "kBelow", GEPoint(568.0f, -40.0f), model);
+    // A title that slides in from above the screen along its curve is where it should be.
+    RZModelObjectButton* sliding = makeButtonModel("RZModelObjectButton", "kSliding", GEPoint(568.0f, 700.0f), model);
+    GEArray* slide = GEArray::create();
+    for (const char* point : {"{0,260}", "{0,173}", "{1,0}", "{87,0}"})
+        slide->addObject(GEString::create(point));
+    GEDictionary* curve = GEDictionary::create();
+    curve->setObject(slide, "points");
+    GEDictionary* position = GEDictionary::create();
+    position->setObject(GEString::create("{568,700}"), "value");
+    position->setObject(curve, "animationCurveY");
+    playertest::attribute<RZPAttributePoint>(sliding, "Position")->initWithDictionary(position);
+    ASSERT_GT(sliding->position(0.0f).y, 640.0f);
 
     testsupport::LogCapture log;
     // The screen is made again each time it shows.
