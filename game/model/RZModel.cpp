@@ -1,5 +1,7 @@
 #include "game/model/RZModel.h"
 
+#include <algorithm>
+
 #include "engine/base/GEArray.h"
 #include "engine/base/GEDictionary.h"
 #include "game/model/RZDataReading.h"
@@ -183,6 +185,39 @@ void RZModel::initWithDictionary(GEDictionary* dictionary)
         if (GEDictionary* subDictionary = dictionary->dictionaryForKey(attribute->nameText()))
             attribute->initWithDictionary(subDictionary);
     }
+}
+
+void RZModel::appendDataKeys(std::vector<const char*>& keys) const
+{
+    keys.insert(keys.end(), {"className", "id"});
+}
+
+std::vector<std::string> RZModel::unreadDataKeys(GEDictionary* entry) const
+{
+    std::vector<std::string> unread;
+    if (!entry)
+        return unread;
+    std::vector<const char*> known;
+    appendDataKeys(known);
+    for (GEDictElement* element = entry->firstElement(); element; element = element->next()) {
+        const std::string key = element->getStrKey();
+        if (std::any_of(known.begin(), known.end(), [&key](const char* k) { return key == k; }))
+            continue;
+        bool isAttribute = false;
+        for (unsigned int i = 0; i < m_pAttributes->count() && !isAttribute; i++)
+            isAttribute = static_cast<RZPAttribute*>(m_pAttributes->objectAtIndex(i))->nameText() == key;
+        if (!isAttribute)
+            unread.push_back(key);
+    }
+    return unread;
+}
+
+void RZModel::reportOnce(const char* tag, const std::string& fault) const
+{
+    if (!m_reportedFaults.insert(fault).second)
+        return;
+    const std::string shown = m_pNameAttribute && name().length() > 0 ? " \"" + name().m_sString + "\"" : "";
+    RZLog("[%s] %s%s: %s", tag, logName().c_str(), shown.c_str(), fault.c_str());
 }
 
 std::string RZModel::logName() const

@@ -6,7 +6,9 @@
 #include <cfloat>
 #include <cstdint>
 #include <initializer_list>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "engine/base/GEGeometry.h"
 #include "engine/base/GEObject.h"
@@ -114,6 +116,12 @@ public:
     virtual void initWithDictionary(ge::GEDictionary* dictionary);
     // Hands every attribute, last to first, its sub-dictionary of a connections entry.
     virtual void initConnectionsWithDictionary(ge::GEDictionary* dictionary);
+    // The keys of an entry that the class reads besides its attributes' names: "className", "id"
+    // and its own plain keys and reference lists, of either pass. Subclasses append theirs.
+    virtual void appendDataKeys(std::vector<const char*>& keys) const;
+    // The keys of the entry that the model reads nothing from (a misspelt attribute name, a key
+    // of another class), in the entry's order.
+    std::vector<std::string> unreadDataKeys(ge::GEDictionary* entry) const;
     // The entry this model would be read from (authoring side): "id", "className" and each
     // attribute's non-empty dictionary under its name. Autoreleased.
     virtual ge::GEDictionary* getDictionary();
@@ -146,6 +154,9 @@ public:
     // so that the bad data can be found.
     float checkedNumber(const char* tag, const std::string& key, const ge::GEString* text, float fallback,
                         float min = -FLT_MAX, float max = FLT_MAX) const;
+    // Logs "[tag] <class name> <id> "<name>": <fault>" the first time the fault is reported for
+    // this model, and nothing after: data the runtime cannot use is named once, not every frame.
+    void reportOnce(const char* tag, const std::string& fault) const;
     // True for a model built from a data-file entry, false for one made at run time.
     bool isFromData() const { return m_bFromData; }
     float time() const { return m_fTime; }
@@ -163,6 +174,8 @@ protected:
     float m_fTime;
 
 private:
+    // The faults reportOnce has logged.
+    mutable std::set<std::string> m_reportedFaults;
     // addAttribute with the options, typed: the factory makes exactly this class for the code.
     template <typename Attribute>
     Attribute* addTypedAttribute(const ge::GEString& name, RZPAttributeType type, const RZPAttributeOptions& options);

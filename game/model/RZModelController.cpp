@@ -246,6 +246,7 @@ bool RZModelController::readEntries(RZDataFileReader& file, RZModelControllerDat
             if (RZModel* model = factory ? factory->create() : nullptr) {
                 model->m_bFromData = true;
                 model->initWithDictionary(entry);
+                reportUnreadKeys(model, entry);
                 addModel(model);
                 // The controller keeps the creation reference: data models live on after clean().
                 m_pLoadedModels->addObject(model);
@@ -259,6 +260,7 @@ bool RZModelController::readEntries(RZDataFileReader& file, RZModelControllerDat
                 RZUnresolvedReferences::setReadingConnections(true);
                 model->initConnectionsWithDictionary(entry);
                 RZUnresolvedReferences::setReadingConnections(false);
+                reportUnreadKeys(model, entry);
             }
         }
         entry->release();
@@ -294,6 +296,18 @@ bool RZModelController::hasLoadedAttributesOf(const std::string& className) cons
 void RZModelController::releaseLoadedModels()
 {
     m_pLoadedModels->removeAllObjects();
+    m_reportedKeys.clear();
+}
+
+void RZModelController::reportUnreadKeys(RZModel* model, GEDictionary* entry)
+{
+    for (const std::string& key : model->unreadDataKeys(entry)) {
+        // The start-up reads some files again through the queue: each model's key is said once.
+        const std::string line = model->logName() + (model->name().length() > 0 ? " \"" + model->name().m_sString + "\"" : "") +
+                                 ": the key \"" + key + "\" is not one the class reads: ignored";
+        if (m_reportedKeys.insert(line).second)
+            RZLog("[RZModelController] %s", line.c_str());
+    }
 }
 
 std::string RZModelController::queueFileName(const char* folder, bool fallback) const

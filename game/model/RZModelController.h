@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,8 @@ private:
     // when `budgeted`): builds their models, or resolves their connections. True when the file
     // has no entries left.
     bool readEntries(RZDataFileReader& file, RZModelControllerDataType type, unsigned int count, bool budgeted);
+    // Logs each key of the entry that the model does not read, once per model and key.
+    void reportUnreadKeys(RZModel* model, ge::GEDictionary* entry);
     // The queue's step within its open data file.
     int continueDataFile(const char* folder);
     // The name of the current class's current data file ("attributes"/"connections" or fallback).
@@ -157,6 +160,8 @@ private:
     int32_t m_nProgress;
     // The data file the queue is reading, and whether it is the fallback name.
     std::unique_ptr<RZDataFileReader> m_pDataFile;
+    // Lines already logged about keys that a model does not read (kept until releaseLoadedModels).
+    std::set<std::string> m_reportedKeys;
     bool m_bDataFileIsFallback;
     bool m_bWallClockPacing = true;
     // The data file was opened ahead by the previous call under this name: its call logs it.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <unordered_map>
 
@@ -84,7 +85,7 @@ public:
     bool run()
     {
         return indexEntries() && checkEntries() && checkMedia() && checkPlacedObjects() && checkLevelSections() &&
-               checkScreens() && checkEveryClass() && packPictures();
+               checkScreens() && checkPlayable() && checkEveryClass() && packPictures();
     }
 
 private:
@@ -438,6 +439,116 @@ private:
             p.y + halfHeight > kDesignHeight + 0.5f)
             return fail(child, "its picture reaches outside the 1136 x 640 screen");
         return true;
+    }
+
+    static bool plainFlag(const Entry& e, const char* key)
+    {
+        const host::PlistNode* value = e.plainKey(key);
+        return value && value->text == "1";
+    }
+
+    static double plainNumber(const Entry& e, const char* key)
+    {
+        const host::PlistNode* value = e.plainKey(key);
+        return value ? std::atof(value->text.c_str()) : 0.0;
+    }
+
+    static double attributeNumber(const Entry& e, const char* name, double fallback)
+    {
+        const AttrValue* value = e.attribute(name);
+        return value ? value->number : fallback;
+    }
+
+    // A description can be consistent and still give a game that cannot be played: the runtime
+    // would stand still, run out of level to show, or never end a run. Each is refused by name.
+    bool checkPlayable()
+    {
+        const Entry* settings = nullptr;
+        const Entry* field = nullptr;
+        std::set<std::string> screens;
+        for (const Entry& e : m_game.entries) {
+            if (e.className == "RZModelGeneralSettings" && !settings)
+                settings = &e;
+            if (e.className == "RZModelScreen") {
+                const std::string key = e.plainKey("key")->text;
+                screens.insert(key);
+                if (key == "RZPScreenGameField")
+                    field = &e;
+            }
+        }
+        if (settings) {
+            // The speed starts at the minimum each run, climbs by the increase every frame and
+            // stops at the maximum; a missing key reads as 0.
+            const double speedMin = plainNumber(*settings, "gameSpeedMin");
+            const double speedMax = plainNumber(*settings, "gameSpeedMax");
+            const double increase = plainNumber(*settings, "gameSpeedIncrease");
+            if (!(speedMax > 0) || (!(speedMin > 0) && !(increase > 0)))
+                return fail(*settings, "the game speed never rises above 0, so every run stands still at 0 m: "
+                                       "\"gameSpeedMax\" and \"gameSpeedMin\" (or \"gameSpeedIncrease\") must be "
+                                       "above 0 (points the view scrolls per frame, at 60 frames a second)");
+        }
+        if (!field)
+            return true;
+        for (const char* needed : {"RZPScreenPause", "RZPScreenGameOver"}) {
+            if (!screens.count(needed)) {
+                return fail(*field, std::string("the game has no ") + needed + " screen: " +
+                                        (std::string(needed) == "RZPScreenPause"
+                                             ? "the pause button would open nothing"
+                                             : "a run would never end, it would start again at once"));
+            }
+        }
+        return checkSectionsLast();
+    }
+
+    // From distance 0 on, every distance needs a level section that may be picked there (not the
+    // initial one, not muted): otherwise the runtime finds nothing to add and the world ends.
+    bool checkSectionsLast()
+    {
+        struct Window {
+            double start;
+            double end; // infinity: open-ended
+            const Entry* section;
+        };
+        std::vector<Window> windows;
+        for (const Entry& e : m_game.entries) {
+            if (e.className != "RZModelLevelSection" || plainFlag(e, "initSection") || plainFlag(e, "muted"))
+                continue;
+            if (plainFlag(e, "solo"))
+                return true;
+            const double start = attributeNumber(e, "Start Distance", 0);
+            const double end = attributeNumber(e, "End Distance", -1);
+            windows.push_back({start, end < 0 ? INFINITY : end, &e});
+        }
+        double reached = 0;
+        const Entry* last = nullptr;
+        while (std::isfinite(reached)) {
+            const Window* best = nullptr;
+            for (const Window& w : windows)
+                if (w.start <= reached && w.end > reached && (!best || w.end > best->end))
+                    best = &w;
+            if (!best) {
+                const std::string where = formatDistance(reached);
+                if (!last) {
+                    m_error = "the level sections run out at distance " + where +
+                              ": no section but the initial one may be picked there, so the world ends "
+                              "(give a section a \"Start Distance\" of 0 and a negative \"End Distance\")";
+                    return false;
+                }
+                return fail(*last, "the level sections run out at distance " + where +
+                                       ", where this one ends: no section may be picked from there on, so the "
+                                       "world ends (give a section a negative \"End Distance\")");
+            }
+            reached = best->end;
+            last = best->section;
+        }
+        return true;
+    }
+
+    static std::string formatDistance(double distance)
+    {
+        char text[32];
+        std::snprintf(text, sizeof text, "%g", distance);
+        return text;
     }
 
     bool checkEveryClass()

@@ -1,5 +1,7 @@
 #include "game/model/attributes/RZPAttributeValues.h"
 
+#include <algorithm>
+
 #include "engine/base/GEDictionary.h"
 #include "game/model/RZDataReading.h"
 
@@ -106,6 +108,8 @@ void RZPAttributeEnum::setStringValue(const GEString& key)
 
 void RZPAttributeEnum::addItem(const GEString&, const GEString& key)
 {
+    if (std::find(m_offeredKeys.begin(), m_offeredKeys.end(), key.m_sString) == m_offeredKeys.end())
+        m_offeredKeys.push_back(key.m_sString);
     if (m_sSelectedKey.length() != 0)
         return;
     m_sSelectedKey = key;

@@ -2,6 +2,9 @@
 // The plain value attributes: Boolean, String, Enum, Color and Key. Each reads its keys from a
 // present sub-dictionary; a key missing there reads as the type's zero (false, the empty text,
 // 0), not as the default.
+#include <string>
+#include <vector>
+
 #include "engine/base/GETypes.h"
 #include "game/model/attributes/RZPAttribute.h"
 
@@ -58,11 +61,16 @@ public:
     ge::GEString stringValue() const { return m_sSelectedKey; }
     const std::string& stringValueText() const { return m_sSelectedKey.m_sString; }
     void setStringValue(const ge::GEString& key);
-    // Selects the key when nothing is selected yet; the label is not kept.
+    // Selects the key when nothing is selected yet and lists it among the offered keys; the label
+    // is not kept.
     void addItem(const ge::GEString& label, const ge::GEString& key);
+    // The keys the class offers, in the order they were added (the data-format reference lists
+    // them; a data file may still select any text).
+    const std::vector<std::string>& offeredKeys() const { return m_offeredKeys; }
 
 private:
     ge::GEString m_sSelectedKey;
+    std::vector<std::string> m_offeredKeys;
 };
 
 class RZPAttributeColor : public RZPAttribute {

@@ -135,3 +135,9 @@ GEString RZModelObjectLabel::suffix() const { return m_pSuffix->value(); }
 GEString RZModelObjectLabel::text() const { return m_pText->value(); }
 GEString RZModelObjectLabel::action() const { return m_pAction->stringValue(); }
 bool RZModelObjectLabel::isStickToEdge() const { return m_pStickToEdge->value(); }
+
+void RZModelObjectLabel::appendDataKeys(std::vector<const char*>& keys) const
+{
+    RZModelObject::appendDataKeys(keys);
+    keys.insert(keys.end(), {"calculatedSize"});
+}

@@ -16,6 +16,7 @@ public:
     // RZModelObject's reading, the visibility rule (updateAttributesVisibility), then a non-empty
     // "calculatedSize".
     void initWithDictionary(ge::GEDictionary* dictionary) override;
+    void appendDataKeys(std::vector<const char*>& keys) const override;
     // The base's plus "calculatedSize" for a fixed, non-empty text whose size is not 100 x 100.
     ge::GEDictionary* getDictionary() override;
     // Authoring: an edit of "Action" re-runs the visibility rule.

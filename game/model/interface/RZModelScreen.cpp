@@ -118,3 +118,9 @@ bool RZModelScreen::isBannerWillShow() const
     RZLog("[RZPScreen] banner will show for: %s", m_sKey.getCString());
     return true;
 }
+
+void RZModelScreen::appendDataKeys(std::vector<const char*>& keys) const
+{
+    RZModel::appendDataKeys(keys);
+    keys.insert(keys.end(), {"key", "children"});
+}

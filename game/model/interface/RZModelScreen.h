@@ -18,6 +18,7 @@ public:
     // The base pass, then "children": each id that names a model, in order (unknown ids are
     // skipped). Without "children" it logs a warning.
     void initConnectionsWithDictionary(ge::GEDictionary* dictionary) override;
+    void appendDataKeys(std::vector<const char*>& keys) const override;
     ge::GEDictionary* getDictionary() override;
     ge::GEDictionary* getConnectionsDictionary() override;
 

@@ -118,3 +118,9 @@ float RZModelLevelSection::activeDistanceStart() const { return m_pStartDistance
 float RZModelLevelSection::activeDistanceEnd() const { return m_pEndDistance->value(0.0f); }
 float RZModelLevelSection::width() const { return m_pWidth->value(0.0f); }
 int RZModelLevelSection::playCooldown() const { return m_pPlayCooldown->intValue(0.0f); }
+
+void RZModelLevelSection::appendDataKeys(std::vector<const char*>& keys) const
+{
+    RZModel::appendDataKeys(keys);
+    keys.insert(keys.end(), {"initSection", "muted", "solo", "children", "childLinkers"});
+}

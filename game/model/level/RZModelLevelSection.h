@@ -16,6 +16,7 @@ public:
     // "children" (placed objects) and "childLinkers" (linkers), in order; other ids are skipped
     // with a log line, unknown ids silently.
     void initConnectionsWithDictionary(ge::GEDictionary* dictionary) override;
+    void appendDataKeys(std::vector<const char*>& keys) const override;
     ge::GEDictionary* getDictionary() override;
     ge::GEDictionary* getConnectionsDictionary() override;
     // A deep copy placed right after this section in the controller's list of sections: every

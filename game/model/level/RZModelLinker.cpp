@@ -63,3 +63,9 @@ RZModelLinker* RZModelLinker::duplicated()
 float RZModelLinker::speed() const { return m_pSpeed->value(0.0f); }
 float RZModelLinker::torque() const { return m_pTorque->value(0.0f); }
 bool RZModelLinker::isControlled() const { return m_pButtonActivated->value(); }
+
+void RZModelLinker::appendDataKeys(std::vector<const char*>& keys) const
+{
+    RZModel::appendDataKeys(keys);
+    keys.insert(keys.end(), {"objectA", "objectB"});
+}

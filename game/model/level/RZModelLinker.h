@@ -11,6 +11,7 @@ public:
     // it; a model of another kind is refused with a log line); 0, a negative or non-numeric text,
     // or a missing key leave that end null.
     void initConnectionsWithDictionary(ge::GEDictionary* dictionary) override;
+    void appendDataKeys(std::vector<const char*>& keys) const override;
     ge::GEDictionary* getConnectionsDictionary() override;
     // A copy registered under a fresh id, linking the same two models. Autoreleased.
     virtual RZModelLinker* duplicated();

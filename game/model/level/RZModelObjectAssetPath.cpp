@@ -45,3 +45,9 @@ float RZModelObjectAssetPath::searchRadius() const
 {
     return m_pSearchRadius->value(0.0f);
 }
+
+void RZModelObjectAssetPath::appendDataKeys(std::vector<const char*>& keys) const
+{
+    RZModelObjectAssetShaped::appendDataKeys(keys);
+    keys.insert(keys.end(), {"points"});
+}

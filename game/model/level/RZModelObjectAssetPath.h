@@ -12,6 +12,7 @@ public:
     // RZModelObject's reading, then each point text of a non-empty "points" array, in order (a
     // text that is no point reads as (0, 0)).
     void initWithDictionary(ge::GEDictionary* dictionary) override;
+    void appendDataKeys(std::vector<const char*>& keys) const override;
     // The base's plus "points" ("{%.3f,%.3f}" each).
     ge::GEDictionary* getDictionary() override;
     RZModelObject* duplicated() override;

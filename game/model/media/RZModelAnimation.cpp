@@ -127,3 +127,9 @@ RZModelObject* RZModelAnimation::childAt(unsigned int index) const
 {
     return index < m_pChildren->count() ? static_cast<RZModelObject*>(m_pChildren->objectAtIndex(index)) : nullptr;
 }
+
+void RZModelAnimation::appendDataKeys(std::vector<const char*>& keys) const
+{
+    RZModel::appendDataKeys(keys);
+    keys.insert(keys.end(), {"duration", "animationSpeed", "looped", "children"});
+}

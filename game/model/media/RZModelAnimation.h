@@ -20,6 +20,7 @@ public:
     // keep their data order). A child that is not a placed object has no depth to sort by: it is
     // skipped with a log line.
     void initConnectionsWithDictionary(ge::GEDictionary* dictionary) override;
+    void appendDataKeys(std::vector<const char*>& keys) const override;
     ge::GEDictionary* getDictionary() override;
     ge::GEDictionary* getConnectionsDictionary() override;
     // Forwards to every child (not to its own attributes).

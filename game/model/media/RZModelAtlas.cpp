@@ -120,3 +120,9 @@ void RZModelAtlas::cleanupSprite(RZModelSprite* sprite)
         }
     }
 }
+
+void RZModelAtlas::appendDataKeys(std::vector<const char*>& keys) const
+{
+    RZModel::appendDataKeys(keys);
+    keys.insert(keys.end(), {"sprites"});
+}

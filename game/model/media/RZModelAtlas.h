@@ -45,6 +45,7 @@ public:
 
     // "sprites" only: each id of a sprite model, in order.
     void initConnectionsWithDictionary(ge::GEDictionary* dictionary) override;
+    void appendDataKeys(std::vector<const char*>& keys) const override;
     ge::GEDictionary* getConnectionsDictionary() override;
 
     // Places every member in a sheet of "width" x "height" with "padding" around each: tallest

@@ -1,10 +1,14 @@
 #include "game/model/media/RZModelSprite.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "engine/base/GEDictionary.h"
 #include "engine/render/GESprite.h"
+#include "engine/render/GESpriteFrame.h"
 #include "engine/render/GESpriteFrameCache.h"
+#include "engine/render/GETexture2D.h"
 #include "game/model/RZDataReading.h"
 #include "game/model/media/RZModelAtlas.h"
 
@@ -55,12 +59,38 @@ GESpriteFrame* RZModelSprite::getSpriteFrame() const
 GESprite* RZModelSprite::getSprite() const
 {
     GESpriteFrame* frame = getSpriteFrame();
-    if (!frame)
+    if (!frame) {
+        reportOnce("RZModelSprite", "no frame \"RZModelSprite_ID" + std::to_string(static_cast<int>(id())) +
+                                        "\" in the loaded atlases (a sprite larger than its atlas sheet is left "
+                                        "out of it): it is not shown");
         return nullptr;
+    }
+    if (GETexture2D* texture = frame->getTexture()) {
+        const GERect rect = frame->getRectInPixels();
+        const float sheetWidth = static_cast<float>(texture->getPixelsWide());
+        const float sheetHeight = static_cast<float>(texture->getPixelsHigh());
+        if (rect.origin.x < 0.0f || rect.origin.y < 0.0f || rect.origin.x + rect.size.width > sheetWidth ||
+            rect.origin.y + rect.size.height > sheetHeight || m_size.width > sheetWidth ||
+            m_size.height > sheetHeight) {
+            char fault[200];
+            std::snprintf(fault, sizeof fault,
+                          "its picture of %.0f x %.0f pixels does not fit its atlas sheet of %.0f x %.0f pixels: "
+                          "it is shown cut",
+                          std::max(rect.size.width, m_size.width), std::max(rect.size.height, m_size.height),
+                          sheetWidth, sheetHeight);
+            reportOnce("RZModelSprite", fault);
+        }
+    }
     GESprite* sprite = GESprite::createWithSpriteFrame(frame);
     if (!sprite)
         return nullptr;
     sprite->setAnchorPoint(GEPoint(0.5f, 0.5f));
     sprite->setOpacity(static_cast<unsigned char>(255.0f * m_fOpacityFactor));
     return sprite;
+}
+
+void RZModelSprite::appendDataKeys(std::vector<const char*>& keys) const
+{
+    RZModel::appendDataKeys(keys);
+    keys.insert(keys.end(), {"pos", "offset", "size", "sourceSize", "sourceRect"});
 }

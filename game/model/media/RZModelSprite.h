@@ -15,6 +15,7 @@ public:
 
     // The base reading, then "pos", "offset", "size", "sourceSize" and "sourceRect".
     void initWithDictionary(ge::GEDictionary* dictionary) override;
+    void appendDataKeys(std::vector<const char*>& keys) const override;
     // The base's plus the five keys ("{%.2f,%.2f}", the rectangle "{{%.2f,%.2f},{%.2f,%.2f}}").
     ge::GEDictionary* getDictionary() override;
     // Leaves every atlas that holds it, then the base cleanup.

@@ -149,3 +149,9 @@ GETexture2D* RZModelSpriteContainer::getTexture() const
         return nullptr;
     return GETextureCache::sharedTextureCache()->addImage(path.c_str());
 }
+
+void RZModelSpriteContainer::appendDataKeys(std::vector<const char*>& keys) const
+{
+    RZModel::appendDataKeys(keys);
+    keys.insert(keys.end(), {"sprites"});
+}

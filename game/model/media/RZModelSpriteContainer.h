@@ -27,6 +27,7 @@ public:
     // "sprites" only (the container's attributes hold no references): each id of a sprite model,
     // in order; other ids are skipped.
     void initConnectionsWithDictionary(ge::GEDictionary* dictionary) override;
+    void appendDataKeys(std::vector<const char*>& keys) const override;
     ge::GEDictionary* getConnectionsDictionary() override;
     // Cleans every member sprite, then the base cleanup.
     void cleanup() override;

@@ -72,3 +72,9 @@ std::vector<RZModelComponent*> RZModelAsset::componentList() const
         list.push_back(static_cast<RZModelComponent*>(object));
     return list;
 }
+
+void RZModelAsset::appendDataKeys(std::vector<const char*>& keys) const
+{
+    RZModel::appendDataKeys(keys);
+    keys.insert(keys.end(), {"components"});
+}

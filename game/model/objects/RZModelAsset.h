@@ -19,6 +19,7 @@ public:
     // The base pass, then "components": each id that names a behaviour component is appended;
     // ids of other models are skipped with a log line, unknown ids silently.
     void initConnectionsWithDictionary(ge::GEDictionary* dictionary) override;
+    void appendDataKeys(std::vector<const char*>& keys) const override;
     // The base's plus "components" ("%u" ids).
     ge::GEDictionary* getConnectionsDictionary() override;
 

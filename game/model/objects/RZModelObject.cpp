@@ -149,3 +149,9 @@ GEPoint RZModelObject::autoAlignedPosition(float t) const
     p.y = alignToEdge(p.y, height, visibleSize.height, visibleOrigin.y);
     return p;
 }
+
+void RZModelObject::appendDataKeys(std::vector<const char*>& keys) const
+{
+    RZModel::appendDataKeys(keys);
+    keys.insert(keys.end(), {"zDepth"});
+}

@@ -17,6 +17,7 @@ public:
 
     // The base reading, then "zDepth" (a missing key gives 0).
     void initWithDictionary(ge::GEDictionary* dictionary) override;
+    void appendDataKeys(std::vector<const char*>& keys) const override;
     ge::GEDictionary* getDictionary() override;
     // The base copy of the attribute values, then the z depth.
     void match(RZModel* other) override;

@@ -75,3 +75,9 @@ RZModelSpriteContainer* RZModelObjectInstance::sprite() const
 {
     return m_pReference ? m_pReference->sprite() : nullptr;
 }
+
+void RZModelObjectInstance::appendDataKeys(std::vector<const char*>& keys) const
+{
+    RZModelObject::appendDataKeys(keys);
+    keys.insert(keys.end(), {"reference"});
+}

@@ -11,6 +11,7 @@ public:
     // never one whose own references lead back to this instance (which would make the runtime
     // recurse without end): both are refused with a log line.
     void initConnectionsWithDictionary(ge::GEDictionary* dictionary) override;
+    void appendDataKeys(std::vector<const char*>& keys) const override;
     // The base's plus "reference" ("%d") when one is set.
     ge::GEDictionary* getConnectionsDictionary() override;
     // The object's copy, then the reference (under the same checks).

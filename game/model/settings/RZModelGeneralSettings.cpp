@@ -323,3 +323,15 @@ RZModelSpriteContainer* RZModelGeneralSettings::icon() const
 {
     return m_pIcon ? m_pIcon->value() : nullptr;
 }
+
+void RZModelGeneralSettings::appendDataKeys(std::vector<const char*>& keys) const
+{
+    RZModel::appendDataKeys(keys);
+    keys.insert(keys.end(),
+                {"lastIdNumber", "versionNumber", "applicationName", "comments", "resetText", "moveUpKey", "moveDownKey",
+                 "moveLeftKey", "moveRightKey", "motorCWKey", "motorCCWKey", "rotateLeftKey", "rotateRightKey",
+                 "shootKey", "jumpKey", "scoreType", "_ibVersion", "orientation", "screenAdjustment",
+                 "gameplayAngleDirection", "objectFrameRect", "objectFrameEdgeState_0", "objectFrameEdgeState_1",
+                 "objectFrameEdgeState_2", "objectFrameEdgeState_3", "gameSpeedMin", "gameSpeedMax", "gameSpeedIncrease",
+                 "platformSpecificValues"});
+}

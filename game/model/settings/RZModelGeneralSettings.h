@@ -34,6 +34,7 @@ public:
     // the empty text (0, empty, portrait), except "resetText" and the key codes, which only a
     // non-empty text replaces.
     void initWithDictionary(ge::GEDictionary* dictionary) override;
+    void appendDataKeys(std::vector<const char*>& keys) const override;
     ge::GEDictionary* getDictionary() override;
 
     // 0 landscape, 1 portrait.

@@ -1,6 +1,7 @@
 #include "game/player/screens/RZPScreen.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/GEArray.h"
@@ -12,6 +13,7 @@
 #include "game/model/RZLog.h"
 #include "game/model/RZModelController.h"
 #include "game/model/actors/RZModelAssetPowerup.h"
+#include "game/model/attributes/RZPAttributePoint.h"
 #include "game/model/interface/RZModelObjectAccelerometer.h"
 #include "game/model/interface/RZModelObjectButton.h"
 #include "game/model/interface/RZModelObjectButtonFacebook.h"
@@ -25,6 +27,8 @@
 #include "game/model/media/RZModelSound.h"
 #include "game/model/media/RZModelSpriteContainer.h"
 #include "game/model/media/RZSpriteUtils.h"
+#include "game/model/settings/RZModelGeneralSettings.h"
+#include "game/player/RZPAppDelegate.h"
 #include "game/player/RZPInputController.h"
 #include "game/player/RZPSettingsController.h"
 #include "game/player/objects/interface/RZPObjectAccelerometer.h"
@@ -128,8 +132,34 @@ bool RZPScreen::load(const std::string& name)
             continue;
         if (GENode* node = makeChildNode(child))
             addToNodeMap(child, node);
+        reportOffScreen(child);
     }
     return true;
+}
+
+void RZPScreen::reportOffScreen(RZModelObject* model)
+{
+    // Screens are laid out in 1136 x 640 points (640 x 1136 in portrait), y up, whatever the
+    // view's shape; an element placed outside that layout is never seen.
+    RZModelGeneralSettings* settings = RZModelGeneralSettings::shared();
+    const bool portrait = settings && settings->orientation() != 0;
+    const GESize screen = portrait ? GESize(RZPAppDelegate::kDesignShortSide, RZPAppDelegate::kDesignLongSide)
+                                   : GESize(RZPAppDelegate::kDesignLongSide, RZPAppDelegate::kDesignShortSide);
+    const GEPoint p = model->position(0.0f);
+    if (p.x >= 0.0f && p.x <= screen.width && p.y >= 0.0f && p.y <= screen.height)
+        return;
+    // An element whose position follows a curve moves (a title sliding in from above): only
+    // where it stands still is it judged.
+    GEArray* attributes = model->attributes();
+    for (unsigned int i = 0; attributes && i < attributes->count(); i++) {
+        auto* position = geDynamicCast<RZPAttributePoint>(attributes->objectAtIndex(i));
+        if (position && position->nameText() == "Position" && (position->curveX() || position->curveY()))
+            return;
+    }
+    char fault[160];
+    std::snprintf(fault, sizeof fault, "its position (%.0f, %.0f) lies off the %.0f x %.0f screen: it is not seen",
+                  p.x, p.y, screen.width, screen.height);
+    model->reportOnce("RZPScreen", fault);
 }
 
 GENode* RZPScreen::makeChildNode(RZModelObject* model)

@@ -138,6 +138,8 @@ protected:
 private:
     // Makes the node of one child model (null for classes that make none).
     ge::GENode* makeChildNode(RZModelObject* model);
+    // Logs, once per model, an element placed off the screen.
+    void reportOffScreen(RZModelObject* model);
     ge::GENode* makeButton(RZModelObject* model);
     void addToNodeMap(RZModelObject* model, ge::GENode* node);
 

@@ -289,7 +289,10 @@ void RZPScreenGameField::setGameOverMode(bool gameOver)
         overlay->update(0.0f);
     } else {
         // Without the overlay nothing could end the frozen run: it starts again instead.
-        RZLog("[RZPScreenGameField] the game over screen cannot be made: the run starts again");
+        if (!m_bNoGameOverLogged) {
+            m_bNoGameOverLogged = true;
+            RZLog("[RZPScreenGameField] the game over screen cannot be made: the run starts again");
+        }
         m_bRestartRequested = true;
     }
     overlay->release();
@@ -308,11 +311,20 @@ RZModelLevelSection* RZPScreenGameField::getLevelSectionByDistance(float distanc
         return nullptr;
     std::vector<unsigned int> candidates = levelSectionIndicesByDistance(distance, true);
     if (candidates.empty()) {
-        RZLog("[cooldown mode] run out of level sections");
         candidates = levelSectionIndicesByDistance(distance, false);
+        if (candidates.empty()) {
+            // Nothing may be picked here, cooling or not: the world ends. The field asks again every
+            // frame at the same distance, so this is said once.
+            if (!m_bSectionsRanOutLogged) {
+                m_bSectionsRanOutLogged = true;
+                RZLog("[RZPScreenGameField] the level sections run out at distance %.0f: no section may be picked "
+                      "there, so nothing more is added",
+                      distance);
+            }
+            return nullptr;
+        }
+        RZLog("[cooldown mode] run out of level sections");
     }
-    if (candidates.empty())
-        return nullptr;
     const unsigned int index = candidates[static_cast<unsigned int>(rand()) % candidates.size()];
     auto* section = static_cast<RZModelLevelSection*>(m_pLevelSections->objectAtIndex(index));
     section->setPlayCooldownCounter(section->playCooldown());
@@ -365,7 +377,8 @@ void RZPScreenGameField::pauseButtonAction(GEObject*)
         overlay->setZOrder(kOverlayZOrder);
         addChildScreen(overlay);
         m_bPaused = true;
-    } else {
+    } else if (!m_bNoPauseLogged) {
+        m_bNoPauseLogged = true;
         RZLog("[RZPScreenGameField] the pause screen cannot be made");
     }
     overlay->release();

@@ -137,4 +137,9 @@ private:
     bool m_bLeaving = false;
     // Sections skipped for their width, logged once each.
     std::set<uint32_t> m_zeroWidthSectionsLogged;
+    // What keeps the game from playing is said once per field, not on every frame or run.
+    bool m_bSectionsRanOutLogged = false;
+    bool m_bNoGameOverLogged = false;
+    bool m_bNoPauseLogged = false;
+    bool m_bNoSpeedLogged = false;
 };

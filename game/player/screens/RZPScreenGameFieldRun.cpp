@@ -148,6 +148,16 @@ void RZPScreenGameField::resetGameplay()
         entry.first->setTime(0.0f);
 
     m_pGeneralSettings->setGameSpeedCurrent(m_pGeneralSettings->gameSpeedMin());
+    // The speed starts at the minimum, climbs by the increase each frame and stops at the maximum.
+    const float speedMin = m_pGeneralSettings->gameSpeedMin();
+    const float speedMax = m_pGeneralSettings->gameSpeedMax();
+    const float increase = m_pGeneralSettings->gameSpeedIncrease();
+    if (!m_bNoSpeedLogged && (!(speedMax > 0.0f) || (!(speedMin > 0.0f) && !(increase > 0.0f)))) {
+        m_bNoSpeedLogged = true;
+        RZLog("[RZPScreenGameField] the game speed never rises above 0 (gameSpeedMin %g, gameSpeedMax %g, "
+              "gameSpeedIncrease %g): the run stands still",
+              speedMin, speedMax, increase);
+    }
     m_bMagnet = false;
 
     playBackgroundMusic();

@@ -282,6 +282,59 @@ TEST_F(RZModelControllerTest, UnknownReferencesAreLoggedOnlyWhenStillUnknownAfte
     EXPECT_EQ(unknownLines(log.out(), "555"), 1u) << log.out();
 }
 
+TEST_F(RZModelControllerTest, KeysAModelDoesNotReadAreLoggedOncePerModelAndKey)
+{
+    auto named = [](const char* className, const char* id, const char* name,
+                    std::initializer_list<std::pair<std::string, host::PlistNode>> more) {
+        host::PlistNode entry =
+            pdict({{"className", ptext(className)}, {"id", ptext(id)}, {"Name", pdict({{"value", ptext(name)}})}});
+        for (const auto& [key, value] : more)
+            entry.add(key, value);
+        return entry;
+    };
+    // A misspelt attribute, a key of another class and a plain key in the wrong class, beside
+    // entries whose every key is read: attribute names, plain keys, reference lists.
+    const std::string characters = writeData(
+        "RZModelAssetCharacter.0.attributes.xml",
+        dataFile({named("RZModelAssetCharacter", "301", "Nova",
+                        {{"Default Animaton", pdict({{"visible", ptext("1")}})}, {"zDepth", ptext("3")}}),
+                  named("RZModelAssetCharacter", "302", "Pip", {{"Jump Sound", pdict({})}})}));
+    const std::string sections = writeData(
+        "RZModelLevelSection.0.attributes.xml",
+        dataFile({named("RZModelLevelSection", "450", "Start",
+                        {{"initSection", ptext("1")}, {"solo", ptext("0")}, {"Width", pdict({{"value", ptext("10")}})}}),
+                  pdict({{"className", ptext("RZModelLevelSection")}, {"id", ptext("451")}, {"Widht", pdict({})}})}));
+    const std::string objects = writeData(
+        "RZModelObject.0.attributes.xml",
+        dataFile({named("RZModelObject", "500", "Marker", {{"zDepth", ptext("2")}, {"Position", pdict({})}})}));
+    const std::string connections = writeData(
+        "RZModelAssetCharacter.0.connections.xml",
+        dataFile({pdict({{"id", ptext("301")},
+                         {"components", parray({})},
+                         {"Default Animaton", pdict({{"value", ptext("5")}})},
+                         {"childs", parray({})}})}));
+
+    testsupport::LogCapture log;
+    // The attributes of the characters are read twice, as start-up and the loading queue do.
+    for (const std::string& file : {characters, characters, sections, objects})
+        ASSERT_TRUE(controller->loadDataForClass(file, RZModelControllerDataTypeAttributes));
+    ASSERT_TRUE(controller->loadDataForClass(connections, RZModelControllerDataTypeConnections));
+    ASSERT_TRUE(controller->loadDataForClass(connections, RZModelControllerDataTypeConnections));
+
+    const std::string prefix = "[Quorvel] - [RZModelController] ";
+    const std::vector<std::string> expected = {
+        prefix + "RZModelAssetCharacter 301 \"Nova\": the key \"Default Animaton\" is not one the class reads: ignored",
+        prefix + "RZModelAssetCharacter 301 \"Nova\": the key \"zDepth\" is not one the class reads: ignored",
+        prefix + "RZModelLevelSection 451 \"Untitled\": the key \"Widht\" is not one the class reads: ignored",
+        prefix + "RZModelAssetCharacter 301 \"Nova\": the key \"childs\" is not one the class reads: ignored",
+    };
+    std::vector<std::string> reported;
+    for (const std::string& line : lines(log.out()))
+        if (line.find("is not one the class reads") != std::string::npos)
+            reported.push_back(line);
+    EXPECT_EQ(reported, expected) << log.out();
+}
+
 TEST_F(RZModelControllerTest, DuplicateIdsLeaveTheLaterModelInTheMap)
 {
     std::string path = writeData("dup.xml", dataFile({

@@ -179,6 +179,60 @@ TEST(Generator, RefusesAnInconsistentDescriptionBeforeWritingAnything)
              return firstOf(g, "RZModelObjectCharacterSelector").label() +
                     ": character 3 lies outside the area that takes the selector's taps";
          }},
+        {"no game speed",
+         [](Game& g) { firstOf(g, "RZModelGeneralSettings").plain("gameSpeedMax", "0"); },
+         [](Game& g) {
+             return firstOf(g, "RZModelGeneralSettings").label() +
+                    ": the game speed never rises above 0, so every run stands still at 0 m";
+         }},
+        {"level sections that run out",
+         [](Game& g) {
+             for (Entry& e : g.entries) {
+                 if (e.className != "RZModelLevelSection")
+                     continue;
+                 e.plain("solo", "0");
+                 if (e.attribute("End Distance")->number < 0 || e.attribute("End Distance")->number > 20000)
+                     e.set("End Distance", floatValue(20000));
+             }
+         },
+         [](Game&) {
+             return std::string("the level sections run out at distance 20000, where this one ends: no section may "
+                                "be picked from there on");
+         }},
+        {"no section but the initial one",
+         [](Game& g) {
+             for (Entry& e : g.entries)
+                 if (e.className == "RZModelLevelSection" && e.plainKey("initSection")->text != "1")
+                     e.plain("muted", "1");
+         },
+         [](Game&) {
+             return std::string("the level sections run out at distance 0: no section but the initial one may be "
+                                "picked there");
+         }},
+        {"no pause screen",
+         [](Game& g) {
+             for (auto it = g.entries.begin(); it != g.entries.end(); ++it)
+                 if (it->className == "RZModelScreen" && it->name == "RZPScreenPause") {
+                     g.entries.erase(it);
+                     break;
+                 }
+         },
+         [](Game& g) {
+             return named(g, "RZModelScreen", "RZPScreenGameField").label() +
+                    ": the game has no RZPScreenPause screen: the pause button would open nothing";
+         }},
+        {"no game-over screen",
+         [](Game& g) {
+             for (auto it = g.entries.begin(); it != g.entries.end(); ++it)
+                 if (it->className == "RZModelScreen" && it->name == "RZPScreenGameOver") {
+                     g.entries.erase(it);
+                     break;
+                 }
+         },
+         [](Game& g) {
+             return named(g, "RZModelScreen", "RZPScreenGameField").label() +
+                    ": the game has no RZPScreenGameOver screen: a run would never end";
+         }},
         {"a linker joining an object of another section",
          [](Game& g) {
              Entry& linker = firstOf(g, "RZModelLinker");

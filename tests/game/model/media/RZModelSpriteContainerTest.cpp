@@ -159,7 +159,10 @@ TEST_F(RZModelSpriteContainerTest, SingleMissingAndEmptyContainers)
     EXPECT_EQ(empty->spriteFrame(0), nullptr);
     EXPECT_EQ(empty->getTexture(), nullptr);
     EXPECT_EQ(empty->sourceSize(), GESize(0, 0));
-    EXPECT_EQ(log.out(), "[Quorvel] - null sprite model\n[Quorvel] - null sprite or sprites count\n");
+    // The sprite without a frame names itself once; the containers log their own lines.
+    EXPECT_EQ(log.out(), "[Quorvel] - [RZModelSprite] RZModelSprite 103: no frame \"RZModelSprite_ID103\" in the "
+                         "loaded atlases (a sprite larger than its atlas sheet is left out of it): it is not shown\n"
+                         "[Quorvel] - null sprite model\n[Quorvel] - null sprite or sprites count\n");
     for (RZModel* made : {static_cast<RZModel*>(single), static_cast<RZModel*>(missing), static_cast<RZModel*>(empty)})
         made->release();
 

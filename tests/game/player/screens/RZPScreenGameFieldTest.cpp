@@ -215,6 +215,57 @@ TEST_F(RZPScreenGameFieldTest, WithoutAGameOverScreenTheEndedRunStartsAgain)
     EXPECT_EQ(field->allDeadCountdown(), RZPScreenGameField::kAllDeadCountdown - 0.25f);
 }
 
+TEST_F(RZPScreenGameFieldTest, WhatKeepsTheGameFromPlayingIsSaidOncePerField)
+{
+    // Neither field has a pause or a game-over screen and neither has characters, so every run
+    // ends after a second and starts again; each field plays several runs and presses pause often.
+    struct Case {
+        const char* name;
+        FieldSettings values;
+        // The end of the last section window (negative: no section but the first).
+        float sectionEnd;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"no game speed",
+         FieldSettings(),
+         -1.0f,
+         {"the game speed never rises above 0 (gameSpeedMin 0, gameSpeedMax 0, gameSpeedIncrease 0): the run stands "
+          "still",
+          "the pause screen cannot be made", "the game over screen cannot be made: the run starts again"}},
+        {"level sections that run out",
+         scrollingOnly(100.0f, 100.0f),
+         1000.0f,
+         {"the level sections run out at distance 1200: no section may be picked there",
+          "the pause screen cannot be made", "the game over screen cannot be made: the run starts again"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        registerFirstSection();
+        if (c.sectionEnd > 0.0f)
+            registerSection(700.0f, 0, 0.0f, c.sectionEnd);
+        testsupport::LogCapture capture;
+        makeField(c.values);
+        field->resetGameplay();
+        for (int frame = 0; frame < 400; frame++) {
+            field->update(kStep);
+            if (frame % 50 == 0)
+                field->pauseButtonAction(nullptr);
+        }
+        EXPECT_GE(field->queuedEnd(), 500.0f);
+        const std::string out = capture.out();
+        for (const std::string& line : c.lines) {
+            size_t count = 0;
+            for (size_t at = out.find(line); at != std::string::npos; at = out.find(line, at + 1))
+                count++;
+            EXPECT_EQ(count, 1u) << line;
+        }
+        EXPECT_EQ(out.find("[cooldown mode] run out of level sections"), std::string::npos);
+        GE_SAFE_RELEASE_NULL(field);
+        RZModelController::shared()->clean();
+    }
+}
+
 TEST_F(RZPScreenGameFieldTest, SectionsAreEligibleByDistanceFlagsCooldownAndWidth)
 {
     FieldSettings values;

@@ -7,20 +7,28 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/GEArray.h"
+#include "engine/base/GEDictionary.h"
+#include "engine/base/GEString.h"
 #include "engine/base/GEUserDefault.h"
 #include "engine/nodes/GEMenu.h"
 #include "engine/nodes/GEScene.h"
+#include "engine/render/GESpriteFrame.h"
+#include "engine/render/GESpriteFrameCache.h"
+#include "engine/render/GETexture2D.h"
 #include "game/model/RZModelController.h"
 #include "game/model/actors/RZModelAssetPowerup.h"
+#include "game/model/attributes/RZPAttributePoint.h"
 #include "game/model/interface/RZModelObjectBackground.h"
 #include "game/model/interface/RZModelObjectButton.h"
 #include "game/model/interface/RZModelScreen.h"
+#include "game/model/media/RZModelSprite.h"
 #include "game/player/RZPSettingsController.h"
 #include "game/player/objects/interface/RZPObjectButton.h"
 #include "game/player/objects/interface/RZPObjectButtonFacebook.h"
 #include "game/player/objects/interface/RZPObjectButtonPowerup.h"
 #include "game/player/objects/interface/RZPObjectButtonPurchase.h"
 #include "tests/game/player/PlayerTestSupport.h"
+#include "tests/support/TestSupport.h"
 
 using namespace ge;
 using playertest::makeButtonModel;
@@ -145,6 +153,88 @@ TEST_F(RZPScreenTest, EachButtonModelBecomesItsButtonClassAloneInAMenu)
         EXPECT_TRUE(menu->isSwallowsTouches());
         EXPECT_EQ(screen->getButton(std::string("key") + cases[i].modelClass), button);
     }
+}
+
+// How often the log holds the text.
+size_t countIn(const std::string& log, const std::string& text)
+{
+    size_t count = 0;
+    for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1))
+        count++;
+    return count;
+}
+
+TEST_F(RZPScreenTest, AnElementPlacedOffTheScreenIsLoggedOncePerModel)
+{
+    RZModelScreen* model = makeScreenModel("RZPScreenOff");
+    makeButtonModel("RZModelObjectButton", "kInside", GEPoint(10.0f, 10.0f), model);
+    RZModelObjectButton* right = makeButtonModel("RZModelObjectButton", "kRight", GEPoint(1200.0f, 340.0f), model);
+    RZModelObjectButton* below = makeButtonModel("RZModelObjectButton", "kBelow", GEPoint(568.0f, -40.0f), model);
+    // A title that slides in from above the screen along its curve is where it should be.
+    RZModelObjectButton* sliding = makeButtonModel("RZModelObjectButton", "kSliding", GEPoint(568.0f, 700.0f), model);
+    GEArray* slide = GEArray::create();
+    for (const char* point : {"{0,260}", "{0,173}", "{1,0}", "{87,0}"})
+        slide->addObject(GEString::create(point));
+    GEDictionary* curve = GEDictionary::create();
+    curve->setObject(slide, "points");
+    GEDictionary* position = GEDictionary::create();
+    position->setObject(GEString::create("{568,700}"), "value");
+    position->setObject(curve, "animationCurveY");
+    playertest::attribute<RZPAttributePoint>(sliding, "Position")->initWithDictionary(position);
+    ASSERT_GT(sliding->position(0.0f).y, 640.0f);
+
+    testsupport::LogCapture log;
+    // The screen is made again each time it shows.
+    for (int i = 0; i < 3; i++)
+        EXPECT_TRUE(TestScreen::make("RZPScreenOff")->loaded);
+    const std::string out = log.out();
+    EXPECT_EQ(countIn(out, "lies off the 1136 x 640 screen: it is not seen"), 2u) << out;
+    EXPECT_EQ(countIn(out, "[RZPScreen] " + right->logName() + " \"Untitled\": its position (1200, 340) lies "
+                                                               "off the 1136 x 640 screen"),
+              1u)
+        << out;
+    EXPECT_EQ(countIn(out, below->logName() + " \"Untitled\": its position (568, -40)"), 1u) << out;
+}
+
+TEST_F(RZPScreenTest, ASpriteWithoutAFrameOrLargerThanItsSheetIsLoggedOncePerModel)
+{
+    auto* missing = new RZModelSprite("Lost");
+    missing->autorelease();
+    auto* large = new RZModelSprite("Wide");
+    large->autorelease();
+    auto* fitting = new RZModelSprite("Fits");
+    fitting->autorelease();
+
+    // A sheet of 64 x 32 pixels: one frame inside it, one reaching 36 pixels beyond its right edge.
+    std::vector<unsigned char> pixels(64 * 32 * 4, 255);
+    auto* sheet = new GETexture2D();
+    ASSERT_TRUE(sheet->initWithData(pixels.data(), kGETexture2DPixelFormat_RGBA8888, 64, 32, GESize(64.0f, 32.0f)));
+    GESpriteFrameCache* frames = GESpriteFrameCache::sharedSpriteFrameCache();
+    auto frameName = [](RZModelSprite* sprite) { return "RZModelSprite_ID" + std::to_string(int(sprite->id())); };
+    frames->addSpriteFrame(GESpriteFrame::createWithTexture(sheet, GERect(0.0f, 0.0f, 100.0f, 20.0f)),
+                           frameName(large).c_str());
+    frames->addSpriteFrame(GESpriteFrame::createWithTexture(sheet, GERect(0.0f, 0.0f, 64.0f, 32.0f)),
+                           frameName(fitting).c_str());
+    sheet->release();
+
+    testsupport::LogCapture log;
+    for (int i = 0; i < 3; i++) {
+        EXPECT_EQ(missing->getSprite(), nullptr);
+        EXPECT_NE(large->getSprite(), nullptr);
+        EXPECT_NE(fitting->getSprite(), nullptr);
+    }
+    const std::string out = log.out();
+    EXPECT_EQ(countIn(out, "[RZModelSprite] "), 2u) << out;
+    EXPECT_EQ(countIn(out, "[RZModelSprite] " + missing->logName() + " \"Lost\": no frame \"" + frameName(missing) +
+                               "\" in the loaded atlases"),
+              1u)
+        << out;
+    EXPECT_EQ(countIn(out, "[RZModelSprite] " + large->logName() +
+                               " \"Wide\": its picture of 100 x 20 pixels does not fit its atlas sheet of 64 x 32 "
+                               "pixels"),
+              1u)
+        << out;
+    GESpriteFrameCache::purgeSharedSpriteFrameCache();
 }
 
 TEST_F(RZPScreenTest, GetButtonAnswersTheFirstButtonOfTheKeyOrNull)
