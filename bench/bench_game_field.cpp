@@ -8,6 +8,10 @@
 // camera and its objects (the field's camera step: objects, scroll, sections, backgrounds), the
 // rest of the field's update (screen, flash, shake, creations, the section builder) and the
 // drawing (everything after the update: the scene's visit, the buffer swap, the pool drain).
+// Beside the main thread's time, the whole process's CPU time per frame (getrusage of the
+// process: the GL driver's rasterizer threads count, and with a software driver they do most of
+// the filling): the time from the start of one frame's step to the start of the next, so the
+// driver's threads finishing a frame after the step has returned are counted with it.
 // Then the floor: the same world, taken out of the runtime (no listener), stepped alone by Box2D
 // 3,600 times with the same step. And the heap allocations the main thread makes per frame,
 // apart for frames that make objects (a section being built, a restart, a spawn, a collected
@@ -28,6 +32,9 @@
 #include <unordered_set>
 #include <vector>
 
+#include <sys/resource.h>
+
+#include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 
 #include "bench/support/AllocationCounter.h"
@@ -70,6 +77,15 @@ double threadSeconds()
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// CPU time of the whole process, every thread, user and system.
+double processSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 // Where the time of one frame went (milliseconds of main-thread CPU).
@@ -207,6 +223,8 @@ void BM_GameField(benchmark::State& state)
     director->runWithScene(scene);
     clock.step();
 
+    std::vector<double> processStarts;
+    processStarts.reserve(kFrames + 1);
     std::vector<double> total, physics, camera, otherUpdate, drawing, wholeUpdate;
     std::vector<double> allocationsQuiet, allocationsCreating, updateAllocationsQuiet;
     std::vector<bool> madeObjects;
@@ -230,6 +248,7 @@ void BM_GameField(benchmark::State& state)
             field->times = FrameTimes();
             const size_t nodesBefore = countNodes(director->getRunningScene());
 
+            processStarts.push_back(processSeconds());
             const unsigned long allocationsBefore = benchsupport::allocationsOnThisThread();
             const double start = threadSeconds();
             clock.step();
@@ -262,6 +281,15 @@ void BM_GameField(benchmark::State& state)
         }
     }
 
+    // The last frame's filling ends when the driver has finished every command.
+    glFinish();
+    processStarts.push_back(processSeconds());
+    std::vector<double> wholeProcess;
+    for (size_t i = 0; i + 1 < processStarts.size(); i++)
+        wholeProcess.push_back((processStarts[i + 1] - processStarts[i]) * 1000.0);
+    const double processMean =
+        processStarts.size() > 1 ? (processStarts.back() - processStarts.front()) * 1000.0 / double(processStarts.size() - 1) : 0.0;
+
     // The floor: the same world alone, without the runtime's listeners, with the same step.
     b2World* world = field->world();
     const int bodies = world->GetBodyCount();
@@ -283,6 +311,12 @@ void BM_GameField(benchmark::State& state)
                 kFrames - quietFrames, restarts);
     std::printf("  world at the end: %d bodies, %d contacts\n", bodies, contacts);
     printRow("whole frame", totalSummary);
+    const Summary processSummary = summarise(wholeProcess);
+    printRow("whole process (all threads)", processSummary);
+    const size_t worstProcessFrame = static_cast<size_t>(
+        std::max_element(wholeProcess.begin(), wholeProcess.end()) - wholeProcess.begin());
+    std::printf("  %-28s worst at frame %zu\n", "whole process (all threads)", worstProcessFrame);
+    std::printf("  %-28s mean   %7.3f ms\n", "whole process (all threads)", processMean);
     printRow("physics step (in game)", summarise(physics));
     printRow("camera and objects", summarise(camera));
     printRow("rest of the update", summarise(otherUpdate));
@@ -317,6 +351,8 @@ void BM_GameField(benchmark::State& state)
     state.counters["median ms"] = totalSummary.median;
     state.counters["p99 ms"] = totalSummary.p99;
     state.counters["worst ms"] = totalSummary.worst;
+    state.counters["process median ms"] = processSummary.median;
+    state.counters["process mean ms"] = processMean;
     state.counters["floor ms"] = floorSummary.median;
     state.counters["draw ms"] = drawingSummary.median;
     state.counters["quiet allocs worst"] = static_cast<double>(worstQuietAllocations);

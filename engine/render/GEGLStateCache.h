@@ -21,6 +21,13 @@ constexpr _geBlendFunc kGEBlendFuncPremultiplied = {GL_ONE, GL_ONE_MINUS_SRC_ALP
 constexpr _geBlendFunc kGEBlendFuncStraight = {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};
 // Blending off.
 constexpr _geBlendFunc kGEBlendFuncDisable = {GL_ONE, GL_ZERO};
+// Whether the pair is one of the two alpha pairs above: with source alpha 1 both write the source
+// colour unchanged, as no blending does.
+constexpr bool geBlendFuncIsAlphaPair(const _geBlendFunc& pair)
+{
+    return (pair.src == kGEBlendFuncPremultiplied.src && pair.dst == kGEBlendFuncPremultiplied.dst) ||
+           (pair.src == kGEBlendFuncStraight.src && pair.dst == kGEBlendFuncStraight.dst);
+}
 
 // Fixed attribute locations of the whole engine, and their bits for geGLEnableVertexAttribs.
 enum {

@@ -21,6 +21,8 @@ bool GEGrabber::grab(GETexture2D* texture)
 {
     if (!texture)
         return false;
+    // Drawn into from now on: its pixels are no longer those it was made from.
+    texture->forgetOpaqueTexels();
     gl.GetIntegerv(GL_FRAMEBUFFER_BINDING, &m_oldFBO);
     gl.BindFramebuffer(GL_FRAMEBUFFER, m_fbo);
     gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture->getName(), 0);

@@ -1,6 +1,7 @@
 #include "engine/render/GESprite.h"
 
 #include <cstring>
+#include <utility>
 
 #include "engine/nodes/GEDirector.h"
 #include "engine/platform/GEGLFunctions.h"
@@ -634,15 +635,74 @@ void GESprite::setOpacityModifyRGB(bool modify)
 
 // --- Drawing --------------------------------------------------------------------------------------
 
+bool GESprite::regionIsOpaque(GETexture2D* texture)
+{
+    if (!texture)
+        return false;
+    if (texture == m_pOpaqueAnswerTexture && texture->opaqueTexelsGeneration() == m_uOpaqueAnswerGeneration &&
+        m_bRectRotated == m_bOpaqueAnswerRotated && m_obRect.origin.x == m_obOpaqueAnswerRect.origin.x &&
+        m_obRect.origin.y == m_obOpaqueAnswerRect.origin.y && m_obRect.size.width == m_obOpaqueAnswerRect.size.width &&
+        m_obRect.size.height == m_obOpaqueAnswerRect.size.height)
+        return m_bOpaqueAnswer;
+    GERect pixels = rectInPixels(m_obRect);
+    // A rotated region lies a quarter turn round in the texture: its width runs along y.
+    if (m_bRectRotated)
+        std::swap(pixels.size.width, pixels.size.height);
+    m_pOpaqueAnswerTexture = texture;
+    m_uOpaqueAnswerGeneration = texture->opaqueTexelsGeneration();
+    m_obOpaqueAnswerRect = m_obRect;
+    m_bOpaqueAnswerRotated = m_bRectRotated;
+    m_bOpaqueAnswer = texture->isOpaqueInPixelRect(pixels);
+    return m_bOpaqueAnswer;
+}
+
+bool GESprite::quadIsOpaque()
+{
+    if (m_sQuad.bl.colors.a != 255 || m_sQuad.br.colors.a != 255 || m_sQuad.tl.colors.a != 255 ||
+        m_sQuad.tr.colors.a != 255)
+        return false;
+    GETexture2D* texture = m_pobBatchNode ? (m_pobTextureAtlas ? m_pobTextureAtlas->getTexture() : nullptr)
+                                          : m_pobTexture;
+    return regionIsOpaque(texture);
+}
+
+bool GESprite::drawsOpaque()
+{
+    return geBlendFuncIsAlphaPair(m_sBlendFunc) && m_pShaderProgram &&
+           m_pShaderProgram == GEShaderCache::sharedShaderCache()->programForKey(kGEShader_PositionTextureColor) &&
+           quadIsOpaque();
+}
+
+bool GESprite::drawsNothing()
+{
+    if (!geBlendFuncIsAlphaPair(m_sBlendFunc) || !m_pShaderProgram)
+        return false;
+    const bool addsColour = m_sBlendFunc.src == kGEBlendFuncPremultiplied.src;
+    for (const _geV3F_C4B_T2F* vertex : {&m_sQuad.bl, &m_sQuad.br, &m_sQuad.tl, &m_sQuad.tr}) {
+        const _geColor4B& colour = vertex->colors;
+        if (colour.a != 0 || (addsColour && (colour.r != 0 || colour.g != 0 || colour.b != 0)))
+            return false;
+    }
+    GEShaderCache* shaders = GEShaderCache::sharedShaderCache();
+    return m_pShaderProgram ==
+           shaders->programForKey(m_pobTexture ? kGEShader_PositionTextureColor : kGEShader_PositionColor);
+}
+
 void GESprite::draw()
 {
-    // A batched sprite's quad is drawn by its batch node.
-    if (m_pobBatchNode || !m_pShaderProgram)
+    // A batched sprite's quad is drawn by its batch node; a quad that would change no pixel
+    // (a fully faded sprite) is not drawn at all.
+    if (m_pobBatchNode || !m_pShaderProgram || drawsNothing())
         return;
     geGLEnable(m_eGLServerState);
     m_pShaderProgram->use();
     m_pShaderProgram->setUniformsForBuiltins();
-    geGLBlendFunc(m_sBlendFunc.src, m_sBlendFunc.dst);
+    // Blending that cannot change a pixel is left off: the driver then neither reads the
+    // framebuffer nor keeps what the quad covers whole.
+    if (m_pobTexture && drawsOpaque())
+        geGLBlendFunc(kGEBlendFuncDisable.src, kGEBlendFuncDisable.dst);
+    else
+        geGLBlendFunc(m_sBlendFunc.src, m_sBlendFunc.dst);
 
     // Client-side arrays straight from the quad: geGLEnableVertexAttribs returns to array
     // object 0 first, the only one that may use them.

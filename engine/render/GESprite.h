@@ -119,6 +119,17 @@ public:
     virtual void setDirtyRecursively(bool value);
     bool isReorderChildDirty() const { return m_bReorderChildDirty; }
     bool shouldBeHidden() const { return m_bShouldBeHidden; }
+    // Whether every fragment of the quad has alpha 1 under the texture-and-colour program: every
+    // vertex colour has alpha 255 and every texel the region can sample is opaque. Blending with
+    // either alpha pair then gives the source colour unchanged, as no blending does.
+    bool quadIsOpaque();
+    // Whether the sprite, drawn alone now, writes exactly what it would write with blending off:
+    // an opaque quad, drawn with one of the two alpha pairs and the texture-and-colour program.
+    bool drawsOpaque();
+    // Whether the sprite, drawn alone now, would leave every pixel as it is: every vertex colour
+    // has alpha 0 (and colour 0 under the premultiplied pair, which adds the source colour),
+    // drawn with one of the two alpha pairs and a program that multiplies by the vertex colour.
+    bool drawsNothing();
 
     // GEFrameDisplay, for the animate action.
     void setDisplayFrameObject(GEObject* spriteFrame) override;
@@ -129,6 +140,9 @@ protected:
     // The quad's positions for drawing alone: the region at the offset position, z 0.
     void setQuadPositionsUnbatched();
     void markDirtyForBatch();
+    // Whether the region's texels are all opaque, kept until the texture, its opacity, the
+    // region or the rotation change.
+    bool regionIsOpaque(GETexture2D* texture);
 
     GETextureAtlas* m_pobTextureAtlas;
     unsigned int m_uAtlasIndex;
@@ -146,6 +160,12 @@ protected:
     GEPoint m_obUnflippedOffsetPositionFromCenter;
     _geV3F_C4B_T2F_Quad m_sQuad;
     bool m_bOpacityModifyRGB;
+    // The last answer of regionIsOpaque and what it was for.
+    const GETexture2D* m_pOpaqueAnswerTexture = nullptr;
+    unsigned int m_uOpaqueAnswerGeneration = 0;
+    GERect m_obOpaqueAnswerRect;
+    bool m_bOpaqueAnswerRotated = false;
+    bool m_bOpaqueAnswer = false;
 };
 
 } // namespace ge

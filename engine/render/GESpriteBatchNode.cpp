@@ -368,8 +368,33 @@ void GESpriteBatchNode::draw()
         for (GEObject* object : *m_pChildren)
             static_cast<GENode*>(object)->updateTransform();
     }
-    geGLBlendFunc(m_blendFunc.src, m_blendFunc.dst);
+    // When every quad would write its colour unblended, blending is left off: the driver then
+    // neither reads the framebuffer nor keeps what the quads cover whole. The node's own pair must
+    // be an alpha pair as well, as it is the one drawing.
+    if (drawsOpaque())
+        geGLBlendFunc(kGEBlendFuncDisable.src, kGEBlendFuncDisable.dst);
+    else
+        geGLBlendFunc(m_blendFunc.src, m_blendFunc.dst);
     m_pobTextureAtlas->drawQuads();
+}
+
+bool GESpriteBatchNode::drawsOpaque()
+{
+    if (!geBlendFuncIsAlphaPair(m_blendFunc) || !m_pobDescendants || m_pobDescendants->count() != m_pobTextureAtlas->getTotalQuads() ||
+        m_pShaderProgram != GEShaderCache::sharedShaderCache()->programForKey(kGEShader_PositionTextureColor))
+        return false;
+    bool drawsAny = false;
+    for (GEObject* object : *m_pobDescendants) {
+        auto* sprite = static_cast<GESprite*>(object);
+        // A hidden sprite's quad is collapsed to a point: it covers nothing.
+        if (sprite->shouldBeHidden())
+            continue;
+        // The batch draws every quad with its own pair and program: only the quads count.
+        if (!sprite->quadIsOpaque())
+            return false;
+        drawsAny = true;
+    }
+    return drawsAny;
 }
 
 } // namespace ge

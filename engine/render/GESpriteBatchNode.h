@@ -48,6 +48,10 @@ public:
     void sortAllChildren() override;
     void visit() override;
     void draw() override;
+    // Whether every quad drawn now would write its colour unblended (each visible sprite's quad
+    // opaque, the node's pair an alpha pair, its program the texture-and-colour one), so the
+    // draw leaves blending off. False without a visible quad.
+    bool drawsOpaque();
 
     // Whether sprite (with its descendants) may join: a sprite of this batch's texture, and room
     // for its quads within the maximum.

@@ -1,6 +1,7 @@
 #include "engine/render/GETexture2D.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -20,6 +21,9 @@ namespace ge {
 namespace {
 
 GETexture2DPixelFormat s_defaultAlphaPixelFormat = kGETexture2DPixelFormat_Default;
+// Stamps of what textures know of their opacity: unique across every texture (main thread only),
+// so that an answer kept for one texture never passes for another made at the same address.
+unsigned int s_opaqueGenerations = 0;
 bool s_PVRHaveAlphaPremultiplied = false;
 
 struct UploadFormat {
@@ -69,7 +73,7 @@ void store16(std::vector<unsigned char>& out, size_t index, uint16_t value)
 GETexture2D::GETexture2D()
     : m_ePixelFormat(kGETexture2DPixelFormat_Default), m_uPixelsWide(0), m_uPixelsHigh(0), m_uName(0), m_fMaxS(0.0f),
       m_fMaxT(0.0f), m_tContentSize(), m_bHasPremultipliedAlpha(false), m_bHasMipmaps(false),
-      m_pShaderProgram(nullptr)
+      m_pShaderProgram(nullptr), m_uOpaqueGeneration(++s_opaqueGenerations)
 {
 }
 
@@ -225,6 +229,12 @@ bool GETexture2D::initWithData(const void* data, GETexture2DPixelFormat pixelFor
     m_fMaxT = contentSize.height / static_cast<float>(pixelsHigh);
     m_bHasPremultipliedAlpha = false;
     m_bHasMipmaps = false;
+    // Formats without alpha sample alpha 1 everywhere; the others are opaque only where the
+    // image's pixels say so (the image inits fill the map in), and raw pixels with alpha never.
+    forgetOpaqueTexels();
+    if (pixelFormat == kGETexture2DPixelFormat_RGB888 || pixelFormat == kGETexture2DPixelFormat_RGB565 ||
+        pixelFormat == kGETexture2DPixelFormat_I8)
+        m_eOpaqueTexels = kOpaqueTexelsAll;
     setShaderProgram(GEShaderCache::sharedShaderCache()->programForKey(kGEShader_PositionTexture));
     return true;
 }
@@ -266,6 +276,10 @@ bool GETexture2D::initPremultipliedATextureWithImage(GEImage* image, unsigned in
     if (!initWithData(pixels, format, width, height, GESize(static_cast<float>(width), static_cast<float>(height))))
         return false;
     m_bHasPremultipliedAlpha = image->isPremultipliedAlpha();
+    if (m_eOpaqueTexels != kOpaqueTexelsAll) {
+        beginOpaqueTexelMap();
+        noteOpaqueTexelRows(image->getData(), 0, height);
+    }
     return true;
 }
 
@@ -291,6 +305,8 @@ bool GETexture2D::beginImageUpload(GEImage* image)
     if (!initWithData(nullptr, format, width, height, GESize(static_cast<float>(width), static_cast<float>(height))))
         return false;
     m_bHasPremultipliedAlpha = image->isPremultipliedAlpha();
+    if (m_eOpaqueTexels != kOpaqueTexelsAll)
+        beginOpaqueTexelMap();
     return true;
 }
 
@@ -315,6 +331,7 @@ void GETexture2D::uploadImageRows(GEImage* image, unsigned int firstRow, unsigne
     geGLBindTexture2D(m_uName);
     gl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, static_cast<GLint>(firstRow), static_cast<GLsizei>(m_uPixelsWide),
                      static_cast<GLsizei>(rowCount), upload.format, upload.type, pixels);
+    noteOpaqueTexelRows(rows, firstRow, rowCount);
 }
 
 bool GETexture2D::initWithPVRFile(const char* file)
@@ -340,6 +357,7 @@ bool GETexture2D::initWithPVRFile(const char* file)
     m_bHasPremultipliedAlpha = s_PVRHaveAlphaPremultiplied;
     m_ePixelFormat = pvr->getFormat();
     m_bHasMipmaps = pvr->getNumberOfMipmaps() > 1;
+    forgetOpaqueTexels();
     pvr->release();
     return true;
 }
@@ -353,6 +371,81 @@ bool GETexture2D::initWithETCFile(const char* file)
 }
 
 // --- Properties ---------------------------------------------------------------------------------
+
+// --- Opaque texels --------------------------------------------------------------------------------
+
+void GETexture2D::forgetOpaqueTexels()
+{
+    m_uOpaqueGeneration = ++s_opaqueGenerations;
+    m_eOpaqueTexels = kOpaqueTexelsNone;
+    m_opaqueTexelBits = std::vector<uint64_t>();
+    m_uOpaqueRowWords = 0;
+    m_uOpaqueTexelCount = 0;
+}
+
+void GETexture2D::beginOpaqueTexelMap()
+{
+    forgetOpaqueTexels();
+    m_uOpaqueRowWords = (size_t(m_uPixelsWide) + 63) / 64;
+    m_opaqueTexelBits.assign(m_uOpaqueRowWords * m_uPixelsHigh, 0);
+    m_eOpaqueTexels = kOpaqueTexelsMap;
+}
+
+void GETexture2D::noteOpaqueTexelRows(const unsigned char* rgba, unsigned int firstRow, unsigned int rowCount)
+{
+    if (m_eOpaqueTexels != kOpaqueTexelsMap || !rgba)
+        return;
+    m_uOpaqueGeneration = ++s_opaqueGenerations;
+    for (unsigned int row = 0; row < rowCount && firstRow + row < m_uPixelsHigh; row++) {
+        const unsigned char* pixel = rgba + size_t(row) * m_uPixelsWide * 4;
+        uint64_t* words = m_opaqueTexelBits.data() + size_t(firstRow + row) * m_uOpaqueRowWords;
+        std::fill(words, words + m_uOpaqueRowWords, 0);
+        for (unsigned int x = 0; x < m_uPixelsWide; x++, pixel += 4) {
+            if (pixel[3] == 255) {
+                words[x / 64] |= uint64_t(1) << (x % 64);
+                m_uOpaqueTexelCount++;
+            }
+        }
+    }
+    // Every texel opaque: the map says no more than the flag.
+    if (m_uOpaqueTexelCount == size_t(m_uPixelsWide) * m_uPixelsHigh) {
+        forgetOpaqueTexels();
+        m_eOpaqueTexels = kOpaqueTexelsAll;
+    }
+}
+
+bool GETexture2D::isOpaqueInPixelRect(const GERect& pixels) const
+{
+    if (m_eOpaqueTexels == kOpaqueTexelsNone || !(pixels.size.width > 0.0f) || !(pixels.size.height > 0.0f) ||
+        m_uPixelsWide == 0 || m_uPixelsHigh == 0)
+        return false;
+    if (m_eOpaqueTexels == kOpaqueTexelsAll)
+        return true;
+    // The texels the region touches, and one more on every side.
+    const double wide = m_uPixelsWide;
+    const double high = m_uPixelsHigh;
+    const double left = std::clamp(std::floor(double(pixels.origin.x)) - 1.0, 0.0, wide);
+    const double right = std::clamp(std::ceil(double(pixels.origin.x) + double(pixels.size.width)) + 1.0, 0.0, wide);
+    const double top = std::clamp(std::floor(double(pixels.origin.y)) - 1.0, 0.0, high);
+    const double bottom = std::clamp(std::ceil(double(pixels.origin.y) + double(pixels.size.height)) + 1.0, 0.0, high);
+    if (!(left < right) || !(top < bottom))
+        return false;
+    const auto x0 = static_cast<size_t>(left);
+    const auto x1 = static_cast<size_t>(right); // exclusive
+    for (auto y = static_cast<size_t>(top); y < static_cast<size_t>(bottom); y++) {
+        const uint64_t* words = m_opaqueTexelBits.data() + y * m_uOpaqueRowWords;
+        for (size_t x = x0; x < x1;) {
+            const size_t word = x / 64;
+            const size_t bit = x % 64;
+            const size_t count = std::min<size_t>(64 - bit, x1 - x);
+            const uint64_t wanted = (count == 64 ? ~uint64_t(0) : ((uint64_t(1) << count) - 1)) << bit;
+            if ((words[word] & wanted) != wanted)
+                return false;
+            x += count;
+        }
+    }
+    return true;
+}
 
 GESize GETexture2D::getContentSize() const
 {

@@ -4,6 +4,7 @@
 // default program. Made from a decoded image (always 4-byte RGBA pixels), from raw pixels or
 // from a PVR file; the texture cache makes and keeps them.
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include <GLES2/gl2.h>
@@ -67,6 +68,18 @@ public:
     virtual void setShaderProgram(GEGLProgram* program);
 
     const GESize& getContentSizeInPixels() const { return m_tContentSize; }
+    // Whether every texel a draw of the region (in pixels of the storage, y down) can sample is
+    // fully opaque: the region grown by one texel on each side, as linear filtering reaches the
+    // neighbours of its edge texels (clamped to the storage, whose edge texels repeat). Known
+    // from the pixels when the texture is made: formats without alpha are opaque everywhere;
+    // images with alpha keep one bit per texel; textures of raw pixels with alpha, PVR textures
+    // and textures drawn into are never taken for opaque. Drawing uses it to turn blending off
+    // where blending could not change a pixel.
+    bool isOpaqueInPixelRect(const GERect& pixels) const;
+    // The texture's pixels change on the GPU (it is drawn into): nothing counts as opaque any more.
+    void forgetOpaqueTexels();
+    // Changes whenever what is known of the opacity changes, so that callers may keep answers.
+    unsigned int opaqueTexelsGeneration() const { return m_uOpaqueGeneration; }
     bool hasPremultipliedAlpha() const { return m_bHasPremultipliedAlpha; }
     bool hasMipmaps() const { return m_bHasMipmaps; }
 
@@ -91,6 +104,17 @@ public:
                                       std::vector<unsigned char>& out);
 
 protected:
+    // What is known of the texels' opacity.
+    enum OpaqueTexels : unsigned char {
+        kOpaqueTexelsNone,  // nothing known: no texel counts as opaque
+        kOpaqueTexelsAll,   // a format without alpha, or every texel's alpha at 255
+        kOpaqueTexelsMap,   // one bit per texel in m_opaqueTexelBits
+    };
+    // Starts the map of a texture made from an image with alpha: no texel opaque yet.
+    void beginOpaqueTexelMap();
+    // Marks the texels of the rows whose alpha is 255, from the image's 4-byte RGBA rows.
+    void noteOpaqueTexelRows(const unsigned char* rgba, unsigned int firstRow, unsigned int rowCount);
+
     GETexture2DPixelFormat m_ePixelFormat;
     unsigned int m_uPixelsWide;
     unsigned int m_uPixelsHigh;
@@ -101,6 +125,12 @@ protected:
     bool m_bHasPremultipliedAlpha;
     bool m_bHasMipmaps;
     GEGLProgram* m_pShaderProgram;
+    OpaqueTexels m_eOpaqueTexels = kOpaqueTexelsNone;
+    // Rows of m_uOpaqueRowWords 64-bit words, bit (x % 64) of word (x / 64) for texel x.
+    std::vector<uint64_t> m_opaqueTexelBits;
+    size_t m_uOpaqueRowWords = 0;
+    size_t m_uOpaqueTexelCount = 0;
+    unsigned int m_uOpaqueGeneration;
 };
 
 } // namespace ge

@@ -181,3 +181,61 @@ TEST_F(Texture2DFakeTest, ContentSizeIsInPoints)
 }
 
 } // namespace
+
+namespace {
+
+// Which regions count as opaque: a 200 x 4 image, opaque but for texel (130, 2) at alpha 254,
+// made at once and sent in bands of one row. Regions grow by one texel on each side (linear
+// filtering reaches it), so a region opaque itself is not when it borders that texel.
+TEST_F(Texture2DFakeTest, OpaqueRegionsAreKnownFromThePixelsAndGrowByOneTexel)
+{
+    std::vector<unsigned char> pixels = testsupport::solidPixels(200, 4, {10, 20, 30, 255});
+    pixels[(2 * 200 + 130) * 4 + 3] = 254;
+    auto* image = new ge::GEImage();
+    ASSERT_TRUE(image->initWithImageData(pixels.data(), long(pixels.size()), ge::GEImage::kFormatRawData, 200, 4));
+    ASSERT_TRUE(image->hasAlpha());
+    auto* atOnce = new GETexture2D();
+    ASSERT_TRUE(atOnce->initWithImage(image));
+    auto* inBands = new GETexture2D();
+    ASSERT_TRUE(inBands->beginImageUpload(image));
+    EXPECT_FALSE(inBands->isOpaqueInPixelRect(ge::GERect(0, 0, 8, 4))) << "no row sent yet";
+    for (unsigned int row = 0; row < 4; row++)
+        inBands->uploadImageRows(image, row, 1);
+
+    struct Case {
+        ge::GERect region;
+        bool opaque;
+    } cases[] = {
+        {{0, 0, 200, 4}, false},    {{0, 0, 129, 4}, true},   {{0, 0, 130, 4}, false}, {{132, 0, 68, 4}, true},
+        {{131, 0, 10, 4}, false},   {{131.5f, 0, 8, 4}, false}, {{60, 0, 10, 1}, true},  {{128, 0, 1, 1}, true},
+        {{129, 1, 1, 1}, false},    {{125, 0, 4, 0.5f}, true},  {{10, 0, 0, 4}, false},  {{190, 2, 40, 9}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.region.origin.x << "," << c.region.origin.y << " " << c.region.size.width
+                                        << "x" << c.region.size.height);
+        EXPECT_EQ(atOnce->isOpaqueInPixelRect(c.region), c.opaque);
+        EXPECT_EQ(inBands->isOpaqueInPixelRect(c.region), c.opaque);
+    }
+
+    // Drawn into: nothing counts as opaque any more, and the change shows in the stamp.
+    const unsigned int stamp = atOnce->opaqueTexelsGeneration();
+    atOnce->forgetOpaqueTexels();
+    EXPECT_NE(atOnce->opaqueTexelsGeneration(), stamp);
+    EXPECT_FALSE(atOnce->isOpaqueInPixelRect(ge::GERect(0, 0, 8, 4)));
+    atOnce->release();
+    inBands->release();
+    image->release();
+
+    // Formats without alpha are opaque everywhere; raw pixels with alpha never count as opaque.
+    std::vector<unsigned char> raw(8 * 8 * 4, 255);
+    auto* rgb = new GETexture2D();
+    ASSERT_TRUE(rgb->initWithData(raw.data(), ge::kGETexture2DPixelFormat_RGB888, 8, 8, ge::GESize(8, 8)));
+    EXPECT_TRUE(rgb->isOpaqueInPixelRect(ge::GERect(0, 0, 8, 8)));
+    rgb->release();
+    auto* rgba = new GETexture2D();
+    ASSERT_TRUE(rgba->initWithData(raw.data(), ge::kGETexture2DPixelFormat_RGBA8888, 8, 8, ge::GESize(8, 8)));
+    EXPECT_FALSE(rgba->isOpaqueInPixelRect(ge::GERect(0, 0, 8, 8)));
+    rgba->release();
+}
+
+} // namespace

@@ -6,10 +6,13 @@
 
 #include "engine/base/GEFileUtils.h"
 #include "engine/math/kmGL.h"
+#include "engine/nodes/GEDirector.h"
 #include "engine/platform/GEGLFunctions.h"
 #include "engine/platform/GEImage.h"
 #include "engine/render/GEDrawingPrimitives.h"
+#include "engine/render/GEGLProgram.h"
 #include "engine/render/GEGLStateCache.h"
+#include "engine/render/GEShaders.h"
 #include "engine/render/GESprite.h"
 #include "engine/render/GESpriteBatchNode.h"
 #include "engine/render/GESpriteFrame.h"
@@ -231,6 +234,136 @@ TEST_F(RenderPixelTest, PremultipliedAndStraightTexturesBlendAlike)
         EXPECT_TRUE(near(pixel(32, 32), c.expected, 3, 3));
     }
     straight->release();
+}
+
+// Blending is left off for quads that are opaque throughout (alpha-pair, full opacity, every
+// texel the region can sample opaque), and a quad faded to nothing is not drawn: the picture
+// must stay the same to the byte. The same scene is drawn twice, the second time with every
+// node on a copy of the texture-and-colour program, which the drawing does not recognise and
+// so blends and draws everything as it always did.
+TEST_F(RenderPixelTest, OpaqueQuadsDrawUnblendedAndFadedOnesNotAtAllWithTheSamePixels)
+{
+    // Columns 0-9 opaque in varied colours; 10-11 opaque; 12-13 half transparent; 14-15 clear.
+    std::vector<unsigned char> pattern(16 * 16 * 4);
+    for (int y = 0; y < 16; y++) {
+        for (int x = 0; x < 16; x++) {
+            unsigned char* p = pattern.data() + (y * 16 + x) * 4;
+            p[0] = static_cast<unsigned char>(x * 16 + 7);
+            p[1] = static_cast<unsigned char>(255 - y * 13);
+            p[2] = static_cast<unsigned char>((x * y * 7) & 255);
+            p[3] = x < 12 ? 255 : (x < 14 ? 128 : 0);
+        }
+    }
+    ge::GETexture2D* premultiplied = pngTexture("pattern.png", 16, 16, pattern);
+    ASSERT_NE(premultiplied, nullptr);
+    auto* image = new ge::GEImage();
+    ASSERT_TRUE(image->initWithImageData(pattern.data(), long(pattern.size()), ge::GEImage::kFormatRawData, 16, 16));
+    auto* straight = new ge::GETexture2D();
+    ASSERT_TRUE(straight->initWithImage(image));
+    image->release();
+
+    struct Case {
+        const char* name;
+        ge::GETexture2D* texture;
+        GERect region;
+        GEPoint position;
+        float scale, rotation;
+        unsigned char opacity;
+        ge::_geColor3B colour;
+        bool blended; // the blending state a draw leaves
+        bool drawn;
+    } cases[] = {
+        {"opaque region, turned and scaled", premultiplied, {0, 0, 10, 16}, {20.3f, 30.6f}, 2.7f, 17, 255, {255, 255, 255}, false, true},
+        {"opaque to its last column", premultiplied, {0, 2, 11, 12}, {44.5f, 20.25f}, 1.6f, -33, 255, {255, 255, 255}, false, true},
+        {"next to translucent texels", premultiplied, {0, 0, 12, 16}, {40, 44}, 1.9f, 5, 255, {255, 255, 255}, true, true},
+        {"opaque but faded a little", premultiplied, {2, 2, 8, 8}, {14, 50}, 2.2f, 0, 254, {255, 255, 255}, true, true},
+        {"opaque and tinted", premultiplied, {1, 0, 8, 16}, {52, 48}, 1.3f, 71, 255, {200, 90, 40}, false, true},
+        {"straight alpha, opaque", straight, {0, 0, 10, 10}, {30, 12}, 1.7f, -8, 255, {255, 255, 255}, false, true},
+        {"straight alpha, faded out", straight, {0, 0, 16, 16}, {32, 32}, 4, 0, 0, {255, 255, 255}, true, false},
+        {"premultiplied, faded out", premultiplied, {0, 0, 16, 16}, {32, 32}, 4, 30, 0, {255, 255, 255}, true, false},
+    };
+
+    std::vector<GESprite*> sprites;
+    for (const Case& c : cases) {
+        GESprite* sprite = GESprite::createWithTexture(c.texture, c.region);
+        sprite->setPosition(c.position);
+        sprite->setScale(c.scale);
+        sprite->setRotation(c.rotation);
+        sprite->setOpacity(c.opacity);
+        sprite->setColor(c.colour);
+        sprite->retain();
+        sprites.push_back(sprite);
+    }
+    // A batch of opaque quads draws unblended; one translucent quad among them turns it back on.
+    ge::GESpriteBatchNode* batch = ge::GESpriteBatchNode::createWithTexture(premultiplied, 0);
+    batch->retain();
+    for (int i = 0; i < 3; i++) {
+        GESprite* sprite = GESprite::createWithTexture(premultiplied, GERect(float(i), 0, 9, 16));
+        sprite->setPosition(GEPoint(10.5f + 17.0f * float(i), 12.25f));
+        sprite->setScale(1.5f + 0.3f * float(i));
+        sprite->setRotation(float(i) * 23.0f);
+        batch->addChild(sprite);
+    }
+    GESprite* translucent = GESprite::createWithTexture(premultiplied, GERect(4, 0, 12, 16));
+    translucent->setPosition(GEPoint(50, 40));
+    translucent->setScale(1.5f);
+    translucent->retain();
+
+    auto drawScene = [&](bool checkState) {
+        beginFrame({0.2f, 0.4f, 0.6f, 1.0f});
+        for (size_t i = 0; i < sprites.size(); i++) {
+            SCOPED_TRACE(cases[i].name);
+            ge::g_uNumberOfDraws = 0;
+            sprites[i]->visit();
+            if (checkState) {
+                EXPECT_EQ(ge::g_uNumberOfDraws, cases[i].drawn ? 1u : 0u);
+                if (cases[i].drawn) {
+                    EXPECT_EQ(ge::gl.IsEnabled(GL_BLEND) == GL_TRUE, cases[i].blended);
+                }
+            }
+        }
+        batch->visit();
+        if (checkState) {
+            EXPECT_EQ(ge::gl.IsEnabled(GL_BLEND), GL_FALSE) << "batch of opaque quads";
+        }
+        batch->addChild(translucent);
+        batch->visit();
+        if (checkState) {
+            EXPECT_EQ(ge::gl.IsEnabled(GL_BLEND), GL_TRUE) << "batch with a translucent quad";
+        }
+        batch->removeChild(translucent, false);
+        readBack();
+        return frame;
+    };
+    const std::vector<unsigned char> fast = drawScene(true);
+
+    auto* copy = new ge::GEGLProgram();
+    ASSERT_TRUE(copy->initWithVertexShaderByteArray(ge::gePositionTextureColor_vert, ge::gePositionTextureColor_frag));
+    copy->addAttribute(ge::kGEAttributeNamePosition, ge::kGEVertexAttrib_Position);
+    copy->addAttribute(ge::kGEAttributeNameColor, ge::kGEVertexAttrib_Color);
+    copy->addAttribute(ge::kGEAttributeNameTexCoord, ge::kGEVertexAttrib_TexCoords);
+    ASSERT_TRUE(copy->link());
+    copy->updateUniforms();
+    for (GESprite* sprite : sprites)
+        sprite->setShaderProgram(copy);
+    batch->setShaderProgram(copy);
+    const std::vector<unsigned char> blended = drawScene(false);
+
+    ASSERT_EQ(fast.size(), blended.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < fast.size(); i++)
+        differing += fast[i] != blended[i] ? 1 : 0;
+    EXPECT_EQ(differing, 0u);
+    // The scene is not empty: the opaque sprites show over the clear colour.
+    EXPECT_FALSE(near(pixel(20, 30), Pixel{51, 102, 153, 255}, 0));
+
+    copy->release();
+    for (GESprite* sprite : sprites)
+        sprite->release();
+    batch->release();
+    translucent->release();
+    straight->release();
+    EXPECT_EQ(ge::gl.GetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 } // namespace
