@@ -188,6 +188,10 @@ RZModelAnimation* RZModelAssetPowerup::idelAnimation() const { return m_pIdleAni
 RZModelAnimation* RZModelAssetPowerup::startAnimation() const { return m_pStartAnimation->value(); }
 GEString RZModelAssetPowerup::blendMode() const { return m_pBlendMode->stringValue(); }
 GEString RZModelAssetPowerup::powerupType() const { return m_pPowerupType->stringValue(); }
+RZPowerupKind RZModelAssetPowerup::powerupKind() const
+{
+    return static_cast<RZPowerupKind>(m_pPowerupType->selectedIndex());
+}
 GEString RZModelAssetPowerup::constraintType() const { return m_pAnimationPlacement->stringValue(); }
 GEString RZModelAssetPowerup::animationBehaviour() const { return m_pAnimationBehaviour->stringValue(); }
 GEString RZModelAssetPowerup::animationRepeat() const { return m_pAnimationRepeat->stringValue(); }

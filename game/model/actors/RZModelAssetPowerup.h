@@ -9,6 +9,25 @@ class RZModelAnimation;
 class RZModelGeneralSettings;
 class RZModelSound;
 
+// The effect of a power-up, read once from its "Powerup Type" key (in the order the class offers
+// the keys); Unknown for a key the class does not offer.
+enum class RZPowerupKind {
+    Unknown = -1,
+    None,
+    Coin,
+    KillAllEnemies,
+    Invincibility,
+    Magnet,
+    Strike,
+    Checkpoint,
+    NextCheckpoint,
+    RestartCheckpoint,
+    Gameplay,
+    EndGame,
+    Ghost,
+    CharacterDelete,
+};
+
 class RZModelAssetPowerup : public RZModelAsset {
 public:
     explicit RZModelAssetPowerup(const ge::GEString& name = "Powerup");
@@ -25,6 +44,7 @@ public:
     RZModelAnimation* startAnimation() const;
     ge::GEString blendMode() const;
     ge::GEString powerupType() const;
+    RZPowerupKind powerupKind() const;
     ge::GEString constraintType() const;
     ge::GEString animationBehaviour() const;
     ge::GEString animationRepeat() const;

@@ -27,6 +27,11 @@ GEString RZModelObjectAssetPowerup::constraintType() const { return fromAsset(&R
 GEString RZModelObjectAssetPowerup::animationRepeat() const { return fromAsset(&RZModelAssetPowerup::animationRepeat); }
 GEString RZModelObjectAssetPowerup::animationBehaviour() const { return fromAsset(&RZModelAssetPowerup::animationBehaviour); }
 GEString RZModelObjectAssetPowerup::powerupType() const { return fromAsset(&RZModelAssetPowerup::powerupType); }
+RZPowerupKind RZModelObjectAssetPowerup::powerupKind() const
+{
+    RZModelAssetPowerup* asset = powerupAsset();
+    return asset ? asset->powerupKind() : RZPowerupKind::Unknown;
+}
 GEString RZModelObjectAssetPowerup::activationPolicy() const { return fromAsset(&RZModelAssetPowerup::activationPolicy); }
 GEString RZModelObjectAssetPowerup::blendMode() const { return fromAsset(&RZModelAssetPowerup::blendMode); }
 RZModelSound* RZModelObjectAssetPowerup::startSound() const { return fromAsset(&RZModelAssetPowerup::startSoundAttribute); }

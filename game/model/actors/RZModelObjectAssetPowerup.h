@@ -1,6 +1,7 @@
 #pragma once
 // A power-up placed in a level or made at run time (for a power-up a button activates). Every
 // reading goes to its power-up asset; an "Asset" of another kind reads as no asset.
+#include "game/model/actors/RZModelAssetPowerup.h"
 #include "game/model/objects/RZModelObjectAsset.h"
 
 class RZModelAnimation;
@@ -30,6 +31,8 @@ public:
     ge::GEString animationRepeat() const;
     ge::GEString animationBehaviour() const;
     ge::GEString powerupType() const;
+    // Unknown without a power-up asset.
+    RZPowerupKind powerupKind() const;
     ge::GEString activationPolicy() const;
     ge::GEString blendMode() const;
     RZModelSound* startSound() const;

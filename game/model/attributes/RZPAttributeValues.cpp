@@ -96,13 +96,20 @@ RZPAttributeEnum::RZPAttributeEnum(GEObject* owner, RZPAttributeValueType valueT
 void RZPAttributeEnum::initWithDictionary(GEDictionary* dictionary)
 {
     RZPAttribute::initWithDictionary(dictionary);
-    m_sSelectedKey.m_sString = rzTextForKey(dictionary, "selectedStringValue");
+    select(GEString(rzTextForKey(dictionary, "selectedStringValue")));
     attributeDidChanged();
+}
+
+void RZPAttributeEnum::select(const GEString& key)
+{
+    m_sSelectedKey = key;
+    const auto found = std::find(m_offeredKeys.begin(), m_offeredKeys.end(), key.m_sString);
+    m_nSelectedIndex = found == m_offeredKeys.end() ? -1 : static_cast<int>(found - m_offeredKeys.begin());
 }
 
 void RZPAttributeEnum::setStringValue(const GEString& key)
 {
-    m_sSelectedKey = key;
+    select(key);
     attributeDidChanged();
 }
 
@@ -110,9 +117,12 @@ void RZPAttributeEnum::addItem(const GEString&, const GEString& key)
 {
     if (std::find(m_offeredKeys.begin(), m_offeredKeys.end(), key.m_sString) == m_offeredKeys.end())
         m_offeredKeys.push_back(key.m_sString);
-    if (m_sSelectedKey.length() != 0)
+    if (m_sSelectedKey.length() != 0) {
+        // A key offered after the data selected it.
+        select(m_sSelectedKey);
         return;
-    m_sSelectedKey = key;
+    }
+    select(key);
     attributeDidChanged();
 }
 
@@ -130,7 +140,7 @@ void RZPAttributeEnum::match(RZPAttribute* other)
     if (!source)
         return;
     RZPAttribute::match(other);
-    m_sSelectedKey = source->m_sSelectedKey;
+    select(source->m_sSelectedKey);
 }
 
 // Color

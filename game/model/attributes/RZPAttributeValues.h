@@ -67,10 +67,17 @@ public:
     // The keys the class offers, in the order they were added (the data-format reference lists
     // them; a data file may still select any text).
     const std::vector<std::string>& offeredKeys() const { return m_offeredKeys; }
+    // Where the selected key stands among the offered keys, found once when it is selected (or
+    // offered): classes read it as their enumeration, in the order they add the items. -1 when
+    // the data selects a key the class does not offer.
+    int selectedIndex() const { return m_nSelectedIndex; }
 
 private:
+    void select(const ge::GEString& key);
+
     ge::GEString m_sSelectedKey;
     std::vector<std::string> m_offeredKeys;
+    int m_nSelectedIndex = -1;
 };
 
 class RZPAttributeColor : public RZPAttribute {

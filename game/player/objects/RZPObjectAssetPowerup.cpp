@@ -300,16 +300,21 @@ void RZPObjectAssetPowerup::carryTo(RZPObjectAsset* object)
     if (RZPObjectAsset* previous = m_attachedObject.get())
         previous->unsubscribeOnEvent(this);
     attach(object);
-    const std::string type = m_pPowerupModel->powerupType().m_sString;
     auto* character = dynamic_cast<RZPObjectAssetCharacter*>(object);
-    if (type == "kPowerupStrike" || type == "kPowerupInvincibility") {
+    switch (m_pPowerupModel->powerupKind()) {
+    case RZPowerupKind::Strike:
+    case RZPowerupKind::Invincibility:
         if (character)
             character->setInvincibilityMode(true);
-    } else if (type == "kPowerupGhost") {
+        break;
+    case RZPowerupKind::Ghost:
         if (character)
             character->setGhostMode(true);
         else
             object->setState(RZPObjectStateBusy);
+        break;
+    default:
+        break;
     }
     if (m_pPowerupModel->animationBehaviour().m_sString == "kReplaceBehaviour" && m_bCharacterConstraint)
         object->setVisible(false);
@@ -320,6 +325,11 @@ void RZPObjectAssetPowerup::endContact(RZPObjectAsset*, b2Contact*) {}
 GEString RZPObjectAssetPowerup::powerupType()
 {
     return m_pPowerupModel ? m_pPowerupModel->powerupType() : GEString();
+}
+
+RZPowerupKind RZPObjectAssetPowerup::powerupKind() const
+{
+    return m_pPowerupModel ? m_pPowerupModel->powerupKind() : RZPowerupKind::Unknown;
 }
 
 void RZPObjectAssetPowerup::activatePowerup()
@@ -375,40 +385,50 @@ void RZPObjectAssetPowerup::activatePowerup()
     settings->addCoins(reward);
     settings->addRunCoins(reward);
 
-    const std::string type = model->powerupType().m_sString;
-    if (type == "kPowerupMagnet") {
+    switch (model->powerupKind()) {
+    case RZPowerupKind::Magnet:
         if (field)
             field->setPowerupMagnetMode(true);
-    } else if (type == "kPowerupStrike") {
+        break;
+    case RZPowerupKind::Strike: {
         const bool portrait = m_pGeneralSettings && m_pGeneralSettings->orientation() == 1;
         forEachCharacter([portrait](RZPObjectAssetCharacter* character) {
             character->setInvincibilityMode(true);
             character->applyForce(portrait ? 0.0f : 30.0f, portrait ? 30.0f : 0.0f);
         });
-    } else if (type == "kPowerupInvincibility") {
+        break;
+    }
+    case RZPowerupKind::Invincibility:
         forEachCharacter([](RZPObjectAssetCharacter* character) { character->setInvincibilityMode(true); });
-    } else if (type == "kPowerupKillAllEnemies") {
+        break;
+    case RZPowerupKind::KillAllEnemies:
         if (field)
             field->setPowerupKillAllEnemy();
-    } else if (type == "kPowerupCheckpoint") {
+        break;
+    case RZPowerupKind::Checkpoint:
         if (field)
             field->setPowerupCheckPoint(getPosition(), m_uParentLevelSectionId);
-    } else if (type == "kPowerupRestartCheckpoint") {
+        break;
+    case RZPowerupKind::RestartCheckpoint:
         if (field)
             field->scheduleGameRestart();
-    } else if (type == "kPowerupNextCheckpoint") {
+        break;
+    case RZPowerupKind::NextCheckpoint:
         if (field)
             m_bNextCheckpointRequest = true;
-    } else if (type == "kPowerupGameplay") {
+        break;
+    case RZPowerupKind::Gameplay:
         if (RZModelAssetPowerup* asset = model->powerupAsset()) {
             asset->saveSettings();
             asset->applySettings();
         }
         applyWorldGravity(field);
-    } else if (type == "kPowerupEndGame") {
+        break;
+    case RZPowerupKind::EndGame:
         if (field)
             m_bEndGameRequest = true;
-    } else if (type == "kPowerupGhost") {
+        break;
+    case RZPowerupKind::Ghost:
         // A character stays itself (it runs, jumps and lands on the ground) and only passes
         // through what would hurt it; state 5 would take every contact away and drop it through
         // the ground. Any other object goes to state 5.
@@ -416,7 +436,8 @@ void RZPObjectAssetPowerup::activatePowerup()
             character->setGhostMode(true);
         else if (attached)
             attached->setState(RZPObjectStateBusy);
-    } else if (type == "kPowerupCharacterDelete") {
+        break;
+    case RZPowerupKind::CharacterDelete:
         if (attached) {
             attached->retain();
             attached->unsubscribeOnEvent(this);
@@ -424,6 +445,9 @@ void RZPObjectAssetPowerup::activatePowerup()
             attached->setState(RZPObjectStateDelete);
             attached->release();
         }
+        break;
+    default:
+        break;
     }
 }
 
@@ -445,21 +469,28 @@ void RZPObjectAssetPowerup::undoEffect()
     playOnce(model->endSound(), &m_nEndSoundChannel);
     RZPScreenGameField* field = RZPScreenGameField::shared();
     RZPObjectAsset* attached = m_attachedObject.get();
-    const std::string type = model->powerupType().m_sString;
-    if (type == "kPowerupMagnet") {
+    switch (model->powerupKind()) {
+    case RZPowerupKind::Magnet:
         if (field)
             field->setPowerupMagnetMode(false);
-    } else if (type == "kPowerupStrike" || type == "kPowerupInvincibility") {
+        break;
+    case RZPowerupKind::Strike:
+    case RZPowerupKind::Invincibility:
         forEachCharacter([](RZPObjectAssetCharacter* character) { character->setInvincibilityMode(false); });
-    } else if (type == "kPowerupGameplay") {
+        break;
+    case RZPowerupKind::Gameplay:
         if (RZModelAssetPowerup* asset = model->powerupAsset())
             asset->restoreSettings();
         applyWorldGravity(field);
-    } else if (type == "kPowerupGhost") {
+        break;
+    case RZPowerupKind::Ghost:
         if (auto* character = dynamic_cast<RZPObjectAssetCharacter*>(attached))
             character->setGhostMode(false);
         else if (attached)
             attached->setState(RZPObjectStateActive);
+        break;
+    default:
+        break;
     }
     if (model->animationBehaviour().m_sString == "kReplaceBehaviour" && m_bCharacterConstraint && attached)
         attached->setVisible(true);

@@ -13,6 +13,7 @@
 
 #include "engine/base/GEGeometry.h"
 #include "engine/base/GEString.h"
+#include "game/model/actors/RZModelAssetPowerup.h"
 #include "game/player/objects/RZPObjectAsset.h"
 
 namespace ge {
@@ -56,8 +57,9 @@ public:
     void beginContact(RZPObjectAsset* other, b2Contact* contact) override;
     void endContact(RZPObjectAsset* other, b2Contact* contact) override;
 
-    // The model's "Powerup Type" key.
+    // The model's "Powerup Type" key, and the kind read from it.
     ge::GEString powerupType();
+    RZPowerupKind powerupKind() const;
     void activatePowerup();
     void deactivatePowerup();
     void startAnimationDidEnd();

@@ -595,7 +595,7 @@ void RZPScreen::gameServicesButtonAction(GEObject*)
 
 void RZPScreen::activatePowerup(RZModelAssetPowerup* powerup, bool)
 {
-    if (!powerup || powerup->powerupType().m_sString != "kPowerupCoin")
+    if (!powerup || powerup->powerupKind() != RZPowerupKind::Coin)
         return;
     RZPSettingsController* settings = RZPSettingsController::shared();
     settings->addCoins(powerup->reward());

@@ -83,7 +83,7 @@ void RZPScreenEndScene::keyBackClicked()
 
 void RZPScreenEndScene::activatePowerup(RZModelAssetPowerup* powerup, bool)
 {
-    if (powerup && powerup->powerupType().m_sString == "kPowerupRestartCheckpoint")
+    if (powerup && powerup->powerupKind() == RZPowerupKind::RestartCheckpoint)
         switchToScene(RZPScreenGameField::scene());
 }
 

@@ -35,8 +35,6 @@ constexpr float kCheckpointSearchEnd = 100000.0f;
 // The section before a restored checkpoint is chosen for this distance before it.
 constexpr float kSectionBeforeCheckpoint = 100.0f;
 
-const char* const kCheckpointPowerup = "kPowerupCheckpoint";
-
 float length(const GEPoint& point)
 {
     return std::sqrt(point.x * point.x + point.y * point.y);
@@ -58,7 +56,7 @@ RZModelObject* checkpointModelOf(RZModelLevelSection* section)
     for (unsigned int i = 0; children && i < children->count(); i++) {
         auto* model = geDynamicCast<RZModelObjectAssetPowerup>(children->objectAtIndex(i));
         if (model && model->isKindOf("RZModelObjectAssetPowerup") &&
-            model->powerupType().m_sString == kCheckpointPowerup)
+            model->powerupKind() == RZPowerupKind::Checkpoint)
             return model;
     }
     return nullptr;
@@ -255,7 +253,7 @@ void RZPScreenGameField::setPowerupNextCheckPoint()
         if (!object->isType(RZPObjectTypePowerup))
             continue;
         auto* powerup = geDynamicCast<RZPObjectAssetPowerup>(object);
-        if (!powerup || powerup->powerupType().m_sString != kCheckpointPowerup)
+        if (!powerup || powerup->powerupKind() != RZPowerupKind::Checkpoint)
             continue;
         const float distance = powerup->distance();
         if (distance > 0.0f && distance < nearestDistance) {

@@ -145,7 +145,7 @@ void RZPScreenMainMenu::showAds()
 
 void RZPScreenMainMenu::activatePowerup(RZModelAssetPowerup* powerup, bool)
 {
-    if (!powerup || isInfoOpen() || powerup->powerupType().m_sString != "kPowerupRestartCheckpoint")
+    if (!powerup || isInfoOpen() || powerup->powerupKind() != RZPowerupKind::RestartCheckpoint)
         return;
     switchToScene(RZPScreenGameField::scene());
 }

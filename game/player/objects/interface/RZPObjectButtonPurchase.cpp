@@ -100,7 +100,7 @@ void RZPObjectButtonPurchase::didPurchase()
             screen->removeAds();
     } else if (m_pPurchaseModel->isBuyAndUse()) {
         if (type == "kPurchasePowerup" && m_pPowerupAsset) {
-            if (m_pPowerupAsset->powerupType().m_sString == "kPowerupCoin") {
+            if (m_pPowerupAsset->powerupKind() == RZPowerupKind::Coin) {
                 settings->addCoins(m_pPowerupAsset->reward());
                 settings->save();
             } else if (RZPScreen* screen = RZPScreen::getRunningScreen()) {

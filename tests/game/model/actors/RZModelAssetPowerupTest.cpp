@@ -4,7 +4,9 @@
 #include <string>
 #include <thread>
 
+#include "engine/base/GEArray.h"
 #include "game/model/actors/RZModelAssetPowerup.h"
+#include "game/model/attributes/RZPAttributeValues.h"
 #include "game/model/actors/RZModelObjectAssetPowerup.h"
 #include "game/model/settings/RZModelGeneralSettings.h"
 #include "tests/game/model/ModelTestSupport.h"
@@ -30,6 +32,18 @@ std::string gameplayValues(const RZModelGeneralSettings& s)
                   s.restitution(), s.scoreMultiplier(), s.characterFriction().x, s.characterFriction().y,
                   s.platformFriction(), s.gameplayAngleDirection());
     return buffer;
+}
+
+// The model's attribute of that name (null without one).
+RZPAttributeEnum* enumAttribute(RZModel* model, const std::string& name)
+{
+    GEArray* attributes = model->attributes();
+    for (unsigned int i = 0; attributes && i < attributes->count(); i++) {
+        auto* attribute = geDynamicCast<RZPAttributeEnum>(attributes->objectAtIndex(i));
+        if (attribute && attribute->name().m_sString == name)
+            return attribute;
+    }
+    return nullptr;
 }
 
 class RZModelAssetPowerupTest : public modeltest::ModelControllerFixture {
@@ -88,6 +102,48 @@ TEST_F(RZModelAssetPowerupTest, ReadersDefaultsAndSpelling)
     EXPECT_EQ(bare->powerupType().m_sString, "");
     EXPECT_EQ(bare->startAnimation(), nullptr);
     EXPECT_FALSE(bare->isShowReward());
+}
+
+// The effect is read once from the type's key: each key the class offers gives its kind (the
+// activation code switches on it instead of comparing texts), a key it does not offer gives
+// Unknown, and a placed power-up answers for its asset.
+TEST_F(RZModelAssetPowerupTest, EveryOfferedTypeKeyGivesItsKind)
+{
+    const std::pair<const char*, RZPowerupKind> kinds[] = {
+        {"kPowerupNone", RZPowerupKind::None},
+        {"kPowerupCoin", RZPowerupKind::Coin},
+        {"kPowerupKillAllEnemies", RZPowerupKind::KillAllEnemies},
+        {"kPowerupInvincibility", RZPowerupKind::Invincibility},
+        {"kPowerupMagnet", RZPowerupKind::Magnet},
+        {"kPowerupStrike", RZPowerupKind::Strike},
+        {"kPowerupCheckpoint", RZPowerupKind::Checkpoint},
+        {"kPowerupNextCheckpoint", RZPowerupKind::NextCheckpoint},
+        {"kPowerupRestartCheckpoint", RZPowerupKind::RestartCheckpoint},
+        {"kPowerupGameplay", RZPowerupKind::Gameplay},
+        {"kPowerupEndGame", RZPowerupKind::EndGame},
+        {"kPowerupGhost", RZPowerupKind::Ghost},
+        {"kPowerupCharacterDelete", RZPowerupKind::CharacterDelete},
+        {"kPowerupMagnett", RZPowerupKind::Unknown},
+        {"", RZPowerupKind::Unknown},
+    };
+    auto* fresh = make<RZModelAssetPowerup>();
+    EXPECT_EQ(fresh->powerupKind(), RZPowerupKind::None);
+    RZPAttributeEnum* type = enumAttribute(fresh, "Powerup Type");
+    ASSERT_NE(type, nullptr);
+    for (const auto& [key, kind] : kinds) {
+        SCOPED_TRACE(key);
+        type->setStringValue(key);
+        EXPECT_EQ(fresh->powerupKind(), kind);
+        // A copy of the attribute, as a data file's reading gives it, reads the same.
+        auto* copy = make<RZModelAssetPowerup>();
+        RZPAttributeEnum* copied = enumAttribute(copy, "Powerup Type");
+        ASSERT_NE(copied, nullptr);
+        copied->initWithDictionary(type->getDictionary());
+        EXPECT_EQ(copy->powerupKind(), kind);
+    }
+    EXPECT_EQ(gameplay->powerupKind(), RZPowerupKind::Gameplay);
+    EXPECT_EQ(model<RZModelObjectAssetPowerup>(71)->powerupKind(), RZPowerupKind::Gameplay);
+    EXPECT_EQ(make<RZModelObjectAssetPowerup>()->powerupKind(), RZPowerupKind::Unknown);
 }
 
 TEST_F(RZModelAssetPowerupTest, ApplyDividesIntoTheSettingsUnits)
