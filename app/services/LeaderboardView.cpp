@@ -1,6 +1,7 @@
 #include "app/services/LeaderboardView.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 #include "app/ui/OverlayImage.h"
@@ -55,6 +56,29 @@ std::string scoreLine(size_t rank, const LeaderboardScore& score)
 
 } // namespace
 
+std::string LeaderboardView::title(const std::string& leaderboardId)
+{
+    // Ids are usually "<GAME>.<BOARD>" in capitals with underscores: the last part names the board.
+    const size_t dot = leaderboardId.find_last_of('.');
+    const std::string board = dot == std::string::npos ? leaderboardId : leaderboardId.substr(dot + 1);
+    std::string words;
+    bool wordStart = true;
+    for (char c : board) {
+        if (c == '_' || c == '-' || c == ' ') {
+            if (!words.empty() && words.back() != ' ')
+                words += ' ';
+            wordStart = true;
+            continue;
+        }
+        const unsigned char u = static_cast<unsigned char>(c);
+        words += wordStart ? static_cast<char>(std::toupper(u)) : static_cast<char>(std::tolower(u));
+        wordStart = false;
+    }
+    while (!words.empty() && words.back() == ' ')
+        words.pop_back();
+    return words.empty() ? std::string("Leaderboard") : words;
+}
+
 std::shared_ptr<LeaderboardView> LeaderboardView::create(const ui::OverlaySize& size, const std::string& leaderboardId,
                                                          const std::vector<LeaderboardScore>& scores)
 {
@@ -84,7 +108,7 @@ void LeaderboardView::layOut(const std::string& leaderboardId, const std::vector
     const float closeSize = std::max(16.0f, kCloseSize * scale);
 
     std::vector<std::string> texts;
-    texts.push_back("LEADERBOARD " + leaderboardId);
+    texts.push_back(title(leaderboardId));
     if (scores.empty())
         texts.push_back("NO SCORES YET");
     for (size_t i = 0; i < scores.size(); i++)

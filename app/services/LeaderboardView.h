@@ -20,6 +20,10 @@ public:
     static std::shared_ptr<LeaderboardView> create(const ui::OverlaySize& size, const std::string& leaderboardId,
                                                    const std::vector<LeaderboardScore>& scores);
 
+    // The board's readable name shown as its title: the last dot-separated part of the id, its
+    // underscores and dashes as spaces, each word capitalised ("MEADOWDASH.BEST_DISTANCE" gives
+    // "Best Distance"); "Leaderboard" when the id has no such part.
+    static std::string title(const std::string& leaderboardId);
     // The text of each line, title first.
     std::vector<std::string> lines() const;
     ui::OverlayButton* closeButton() const { return m_closeButton.get(); }

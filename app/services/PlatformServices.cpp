@@ -4,6 +4,9 @@
 #include <ctime>
 #include <vector>
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include "app/AppController.h"
 #include "app/EngineRunLoop.h"
 #include "app/services/LeaderboardView.h"
@@ -19,10 +22,16 @@ namespace app::services {
 
 namespace {
 
+// The login name of the user running the game: $USER, else the password database's entry for
+// the process's user (services and scripted runs often start without $USER), else "Player".
 std::string defaultPlayerName()
 {
     const char* user = std::getenv("USER");
-    return user && *user ? std::string(user) : std::string("Player");
+    if (user && *user)
+        return user;
+    if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_name && *entry->pw_name)
+        return entry->pw_name;
+    return "Player";
 }
 
 } // namespace

@@ -42,7 +42,7 @@ struct PlatformServicesEnvironment {
     std::string processStatusPath = "/proc/self/status";
     // Empty: "<documents folder>/leaderboards.plist".
     std::string leaderboardFile;
-    // The local player's name; empty: $USER, else "Player".
+    // The local player's name; empty: $USER, else the user's login name, else "Player".
     std::string playerName;
 };
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -21,7 +22,7 @@ TEST_F(LeaderboardViewTest, ListsTheScoresHoldsTheGameAndClosesWithItsButton)
 {
     const std::vector<LeaderboardScore> scores = {{"Pip", 321, 1}, {"a name far too long for it", 45, 2}};
     std::shared_ptr<LeaderboardView> board = LeaderboardView::create(overlay->pointSize(), "dash", scores);
-    EXPECT_EQ(board->lines(), (std::vector<std::string>{"LEADERBOARD dash", "1.  Pip          321",
+    EXPECT_EQ(board->lines(), (std::vector<std::string>{"Dash", "1.  Pip          321",
                                                         "2.  a name far t 45"}));
     overlay->addSubview(board);
     drawFrame();
@@ -48,7 +49,22 @@ TEST_F(LeaderboardViewTest, ListsTheScoresHoldsTheGameAndClosesWithItsButton)
 TEST_F(LeaderboardViewTest, AnEmptyLeaderboardSaysSo)
 {
     std::shared_ptr<LeaderboardView> board = LeaderboardView::create(overlay->pointSize(), "dash", {});
-    EXPECT_EQ(board->lines(), (std::vector<std::string>{"LEADERBOARD dash", "NO SCORES YET"}));
+    EXPECT_EQ(board->lines(), (std::vector<std::string>{"Dash", "NO SCORES YET"}));
+}
+
+// The title is the board's name read from its id, not the raw id.
+TEST_F(LeaderboardViewTest, TheTitleIsTheBoardsReadableName)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"MEADOWDASH.DISTANCE", "Distance"},
+        {"com.example.game.BEST_RUN", "Best Run"},
+        {"coins-collected", "Coins Collected"},
+        {"__weird__ID__", "Weird Id"},
+        {"GAME.", "Leaderboard"},
+        {"", "Leaderboard"},
+    };
+    for (const auto& [id, title] : cases)
+        EXPECT_EQ(LeaderboardView::title(id), title) << id;
 }
 
 } // namespace
