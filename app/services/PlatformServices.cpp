@@ -4,11 +4,17 @@
 #include <ctime>
 #include <vector>
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include "app/AppController.h"
 #include "app/EngineRunLoop.h"
 #include "app/services/LeaderboardView.h"
+#include "app/ui/OverlayFont.h"
 #include "app/ui/OverlayLayer.h"
 #include "engine/platform/EAGLView.h"
+#include "game/model/RZModelController.h"
+#include "game/model/media/RZModelFont.h"
 #include "host/services/AlertPresenter.h"
 #include "host/services/MemoryStatistics.h"
 #include "host/services/ShareService.h"
@@ -19,10 +25,16 @@ namespace app::services {
 
 namespace {
 
+// The login name of the user running the game: $USER, else the password database's entry for
+// the process's user (services and scripted runs often start without $USER), else "Player".
 std::string defaultPlayerName()
 {
     const char* user = std::getenv("USER");
-    return user && *user ? std::string(user) : std::string("Player");
+    if (user && *user)
+        return user;
+    if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_name && *entry->pw_name)
+        return entry->pw_name;
+    return "Player";
 }
 
 } // namespace
@@ -140,10 +152,23 @@ void PlatformServices::showLeaderboard(const std::string& leaderboardId)
     // One leaderboard at a time: a new one replaces the one showing.
     if (std::shared_ptr<LeaderboardView> showing = m_leaderboardView.lock())
         showing->close();
-    std::shared_ptr<LeaderboardView> view =
-        LeaderboardView::create(overlay->pointSize(), leaderboardId, m_leaderboards.scores(leaderboardId));
+    std::shared_ptr<LeaderboardView> view = LeaderboardView::create(
+        overlay->pointSize(), leaderboardId, m_leaderboards.scores(leaderboardId), gameFont());
     overlay->addSubview(view);
     m_leaderboardView = view;
+}
+
+std::shared_ptr<const ui::OverlayFont> PlatformServices::gameFont()
+{
+    // The game's labels use its first font; the leaderboard writes in it too. Each file is tried
+    // once: a font that cannot be read leaves the built-in lettering, logged once.
+    const auto* font = ge::geDynamicCast<RZModelFont>(RZModelController::shared()->getModel("RZModelFont"));
+    const std::string file = font ? font->fontFile() : std::string();
+    if (file != m_gameFontFile) {
+        m_gameFontFile = file;
+        m_gameFont = file.empty() ? nullptr : ui::OverlayFont::load(file);
+    }
+    return m_gameFont;
 }
 
 void PlatformServices::loadingDidComplete()

@@ -8,7 +8,8 @@
 //  - Alerts: the host's dialog (an SDL message box; logged and answered with cancel headless).
 //  - Memory: /proc/meminfo and /proc/self/status.
 //  - Game services, local: the local player is signed in at once; scores go to the leaderboards
-//    file in the data folder; the leaderboard is an overlay view over the game.
+//    file in the data folder; the leaderboard is an overlay view over the game, written in the
+//    game's first font.
 //  - The shell's reports (loading complete, the custom full-screen ad) go to the application
 //    delegate.
 // Main thread only; completions are called before the call returns, as the local services have
@@ -29,6 +30,10 @@ namespace app {
 
 class AppController;
 
+namespace ui {
+class OverlayFont;
+}
+
 namespace services {
 
 class LeaderboardView;
@@ -42,7 +47,7 @@ struct PlatformServicesEnvironment {
     std::string processStatusPath = "/proc/self/status";
     // Empty: "<documents folder>/leaderboards.plist".
     std::string leaderboardFile;
-    // The local player's name; empty: $USER, else "Player".
+    // The local player's name; empty: $USER, else the user's login name, else "Player".
     std::string playerName;
 };
 
@@ -77,12 +82,16 @@ private:
     host::UrlOpener& opener();
     host::ShareService& share();
     host::AlertPresenter& alerts();
+    // The game's first font for the leaderboard, loaded once per file; null while the game has none.
+    std::shared_ptr<const ui::OverlayFont> gameFont();
 
     AppController* m_shell;
     PlatformServicesEnvironment m_environment;
     std::string m_playerName;
     LeaderboardStore m_leaderboards;
     std::weak_ptr<LeaderboardView> m_leaderboardView;
+    std::string m_gameFontFile;
+    std::shared_ptr<const ui::OverlayFont> m_gameFont;
 };
 
 } // namespace services

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "app/ui/OverlayRenderer.h"
 
@@ -92,6 +93,12 @@ OverlayTextView::OverlayTextView(const std::string& text, float dotSize, const O
     setText(text);
 }
 
+OverlayTextView::OverlayTextView(const std::string& text, std::shared_ptr<const OverlayFont> font, float height)
+    : m_dotSize(1.0f), m_font(std::move(font)), m_height(height > 0 ? height : 1.0f)
+{
+    setText(text);
+}
+
 bool OverlayTextView::hasGlyph(char c)
 {
     return &glyphOf(c) != &kMissing;
@@ -108,7 +115,8 @@ OverlaySize OverlayTextView::measure(const std::string& text, float dotSize)
 void OverlayTextView::setText(const std::string& text)
 {
     m_text = text;
-    const OverlaySize size = measure(m_text, m_dotSize);
+    const OverlaySize size = m_font ? OverlaySize{m_font->measure(m_text, m_height), m_text.empty() ? 0 : m_height}
+                                    : measure(m_text, m_dotSize);
     OverlayRect frame = this->frame();
     frame.width = size.width;
     frame.height = size.height;
@@ -121,6 +129,16 @@ void OverlayTextView::render()
     m_image.reset();
     if (m_text.empty())
         return;
+    if (m_font) {
+        m_image = m_font->render(m_text, m_height);
+        // The picture spans outlines reaching past the advances: the frame takes its width.
+        if (m_image) {
+            OverlayRect frame = this->frame();
+            frame.width = m_image->size().width;
+            setFrame(frame);
+        }
+        return;
+    }
     // Each dot a square of whole pixels, so that the picture is drawn without blurring the dots
     // together where a point is a pixel.
     const size_t dot = static_cast<size_t>(std::max(1.0f, std::ceil(m_dotSize)));

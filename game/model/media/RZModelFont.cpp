@@ -28,9 +28,14 @@ RZModelFont::RZModelFont() : RZModel("RZModelFont", "Default Font")
     m_pDrawGradient = addBooleanAttribute("Draw Gradient", true);
 }
 
+std::string RZModelFont::fontFile() const
+{
+    return "data/fonts/RZModelFont_ID" + std::to_string(static_cast<int>(id())) + ".fnt";
+}
+
 GELabelBMFont* RZModelFont::getLabelFont() const
 {
-    std::string file = "data/fonts/RZModelFont_ID" + std::to_string(static_cast<int>(id())) + ".fnt";
+    const std::string file = fontFile();
     auto* label = new GELabelBMFont();
     // A label that cannot be made releases itself: nothing is left to release here.
     if (!label->initWithString("0", file.c_str(), kGELabelAutomaticWidth, kGETextAlignmentLeft, GEPoint(0.0f, 0.0f)))

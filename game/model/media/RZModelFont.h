@@ -2,6 +2,8 @@
 // One bitmap font of the game: the face, size, colours, shadow, stroke and gradient with which its
 // sheet was drawn. The sheet itself ships prebuilt as "data/fonts/RZModelFont_ID<id>.fnt"; the
 // game only makes labels from it. The attributes serve the editing of the data.
+#include <string>
+
 #include "engine/base/GETypes.h"
 #include "game/model/RZModel.h"
 
@@ -22,6 +24,8 @@ public:
     // A new label of this font showing "0": left aligned, automatic width, anchor (0, 0.5). The
     // CALLER OWNS it (count 1, not autoreleased). Null when the font file is missing or unreadable.
     ge::GELabelBMFont* getLabelFont() const;
+    // The font description file the labels are made from ("data/fonts/RZModelFont_ID<id>.fnt").
+    std::string fontFile() const;
 
 private:
     RZPAttributeString* m_pFontName;

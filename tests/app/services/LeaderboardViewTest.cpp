@@ -1,11 +1,15 @@
 #include "app/services/LeaderboardView.h"
 
+#include <algorithm>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "app/ui/OverlayFont.h"
 #include "tests/app/ui/OverlayTestSupport.h"
 
 namespace {
@@ -21,7 +25,7 @@ TEST_F(LeaderboardViewTest, ListsTheScoresHoldsTheGameAndClosesWithItsButton)
 {
     const std::vector<LeaderboardScore> scores = {{"Pip", 321, 1}, {"a name far too long for it", 45, 2}};
     std::shared_ptr<LeaderboardView> board = LeaderboardView::create(overlay->pointSize(), "dash", scores);
-    EXPECT_EQ(board->lines(), (std::vector<std::string>{"LEADERBOARD dash", "1.  Pip          321",
+    EXPECT_EQ(board->lines(), (std::vector<std::string>{"Dash", "1.  Pip          321",
                                                         "2.  a name far t 45"}));
     overlay->addSubview(board);
     drawFrame();
@@ -48,7 +52,62 @@ TEST_F(LeaderboardViewTest, ListsTheScoresHoldsTheGameAndClosesWithItsButton)
 TEST_F(LeaderboardViewTest, AnEmptyLeaderboardSaysSo)
 {
     std::shared_ptr<LeaderboardView> board = LeaderboardView::create(overlay->pointSize(), "dash", {});
-    EXPECT_EQ(board->lines(), (std::vector<std::string>{"LEADERBOARD dash", "NO SCORES YET"}));
+    EXPECT_EQ(board->lines(), (std::vector<std::string>{"Dash", "NO SCORES YET"}));
+}
+
+// Given the game's font, the board writes in it: rank, name and score in columns, the title in
+// the font's smoothed lettering at a readable size rather than the small square dots.
+TEST_F(LeaderboardViewTest, WritesInTheGamesFont)
+{
+    const std::shared_ptr<app::ui::OverlayFont> font =
+        app::ui::OverlayFont::load(QUORVEL_SAMPLE_GAME_DIR "/data/fonts/RZModelFont_ID10.fnt");
+    ASSERT_TRUE(font) << "the sample game's font";
+    EXPECT_TRUE(font->hasGlyph('p'));
+    EXPECT_FALSE(font->hasGlyph('\xC3'));
+    const std::vector<LeaderboardScore> scores = {{"Pip", 321, 1}, {"a name far too long for it", 45, 2}};
+    std::shared_ptr<LeaderboardView> board = LeaderboardView::create(overlay->pointSize(), "GAME.DASH", scores, font);
+    EXPECT_EQ(board->lines(), (std::vector<std::string>{"Dash", "1. Pip 321", "2. a name far t 45"}));
+    overlay->addSubview(board);
+    drawFrame();
+    const app::ui::OverlayRect panel = board->panel()->frame();
+    ASSERT_LE(panel.x + panel.width, float(kWidth));
+    ASSERT_LE(panel.y + panel.height, float(kHeight));
+
+    // The title's band: the upper three eighths of the panel, left of the close button.
+    const app::ui::OverlayRect close = board->closeButton()->frame();
+    std::set<int> shades;
+    int top = kHeight;
+    int bottom = -1;
+    for (int y = int(panel.y); y < int(panel.y + panel.height * 3 / 8); y++)
+        for (int x = int(panel.x); x < int(panel.x + close.x); x++) {
+            const overlaytest::Pixel p = pixel(x, y);
+            shades.insert(p[0]);
+            if (p[0] > 100) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    // Smoothed edges give many shades; the dots give the panel's and the text's colour only.
+    EXPECT_GT(shades.size(), 12u);
+    // The title at a readable size: capitals at least 13 pixels tall on this small view.
+    EXPECT_GE(bottom - top + 1, 13) << "from row " << top << " to " << bottom;
+    // A font that cannot be read is no font: the board then writes in the dots.
+    EXPECT_EQ(app::ui::OverlayFont::load(QUORVEL_SAMPLE_GAME_DIR "/data/fonts/no such font.fnt"), nullptr);
+}
+
+// The title is the board's name read from its id, not the raw id.
+TEST_F(LeaderboardViewTest, TheTitleIsTheBoardsReadableName)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"MEADOWDASH.DISTANCE", "Distance"},
+        {"com.example.game.BEST_RUN", "Best Run"},
+        {"coins-collected", "Coins Collected"},
+        {"__weird__ID__", "Weird Id"},
+        {"GAME.", "Leaderboard"},
+        {"", "Leaderboard"},
+    };
+    for (const auto& [id, title] : cases)
+        EXPECT_EQ(LeaderboardView::title(id), title) << id;
 }
 
 } // namespace

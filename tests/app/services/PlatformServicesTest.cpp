@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
@@ -12,6 +13,8 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include "app/services/LeaderboardView.h"
 #include "engine/base/GEObject.h"
@@ -265,6 +268,32 @@ TEST_F(PlatformServicesTest, ScoresRoundTripThroughTheLeaderboardFile)
     EXPECT_EQ(values, (std::vector<int64_t>{5000000000LL, 120, 120, -3}));
     EXPECT_EQ(nextRun.leaderboards().scores("other").size(), 1u);
     EXPECT_TRUE(nextRun.leaderboards().scores("unknown").empty());
+}
+
+// Without a name given, the local player is the user running the game: $USER, or the login name
+// when the environment has no $USER (as under services and scripted runs), never a stand-in.
+TEST_F(PlatformServicesTest, TheLocalPlayerIsTheUsersLoginName)
+{
+    const passwd* entry = getpwuid(getuid());
+    ASSERT_TRUE(entry && entry->pw_name && *entry->pw_name);
+    const std::string login = entry->pw_name;
+    const char* saved = std::getenv("USER");
+    const std::string savedUser = saved ? saved : "";
+    struct Case {
+        const char* user; // null: unset
+        std::string expected;
+    };
+    for (const Case& c : {Case{"pip", "pip"}, Case{"", login}, Case{nullptr, login}}) {
+        if (c.user)
+            setenv("USER", c.user, 1);
+        else
+            unsetenv("USER");
+        EXPECT_EQ(PlatformServices(nullptr, {}).playerName(), c.expected) << (c.user ? c.user : "(unset)");
+    }
+    if (saved)
+        setenv("USER", savedUser.c_str(), 1);
+    else
+        unsetenv("USER");
 }
 
 // A file the store cannot write to (its folder is a file) reports the failure to the caller and
