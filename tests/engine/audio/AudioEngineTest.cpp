@@ -7,6 +7,7 @@
 #include <AL/al.h>
 
 #include <algorithm>
+#include <chrono>
 #include <random>
 #include <thread>
 
@@ -434,8 +435,12 @@ TEST_F(AudioEngineTest, StreamedSoundsLoopAndEnd)
     int finished = 0;
     AudioEngine::setFinishCallback(once, [&](int, const std::string&) { ++finished; });
     ASSERT_TRUE(waitPlaying(once));
+    // The end is seen by the stream's refill thread, which polls on the wall clock while the
+    // loopback renders far faster than real time: render until the end is reported, or a
+    // generous deadline passes (what sounds after the end adds nothing).
     sounding = 0;
-    for (int i = 0; i < 200 && finished == 0; ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (finished == 0 && std::chrono::steady_clock::now() < deadline) {
         sounding += render(0.1, {once});
         stepScheduler(1);
     }
