@@ -446,6 +446,12 @@ const ClassSchema* schemaFor(const std::string& registryName)
     return nullptr;
 }
 
+std::string madeClassOf(const std::string& registryName)
+{
+    const ClassSchema* schema = schemaFor(registryName);
+    return schema ? schema->madeClass : registryName;
+}
+
 const std::map<std::string, std::vector<std::string>>& screenActionKeys()
 {
     static const std::map<std::string, std::vector<std::string>> keys = [] {

@@ -52,6 +52,9 @@ struct ClassSchema {
 const std::vector<std::string>& registryNames();
 // The schema of a registry name, or null.
 const ClassSchema* schemaFor(const std::string& registryName);
+// The class a model of the registry name is made as ("RZModelObjectVector" entries are labels);
+// the name itself for a name without a schema.
+std::string madeClassOf(const std::string& registryName);
 
 // Button action keys bound by each screen key (the keys every screen binds included).
 const std::map<std::string, std::vector<std::string>>& screenActionKeys();

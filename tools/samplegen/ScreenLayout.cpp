@@ -132,12 +132,6 @@ private:
         return found == m_index.end() ? nullptr : found->second;
     }
 
-    static std::string madeClass(const Entry& e)
-    {
-        const ClassSchema* schema = schemaFor(e.className);
-        return schema ? schema->madeClass : e.className;
-    }
-
     Vec2 pictureSize(Id container) const
     {
         const Entry* c = find(container);
@@ -172,7 +166,7 @@ private:
             const Entry* child = find(id);
             if (!child)
                 continue;
-            const std::string made = madeClass(*child);
+            const std::string made = madeClassOf(child->className);
             const Vec2 scale = pointOf(*child, "Scale", {1, 1});
             const Vec2 stored = pointOf(*child, "Position", {0, 0});
             const bool isButton = made == "RZModelObjectButton" || made == "RZModelObjectButtonPowerup" ||

@@ -101,17 +101,10 @@ private:
         return found == m_index.end() ? nullptr : found->second;
     }
 
-    // The class a model is made as ("RZModelObjectVector" entries are labels).
-    static std::string madeClass(const Entry& e)
-    {
-        const ClassSchema* schema = schemaFor(e.className);
-        return schema ? schema->madeClass : e.className;
-    }
-
     bool isA(Id id, const std::string& className) const
     {
         const Entry* e = find(id);
-        return e && (e->className == className || madeClass(*e) == className);
+        return e && (e->className == className || madeClassOf(e->className) == className);
     }
 
     // A reference to id from `entry` under `what` must name one of the classes.
@@ -407,7 +400,7 @@ private:
             for (Id id : children ? *children : std::vector<Id>()) {
                 const Entry& child = *find(id);
                 const AttrValue* action = child.attribute("Action");
-                if (action && action->type == AttrType::Enum && madeClass(child) != "RZModelObjectLabel" &&
+                if (action && action->type == AttrType::Enum && madeClassOf(child.className) != "RZModelObjectLabel" &&
                     std::find(bound->second.begin(), bound->second.end(), action->text) == bound->second.end())
                     return fail(child, "the button's action " + quoted(action->text) + " is not bound by " +
                                            key->text);
