@@ -27,17 +27,12 @@ std::shared_ptr<OverlayFont> OverlayFont::load(const std::string& fntFile)
                           configuration->getAtlasName().c_str(), fntFile.c_str());
         return nullptr;
     }
-    configuration->retain();
-    font->m_configuration = configuration;
+    font->m_configuration.set(configuration);
     font->m_lineHeight = configuration->getCommonHeight();
     return font;
 }
 
-OverlayFont::~OverlayFont()
-{
-    if (m_configuration)
-        m_configuration->release();
-}
+OverlayFont::~OverlayFont() = default;
 
 bool OverlayFont::hasGlyph(char c) const
 {

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/base/GERetained.h"
+
 #include "app/ui/OverlayImage.h"
 #include "host/image/ImageDecoder.h"
 
@@ -37,7 +39,7 @@ private:
     // Pen positions in font pixels: the left edge of each drawn glyph's box is pen + xOffset.
     template <typename Visit> float layOut(const std::string& text, Visit visit) const;
 
-    ge::GEBMFontConfiguration* m_configuration = nullptr; // retained
+    ge::GERetained<ge::GEBMFontConfiguration> m_configuration;
     host::DecodedImage m_page;
     int m_lineHeight = 0;
 };

@@ -59,24 +59,19 @@ std::shared_ptr<OverlayImage> OverlayImage::fromFile(const std::string& path, fl
     return image;
 }
 
-OverlayImage::~OverlayImage()
-{
-    if (m_texture)
-        m_texture->release();
-}
+OverlayImage::~OverlayImage() = default;
 
 ge::GETexture2D* OverlayImage::texture()
 {
     if (m_texture || m_uploadFailed)
         return m_texture;
-    auto* texture = new ge::GETexture2D();
+    auto texture = ge::GERetained<ge::GETexture2D>::adopt(new ge::GETexture2D());
     if (!texture->initWithData(m_pixels.get(), ge::kGETexture2DPixelFormat_RGBA8888, unsigned(m_width),
                                unsigned(m_height), ge::GESize(float(m_width), float(m_height)))) {
-        texture->release();
         m_uploadFailed = true;
         return nullptr;
     }
-    m_texture = texture;
+    m_texture = std::move(texture);
     m_pixels.reset();
     return m_texture;
 }

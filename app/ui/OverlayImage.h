@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/base/GERetained.h"
+
 #include "app/ui/OverlayView.h"
 #include "host/image/ImageDecoder.h"
 
@@ -44,7 +46,7 @@ private:
     size_t m_height = 0;
     float m_scale = 1.0f;
     std::unique_ptr<unsigned char[]> m_pixels;
-    ge::GETexture2D* m_texture = nullptr; // retained
+    ge::GERetained<ge::GETexture2D> m_texture;
     bool m_uploadFailed = false;
 };
 

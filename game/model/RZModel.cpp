@@ -20,7 +20,7 @@ using namespace ge;
 RZModel::RZModel(const GEString& className, const GEString& name)
     : m_pNameAttribute(nullptr),
       m_sClassName(className),
-      m_pAttributes(new GEArray()),
+      m_pAttributes(GERetained<GEArray>::adopt(new GEArray())),
       m_uId(RZModelController::nextId()),
       m_fTime(0.0f),
       m_bCleaningUp(false),
@@ -30,10 +30,7 @@ RZModel::RZModel(const GEString& className, const GEString& name)
     m_pNameAttribute = addStringAttribute("Name", name);
 }
 
-RZModel::~RZModel()
-{
-    GE_SAFE_RELEASE(m_pAttributes);
-}
+RZModel::~RZModel() = default;
 
 RZPAttribute* RZModel::addAttribute(const GEString& name, RZPAttributeType type, RZPAttributeValueType valueType,
                                     RZPAttributeGroup* group, RZPAttributeDirection direction, bool connectable)

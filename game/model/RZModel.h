@@ -12,6 +12,7 @@
 
 #include "engine/base/GEGeometry.h"
 #include "engine/base/GEObject.h"
+#include "engine/base/GERetained.h"
 #include "engine/base/GEString.h"
 #include "engine/base/GETypes.h"
 #include "game/model/attributes/RZPAttribute.h"
@@ -169,7 +170,7 @@ public:
 protected:
     RZPAttributeString* m_pNameAttribute;
     ge::GEString m_sClassName;
-    ge::GEArray* m_pAttributes;
+    ge::GERetained<ge::GEArray> m_pAttributes;
     uint32_t m_uId;
     float m_fTime;
 

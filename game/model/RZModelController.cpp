@@ -58,14 +58,13 @@ uint32_t RZModelController::nextId()
 }
 
 RZModelController::RZModelController()
-    : m_pClassDictionary(new GEDictionary()),
+    : m_pClassDictionary(GERetained<GEDictionary>::adopt(new GEDictionary())),
       m_nClassIndex(-1),
       m_nFileNumber(0),
       m_nPhase(RZModelControllerDataTypeAttributes),
       m_nProgress(0),
       m_bDataFileIsFallback(false),
-      m_pLoadedModels(new GEArray()),
-      m_pDefaultSettings(nullptr)
+      m_pLoadedModels(GERetained<GEArray>::adopt(new GEArray()))
 {
     m_pLoadedModels->init();
     for (const RZModelFactoryEntry& entry : rzModelFactoryTable()) {
@@ -79,16 +78,11 @@ RZModelController::RZModelController()
                                   [](const Factory& a, const Factory& b) { return a.name == b.name; }),
                       m_factories.end());
 
-    m_pDefaultSettings = new RZModelGeneralSettings();
+    m_pDefaultSettings = GERetained<RZModel>::adopt(new RZModelGeneralSettings());
     addModel(m_pDefaultSettings);
 }
 
-RZModelController::~RZModelController()
-{
-    GE_SAFE_RELEASE(m_pClassDictionary);
-    GE_SAFE_RELEASE(m_pLoadedModels);
-    GE_SAFE_RELEASE(m_pDefaultSettings);
-}
+RZModelController::~RZModelController() = default;
 
 const RZModelController::Factory* RZModelController::findFactory(const std::string& name) const
 {

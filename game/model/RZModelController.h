@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/GERetained.h"
+
 #include "game/model/RZModelRegistry.h"
 
 namespace ge {
@@ -146,7 +148,7 @@ private:
     std::string queueFileName(const char* folder, bool fallback) const;
 
     // Class name -> GEArray of that class's registered models.
-    ge::GEDictionary* m_pClassDictionary;
+    ge::GERetained<ge::GEDictionary> m_pClassDictionary;
     // Sorted by byte-wise comparison of the names: the loading order.
     std::vector<Factory> m_factories;
     // Id -> the model last registered with it (not retained).
@@ -171,7 +173,7 @@ private:
     std::chrono::steady_clock::time_point m_callStart;
     bool overBudget() const;
     // The creation reference of every model built from a data file.
-    ge::GEArray* m_pLoadedModels;
+    ge::GERetained<ge::GEArray> m_pLoadedModels;
     // The general-settings model made with the controller: the defaults the runtime falls back to.
-    RZModel* m_pDefaultSettings;
+    ge::GERetained<RZModel> m_pDefaultSettings;
 };

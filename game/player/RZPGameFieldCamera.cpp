@@ -58,7 +58,7 @@ RZPGameFieldCamera* RZPGameFieldCamera::shared()
 }
 
 RZPGameFieldCamera::RZPGameFieldCamera()
-    : m_fFollowFactor(1.0f), m_pGeneralSettings(nullptr), m_pBatchNode(nullptr), m_bBatchNodeMode(false),
+    : m_fFollowFactor(1.0f), m_pGeneralSettings(nullptr), m_bBatchNodeMode(false),
       m_bThreaded(true), m_bPassRequested(false), m_bPassFinished(true), m_bRunning(true)
 {
     // Every member the worker touches exists by now; the worker sleeps until the first request.
@@ -78,11 +78,10 @@ RZPGameFieldCamera::~RZPGameFieldCamera()
 
     // The worker is gone: nothing reads the objects any more.
     m_passObjects.clear();
-    std::vector<RZPObject*> objects;
+    std::vector<GERetained<RZPObject>> objects;
     objects.swap(m_objects);
-    for (RZPObject* object : objects)
-        object->release();
-    GE_SAFE_RELEASE(m_pBatchNode);
+    objects.clear();
+    m_pBatchNode.reset();
     if (s_sharedCamera == this)
         s_sharedCamera = nullptr;
 }
@@ -127,8 +126,7 @@ void RZPGameFieldCamera::initBatchNodeMode()
         RZLog("[RZPGameFieldCamera] batch mode disabled: no texture %s", path);
         return;
     }
-    batchNode->retain();
-    m_pBatchNode = batchNode;
+    m_pBatchNode.set(batchNode);
     GENode::addChild(m_pBatchNode, kBatchNodeZOrder);
     m_bBatchNodeMode = true;
     RZLog("[RZPGameFieldCamera] batch mode enabled");
@@ -202,12 +200,10 @@ void RZPGameFieldCamera::updateObjects(float dt)
 
     m_deletedObjects.clear();
     for (size_t i = 0; i < m_objects.size(); i++) {
-        RZPObject* object = m_objects[i];
-        object->retain();
+        GERetained<RZPObject> object = m_objects[i];
         object->update(dt);
         if (object->state() == RZPObjectStateDelete)
             m_deletedObjects.push_back(object);
-        object->release();
     }
 
     for (RZPObject* object : m_deletedObjects) {
@@ -220,9 +216,9 @@ void RZPGameFieldCamera::updateObjects(float dt)
             if (controller && character)
                 controller->removeCharacter(character);
         }
+        GERetained<RZPObject> held = std::move(*found);
         m_objects.erase(found);
-        detachFromParent(object);
-        object->release();
+        detachFromParent(held);
     }
     m_deletedObjects.clear();
 }
@@ -289,15 +285,14 @@ void RZPGameFieldCamera::addObject(RZPObject* object)
     if (!object)
         return;
     // No wait for the pass: the worker walks its own copy of the list.
-    object->retain();
-    m_objects.push_back(object);
+    m_objects.emplace_back(object);
     if (!object->isBatchNode() && !object->getParent())
         GENode::addChild(object, kObjectZOrder);
 }
 
 std::vector<RZPObject*> RZPGameFieldCamera::objects() const
 {
-    return m_objects;
+    return {m_objects.begin(), m_objects.end()};
 }
 
 void RZPGameFieldCamera::removeAllObjects()
@@ -305,12 +300,11 @@ void RZPGameFieldCamera::removeAllObjects()
     waitForPass();
     m_passObjects.clear();
     // Detached first: a destructor that runs during the releases sees an empty list.
-    std::vector<RZPObject*> objects;
+    std::vector<GERetained<RZPObject>> objects;
     objects.swap(m_objects);
-    for (RZPObject* object : objects) {
+    for (const GERetained<RZPObject>& object : objects) {
         if (object->getParent() == this)
             removeChild(object, true);
-        object->release();
     }
 }
 

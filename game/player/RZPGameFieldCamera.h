@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "engine/base/GEGeometry.h"
+#include "engine/base/GERetained.h"
 #include "engine/nodes/GENode.h"
 
 namespace ge {
@@ -71,7 +72,7 @@ public:
     // A copy of the object list.
     std::vector<RZPObject*> objects() const;
     // The object list itself (main thread; no copy, for the per-frame walks of the game field).
-    const std::vector<RZPObject*>& objectList() const { return m_objects; }
+    const std::vector<ge::GERetained<RZPObject>>& objectList() const { return m_objects; }
     // Releases every object, removes each as a child, empties the list.
     void removeAllObjects();
     // In batch-node mode a sprite goes into the batch node; other nodes are added normally.
@@ -109,14 +110,13 @@ private:
     };
 
     float m_fFollowFactor;
-    // Retained.
-    std::vector<RZPObject*> m_objects;
+    std::vector<ge::GERetained<RZPObject>> m_objects;
     ge::GEPoint m_obFocusPoint;
     ge::GERect m_obObjectFrame;
     ge::GEPoint m_obDeltaMove;
     RZModelGeneralSettings* m_pGeneralSettings;
-    // Retained; also a child.
-    ge::GESpriteBatchNode* m_pBatchNode;
+    // Also a child.
+    ge::GERetained<ge::GESpriteBatchNode> m_pBatchNode;
     bool m_bBatchNodeMode;
     bool m_bThreaded;
     // Both under m_mutex.

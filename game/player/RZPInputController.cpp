@@ -75,15 +75,9 @@ void RZPInputController::destroy()
     controller->release();
 }
 
-RZPInputController::RZPInputController() : m_pCharacters(GEArray::create())
-{
-    m_pCharacters->retain();
-}
+RZPInputController::RZPInputController() : m_pCharacters(GEArray::create()) {}
 
-RZPInputController::~RZPInputController()
-{
-    GE_SAFE_RELEASE(m_pCharacters);
-}
+RZPInputController::~RZPInputController() = default;
 
 void RZPInputController::forEachCharacter(const std::function<bool(RZPObjectAssetCharacter*)>& function)
 {

@@ -22,6 +22,7 @@
 
 #include "engine/base/GEGeometry.h"
 #include "engine/base/GEObject.h"
+#include "engine/base/GERetained.h"
 #include "engine/nodes/GESelector.h"
 #include "game/player/objects/RZPObject.h"
 
@@ -175,8 +176,8 @@ private:
     // Forgets spawners that are gone.
     void pruneSpawners();
 
-    // Retained RZPObjectAssetCharacter objects, in the order added.
-    ge::GEArray* m_pCharacters;
+    // RZPObjectAssetCharacter objects, in the order added.
+    ge::GERetained<ge::GEArray> m_pCharacters;
     std::vector<int32_t> m_heldMoves;
     std::vector<RZJointMotorStruct> m_motors;
     std::map<int32_t, std::vector<RZPWeakRef<RZPObjectAsset>>> m_spawners;

@@ -137,21 +137,16 @@ RZPSettingsController::RZPSettingsController()
       m_bLowPerformanceMode(false),
       m_bFullscreen(false),
       m_nSelectedCharacter(0),
-      m_bLoaded(false),
-      m_pScheduler(nullptr)
+      m_bLoaded(false)
 {
     m_characterUnlocks[0] = true;
     loadDefaultInventoryMap();
-    m_pScheduler = GEDirector::sharedDirector()->getScheduler();
-    GE_SAFE_RETAIN(m_pScheduler);
+    m_pScheduler.set(GEDirector::sharedDirector()->getScheduler());
     if (m_pScheduler)
         m_pScheduler->scheduleSelector(schedule_selector(RZPSettingsController::update), this, 1.0f, false);
 }
 
-RZPSettingsController::~RZPSettingsController()
-{
-    GE_SAFE_RELEASE(m_pScheduler);
-}
+RZPSettingsController::~RZPSettingsController() = default;
 
 void RZPSettingsController::loadDefaultInventoryMap()
 {

@@ -18,6 +18,7 @@
 
 #include "engine/base/GEGeometry.h"
 #include "engine/base/GEObject.h"
+#include "engine/base/GERetained.h"
 
 namespace ge {
 class GEScheduler;
@@ -156,5 +157,5 @@ private:
     bool m_bLoaded;
     // The scheduler the timer runs on (retained): the timer is ended there, even when the
     // director has been replaced since.
-    ge::GEScheduler* m_pScheduler;
+    ge::GERetained<ge::GEScheduler> m_pScheduler;
 };

@@ -124,10 +124,8 @@ RZAdController::~RZAdController()
 
 void RZAdController::dropTarget()
 {
-    GEObject* target = m_target.target;
     m_target = VoidSelector();
-    if (target)
-        target->release();
+    m_targetOwner.reset();
 }
 
 void RZAdController::initAdNetworks()
@@ -217,9 +215,7 @@ bool RZAdController::isRewardedVideoAvialable()
 
 void RZAdController::setTarget(GEObject* target, VoidFunction callback)
 {
-    if (target)
-        target->retain();
-    dropTarget();
+    m_targetOwner.set(target);
     m_target = VoidSelector(target, callback);
 }
 
@@ -234,11 +230,11 @@ void RZAdController::rewardedVideoDidEnd()
     VoidSelector delivered = m_target;
     if (!delivered.target)
         return;
-    // Forget the target first: its callback may set a new one.
+    // Forget the target first (held here until its callback returns): the callback may set a new one.
+    GERetained<GEObject> held = std::move(m_targetOwner);
     m_target = VoidSelector();
     if (delivered)
         delivered();
-    delivered.target->release();
 }
 
 void RZAdController::rewardedVideoDidFail()

@@ -13,6 +13,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/base/GERetained.h"
 #include "engine/nodes/GESelector.h"
 
 namespace ge {
@@ -81,6 +82,7 @@ private:
     RZAdObject* m_pCurrentBanner;
     RZAdObject* m_pCurrentInterstitial;
     RZAdObject* m_pRewarded;
-    // The rewarded-video receiver (retained while set) and its callback.
+    // The rewarded-video receiver and its callback; the receiver is held while it is set.
     ge::VoidSelector m_target;
+    ge::GERetained<ge::GEObject> m_targetOwner;
 };

@@ -5,15 +5,12 @@
 using namespace ge;
 
 RZPAttributeGroup::RZPAttributeGroup(GEObject* owner, RZPAttributeValueType valueType)
-    : RZPAttribute(owner, RZPAttributeTypeGroup, valueType), m_pChildren(new GEArray())
+    : RZPAttribute(owner, RZPAttributeTypeGroup, valueType), m_pChildren(GERetained<GEArray>::adopt(new GEArray()))
 {
     m_pChildren->init();
 }
 
-RZPAttributeGroup::~RZPAttributeGroup()
-{
-    GE_SAFE_RELEASE(m_pChildren);
-}
+RZPAttributeGroup::~RZPAttributeGroup() = default;
 
 void RZPAttributeGroup::addAttribute(RZPAttribute* attribute)
 {

@@ -1,6 +1,8 @@
 #pragma once
 // A group of attributes for the authoring side. Its children stay in the model's own list as
 // well, so each reads its own sub-dictionary at model level; the group itself reads nothing.
+#include "engine/base/GERetained.h"
+
 #include "game/model/attributes/RZPAttribute.h"
 
 namespace ge {
@@ -24,5 +26,5 @@ public:
     ge::GEArray* children() const { return m_pChildren; }
 
 private:
-    ge::GEArray* m_pChildren;
+    ge::GERetained<ge::GEArray> m_pChildren;
 };

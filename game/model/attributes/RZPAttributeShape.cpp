@@ -8,14 +8,11 @@
 using namespace ge;
 
 RZPAttributeShape::RZPAttributeShape(GEObject* owner, RZPAttributeValueType valueType)
-    : RZPAttribute(owner, RZPAttributeTypeShape, valueType), m_pValue(nullptr), m_nShapeType(0)
+    : RZPAttribute(owner, RZPAttributeTypeShape, valueType), m_nShapeType(0)
 {
 }
 
-RZPAttributeShape::~RZPAttributeShape()
-{
-    GE_SAFE_RELEASE(m_pValue);
-}
+RZPAttributeShape::~RZPAttributeShape() = default;
 
 RZModel* RZPAttributeShape::createShapeModel(RZPShapeType shapeType)
 {
@@ -36,18 +33,13 @@ void RZPAttributeShape::initWithDictionary(GEDictionary* dictionary)
     RZModel* shape = createShapeModel(m_nShapeType);
     if (shape)
         shape->initWithDictionary(dictionary);
-    GE_SAFE_RELEASE(m_pValue);
     // The new shape's creation reference becomes the attribute's.
-    m_pValue = shape;
+    m_pValue = GERetained<RZModel>::adopt(shape);
 }
 
 void RZPAttributeShape::setValue(RZModel* shape)
 {
-    if (shape != m_pValue) {
-        GE_SAFE_RETAIN(shape);
-        GE_SAFE_RELEASE(m_pValue);
-        m_pValue = shape;
-    }
+    m_pValue.set(shape);
     if (shape && shape->isKindOf("RZModelPolygon"))
         m_nShapeType = 1;
     else if (shape && shape->isKindOf("RZModelCircle"))

@@ -1,6 +1,8 @@
 #pragma once
 // A collision shape owned by the attribute: a polygon or circle model made from "shapeType" and
 // read from the same sub-dictionary. Shape models are not registered with the model controller.
+#include "engine/base/GERetained.h"
+
 #include "game/model/attributes/RZPAttribute.h"
 
 class RZModelPolygon;
@@ -22,18 +24,18 @@ public:
     // A new shape model for the type (owned by the caller), or null for an unknown type.
     static RZModel* createShapeModel(RZPShapeType shapeType);
 
-    // Holds the shape (retained) and takes its type from its class name.
+    // Holds the shape and takes its type from its class name.
     void setValue(RZModel* shape);
     // The held shape, typed at the caller (which includes the shape classes' header).
     template <typename Shape = RZModelPolygon>
     Shape* value() const
     {
-        return static_cast<Shape*>(m_pValue);
+        return static_cast<Shape*>(m_pValue.get());
     }
     RZModel* shapeModel() const { return m_pValue; }
     RZPShapeType shapeType() const { return m_nShapeType; }
 
 private:
-    RZModel* m_pValue;
+    ge::GERetained<RZModel> m_pValue;
     RZPShapeType m_nShapeType;
 };

@@ -20,7 +20,7 @@ RZModelScreen::RZModelScreen(const GEString& name)
     : RZModel("RZModelScreen", name),
       interstitialVisitCounter(0),
       bannerVisitCounter(0),
-      m_pChildren(new GEArray()),
+      m_pChildren(GERetained<GEArray>::adopt(new GEArray())),
       m_bMuted(false)
 {
     m_pChildren->init();
@@ -54,10 +54,7 @@ RZModelScreen::RZModelScreen(const GEString& name)
     m_pAutohideUi = addBooleanAttribute("Autohide UI", true);
 }
 
-RZModelScreen::~RZModelScreen()
-{
-    GE_SAFE_RELEASE(m_pChildren);
-}
+RZModelScreen::~RZModelScreen() = default;
 
 void RZModelScreen::initWithDictionary(GEDictionary* dictionary)
 {

@@ -4,6 +4,8 @@
 // music, and the level section shown behind it.
 #include <cstdint>
 
+#include "engine/base/GERetained.h"
+
 #include "game/model/RZModel.h"
 
 class RZModelSound;
@@ -58,7 +60,6 @@ private:
     RZPAttributeEnum* m_pBackgroundScene;
     RZPAttributeBoolean* m_pAutohideUi;
     ge::GEString m_sKey;
-    // Retained children.
-    ge::GEArray* m_pChildren;
+    ge::GERetained<ge::GEArray> m_pChildren;
     bool m_bMuted;
 };

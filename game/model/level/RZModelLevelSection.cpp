@@ -20,8 +20,8 @@ RZModelLevelSection::RZModelLevelSection(const GEString& name)
       m_bMuted(false),
       m_bSolo(false),
       m_nPlayCooldownCounter(0),
-      m_pChildren(new GEArray()),
-      m_pChildLinkers(new GEArray())
+      m_pChildren(GERetained<GEArray>::adopt(new GEArray())),
+      m_pChildLinkers(GERetained<GEArray>::adopt(new GEArray()))
 {
     m_pChildren->init();
     m_pChildLinkers->init();
@@ -31,11 +31,7 @@ RZModelLevelSection::RZModelLevelSection(const GEString& name)
     m_pWidth = addFloatAttribute("Width", 0.0f);
 }
 
-RZModelLevelSection::~RZModelLevelSection()
-{
-    GE_SAFE_RELEASE(m_pChildren);
-    GE_SAFE_RELEASE(m_pChildLinkers);
-}
+RZModelLevelSection::~RZModelLevelSection() = default;
 
 void RZModelLevelSection::initWithDictionary(GEDictionary* dictionary)
 {

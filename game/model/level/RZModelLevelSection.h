@@ -4,6 +4,8 @@
 // section's distance window, play cooldown and its muted, solo and initial flags.
 #include <cstdint>
 
+#include "engine/base/GERetained.h"
+
 #include "game/model/RZModel.h"
 
 class RZModelLevelSection : public RZModel {
@@ -47,6 +49,6 @@ private:
     bool m_bMuted;
     bool m_bSolo;
     int32_t m_nPlayCooldownCounter;
-    ge::GEArray* m_pChildren;
-    ge::GEArray* m_pChildLinkers;
+    ge::GERetained<ge::GEArray> m_pChildren;
+    ge::GERetained<ge::GEArray> m_pChildLinkers;
 };

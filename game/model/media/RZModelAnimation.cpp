@@ -25,17 +25,14 @@ RZModelAnimation::RZModelAnimation()
     : RZModel("RZModelAnimation", ""),
       m_fAnimationSpeed(1.0f),
       m_fDuration(0.0f),
-      m_pChildren(new GEArray()),
+      m_pChildren(GERetained<GEArray>::adopt(new GEArray())),
       m_bLooped(true),
       m_bNoFramesLogged(false)
 {
     m_pChildren->init();
 }
 
-RZModelAnimation::~RZModelAnimation()
-{
-    GE_SAFE_RELEASE(m_pChildren);
-}
+RZModelAnimation::~RZModelAnimation() = default;
 
 void RZModelAnimation::initWithDictionary(GEDictionary* dictionary)
 {

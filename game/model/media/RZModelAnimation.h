@@ -3,6 +3,8 @@
 // container) drawn together in the order of their z depth, with a duration, a speed and a looped
 // flag. Characters, obstacles, power-ups, icons and jump components refer to it through
 // Animation attributes; the runtime's animation object builds the nodes.
+#include "engine/base/GERetained.h"
+
 #include "game/model/RZModel.h"
 
 class RZModelObject;
@@ -43,8 +45,8 @@ public:
 private:
     float m_fAnimationSpeed;
     float m_fDuration;
-    // Retained RZModelObject children.
-    ge::GEArray* m_pChildren;
+    // RZModelObject children.
+    ge::GERetained<ge::GEArray> m_pChildren;
     bool m_bLooped;
     // Set once the missing frames have been logged.
     mutable bool m_bNoFramesLogged;

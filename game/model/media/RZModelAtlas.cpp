@@ -49,7 +49,7 @@ std::unique_ptr<RZSpriteAtlasPackNode> RZSpriteAtlasPackNode::insert(const RZSpr
     return nullptr;
 }
 
-RZModelAtlas::RZModelAtlas(const GEString& name) : RZModel("RZModelAtlas", name), m_pSprites(new GEArray())
+RZModelAtlas::RZModelAtlas(const GEString& name) : RZModel("RZModelAtlas", name), m_pSprites(GERetained<GEArray>::adopt(new GEArray()))
 {
     m_pSprites->init();
     // The limits clamp what is read or set, not the default 0.
@@ -59,10 +59,7 @@ RZModelAtlas::RZModelAtlas(const GEString& name) : RZModel("RZModelAtlas", name)
     m_pPadding = addFloatAttribute("padding", 0.0f);
 }
 
-RZModelAtlas::~RZModelAtlas()
-{
-    GE_SAFE_RELEASE(m_pSprites);
-}
+RZModelAtlas::~RZModelAtlas() = default;
 
 void RZModelAtlas::initConnectionsWithDictionary(GEDictionary* dictionary)
 {

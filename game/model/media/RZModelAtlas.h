@@ -4,6 +4,8 @@
 // (pack), which the game never needs because its atlases come prebuilt; the authoring side does.
 #include <memory>
 
+#include "engine/base/GERetained.h"
+
 #include "game/model/RZModel.h"
 
 class RZModelSprite;
@@ -62,5 +64,5 @@ private:
     RZPAttributeFloat* m_pWidth;
     RZPAttributeFloat* m_pHeight;
     RZPAttributeFloat* m_pPadding;
-    ge::GEArray* m_pSprites;
+    ge::GERetained<ge::GEArray> m_pSprites;
 };

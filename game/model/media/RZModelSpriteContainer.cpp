@@ -20,7 +20,7 @@
 using namespace ge;
 
 RZModelSpriteContainer::RZModelSpriteContainer(const GEString& name)
-    : RZModel("RZModelSpriteContainer", name), m_pSprites(new GEArray()), m_bExcludeFromAtlas(false)
+    : RZModel("RZModelSpriteContainer", name), m_pSprites(GERetained<GEArray>::adopt(new GEArray())), m_bExcludeFromAtlas(false)
 {
     m_pSprites->init();
     m_pBrightness = addFloatAttribute("Brightness", 0.0f);
@@ -30,10 +30,7 @@ RZModelSpriteContainer::RZModelSpriteContainer(const GEString& name)
     m_pOpacity = addFloatAttribute("Opacity", 1.0f);
 }
 
-RZModelSpriteContainer::~RZModelSpriteContainer()
-{
-    GE_SAFE_RELEASE(m_pSprites);
-}
+RZModelSpriteContainer::~RZModelSpriteContainer() = default;
 
 void RZModelSpriteContainer::initConnectionsWithDictionary(GEDictionary* dictionary)
 {

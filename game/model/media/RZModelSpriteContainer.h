@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/base/GEGeometry.h"
+#include "engine/base/GERetained.h"
 #include "game/model/RZModel.h"
 
 namespace ge {
@@ -66,7 +67,7 @@ private:
     RZPAttributeFloat* m_pHue;
     RZPAttributeFloat* m_pSaturation;
     RZPAttributeFloat* m_pOpacity;
-    // Retained RZModelSprite members.
-    ge::GEArray* m_pSprites;
+    // RZModelSprite members.
+    ge::GERetained<ge::GEArray> m_pSprites;
     bool m_bExcludeFromAtlas;
 };

@@ -11,7 +11,7 @@
 using namespace ge;
 
 RZModelAsset::RZModelAsset(const GEString& className, const GEString& name)
-    : RZModel(className, name), m_pComponents(new GEArray())
+    : RZModel(className, name), m_pComponents(GERetained<GEArray>::adopt(new GEArray()))
 {
     m_pComponents->init();
     m_pCollisionShape = addShapeAttribute("Collision Shape");
@@ -20,10 +20,7 @@ RZModelAsset::RZModelAsset(const GEString& className, const GEString& name)
     polygon->release();
 }
 
-RZModelAsset::~RZModelAsset()
-{
-    GE_SAFE_RELEASE(m_pComponents);
-}
+RZModelAsset::~RZModelAsset() = default;
 
 void RZModelAsset::initConnectionsWithDictionary(GEDictionary* dictionary)
 {

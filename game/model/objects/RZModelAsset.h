@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/GERetained.h"
+
 #include "game/model/RZModel.h"
 
 class RZModelComponent;
@@ -40,6 +42,5 @@ protected:
     RZPAttributeShape* m_pCollisionShape;
 
 private:
-    // Retained.
-    ge::GEArray* m_pComponents;
+    ge::GERetained<ge::GEArray> m_pComponents;
 };

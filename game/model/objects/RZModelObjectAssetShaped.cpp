@@ -9,22 +9,18 @@ using namespace ge;
 
 RZModelObjectAssetShaped::RZModelObjectAssetShaped(const GEString& className, const GESize& contentSize,
                                                    int shapeType)
-    : RZModelObjectAsset(className), m_contentSize(contentSize), m_nShapeType(shapeType), m_pShape(nullptr)
+    : RZModelObjectAsset(className), m_contentSize(contentSize), m_nShapeType(shapeType)
 {
 }
 
-RZModelObjectAssetShaped::~RZModelObjectAssetShaped()
-{
-    GE_SAFE_RELEASE(m_pShape);
-}
+RZModelObjectAssetShaped::~RZModelObjectAssetShaped() = default;
 
 void RZModelObjectAssetShaped::makeShape(const GESize& size)
 {
-    GE_SAFE_RELEASE(m_pShape);
     if (m_nShapeType == 2)
-        m_pShape = new RZModelCircle();
+        m_pShape = GERetained<RZModelPolygon>::adopt(new RZModelCircle());
     else
-        m_pShape = new RZModelPolygon("RZModelPolygon", "");
+        m_pShape = GERetained<RZModelPolygon>::adopt(new RZModelPolygon("RZModelPolygon", ""));
     m_pShape->initialize(size, GEPoint(0.0f, 0.0f));
 }
 

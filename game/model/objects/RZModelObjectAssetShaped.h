@@ -2,6 +2,8 @@
 // A placed asset object that needs no asset: the light, trail, flag, path, teleport and
 // gatekeeper carry their own collision shape (or none) and a fixed content size, so that the
 // runtime places them like any other asset object.
+#include "engine/base/GERetained.h"
+
 #include "game/model/objects/RZModelObjectAsset.h"
 
 class RZModelObjectAssetShaped : public RZModelObjectAsset {
@@ -26,5 +28,5 @@ protected:
 private:
     ge::GESize m_contentSize;
     int m_nShapeType;
-    RZModelPolygon* m_pShape;
+    ge::GERetained<RZModelPolygon> m_pShape;
 };

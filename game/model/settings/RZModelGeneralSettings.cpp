@@ -70,10 +70,10 @@ RZModelGeneralSettings::RZModelGeneralSettings()
       m_fGameSpeedMax(10.0f),
       m_fGameSpeedCurrent(0.0f),
       m_fGameSpeedIncrease(0.1f),
-      m_pPlatformSpecificValues(new GEDictionary()),
+      m_pPlatformSpecificValues(GERetained<GEDictionary>::adopt(new GEDictionary())),
       m_fBackDeletionThreshold(300.0f),
       m_fSidesDeletionThreshold(550.0f),
-      m_pGameplaySnapshot(new GEDictionary()),
+      m_pGameplaySnapshot(GERetained<GEDictionary>::adopt(new GEDictionary())),
       m_nGameplayOverrides(0)
 {
     m_pNameAttribute->hide();
@@ -114,8 +114,6 @@ RZModelGeneralSettings::~RZModelGeneralSettings()
 {
     if (s_sharedSettings == this)
         s_sharedSettings = nullptr;
-    GE_SAFE_RELEASE(m_pPlatformSpecificValues);
-    GE_SAFE_RELEASE(m_pGameplaySnapshot);
 }
 
 RZModelGeneralSettings* RZModelGeneralSettings::shared()
@@ -146,9 +144,7 @@ void RZModelGeneralSettings::initWithDictionary(GEDictionary* dictionary)
     GEDictionary* platformValues = dictionary->dictionaryForKey("platformSpecificValues");
     if (!platformValues)
         platformValues = GEDictionary::create();
-    platformValues->retain();
-    GE_SAFE_RELEASE(m_pPlatformSpecificValues);
-    m_pPlatformSpecificValues = platformValues;
+    m_pPlatformSpecificValues.set(platformValues);
 
     // The game speed moves the camera every frame: a speed that is not a number or beyond any
     // playable pace would throw the whole level out of reach in one step.

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine/base/GEGeometry.h"
+#include "engine/base/GERetained.h"
 #include "engine/base/GEString.h"
 #include "game/model/RZModel.h"
 
@@ -175,8 +176,8 @@ private:
     float m_fGameSpeedMax;
     float m_fGameSpeedCurrent;
     float m_fGameSpeedIncrease;
-    // Platform name -> dictionary of texts (retained; never null).
-    ge::GEDictionary* m_pPlatformSpecificValues;
+    // Platform name -> dictionary of texts (never null).
+    ge::GERetained<ge::GEDictionary> m_pPlatformSpecificValues;
 
     RZPAttributeSprite* m_pIcon;
     RZPAttributeString* m_pGamePreset;
@@ -207,7 +208,7 @@ private:
     std::atomic<float> m_fBackDeletionThreshold;
     std::atomic<float> m_fSidesDeletionThreshold;
 
-    // Retained; never null.
-    ge::GEDictionary* m_pGameplaySnapshot;
+    // Never null.
+    ge::GERetained<ge::GEDictionary> m_pGameplaySnapshot;
     int m_nGameplayOverrides;
 };

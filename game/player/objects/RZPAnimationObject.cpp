@@ -83,7 +83,7 @@ RZPAnimationObject::RZPAnimationObject(RZModelAnimation* animation, GENode* pare
         if (!container)
             continue;
         // The container hands over one reference: the map keeps it.
-        GESprite* sprite = container->getSprite(animation->animationSpeed());
+        auto sprite = GERetained<GESprite>::adopt(container->getSprite(animation->animationSpeed()));
         if (!sprite)
             continue;
         if (batch && camera && camera->isBatchNodeMode() && canBatch(camera, sprite)) {
@@ -93,11 +93,9 @@ RZPAnimationObject::RZPAnimationObject(RZModelAnimation* animation, GENode* pare
             addChild(sprite, z);
             anyUnbatched = true;
         }
-        auto inserted = m_sprites.emplace(child, sprite);
-        if (!inserted.second) {
+        if (!m_sprites.try_emplace(child, std::move(sprite)).second) {
             // The same child model twice: the first sprite stands for it.
             sprite->removeFromParent();
-            sprite->release();
         }
     }
     m_bBatchMode = anyBatched && !anyUnbatched;
@@ -109,10 +107,8 @@ RZPAnimationObject::RZPAnimationObject(RZModelAnimation* animation, GENode* pare
 
 RZPAnimationObject::~RZPAnimationObject()
 {
-    for (auto& entry : m_sprites) {
+    for (auto& entry : m_sprites)
         entry.second->removeFromParent();
-        entry.second->release();
-    }
     m_sprites.clear();
     m_subObjects.clear();
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/base/GEGeometry.h"
+#include "engine/base/GERetained.h"
 #include "engine/nodes/GENode.h"
 #include "engine/nodes/GESelector.h"
 
@@ -84,8 +85,8 @@ private:
     ge::GERect m_obContentRect;
     ge::VoidSelector m_callback;
     RZModelAnimation* m_pAnimation;
-    // Child model -> its sprite (retained).
-    std::map<RZModelObject*, ge::GESprite*> m_sprites;
+    // Child model -> its sprite.
+    std::map<RZModelObject*, ge::GERetained<ge::GESprite>> m_sprites;
     // Runtime objects made from the animation's unit children (children of this node).
     std::vector<RZPObject*> m_subObjects;
     // Not retained (the camera holds the objects that own this node); see isBatchedWithCamera.

@@ -171,7 +171,6 @@ RZPObjectAsset::RZPObjectAsset(RZModelObjectAsset* model)
       m_fSpawnDistance(0.0f), m_uParentLevelSectionId(0), m_nAssetType(RZPObjectAssetTypeOther), m_pModel(model),
       m_bKilled(false), m_bDistanceBasedSpawning(false), m_uNextSubscriberSerial(1)
 {
-    GE_SAFE_RETAIN(m_pModel);
     m_pGeneralSettings = geDynamicCast<RZModelGeneralSettings>(RZModelController::shared()->getModel("RZModelGeneralSettings"));
     if (!m_pGeneralSettings)
         m_pGeneralSettings = RZModelGeneralSettings::shared();
@@ -188,7 +187,6 @@ RZPObjectAsset::~RZPObjectAsset()
 {
     destroyBody();
     m_subscribers.clear();
-    GE_SAFE_RELEASE(m_pModel);
 }
 
 void RZPObjectAsset::destroyBody()

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "engine/base/GEGeometry.h"
+#include "engine/base/GERetained.h"
 #include "game/player/objects/RZPObject.h"
 
 namespace ge {
@@ -219,8 +220,7 @@ protected:
     float m_fSpawnDistance;
     uint32_t m_uParentLevelSectionId;
     int32_t m_nAssetType;
-    // Retained.
-    RZModelObjectAsset* m_pModel;
+    ge::GERetained<RZModelObjectAsset> m_pModel;
     bool m_bKilled;
     bool m_bDistanceBasedSpawning;
     std::vector<RZPObjectAssetEventSubscriber> m_subscribers;

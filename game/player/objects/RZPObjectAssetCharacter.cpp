@@ -29,15 +29,10 @@ constexpr float kTakeOffRiseSpeed = 0.1f;
 // alive for as long as any of them needs it (model references do not retain on their own).
 class BulletUnitModel final : public RZModelObjectAssetUnit {
 public:
-    explicit BulletUnitModel(RZModelAssetObstacle* asset) : m_pOwnedAsset(asset)
-    {
-        m_pOwnedAsset->retain();
-        setAsset(m_pOwnedAsset);
-    }
-    ~BulletUnitModel() override { m_pOwnedAsset->release(); }
+    explicit BulletUnitModel(RZModelAssetObstacle* asset) : m_pOwnedAsset(asset) { setAsset(m_pOwnedAsset); }
 
 private:
-    RZModelAssetObstacle* m_pOwnedAsset;
+    GERetained<RZModelAssetObstacle> m_pOwnedAsset;
 };
 
 bool hasFrames(RZPAnimationObject* animation)
@@ -87,11 +82,9 @@ float RZPObjectAssetCharacterRaycastCallback::ReportFixture(b2Fixture* fixture, 
 }
 
 RZPObjectAssetCharacter::RZPObjectAssetCharacter(RZModelObjectAssetCharacter* model)
-    : RZPObjectAsset(model), m_fLeanMultiplier(1.0f), m_pIdleAnimation(nullptr), m_pShootingAnimation(nullptr),
-      m_pJumpAnimation(nullptr), m_pDeathAnimation(nullptr), m_pMoveAnimation(nullptr), m_pCharacterModel(model),
+    : RZPObjectAsset(model), m_fLeanMultiplier(1.0f), m_pCharacterModel(model),
       m_nJumpSoundChannel(-1), m_nDeathSoundChannel(-1), m_nShootSoundChannel(-1), m_pMouseJoint(nullptr),
-      m_pAnchorBody(nullptr), m_uFlags(0), m_fJumpTimer(0.0f), m_nJumpCount(0), m_fTilt(0.0f), m_bInvincible(false),
-      m_pBulletAsset(nullptr), m_pBulletModel(nullptr), m_bGroundBegun(false), m_bTakingOff(false)
+      m_pAnchorBody(nullptr), m_uFlags(0), m_fJumpTimer(0.0f), m_nJumpCount(0), m_fTilt(0.0f), m_bInvincible(false), m_bGroundBegun(false), m_bTakingOff(false)
 {
     m_uType = RZPObjectTypeCharacter;
     m_nCollisionType = RZPObjectAssetCollisionCharacter;
@@ -114,12 +107,11 @@ RZPObjectAssetCharacter::RZPObjectAssetCharacter(RZModelObjectAssetCharacter* mo
         sound->preload();
 }
 
-RZPAnimationObject* RZPObjectAssetCharacter::makeAnimation(RZModelAnimation* animation, bool visible)
+GERetained<RZPAnimationObject> RZPObjectAssetCharacter::makeAnimation(RZModelAnimation* animation, bool visible)
 {
     if (!animation)
-        return nullptr;
-    RZPAnimationObject* object = RZPAnimationObject::create(animation, this, true);
-    object->retain();
+        return {};
+    GERetained<RZPAnimationObject> object(RZPAnimationObject::create(animation, this, true));
     object->setZOrder(getZOrder());
     addChild(object, getZOrder());
     object->setVisible(visible);
@@ -137,13 +129,6 @@ RZPObjectAssetCharacter::~RZPObjectAssetCharacter()
     }
     m_pMouseJoint = nullptr;
     m_pAnchorBody = nullptr;
-    GE_SAFE_RELEASE(m_pIdleAnimation);
-    GE_SAFE_RELEASE(m_pShootingAnimation);
-    GE_SAFE_RELEASE(m_pJumpAnimation);
-    GE_SAFE_RELEASE(m_pDeathAnimation);
-    GE_SAFE_RELEASE(m_pMoveAnimation);
-    GE_SAFE_RELEASE(m_pBulletModel);
-    GE_SAFE_RELEASE(m_pBulletAsset);
 }
 
 bool RZPObjectAssetCharacter::isFixedPositionMode() const
@@ -319,8 +304,7 @@ void RZPObjectAssetCharacter::enterDeath()
     m_obMoveVector = GEPointZero;
     RZModelAnimation* death = model ? model->deathAnimation() : nullptr;
     if (death && !m_pDeathAnimation) {
-        m_pDeathAnimation = RZPAnimationObject::create(death, this, true);
-        m_pDeathAnimation->retain();
+        m_pDeathAnimation.set(RZPAnimationObject::create(death, this, true));
         m_pDeathAnimation->setLooped(false);
         m_pDeathAnimation->setZOrder(getZOrder());
         m_pDeathAnimation->setAnimationCallback(this, void_selector(RZPObjectAssetCharacter::deathAnimationDidEnd));
@@ -441,10 +425,10 @@ void RZPObjectAssetCharacter::makeBulletSpawner(b2World* world)
         return;
     // Made-up models: this character keeps them for its spawner, and every bullet keeps the model
     // (which keeps the obstacle), so bullets still flying when the character goes stay whole.
-    m_pBulletAsset = new RZModelAssetObstacle(bullet->name());
+    m_pBulletAsset = GERetained<RZModelAssetObstacle>::adopt(new RZModelAssetObstacle(bullet->name()));
     m_pBulletAsset->setIdleAnimation(bullet);
     m_pBulletAsset->setDamage(1.0f);
-    m_pBulletModel = new BulletUnitModel(m_pBulletAsset);
+    m_pBulletModel = GERetained<RZModelObjectAssetUnit>::adopt(new BulletUnitModel(m_pBulletAsset));
     m_pBulletModel->setPosition(GEPointZero);
     m_pBulletModel->setZDepth(1000);
     m_pBulletModel->setLinearVelocity(GEPoint(60.0f, 0.0f));

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "engine/base/GEGeometry.h"
+#include "engine/base/GERetained.h"
 #include "game/player/objects/RZPObjectAsset.h"
 
 class RZModelAnimation;
@@ -110,8 +111,8 @@ public:
     uint32_t flags() const { return m_uFlags; }
 
 private:
-    // A retained animation object of the character (batched), added as a child; null without one.
-    RZPAnimationObject* makeAnimation(RZModelAnimation* animation, bool visible);
+    // An animation object of the character (batched), added as a child; null without one.
+    ge::GERetained<RZPAnimationObject> makeAnimation(RZModelAnimation* animation, bool visible);
     // The general settings ask for a fixed position (a mouse joint pulls the body).
     bool isFixedPositionMode() const;
     // State 4: the death animation (or state 7 at once), music, camera effects, sounds.
@@ -121,11 +122,11 @@ private:
     void makeBulletSpawner(b2World* world);
 
     float m_fLeanMultiplier;
-    RZPAnimationObject* m_pIdleAnimation;
-    RZPAnimationObject* m_pShootingAnimation;
-    RZPAnimationObject* m_pJumpAnimation;
-    RZPAnimationObject* m_pDeathAnimation;
-    RZPAnimationObject* m_pMoveAnimation;
+    ge::GERetained<RZPAnimationObject> m_pIdleAnimation;
+    ge::GERetained<RZPAnimationObject> m_pShootingAnimation;
+    ge::GERetained<RZPAnimationObject> m_pJumpAnimation;
+    ge::GERetained<RZPAnimationObject> m_pDeathAnimation;
+    ge::GERetained<RZPAnimationObject> m_pMoveAnimation;
     RZModelObjectAssetCharacter* m_pCharacterModel;
     int32_t m_nJumpSoundChannel;
     int32_t m_nDeathSoundChannel;
@@ -142,9 +143,9 @@ private:
     bool m_bInvincible;
     int32_t m_nGhosts = 0;
     b2WorldManifold m_worldManifold;
-    // The made-up bullet models (retained): they live as long as the character's bullet spawner.
-    RZModelAssetObstacle* m_pBulletAsset;
-    RZModelObjectAssetUnit* m_pBulletModel;
+    // The made-up bullet models: they live as long as the character's bullet spawner.
+    ge::GERetained<RZModelAssetObstacle> m_pBulletAsset;
+    ge::GERetained<RZModelObjectAssetUnit> m_pBulletModel;
     // The ground the grounding ray found last (weak: the camera may free it), and whether this
     // character's own begin ran for it: each runs once per ground contact.
     RZPWeakRef<RZPObjectAsset> m_groundAsset;

@@ -75,8 +75,8 @@ void playOnce(RZModelSound* sound, int32_t* channel)
 } // namespace
 
 RZPObjectAssetPowerup::RZPObjectAssetPowerup(RZModelObjectAssetPowerup* model)
-    : RZPObjectAsset(model), m_pPowerupModel(model), m_pIdleAnimation(nullptr), m_pStartAnimation(nullptr),
-      m_bRewardShowing(false), m_fRewardTime(0.0f), m_pRewardLabel(nullptr), m_bCharacterConstraint(false),
+    : RZPObjectAsset(model), m_pPowerupModel(model),
+      m_bRewardShowing(false), m_fRewardTime(0.0f), m_bCharacterConstraint(false),
       m_bScreenConstraint(false), m_bNextCheckpointRequest(false), m_bEndGameRequest(false), m_fTimeLeft(0.0f),
       m_nStartSoundChannel(-1), m_nEndSoundChannel(-1), m_nActivationPolicy(RZPPowerupActivationFree)
 {
@@ -94,8 +94,7 @@ RZPObjectAssetPowerup::RZPObjectAssetPowerup(RZModelObjectAssetPowerup* model)
     if (RZModelAnimation* idle = model->idleAnimation()) {
         _geBlendFunc blend;
         const bool custom = customBlend(model->blendMode().m_sString, &blend);
-        m_pIdleAnimation = RZPAnimationObject::create(idle, this, !custom);
-        m_pIdleAnimation->retain();
+        m_pIdleAnimation.set(RZPAnimationObject::create(idle, this, !custom));
         if (custom)
             m_pIdleAnimation->setBlendFunc(blend);
         addChild(m_pIdleAnimation, getZOrder());
@@ -103,7 +102,7 @@ RZPObjectAssetPowerup::RZPObjectAssetPowerup(RZModelObjectAssetPowerup* model)
     if (model->reward() >= 1 && model->isShowReward()) {
         auto* font = geDynamicCast<RZModelFont>(RZModelController::shared()->getModel("RZModelFont"));
         // The font model hands over its label.
-        m_pRewardLabel = font ? font->getLabelFont() : nullptr;
+        m_pRewardLabel = GERetained<GELabelBMFont>::adopt(font ? font->getLabelFont() : nullptr);
         if (m_pRewardLabel) {
             m_pRewardLabel->setVisible(false);
             m_pRewardLabel->setAnchorPoint(GEPoint(0.5f, 0.5f));
@@ -121,9 +120,6 @@ RZPObjectAssetPowerup::~RZPObjectAssetPowerup()
         undoEffect();
     if (RZPObjectAsset* attached = m_attachedObject.get())
         attached->unsubscribeOnEvent(this);
-    GE_SAFE_RELEASE(m_pIdleAnimation);
-    GE_SAFE_RELEASE(m_pStartAnimation);
-    GE_SAFE_RELEASE(m_pRewardLabel);
 }
 
 void RZPObjectAssetPowerup::update(float dt)
@@ -343,8 +339,7 @@ void RZPObjectAssetPowerup::activatePowerup()
     if (RZModelAnimation* start = model->startAnimation()) {
         const bool looped = model->animationRepeat().m_sString == "kLoopedAnimation";
         if (!m_pStartAnimation) {
-            m_pStartAnimation = RZPAnimationObject::create(start, this, true);
-            m_pStartAnimation->retain();
+            m_pStartAnimation.set(RZPAnimationObject::create(start, this, true));
         }
         m_pStartAnimation->setLooped(looped);
         m_pStartAnimation->setAnimationCallback(looped ? nullptr : this,

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "engine/base/GEGeometry.h"
+#include "engine/base/GERetained.h"
 #include "engine/base/GEString.h"
 #include "game/model/actors/RZModelAssetPowerup.h"
 #include "game/player/objects/RZPObjectAsset.h"
@@ -84,11 +85,11 @@ private:
     void applyWorldGravity(RZPScreenGameField* field);
 
     RZModelObjectAssetPowerup* m_pPowerupModel;
-    RZPAnimationObject* m_pIdleAnimation;
-    RZPAnimationObject* m_pStartAnimation;
+    ge::GERetained<RZPAnimationObject> m_pIdleAnimation;
+    ge::GERetained<RZPAnimationObject> m_pStartAnimation;
     bool m_bRewardShowing;
     float m_fRewardTime;
-    ge::GELabelBMFont* m_pRewardLabel;
+    ge::GERetained<ge::GELabelBMFont> m_pRewardLabel;
     bool m_bCharacterConstraint;
     bool m_bScreenConstraint;
     bool m_bNextCheckpointRequest;

@@ -45,7 +45,7 @@ GEPoint boxCentre(const b2AABB& box)
 
 RZPObjectAssetUnit::RZPObjectAssetUnit(RZModelObjectAssetUnit* model)
     : RZPObjectAsset(model), m_pUnitModel(model), m_nWakeUpSoundChannel(-1), m_nDeathSoundChannel(-1),
-      m_fHealth(0.0f), m_fSleepDistance(0.0f), m_pIdleAnimation(nullptr), m_pDeathAnimation(nullptr),
+      m_fHealth(0.0f), m_fSleepDistance(0.0f),
       m_bWakeRequest(false), m_bCollisionTestPassed(true), m_bSpawnAutoRotate(false)
 {
     m_uType = RZPObjectTypeUnit;
@@ -78,19 +78,14 @@ RZPObjectAssetUnit::RZPObjectAssetUnit(RZModelObjectAssetUnit* model)
     m_bSpawnAutoRotate = model->spawnAutoRotate();
 
     if (RZModelAnimation* idle = model->idleAnimation()) {
-        m_pIdleAnimation = RZPAnimationObject::create(idle, this, true);
-        m_pIdleAnimation->retain();
+        m_pIdleAnimation.set(RZPAnimationObject::create(idle, this, true));
         m_pIdleAnimation->setUpdatedByOwner(true);
         addChild(m_pIdleAnimation, getZOrder());
     }
     updateContentRect();
 }
 
-RZPObjectAssetUnit::~RZPObjectAssetUnit()
-{
-    GE_SAFE_RELEASE(m_pIdleAnimation);
-    GE_SAFE_RELEASE(m_pDeathAnimation);
-}
+RZPObjectAssetUnit::~RZPObjectAssetUnit() = default;
 
 void RZPObjectAssetUnit::update(float dt)
 {
@@ -177,8 +172,7 @@ void RZPObjectAssetUnit::setState(RZPObjectState state)
             m_pIdleAnimation->removeFromParent();
         RZModelAnimation* death = m_pUnitModel ? m_pUnitModel->deathAnimation() : nullptr;
         if (death && !m_pDeathAnimation) {
-            m_pDeathAnimation = RZPAnimationObject::create(death, this, true);
-            m_pDeathAnimation->retain();
+            m_pDeathAnimation.set(RZPAnimationObject::create(death, this, true));
             m_pDeathAnimation->setUpdatedByOwner(true);
             m_pDeathAnimation->setZOrder(getZOrder());
             m_pDeathAnimation->setAnimationCallback(this, void_selector(RZPObjectAssetUnit::deathAnimationDidEnd));

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/GERetained.h"
+
 #include "game/player/objects/RZPObjectAsset.h"
 
 class RZModelObjectAssetUnit;
@@ -76,8 +78,8 @@ private:
     int32_t m_nDeathSoundChannel;
     float m_fHealth;
     float m_fSleepDistance;
-    RZPAnimationObject* m_pIdleAnimation;
-    RZPAnimationObject* m_pDeathAnimation;
+    ge::GERetained<RZPAnimationObject> m_pIdleAnimation;
+    ge::GERetained<RZPAnimationObject> m_pDeathAnimation;
     ge::GERect m_obContentRect;
     bool m_bWakeRequest;
     // The one-way test result, kept per contact (the fixture pair), since a unit can touch several

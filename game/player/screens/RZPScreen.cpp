@@ -74,7 +74,7 @@ std::string screenName(const RZModelScreen* model)
 } // namespace
 
 RZPScreen::RZPScreen()
-    : m_pScreenModel(nullptr), m_pUiLayer(nullptr), m_fUiHideTimer(0.0f), m_fUiHidden(0.0f),
+    : m_fUiHideTimer(0.0f), m_fUiHidden(0.0f),
       m_pSoundOnButton(nullptr), m_pSoundOffButton(nullptr)
 {
 }
@@ -82,11 +82,8 @@ RZPScreen::RZPScreen()
 RZPScreen::~RZPScreen()
 {
     RZLog("[RZPScreen] - dealloc ");
-    for (auto& entry : m_nodeMap)
-        entry.second->release();
+    // The placed nodes go before the layer that shows them.
     m_nodeMap.clear();
-    GE_SAFE_RELEASE(m_pUiLayer);
-    GE_SAFE_RELEASE(m_pScreenModel);
 }
 
 bool RZPScreen::load(const std::string& name)
@@ -112,17 +109,14 @@ bool RZPScreen::load(const std::string& name)
         model->autorelease();
     }
     // Retained: a model made here lives only in the controller's registration, which a clean drops.
-    GE_SAFE_RETAIN(model);
-    GE_SAFE_RELEASE(m_pScreenModel);
-    m_pScreenModel = model;
+    m_pScreenModel.set(model);
 
     GEArray* children = model->children();
     if (!children || children->count() == 0)
         return false;
 
     if (!m_pUiLayer) {
-        m_pUiLayer = GENode::create();
-        m_pUiLayer->retain();
+        m_pUiLayer.set(GENode::create());
         addChild(m_pUiLayer, kUiLayerZOrder);
     }
 
@@ -252,8 +246,7 @@ GENode* RZPScreen::makeButton(RZModelObject* object)
 
 void RZPScreen::addToNodeMap(RZModelObject* model, GENode* node)
 {
-    node->retain();
-    m_nodeMap.emplace_back(model, node);
+    m_nodeMap.emplace_back(model, GERetained<GENode>(node));
 }
 
 bool RZPScreen::init()
@@ -273,18 +266,16 @@ void RZPScreen::update(float dt)
         // On a copy: a node's update may delete objects of the screen (deleteObject). The copy's
         // storage is kept from frame to frame; an update that runs inside a node's update (a run
         // restarted by a button) takes a copy of its own.
-        std::vector<GENode*> nested;
-        std::vector<GENode*>& nodes = m_bUpdatingNodes ? nested : m_updatingNodes;
+        std::vector<GERetained<GENode>> nested;
+        std::vector<GERetained<GENode>>& nodes = m_bUpdatingNodes ? nested : m_updatingNodes;
         const bool outermost = !m_bUpdatingNodes;
         m_bUpdatingNodes = true;
         nodes.clear();
-        for (auto& entry : m_nodeMap) {
-            entry.second->retain();
+        for (auto& entry : m_nodeMap)
             nodes.push_back(entry.second);
-        }
         for (size_t i = 0; i < nodes.size(); i++) {
             nodes[i]->update(dt);
-            nodes[i]->release();
+            nodes[i].reset();
         }
         nodes.clear();
         if (outermost)
@@ -647,10 +638,9 @@ void RZPScreen::deleteObject(RZModelObject* model)
     for (auto it = m_nodeMap.begin(); it != m_nodeMap.end(); ++it) {
         if (it->first->id() != model->id())
             continue;
-        GENode* node = it->second;
+        GERetained<GENode> node = std::move(it->second);
         m_nodeMap.erase(it);
         node->removeFromParent();
-        node->release();
         return;
     }
 }

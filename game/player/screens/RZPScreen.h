@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/GERetained.h"
 #include "engine/base/GEString.h"
 #include "engine/nodes/GELayer.h"
 #include "engine/nodes/GESelector.h"
@@ -105,7 +106,7 @@ public:
     ge::GENode* uiLayer() const { return m_pUiLayer; }
     // The node made for a child model, or null.
     ge::GENode* nodeForModel(const RZModelObject* model) const;
-    const std::vector<std::pair<RZModelObject*, ge::GENode*>>& nodeMap() const { return m_nodeMap; }
+    const std::vector<std::pair<RZModelObject*, ge::GERetained<ge::GENode>>>& nodeMap() const { return m_nodeMap; }
     float uiHideTimer() const { return m_fUiHideTimer; }
     bool isUiHidden() const { return m_fUiHidden != 0.0f; }
 
@@ -120,14 +121,14 @@ protected:
     void showSoundButtons();
 
     // Not owned: models live as long as the data.
-    RZModelScreen* m_pScreenModel;
-    // Child model -> its node (retained), in the order the children were built.
-    std::vector<std::pair<RZModelObject*, ge::GENode*>> m_nodeMap;
+    ge::GERetained<RZModelScreen> m_pScreenModel;
+    // Child model -> its node, in the order the children were built.
+    std::vector<std::pair<RZModelObject*, ge::GERetained<ge::GENode>>> m_nodeMap;
     // update's copy of the mapped nodes (kept to avoid an allocation per frame), and whether an
     // update is walking it.
-    std::vector<ge::GENode*> m_updatingNodes;
+    std::vector<ge::GERetained<ge::GENode>> m_updatingNodes;
     bool m_bUpdatingNodes = false;
-    ge::GENode* m_pUiLayer;
+    ge::GERetained<ge::GENode> m_pUiLayer;
     float m_fUiHideTimer;
     // 0 or 1.
     float m_fUiHidden;

@@ -77,7 +77,7 @@ RZPScreenGameField* RZPScreenGameField::shared()
 }
 
 RZPScreenGameField::RZPScreenGameField()
-    : m_pInputController(nullptr), m_pLevelSections(nullptr), m_fQueuedEnd(0.0f), m_bPaused(false),
+    : m_pInputController(nullptr), m_fQueuedEnd(0.0f), m_bPaused(false),
       m_bGameOver(false), m_fTravelled(kTravelledAtStart), m_bMagnet(false), m_bRestartRequested(false),
       m_fSlowDown(0.0f), m_fAllDeadCountdown(kAllDeadCountdown)
 {
@@ -91,7 +91,6 @@ RZPScreenGameField::~RZPScreenGameField()
     if (s_sharedGameField == this)
         s_sharedGameField = nullptr;
     stopBackgroundMusic();
-    GE_SAFE_RELEASE(m_pLevelSections);
 }
 
 bool RZPScreenGameField::init()
@@ -111,8 +110,7 @@ bool RZPScreenGameField::init()
     bindButton("kRestartButton", object_selector(RZPScreenGameField::restartButtonAction));
     bindControls();
 
-    m_pLevelSections = GEArray::create();
-    m_pLevelSections->retain();
+    m_pLevelSections.set(GEArray::create());
     if (GEArray* sections = RZModelController::shared()->getModelArray("RZModelLevelSection")) {
         for (unsigned int i = 0; i < sections->count(); i++)
             if (auto* section = geDynamicCast<RZModelLevelSection>(sections->objectAtIndex(i)))
@@ -276,7 +274,7 @@ void RZPScreenGameField::updateCameraObjects(float dt)
     // the characters, when there are any.
     GEArray* characters = controller->characters();
     if (m_bMagnet && characters && characters->count() > 0) {
-        const std::vector<RZPObject*>& objects = m_pCamera->objectList();
+        const auto& objects = m_pCamera->objectList();
         for (size_t i = 0; i < objects.size(); i++) {
             RZPObject* object = objects[i];
             b2Body* body = object->bodyPhysics();

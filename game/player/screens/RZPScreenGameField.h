@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/base/GEGeometry.h"
+#include "engine/base/GERetained.h"
 #include "game/player/screens/RZPScreenScene.h"
 
 namespace ge {
@@ -133,8 +134,8 @@ private:
 
     // The controller the control buttons are bound to.
     RZPInputController* m_pInputController;
-    // Retained RZModelLevelSection models, in the model controller's order.
-    ge::GEArray* m_pLevelSections;
+    // RZModelLevelSection models, in the model controller's order.
+    ge::GERetained<ge::GEArray> m_pLevelSections;
     float m_fQueuedEnd;
     bool m_bPaused;
     bool m_bGameOver;

@@ -337,7 +337,7 @@ void RZPScreenGameField::setPowerupMagnetMode(bool magnet)
 
 void RZPScreenGameField::setPowerupKillAllEnemy()
 {
-    const std::vector<RZPObject*>& objects = m_pCamera->objectList();
+    const auto& objects = m_pCamera->objectList();
     for (size_t i = 0; i < objects.size(); i++) {
         auto* unit = geDynamicCast<RZPObjectAsset>(objects[i]);
         if (unit && unit->hasType(RZPObjectTypeUnit) && unit->destroyType() == RZPObjectAssetDestroyCharacters &&
@@ -348,7 +348,7 @@ void RZPScreenGameField::setPowerupKillAllEnemy()
 
 void RZPScreenGameField::resetPowerups()
 {
-    const std::vector<RZPObject*>& objects = m_pCamera->objectList();
+    const auto& objects = m_pCamera->objectList();
     for (size_t i = 0; i < objects.size(); i++)
         if (objects[i]->isType(RZPObjectTypePowerup))
             objects[i]->setState(RZPObjectStateDead);

@@ -134,7 +134,7 @@ bool isAncestorOf(const GENode* candidate, const GENode* node)
 } // namespace
 
 RZPScreenScene::RZPScreenScene()
-    : m_pCamera(nullptr), m_pGeneralSettings(nullptr), m_pBackgroundLayers(nullptr), m_fShakeTime(0.0f),
+    : m_pCamera(nullptr), m_pGeneralSettings(nullptr), m_fShakeTime(0.0f),
       m_fFlashTime(0.0f), m_fFlashDuration(0.0f), m_pFlashSprite(nullptr)
 {
 }
@@ -146,7 +146,7 @@ RZPScreenScene::~RZPScreenScene()
     if (RZPInputController* controller = RZPInputController::existing())
         controller->removeObjectsOfScene(m_pCamera, m_pWorld.get());
     clearPendingCreations();
-    GE_SAFE_RELEASE(m_pBackgroundLayers);
+    m_pBackgroundLayers.reset();
 
     // The camera (and with it the objects and their bodies) before the world.
     if (m_pCamera) {
@@ -169,8 +169,7 @@ bool RZPScreenScene::init()
 {
     if (!RZPScreen::init())
         return false;
-    m_pBackgroundLayers = GEArray::create();
-    m_pBackgroundLayers->retain();
+    m_pBackgroundLayers.set(GEArray::create());
     m_pGeneralSettings =
         geDynamicCast<RZModelGeneralSettings>(RZModelController::shared()->getModel("RZModelGeneralSettings"));
     if (!m_pGeneralSettings)
@@ -251,8 +250,6 @@ void RZPScreenScene::update(float dt)
             RZPObjectAsset* object = createAssetUnderParent(creation.model, creation.parent, creation.atParentOrigin);
             if (object && creation.made)
                 creation.made(object);
-            GE_SAFE_RELEASE(creation.parent);
-            GE_SAFE_RELEASE(creation.model);
         }
     }
 
@@ -332,9 +329,8 @@ void RZPScreenScene::scheduleCreateAsset(RZModelObject* model, GENode* parent, b
 {
     if (!model)
         return;
-    model->retain();
-    GE_SAFE_RETAIN(parent);
-    m_scheduledCreations.push_back({model, parent, atParentOrigin, std::move(made)});
+    m_scheduledCreations.push_back(
+        {GERetained<RZModelObject>(model), GERetained<GENode>(parent), atParentOrigin, std::move(made)});
 }
 
 void RZPScreenScene::addAsset(RZPObjectAsset* asset, GENode* parent, float angle)
@@ -362,9 +358,7 @@ float RZPScreenScene::addLevelSection(RZModelLevelSection* section, float startD
     RZLog("add level section: %u", section->id());
     setPlacedStartDistance(section->id(), startDistance);
     const GEPoint offset = m_pGeneralSettings ? m_pGeneralSettings->gameplayDirection() * startDistance : GEPointZero;
-    GEArray* made = GEArray::create();
-    made->retain();
-    m_creationQueue.push_back({offset, 0, section, made});
+    m_creationQueue.push_back({offset, 0, section, GERetained<GEArray>(GEArray::create())});
     return section->width();
 }
 
@@ -372,9 +366,9 @@ int RZPScreenScene::updateObjectCreationQueue()
 {
     if (m_creationQueue.empty())
         return 1;
+    // A copy: it keeps the made objects alive even if a new run empties the queue while these
+    // objects are made.
     RZPScreenSceneCreationQueue entry = m_creationQueue.front();
-    // Kept alive here even if a new run empties the queue while these objects are made.
-    entry.madeObjects->retain();
     GEArray* children = entry.section->children();
     const unsigned int count = children ? children->count() : 0;
     if (count == 0 && entry.nextChildIndex == 0)
@@ -403,23 +397,21 @@ int RZPScreenScene::updateObjectCreationQueue()
 
     // Objects made here may have changed the queue (a section queued from an object's update).
     auto front = std::find_if(m_creationQueue.begin(), m_creationQueue.end(),
-                              [&](const RZPScreenSceneCreationQueue& queued) { return queued.madeObjects == entry.madeObjects; });
-    if (front == m_creationQueue.end()) {
-        entry.madeObjects->release();
+                              [&](const RZPScreenSceneCreationQueue& queued) {
+                                  return queued.madeObjects.get() == entry.madeObjects.get();
+                              });
+    if (front == m_creationQueue.end())
         return 1; // the queue was emptied meanwhile (a new run)
-    }
     m_creationQueue.erase(front);
-    entry.madeObjects->release();
 
     // Twenty handled: the section goes to the back, even when nothing is left (exactly twenty).
     if (handled == kObjectsPerFrame) {
         entry.nextChildIndex += kObjectsPerFrame;
-        m_creationQueue.push_back(entry);
+        m_creationQueue.push_back(std::move(entry));
         return 0;
     }
 
     connectLinkers(entry);
-    entry.madeObjects->release();
     return 1;
 }
 
@@ -577,8 +569,7 @@ void RZPScreenScene::initObjectPhysics(RZPObjectAsset* object)
     if (!object || !m_pWorld)
         return;
     if (rzIsWorldLocked(m_pWorld.get())) {
-        object->retain();
-        m_deferredPhysics.push_back(object);
+        m_deferredPhysics.emplace_back(object);
         return;
     }
     object->initPhysics(m_pWorld.get());
@@ -631,28 +622,22 @@ void RZPScreenScene::runDeferredPhysics()
 {
     if (m_deferredPhysics.empty())
         return;
-    std::vector<RZPObjectAsset*> objects;
+    std::vector<GERetained<RZPObjectAsset>> objects;
     objects.swap(m_deferredPhysics);
-    for (RZPObjectAsset* object : objects) {
+    for (const GERetained<RZPObjectAsset>& object : objects)
         initObjectPhysics(object);
-        object->release();
-    }
 }
 
 void RZPScreenScene::clearPendingCreations()
 {
+    // Moved out first: releasing what they hold may queue or schedule again.
     std::vector<RZPScreenSceneCreationQueue> queue;
     queue.swap(m_creationQueue);
-    for (RZPScreenSceneCreationQueue& entry : queue)
-        entry.madeObjects->release();
+    queue.clear();
     std::vector<RZPScreenSceneAssetCreation> creations;
     creations.swap(m_scheduledCreations);
-    for (RZPScreenSceneAssetCreation& creation : creations) {
-        GE_SAFE_RELEASE(creation.parent);
-        GE_SAFE_RELEASE(creation.model);
-    }
-    std::vector<RZPObjectAsset*> objects;
+    creations.clear();
+    std::vector<GERetained<RZPObjectAsset>> objects;
     objects.swap(m_deferredPhysics);
-    for (RZPObjectAsset* object : objects)
-        object->release();
+    objects.clear();
 }

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "engine/base/GEGeometry.h"
+#include "engine/base/GERetained.h"
 #include "game/physics/RZBox2D.h"
 #include "game/player/screens/RZPScreen.h"
 
@@ -46,10 +47,10 @@ class RZPObjectAsset;
 
 // An asset creation asked for during a frame (a teleport's copy, an animation's unit).
 struct RZPScreenSceneAssetCreation {
-    // Retained while queued (a model made at run time may lose its other owner meanwhile).
-    RZModelObject* model;
-    // Retained while queued, so a parent deleted meanwhile stays valid until the creation.
-    ge::GENode* parent;
+    // Held while queued (a model made at run time may lose its other owner meanwhile).
+    ge::GERetained<RZModelObject> model;
+    // Held while queued, so a parent deleted meanwhile stays valid until the creation.
+    ge::GERetained<ge::GENode> parent;
     // The object is placed at the parent's origin instead of at the model's position (a copy sent
     // by a teleport), without changing the shared model.
     bool atParentOrigin;
@@ -63,8 +64,8 @@ struct RZPScreenSceneCreationQueue {
     ge::GEPoint offset;
     unsigned int nextChildIndex;
     RZModelLevelSection* section;
-    // Retained array of the nodes made so far for this section.
-    ge::GEArray* madeObjects;
+    // The nodes made so far for this section.
+    ge::GERetained<ge::GEArray> madeObjects;
 };
 
 class RZPScreenScene : public RZPScreen {
@@ -141,7 +142,7 @@ protected:
     RZPGameFieldCamera* m_pCamera;
     RZModelGeneralSettings* m_pGeneralSettings;
     std::unique_ptr<b2World> m_pWorld;
-    ge::GEArray* m_pBackgroundLayers;
+    ge::GERetained<ge::GEArray> m_pBackgroundLayers;
     float m_fShakeTime;
     float m_fFlashTime;
     float m_fFlashDuration;
@@ -159,8 +160,8 @@ private:
 
     std::unique_ptr<RZPContactListener> m_pContactListener;
     std::unique_ptr<RZPDestructionListener> m_pDestructionListener;
-    // Objects whose initPhysics waits for the end of the step (retained).
-    std::vector<RZPObjectAsset*> m_deferredPhysics;
+    // Objects whose initPhysics waits for the end of the step.
+    std::vector<ge::GERetained<RZPObjectAsset>> m_deferredPhysics;
     // Section id -> the distances at which it was placed in this run, oldest first (bounded).
     std::map<uint32_t, std::vector<float>> m_placedStartDistances;
 };

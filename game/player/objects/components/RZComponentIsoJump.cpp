@@ -36,7 +36,7 @@ void putDown(RZPAnimationObject* animation)
 } // namespace
 
 RZComponentIsoJump::RZComponentIsoJump()
-    : m_pGroundAnimation(nullptr), m_pLeftRightAnimation(nullptr), m_pUpDownAnimation(nullptr), m_bJumping(false),
+    : m_bJumping(false),
       m_bHeld(false), m_bRising(false), m_fJumpTime(0.0f), m_fTimeoutTimer(0.0f), m_nJumpCount(0),
       m_pJumpModel(nullptr)
 {
@@ -46,9 +46,6 @@ RZComponentIsoJump::~RZComponentIsoJump()
 {
     if (RZPInputController* input = RZPInputController::existing())
         input->actionUnSubscribe(this);
-    GE_SAFE_RELEASE(m_pGroundAnimation);
-    GE_SAFE_RELEASE(m_pLeftRightAnimation);
-    GE_SAFE_RELEASE(m_pUpDownAnimation);
 }
 
 void RZComponentIsoJump::setModel(RZModelComponent* model)
@@ -69,17 +66,14 @@ void RZComponentIsoJump::setParentObject(RZPObjectAsset* parent)
     RZComponent::setParentObject(parent);
     if (!parent || !m_pJumpModel)
         return;
-    auto make = [parent](RZModelAnimation* animation) -> RZPAnimationObject* {
-        if (!animation)
-            return nullptr;
-        RZPAnimationObject* object = RZPAnimationObject::create(animation, parent, true);
+    auto make = [parent](RZModelAnimation* animation) -> GERetained<RZPAnimationObject> {
+        RZPAnimationObject* object = animation ? RZPAnimationObject::create(animation, parent, true) : nullptr;
         if (!object)
-            return nullptr;
+            return {};
         object->setZOrder(parent->getZOrder());
         parent->addChild(object);
-        object->retain();
         object->setVisible(false);
-        return object;
+        return GERetained<RZPAnimationObject>(object);
     };
     m_pGroundAnimation = make(m_pJumpModel->groundAnimation());
     m_pLeftRightAnimation = make(m_pJumpModel->jumpLeftRightAnimation());

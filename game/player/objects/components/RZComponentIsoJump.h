@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine/base/GEGeometry.h"
+#include "engine/base/GERetained.h"
 #include "game/player/objects/components/RZComponent.h"
 
 namespace ge {
@@ -43,9 +44,9 @@ public:
     int32_t jumpCount() const { return m_nJumpCount; }
 
 private:
-    RZPAnimationObject* m_pGroundAnimation;
-    RZPAnimationObject* m_pLeftRightAnimation;
-    RZPAnimationObject* m_pUpDownAnimation;
+    ge::GERetained<RZPAnimationObject> m_pGroundAnimation;
+    ge::GERetained<RZPAnimationObject> m_pLeftRightAnimation;
+    ge::GERetained<RZPAnimationObject> m_pUpDownAnimation;
     bool m_bJumping;
     bool m_bHeld;
     bool m_bRising;

@@ -43,20 +43,15 @@ GEParallaxScrollNode* GEParallaxScrollNode::create()
     return node;
 }
 
-GEParallaxScrollNode::GEParallaxScrollNode() : m_pScrollOffsets(nullptr), m_fSpritesAngle(0.0f) {}
+GEParallaxScrollNode::GEParallaxScrollNode() : m_fSpritesAngle(0.0f) {}
 
-GEParallaxScrollNode::~GEParallaxScrollNode()
-{
-    GE_SAFE_RELEASE(m_pScrollOffsets);
-}
+GEParallaxScrollNode::~GEParallaxScrollNode() = default;
 
 bool GEParallaxScrollNode::init()
 {
     if (!GELayer::init())
         return false;
-    GE_SAFE_RELEASE(m_pScrollOffsets);
-    m_pScrollOffsets = GEArray::create();
-    m_pScrollOffsets->retain();
+    m_pScrollOffsets.set(GEArray::create());
     m_obScrollSize = GEDirector::sharedDirector()->getWinSize();
     setAnchorPoint(GEPoint(0.0f, 0.0f));
     m_fSpritesAngle = 0.0f;

@@ -2,6 +2,7 @@
 // A layer that holds sprites together with their scroll records and moves them by a velocity,
 // wrapping every sprite that leaves the scroll size to the other end.
 #include "engine/base/GEGeometry.h"
+#include "engine/base/GERetained.h"
 #include "engine/nodes/GELayer.h"
 
 namespace ge {
@@ -36,8 +37,8 @@ public:
     GEArray* scrollOffsets() const { return m_pScrollOffsets; }
 
 private:
-    // Retained GEParallaxScrollOffset records.
-    GEArray* m_pScrollOffsets;
+    // GEParallaxScrollOffset records.
+    ge::GERetained<GEArray> m_pScrollOffsets;
     GESize m_obScrollSize;
     float m_fSpritesAngle;
 };

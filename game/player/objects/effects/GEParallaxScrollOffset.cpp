@@ -23,12 +23,9 @@ GEParallaxScrollOffset* GEParallaxScrollOffset::scrollWithNode(GENode* node, con
     return offset;
 }
 
-GEParallaxScrollOffset::GEParallaxScrollOffset() : m_pChild(nullptr) {}
+GEParallaxScrollOffset::GEParallaxScrollOffset() = default;
 
-GEParallaxScrollOffset::~GEParallaxScrollOffset()
-{
-    GE_SAFE_RELEASE(m_pChild);
-}
+GEParallaxScrollOffset::~GEParallaxScrollOffset() = default;
 
 bool GEParallaxScrollOffset::init()
 {
@@ -61,9 +58,7 @@ bool GEParallaxScrollOffset::initWithNode(GENode* node, const GEPoint& ratio, co
 
 void GEParallaxScrollOffset::setChild(GENode* child)
 {
-    GE_SAFE_RETAIN(child);
-    GE_SAFE_RELEASE(m_pChild);
-    m_pChild = child;
+    m_pChild.set(child);
 }
 
 } // namespace ge

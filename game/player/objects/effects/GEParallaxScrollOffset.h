@@ -2,6 +2,7 @@
 // One sprite of a parallax scroll node with its scroll values: how far it jumps when it wraps,
 // the position it was given, its own velocity and its parallax ratio per axis.
 #include "engine/base/GEGeometry.h"
+#include "engine/base/GERetained.h"
 #include "engine/nodes/GELayer.h"
 
 namespace ge {
@@ -32,7 +33,7 @@ public:
     virtual const GEPoint& getRatio() const { return m_obRatio; }
     virtual void setBuffer(const GEPoint& buffer) { m_obBuffer = buffer; }
     virtual const GEPoint& getBuffer() const { return m_obBuffer; }
-    // The sprite (retained).
+    // The sprite.
     virtual void setChild(GENode* child);
     virtual GENode* getChild() const { return m_pChild; }
 
@@ -42,7 +43,7 @@ private:
     GEPoint m_obRelVelocity;
     GEPoint m_obRatio;
     GEPoint m_obBuffer;
-    GENode* m_pChild;
+    ge::GERetained<GENode> m_pChild;
 };
 
 } // namespace ge

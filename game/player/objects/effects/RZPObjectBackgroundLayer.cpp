@@ -48,13 +48,12 @@ RZPObjectBackgroundLayer* RZPObjectBackgroundLayer::create(RZModelObjectBackgrou
 }
 
 RZPObjectBackgroundLayer::RZPObjectBackgroundLayer(RZModelObjectBackground* model)
-    : m_pBackgroundModel(model), m_pParallaxNode(nullptr)
+    : m_pBackgroundModel(model)
 {
     m_uType = RZPObjectTypeBackgroundLayer;
-    m_pParallaxNode = GEParallaxScrollNode::create();
+    m_pParallaxNode.set(GEParallaxScrollNode::create());
     if (!m_pParallaxNode)
         return;
-    m_pParallaxNode->retain();
     m_pParallaxNode->setAnchorPoint(GEPoint(0.5f, 0.5f));
 
     RZModelSpriteContainer* image = model ? model->sprite() : nullptr;
@@ -118,10 +117,7 @@ RZPObjectBackgroundLayer::RZPObjectBackgroundLayer(RZModelObjectBackground* mode
     addChild(m_pParallaxNode);
 }
 
-RZPObjectBackgroundLayer::~RZPObjectBackgroundLayer()
-{
-    GE_SAFE_RELEASE(m_pParallaxNode);
-}
+RZPObjectBackgroundLayer::~RZPObjectBackgroundLayer() = default;
 
 void RZPObjectBackgroundLayer::update(float dt)
 {

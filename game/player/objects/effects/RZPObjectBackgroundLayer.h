@@ -5,6 +5,7 @@
 // never deletes it. A scale of 0 or less and a large tiling offset give a bounded number of
 // sprites, never an endless loop.
 #include "engine/base/GEGeometry.h"
+#include "engine/base/GERetained.h"
 #include "game/player/objects/RZPObject.h"
 
 namespace ge {
@@ -33,7 +34,7 @@ public:
 
 private:
     RZModelObjectBackground* m_pBackgroundModel;
-    // Retained; also a child of the layer.
-    ge::GEParallaxScrollNode* m_pParallaxNode;
+    // Also a child of the layer.
+    ge::GERetained<ge::GEParallaxScrollNode> m_pParallaxNode;
     ge::GEPoint m_obStartPosition;
 };

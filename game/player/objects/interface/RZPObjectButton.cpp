@@ -24,7 +24,7 @@ RZPObjectButton* RZPObjectButton::create(GENode* normal, GENode* selected, GENod
 }
 
 RZPObjectButton::RZPObjectButton()
-    : m_pPressedCallback(nullptr), m_pReleasedCallback(nullptr), m_pListener(nullptr), m_fAutohideTime(0.0f),
+    : m_pPressedCallback(nullptr), m_pReleasedCallback(nullptr), m_fAutohideTime(0.0f),
       m_fAutohideElapsed(0.0f), m_bAutohidden(false), m_nKeyboardKey(-1)
 {
 }
@@ -33,7 +33,6 @@ RZPObjectButton::~RZPObjectButton()
 {
     if (m_nKeyboardKey != -1)
         RZPInputController::removeKeyBinding(m_nKeyboardKey, this);
-    GE_SAFE_RELEASE(m_pListener);
 }
 
 void RZPObjectButton::update(float dt)
@@ -86,9 +85,7 @@ void RZPObjectButton::setAutohide(float seconds)
 
 void RZPObjectButton::setTarget(GEObject* listener, ObjectFunction pressed, ObjectFunction released)
 {
-    GE_SAFE_RETAIN(listener);
-    GE_SAFE_RELEASE(m_pListener);
-    m_pListener = listener;
+    m_pListener.set(listener);
     m_pPressedCallback = pressed;
     m_pReleasedCallback = released;
 }

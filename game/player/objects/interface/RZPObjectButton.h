@@ -8,6 +8,7 @@
 // The pressed/released listener is retained: control buttons are bound to the input controller,
 // which the game field destroys when it goes, and a button must never call a controller that is
 // gone (a field made while another one still lives, then dropped, destroys the shared controller).
+#include "engine/base/GERetained.h"
 #include "engine/nodes/GEMenuItem.h"
 #include "engine/nodes/GESelector.h"
 
@@ -50,7 +51,7 @@ public:
 protected:
     ge::ObjectFunction m_pPressedCallback;
     ge::ObjectFunction m_pReleasedCallback;
-    ge::GEObject* m_pListener;
+    ge::GERetained<ge::GEObject> m_pListener;
     float m_fAutohideTime;
     float m_fAutohideElapsed;
     bool m_bAutohidden;

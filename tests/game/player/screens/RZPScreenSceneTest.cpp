@@ -453,7 +453,7 @@ protected:
         }
     }
 
-    const std::vector<RZPObject*>& objects() const { return scene->camera()->objectList(); }
+    const std::vector<ge::GERetained<RZPObject>>& objects() const { return scene->camera()->objectList(); }
 
     RZPScreenScene* scene = nullptr;
 };
