@@ -697,8 +697,8 @@ ge::GERect pixelBoxOf(ge::GENode* node)
 // The main menu on show when its window is resized to 1200 x 500 (2.4:1, the design area widened
 // to 1536 points, 200 of them each side of the 1136 of the layout) and then to 852 x 640 (4:3,
 // narrower than the 960 x 640 it was built in): each time, every element stands where a menu
-// built for that shape puts it, those stuck to an edge of the visible area included (the bottom
-// row of round buttons, the coin and distance counters).
+// built for that shape puts it, those stuck to an edge of the visible area included (PLAY and
+// CONTINUE keep their distance to the right edge, the counters theirs to the top corners).
 TEST_F(AppControllerWindowTest, TheMenuOnShowIsLaidOutAgainForEachNewShapeOfTheWindow)
 {
     struct Shape {
