@@ -540,6 +540,11 @@ GEPoint GEDirector::getVisibleOrigin() const
 
 // --- Statistics ---------------------------------------------------------------------------------
 
+void GEDirector::visibleAreaDidChange()
+{
+    GENotificationCenter::sharedNotificationCenter()->postNotification(kEventVisibleAreaDidChange);
+}
+
 void GEDirector::createStatsLabel()
 {
     if (m_bStatsLabelsCreated) {

@@ -136,6 +136,10 @@ public:
     float getContentScaleFactor() const { return m_fContentScaleFactor; }
     GEPoint contentOffset() const { return m_obContentOffset; }
     void setContentOffset(const GEPoint& offset) { m_obContentOffset = offset; }
+    // The view has laid a resized frame out (window size, visible area and content offset are
+    // the new ones): posts kEventVisibleAreaDidChange, on which the screens on show lay
+    // themselves out again.
+    void visibleAreaDidChange();
 
     // A point in view coordinates (design points, origin top-left) to GL coordinates (origin
     // bottom-left), through the current projection and model-view matrices.

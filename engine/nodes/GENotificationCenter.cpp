@@ -1,6 +1,7 @@
 #include "engine/nodes/GENotificationCenter.h"
 
 #include <cstring>
+#include <vector>
 
 namespace ge {
 namespace {
@@ -68,6 +69,27 @@ void GENotificationCenter::removeObserver(GEObject* target, const char* name)
             m_observers->removeObjectAtIndex(i);
             return;
         }
+    }
+}
+
+void GENotificationCenter::postNotification(const char* name, GEObject* sender)
+{
+    if (!name)
+        return;
+    // A callback may add or remove observers (a screen that goes, or one that is made): the walk
+    // is over a retained copy, and each observer is asked only while it is still registered.
+    std::vector<GENotificationObserver*> called;
+    for (GEObject* object : *m_observers) {
+        auto* observer = static_cast<GENotificationObserver*>(object);
+        if (std::strcmp(observer->getName(), name) == 0) {
+            observer->retain();
+            called.push_back(observer);
+        }
+    }
+    for (GENotificationObserver* observer : called) {
+        if (m_observers->containsObject(observer) && observer->getTarget() && observer->getSelector())
+            (observer->getTarget()->*observer->getSelector())(sender);
+        observer->release();
     }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The process-wide list of notification observers (target, callback, name). Texture atlases
-// register for "event_come_to_foreground"; nothing in the system posts a notification, so the
-// observers are kept but never called. The director's purge destroys the centre.
+// register for "event_come_to_foreground", which nothing posts; the director posts
+// kEventVisibleAreaDidChange when the GL view has laid a resized frame out (a new window size and
+// visible area), so that the screen on show lays itself out again. The director's purge destroys
+// the centre.
 #include <string>
 
 #include "engine/base/GEArray.h"
@@ -9,6 +11,10 @@
 #include "engine/nodes/GESelector.h"
 
 namespace ge {
+
+// Posted (with a null sender) after the frame's new size has been laid out under the resolution
+// policy: the director's window size, visible size and origin and content offset are the new ones.
+constexpr const char* kEventVisibleAreaDidChange = "event_visible_area_did_change";
 
 class GENotificationObserver : public GEObject {
 public:
@@ -44,6 +50,10 @@ public:
     // Removes the first observer with this target and name.
     void removeObserver(GEObject* target, const char* name);
     bool observerExisted(GEObject* target, const char* name) const;
+    // Calls every observer of the name, in the order they were added, with the sender. An
+    // observer removed by an earlier callback of the same post is not called; one added during
+    // the post waits for the next.
+    void postNotification(const char* name, GEObject* sender = nullptr);
 
     GEArray* getObservers() const { return m_observers; }
 

@@ -69,6 +69,8 @@ void GEEGLViewProtocol::frameSizeDidChange(float width, float height)
     }
     m_obScreenSize = GESize(width, height);
     setDesignResolutionSize(m_obRequestedDesignSize.width, m_obRequestedDesignSize.height, m_eResolutionPolicy);
+    // What is on show was laid out for the old shape: its screens place their elements again.
+    GEDirector::sharedDirector()->visibleAreaDidChange();
 }
 
 GESize GEEGLViewProtocol::getVisibleSize() const

@@ -56,7 +56,8 @@ public:
     // asked for last is laid out again on it under the same policy (viewport, scale, the
     // director's size), so the picture fills or is letterboxed as the policy says. Without a
     // design resolution yet, the same as setFrameSize. Nothing for a size that is not a positive
-    // finite number.
+    // finite number. Once laid out, the director announces the new visible area
+    // (GEDirector::visibleAreaDidChange).
     void frameSizeDidChange(float width, float height);
     virtual void setTouchDelegate(EGLTouchDelegate* delegate) { m_pDelegate = delegate; }
     EGLTouchDelegate* getTouchDelegate() const { return m_pDelegate; }

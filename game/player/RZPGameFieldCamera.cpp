@@ -103,12 +103,17 @@ void RZPGameFieldCamera::initPhysics(b2World*) {}
 
 void RZPGameFieldCamera::reset()
 {
+    layOutObjectFrame();
+    m_obDeltaMove = GEPointZero;
+    m_obFocusPoint = GEPointZero;
+}
+
+void RZPGameFieldCamera::layOutObjectFrame()
+{
     const GESize window = GEDirector::sharedDirector()->getWinSize();
     const GERect fractions = m_pGeneralSettings->objectFrameRect();
     m_obObjectFrame = GERect(fractions.origin.x * window.width, fractions.origin.y * window.height,
                              fractions.size.width * window.width, fractions.size.height * window.height);
-    m_obDeltaMove = GEPointZero;
-    m_obFocusPoint = GEPointZero;
 }
 
 void RZPGameFieldCamera::initBatchNodeMode()

@@ -3,6 +3,9 @@
 // and restoring the progress, and the orientation answers.
 #include "app/AppController.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -29,16 +32,21 @@
 #include "engine/base/GEUserDefault.h"
 #include "engine/nodes/GEDirector.h"
 #include "engine/nodes/GEScene.h"
+#include "engine/render/GESprite.h"
 #include "engine/platform/EAGLView.h"
 #include "engine/platform/GEEGLView.h"
 #include "engine/render/GETextureCache.h"
 #include "game/model/RZModelController.h"
+#include "game/model/interface/RZModelObjectImage.h"
+#include "game/model/interface/RZModelObjectLabel.h"
 #include "game/model/interface/RZModelScreen.h"
 #include "game/model/settings/RZModelGeneralSettings.h"
 #include "game/player/RZPAppDelegate.h"
 #include "game/player/RZPInputController.h"
 #include "game/player/RZPSettingsController.h"
+#include "game/player/objects/RZPObjectAssetCharacter.h"
 #include "game/player/objects/interface/RZPObjectButton.h"
+#include "game/player/objects/interface/RZPObjectText.h"
 #include "game/player/screens/RZPScreenGameField.h"
 #include "game/player/screens/RZPScreen.h"
 #include "game/player/screens/RZPScreenMainMenu.h"
@@ -605,6 +613,287 @@ TEST_F(AppControllerWindowTest, AResizedWindowIsFilledByTheGameUnderItsPolicyAnd
     EXPECT_GT(litShare(rgba, kWidth, kHeight, kWidth - 200, kWidth), 0.9);
     EXPECT_GT(litShare(rgba, kWidth, kHeight, 0, 100), 0.9);
     EXPECT_TRUE(infoOpened) << "a click at " << infoPixel.x << "," << infoPixel.y << " opened no information screen";
+}
+
+// Where an element of a screen stands in its parent: a text's label inside its node, any other
+// node itself.
+ge::GEPoint placeOf(ge::GENode* node)
+{
+    if (auto* text = ge::geDynamicCast<RZPObjectText>(node))
+        if (ge::GENode* label = text->getChildByTag(RZPObjectText::kLabelTag))
+            return label->getPosition();
+    return node->getPosition();
+}
+
+bool sticksToEdge(RZModelObject* model)
+{
+    if (auto* image = ge::geDynamicCast<RZModelObjectImage>(model))
+        return image->isStickToEdge();
+    auto* label = ge::geDynamicCast<RZModelObjectLabel>(model);
+    return label && label->isStickToEdge();
+}
+
+// The elements of the screen on show that stand elsewhere than in a screen of the same model
+// built now, for the window's present shape (a bare screen: its elements only, never entered).
+// Elements whose model moves them in time are left out: the screen on show is further in its
+// time than a new one. `sticking` counts the compared elements that stick to an edge.
+std::vector<std::string> elementsPlacedOtherwiseThanANewBuild(RZPScreen* shown, int* sticking)
+{
+    std::vector<std::string> misplaced;
+    *sticking = 0;
+    auto* fresh = new RZPScreen();
+    fresh->load(shown->screenModel()->name().m_sString);
+    for (const auto& [model, node] : shown->nodeMap()) {
+        ge::GENode* built = fresh->nodeForModel(model);
+        if (!built || !model->position(0.0f).equals(model->position(600.0f)))
+            continue;
+        *sticking += sticksToEdge(model) ? 1 : 0;
+        const ge::GEPoint a = placeOf(node);
+        const ge::GEPoint b = placeOf(built);
+        if (std::fabs(a.x - b.x) > 0.01f || std::fabs(a.y - b.y) > 0.01f) {
+            char entry[200];
+            std::snprintf(entry, sizeof entry, "%s at (%.1f, %.1f), built now at (%.1f, %.1f)",
+                          model->name().m_sString.c_str(), a.x, a.y, b.x, b.y);
+            misplaced.push_back(entry);
+        }
+    }
+    fresh->release();
+    return misplaced;
+}
+
+// The pixels of the view (origin top-left) that the node's visible sprites cover (labels are
+// sprites of their letters), as the director draws them: world space shifted by the content
+// offset, through the engine view's scale and viewport. An empty rectangle when none is shown.
+ge::GERect pixelBoxOf(ge::GENode* node)
+{
+    ge::GEEGLView* view = ge::GEEGLView::sharedOpenGLView();
+    const ge::GEPoint offset = ge::GEDirector::sharedDirector()->contentOffset();
+    const ge::GERect& viewport = view->getViewPortRect();
+    float left = 1e9f, right = -1e9f, top = 1e9f, bottom = -1e9f;
+    std::function<void(ge::GENode*)> visit = [&](ge::GENode* at) {
+        if (!at->isVisible())
+            return;
+        if (auto* sprite = ge::geDynamicCast<ge::GESprite>(at); sprite && sprite->getDisplayedOpacity() > 0) {
+            const ge::GESize& size = sprite->getContentSize();
+            for (const ge::GEPoint& corner : {ge::GEPoint(0, 0), ge::GEPoint(size.width, 0),
+                                              ge::GEPoint(0, size.height), ge::GEPoint(size.width, size.height)}) {
+                const ge::GEPoint world = sprite->convertToWorldSpace(corner) + offset;
+                const float x = world.x * view->getScaleX() + viewport.origin.x;
+                const float y = (view->getDesignResolutionSize().height - world.y) * view->getScaleY() + viewport.origin.y;
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+        if (ge::GEArray* children = at->getChildren())
+            for (ge::GEObject* child : *children)
+                visit(static_cast<ge::GENode*>(child));
+    };
+    visit(node);
+    return right < left ? ge::GERect() : ge::GERect(left, top, right - left, bottom - top);
+}
+
+// The main menu on show when its window is resized to 1200 x 500 (2.4:1, the design area widened
+// to 1536 points, 200 of them each side of the 1136 of the layout) and then to 852 x 640 (4:3,
+// narrower than the 960 x 640 it was built in): each time, every element stands where a menu
+// built for that shape puts it, those stuck to an edge of the visible area included (PLAY and
+// CONTINUE keep their distance to the right edge, the counters theirs to the top corners).
+TEST_F(AppControllerWindowTest, TheMenuOnShowIsLaidOutAgainForEachNewShapeOfTheWindow)
+{
+    struct Shape {
+        int width;
+        int height;
+    };
+    const std::vector<Shape> shapes = {{1200, 500}, {852, 640}};
+    size_t next = 0;
+    long stageFrame = -1;
+    struct Seen {
+        std::vector<std::string> misplaced;
+        int sticking = 0;
+        float winWidth = 0;
+    };
+    std::vector<Seen> seen;
+    run(kLoadingFrames + 1200, [&](ge::EAGLView& view, long framesRun) {
+        SDL_Window* window = SDL_GL_GetCurrentWindow();
+        auto* menu = ge::geDynamicCast<RZPScreenMainMenu>(RZPScreen::getRunningScreen());
+        if (!window || !menu || next > shapes.size())
+            return;
+        if (next == shapes.size()) {
+            next++;
+            pushQuit();
+            return;
+        }
+        const Shape& shape = shapes[next];
+        if (stageFrame < 0) {
+            SDL_SetWindowSize(window, shape.width, shape.height);
+            stageFrame = framesRun;
+            return;
+        }
+        // A few frames drawn at the new size.
+        if (view.surfaceSize().width != shape.width || view.surfaceSize().height != shape.height) {
+            stageFrame = framesRun;
+            return;
+        }
+        if (framesRun < stageFrame + 5)
+            return;
+        Seen now;
+        now.misplaced = elementsPlacedOtherwiseThanANewBuild(menu, &now.sticking);
+        now.winWidth = ge::GEDirector::sharedDirector()->getWinSize().width;
+        seen.push_back(now);
+        next++;
+        stageFrame = -1;
+    });
+    ASSERT_EQ(seen.size(), shapes.size()) << "the window never took the shape " << next;
+    const std::vector<float> widths = {1536, 852};
+    for (size_t i = 0; i < seen.size(); i++) {
+        SCOPED_TRACE(i);
+        EXPECT_FLOAT_EQ(seen[i].winWidth, widths[i]);
+        EXPECT_GE(seen[i].sticking, 3) << "too few elements stuck to an edge were compared";
+        EXPECT_TRUE(seen[i].misplaced.empty()) << testing::PrintToString(seen[i].misplaced);
+    }
+}
+
+// A run of the game resized while it runs, to a narrower 4:3 window (852 x 640) and then to a
+// wide 1200 x 500 one: the run goes on (the same run, its distance still rising, its coins kept,
+// its runner alive) and its HUD is laid out for each new shape, as a field built for it, every
+// shown picture and text of it inside the window.
+TEST_F(AppControllerWindowTest, ARunningGameResizedGoesOnWithItsHudInsideTheNewWindow)
+{
+    game.setRandomSeed(1);
+    struct Shape {
+        int width;
+        int height;
+    };
+    const std::vector<Shape> shapes = {{852, 640}, {1200, 500}};
+    enum class Stage { menu, running, resizing, settled, done } stage = Stage::menu;
+    size_t next = 0;
+    long stageFrame = -1;
+    ge::GEPoint pressed;
+    RZPScreenGameField* runField = nullptr;
+    struct Seen {
+        std::vector<std::string> misplaced;
+        std::vector<std::string> outside;
+        int sticking = 0;
+        float distanceBefore = 0;
+        std::vector<float> distancesAfter;
+        int coinsBefore = 0;
+        int coinsAfter = 0;
+        bool sameField = false;
+        bool runnerAlive = false;
+        bool gameOver = true;
+    };
+    std::vector<Seen> seen;
+    auto runnerAlive = [] {
+        RZPInputController* input = RZPInputController::existing();
+        ge::GEArray* characters = input ? input->characters() : nullptr;
+        if (!characters || characters->count() == 0)
+            return false;
+        for (ge::GEObject* object : *characters) {
+            auto* character = ge::geDynamicCast<RZPObjectAssetCharacter>(object);
+            if (!character || character->state() == RZPObjectStateDead)
+                return false;
+        }
+        return true;
+    };
+    run(kLoadingFrames + 2000, [&](ge::EAGLView& view, long framesRun) {
+        SDL_Window* window = SDL_GL_GetCurrentWindow();
+        if (!window || stage == Stage::done)
+            return;
+        if (stage == Stage::menu && stageFrame >= 0 && framesRun == stageFrame + 2)
+            pushMouse(window, pressed, false);
+        RZPScreenGameField* field = RZPScreenGameField::shared();
+        switch (stage) {
+        case Stage::menu:
+            if (stageFrame < 0) {
+                auto* menu = ge::geDynamicCast<RZPScreenMainMenu>(RZPScreen::getRunningScreen());
+                if (RZPObjectButton* play = menu ? menu->getButton("kStartButton") : nullptr) {
+                    pressed = pixelOf(play);
+                    pushMouse(window, pressed, true);
+                    stageFrame = framesRun;
+                }
+            } else if (field && RZPScreen::getRunningScreen() == field) {
+                runField = field;
+                stage = Stage::running;
+                stageFrame = framesRun;
+            }
+            return;
+        case Stage::running:
+            // A second into the run (and a second after the previous shape): the next shape.
+            if (framesRun < stageFrame + 60)
+                return;
+            seen.push_back({});
+            seen.back().distanceBefore = RZPSettingsController::shared()->runDistance();
+            seen.back().coinsBefore = RZPSettingsController::shared()->runCoins();
+            SDL_SetWindowSize(window, shapes[next].width, shapes[next].height);
+            stage = Stage::resizing;
+            stageFrame = framesRun;
+            return;
+        case Stage::resizing:
+            if (view.surfaceSize().width != shapes[next].width || view.surfaceSize().height != shapes[next].height) {
+                if (framesRun > stageFrame + 300) {
+                    stage = Stage::done;
+                    pushQuit();
+                }
+                return;
+            }
+            stage = Stage::settled;
+            stageFrame = framesRun;
+            return;
+        case Stage::settled: {
+            Seen& now = seen.back();
+            if ((framesRun - stageFrame) % 10 == 0)
+                now.distancesAfter.push_back(RZPSettingsController::shared()->runDistance());
+            if (framesRun < stageFrame + 30)
+                return;
+            now.sameField = field == runField && RZPScreen::getRunningScreen() == runField;
+            now.runnerAlive = runnerAlive();
+            now.gameOver = field ? field->isGameOver() : true;
+            now.coinsAfter = RZPSettingsController::shared()->runCoins();
+            if (field) {
+                now.misplaced = elementsPlacedOtherwiseThanANewBuild(field, &now.sticking);
+                for (const auto& [model, node] : field->nodeMap()) {
+                    const ge::GERect box = pixelBoxOf(node);
+                    if (box.size.width <= 0.0f)
+                        continue;
+                    if (box.getMinX() < -1.0f || box.getMaxX() > shapes[next].width + 1.0f || box.getMinY() < -1.0f ||
+                        box.getMaxY() > shapes[next].height + 1.0f) {
+                        char entry[200];
+                        std::snprintf(entry, sizeof entry, "%s over pixels %.0f..%.0f x %.0f..%.0f",
+                                      model->name().m_sString.c_str(), box.getMinX(), box.getMaxX(), box.getMinY(),
+                                      box.getMaxY());
+                        now.outside.push_back(entry);
+                    }
+                }
+            }
+            next++;
+            stage = next < shapes.size() ? Stage::running : Stage::done;
+            stageFrame = framesRun;
+            if (stage == Stage::done)
+                pushQuit();
+            return;
+        }
+        case Stage::done:
+            return;
+        }
+    });
+    ASSERT_EQ(stage, Stage::done);
+    ASSERT_EQ(seen.size(), shapes.size()) << "the window never took the shape " << next;
+    for (size_t i = 0; i < seen.size(); i++) {
+        SCOPED_TRACE(i);
+        const Seen& now = seen[i];
+        EXPECT_TRUE(now.sameField) << "the run was left or built again";
+        EXPECT_FALSE(now.gameOver);
+        EXPECT_TRUE(now.runnerAlive);
+        EXPECT_GE(now.coinsAfter, now.coinsBefore);
+        ASSERT_EQ(now.distancesAfter.size(), 3u);
+        EXPECT_GT(now.distancesAfter[0], now.distanceBefore);
+        EXPECT_GT(now.distancesAfter[1], now.distancesAfter[0]);
+        EXPECT_GT(now.distancesAfter[2], now.distancesAfter[1]);
+        EXPECT_GE(now.sticking, 3) << "too few elements stuck to an edge were compared";
+        EXPECT_TRUE(now.misplaced.empty()) << testing::PrintToString(now.misplaced);
+        EXPECT_TRUE(now.outside.empty()) << testing::PrintToString(now.outside);
+    }
 }
 
 // The full-screen setting of the saved progress makes the window cover the X screen from the

@@ -7,6 +7,7 @@
 #include "engine/base/GEArray.h"
 #include "engine/nodes/GEDirector.h"
 #include "engine/nodes/GEMenu.h"
+#include "engine/nodes/GENotificationCenter.h"
 #include "engine/nodes/GEScene.h"
 #include "engine/render/GELabelBMFont.h"
 #include "engine/render/GESprite.h"
@@ -82,8 +83,10 @@ RZPScreen::RZPScreen()
 RZPScreen::~RZPScreen()
 {
     RZLog("[RZPScreen] - dealloc ");
+    GENotificationCenter::sharedNotificationCenter()->removeObserver(this, kEventVisibleAreaDidChange);
     // The placed nodes go before the layer that shows them.
     m_nodeMap.clear();
+    m_customVectorLabels.clear();
 }
 
 bool RZPScreen::load(const std::string& name)
@@ -257,7 +260,34 @@ bool RZPScreen::init()
     bindButton("kGameServices", object_selector(RZPScreen::gameServicesButtonAction));
     bindSoundButtons(object_selector(RZPScreen::soundOffAction), object_selector(RZPScreen::soundOnAction));
     showAds();
+    GENotificationCenter::sharedNotificationCenter()->addObserver(
+        this, object_selector(RZPScreen::visibleAreaDidChange), kEventVisibleAreaDidChange, nullptr);
     return true;
+}
+
+void RZPScreen::visibleAreaDidChange(GEObject*)
+{
+    // What a build takes from the visible area: the layer's size (the window's), each button's
+    // menu covering the window, and the places of the elements that stick to an edge.
+    const GESize window = GEDirector::sharedDirector()->getWinSize();
+    setContentSize(window);
+    for (auto& [model, node] : m_nodeMap) {
+        if (auto* image = geDynamicCast<RZPObjectImage>(node)) {
+            image->placeForVisibleArea();
+        } else if (auto* text = geDynamicCast<RZPObjectText>(node)) {
+            text->placeForVisibleArea();
+        } else if (auto* button = geDynamicCast<RZPObjectButton>(node)) {
+            if (GENode* menu = button->getParent(); menu && menu->getTag() == kButtonMenuTag)
+                menu->setContentSize(window);
+            auto* buttonModel = geDynamicCast<RZModelObjectButton>(model);
+            if (buttonModel && buttonModel->isStickToEdge())
+                button->setPosition(buttonModel->autoAlignedPosition(0.0f));
+        }
+    }
+    for (auto& [model, label] : m_customVectorLabels) {
+        if (model->isStickToEdge())
+            label->setPosition(model->autoAlignedPosition(0.0f));
+    }
 }
 
 void RZPScreen::update(float dt)
@@ -696,7 +726,8 @@ void RZPScreen::addCustomVectors()
         // The model's label belongs to the caller (count 1).
         if (GELabelBMFont* label = model->getLabel()) {
             addChild(label, kUiLayerZOrder);
-            label->release();
+            // The reference of the model's hand-over is kept for laying the label out again.
+            m_customVectorLabels.emplace_back(model, GERetained<GELabelBMFont>::adopt(label));
         }
     }
 }

@@ -6,7 +6,8 @@
 // layer. The base binds the buttons every screen shares (coin shop, game services, sound off and
 // on), runs the screen's ad policy (banners and interstitials every Nth showing, counted in the
 // screen model), plays the screen's music, opens child screens over itself and handles going back
-// from them.
+// from them. When the visible area changes shape (a resized window) the screen on show places
+// again what it laid out against it (visibleAreaDidChange), and so does every overlay open on it.
 //
 // Buttons are bound by their model's action key: bindButton for screen actions (the activate
 // target), bindControlButton for pressed/released pairs. A key that no button has is skipped.
@@ -21,10 +22,12 @@
 #include "engine/nodes/GESelector.h"
 
 namespace ge {
+class GELabelBMFont;
 class GEScene;
 }
 class RZModelAssetPowerup;
 class RZModelObject;
+class RZModelObjectLabel;
 class RZModelScreen;
 class RZPObjectButton;
 class RZPScreenScene;
@@ -95,6 +98,12 @@ public:
     virtual void activatePowerup(RZModelAssetPowerup* powerup, bool aboveCharacter);
     virtual void coinShopAction(ge::GEObject* sender);
     virtual void gameServicesButtonAction(ge::GEObject* sender);
+    // The visible area has a new shape (kEventVisibleAreaDidChange, observed from init on): the
+    // screen's size and every element that sticks to an edge of the visible area (buttons,
+    // images, texts, custom-vector labels) take the places a screen built now would give them;
+    // everything else (times, states, what is shown or hidden) stays. Scene screens also lay
+    // out their camera's view again.
+    virtual void visibleAreaDidChange(ge::GEObject* sender = nullptr);
 
     // Button actions of every screen.
     void soundOffAction(ge::GEObject* sender);
@@ -135,6 +144,8 @@ protected:
     // Children of their menus in the UI layer.
     RZPObjectButton* m_pSoundOnButton;
     RZPObjectButton* m_pSoundOffButton;
+    // The custom-vector labels added to the screen, with their models.
+    std::vector<std::pair<RZModelObjectLabel*, ge::GERetained<ge::GELabelBMFont>>> m_customVectorLabels;
 
 private:
     // Makes the node of one child model (null for classes that make none).

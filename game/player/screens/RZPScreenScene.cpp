@@ -205,6 +205,24 @@ bool RZPScreenScene::init()
     return true;
 }
 
+void RZPScreenScene::visibleAreaDidChange(GEObject* sender)
+{
+    RZPScreen::visibleAreaDidChange(sender);
+    if (m_pCamera)
+        m_pCamera->layOutObjectFrame();
+    // The flash covers the window with a margin: scaled to the new one, a solid colour looks the
+    // same as one made at that size.
+    const GESize window = GEDirector::sharedDirector()->getWinSize();
+    if (m_pFlashSprite) {
+        const GESize made = m_pFlashSprite->getContentSize();
+        if (made.width > 0.0f && made.height > 0.0f) {
+            m_pFlashSprite->setScaleX(window.width * kFlashSpriteScale / made.width);
+            m_pFlashSprite->setScaleY(window.height * kFlashSpriteScale / made.height);
+        }
+        m_pFlashSprite->setPosition(GEPoint(window.width / 2.0f, window.height / 2.0f));
+    }
+}
+
 void RZPScreenScene::update(float dt)
 {
     RZPScreen::update(dt);

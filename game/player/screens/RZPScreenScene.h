@@ -82,6 +82,9 @@ public:
     // Screen update, physics step, camera, flash, shake, scheduled creations, creation queue.
     void update(float dt) override;
     void visit() override;
+    // The screen's elements, then the camera's object frame and the flash sprite, for the new
+    // window size; the world, its objects and the camera's place stay.
+    void visibleAreaDidChange(ge::GEObject* sender = nullptr) override;
 
     // New virtual operations, in this order.
     // The camera's update with the (fixed) time; the game field does more.

@@ -1,6 +1,7 @@
 #include "engine/nodes/GENotificationCenter.h"
 
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,26 @@ namespace {
 class Listener : public GEObject {
 public:
     void comeToForeground(GEObject*) {}
+};
+
+// Notes each call in a shared journal; may remove or add an observer from inside its call, as a
+// screen does that closes another or opens a new one.
+class Recorder : public GEObject {
+public:
+    Recorder(std::vector<std::string>* journal, std::string name) : journal(journal), name(std::move(name)) {}
+    void notified(GEObject* sender)
+    {
+        journal->push_back(name + (sender ? "+sender" : ""));
+        if (removes)
+            GENotificationCenter::sharedNotificationCenter()->removeObserver(removes, "resized");
+        if (adds)
+            GENotificationCenter::sharedNotificationCenter()->addObserver(adds, object_selector(Recorder::notified),
+                                                                          "resized", nullptr);
+    }
+    std::vector<std::string>* journal;
+    std::string name;
+    Recorder* removes = nullptr;
+    Recorder* adds = nullptr;
 };
 
 class NotificationCenterTest : public testing::Test {
@@ -63,6 +84,37 @@ TEST_F(NotificationCenterTest, PurgeForgetsTheInstance)
     GENotificationCenter::purgeNotificationCenter();
     center = GENotificationCenter::sharedNotificationCenter();
     EXPECT_EQ(center->getObservers()->count(), 0u);
+}
+
+// A post calls the observers of its name in the order they came, with the sender; an observer
+// that an earlier call of the same post removes is not called (its target may be gone), and one
+// added during the post is called from the next post on.
+TEST_F(NotificationCenterTest, APostCallsTheObserversOfItsNameAsTheyStandDuringTheWalk)
+{
+    std::vector<std::string> journal;
+    Recorder first(&journal, "first"), second(&journal, "second"), third(&journal, "third"), late(&journal, "late"),
+        other(&journal, "other");
+    first.removes = &second;
+    first.adds = &late;
+    for (Recorder* recorder : {&first, &second, &third})
+        center->addObserver(recorder, object_selector(Recorder::notified), "resized", nullptr);
+    center->addObserver(&other, object_selector(Recorder::notified), "other name", nullptr);
+
+    center->postNotification("resized");
+    EXPECT_EQ(journal, (std::vector<std::string>{"first", "third"}));
+
+    journal.clear();
+    first.removes = nullptr;
+    first.adds = nullptr;
+    center->postNotification("resized", &other);
+    EXPECT_EQ(journal, (std::vector<std::string>{"first+sender", "third+sender", "late+sender"}));
+
+    journal.clear();
+    center->postNotification(nullptr);
+    center->postNotification("nobody");
+    EXPECT_TRUE(journal.empty());
+    // Observers are not kept alive by a post either.
+    EXPECT_EQ(first.retainCount(), 1u);
 }
 
 } // namespace

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/GESet.h"
+#include "engine/nodes/GEDirector.h"
+#include "engine/nodes/GENotificationCenter.h"
 #include "engine/nodes/GETouch.h"
 #include "engine/nodes/GETouchDelegateProtocol.h"
 #include "host/gl/EGLSurfacelessContext.h"
@@ -251,6 +253,50 @@ TEST_F(ViewProtocolTest, AFrameResizedBeforeAnyDesignResolutionIsTheDesignArea)
     view->frameSizeDidChange(std::numeric_limits<float>::infinity(), 720);
     view->frameSizeDidChange(std::numeric_limits<float>::quiet_NaN(), 720);
     EXPECT_FLOAT_EQ(view->getFrameSize().width, 1280);
+}
+
+// What the screens on show see when the view tells them that the visible area changed: the
+// director's window size and the view's visible area at that moment.
+class VisibleAreaWatcher : public GEObject {
+public:
+    void changed(GEObject*)
+    {
+        GEDirector* director = GEDirector::sharedDirector();
+        seen.push_back({director->getWinSize(), director->getVisibleOrigin(), director->getVisibleSize()});
+    }
+    struct Seen {
+        GESize winSize;
+        GEPoint visibleOrigin;
+        GESize visibleSize;
+    };
+    std::vector<Seen> seen;
+};
+
+// A resized frame is announced once per new size, after the new layout is in place (so that
+// what lays itself out again reads the new window size and visible area); the first layout, a
+// size that does not change and a size that is no size announce nothing.
+TEST_F(ViewProtocolTest, AResizedFrameAnnouncesTheNewVisibleAreaOnceItIsLaidOut)
+{
+    VisibleAreaWatcher watcher;
+    GENotificationCenter* center = GENotificationCenter::sharedNotificationCenter();
+    center->addObserver(&watcher, object_selector(VisibleAreaWatcher::changed), kEventVisibleAreaDidChange, nullptr);
+    attach(960, 640);
+    view->setDesignResolutionSize(1136, 640, kPolicyCover);
+    view->frameSizeDidChange(960, 640);
+    view->frameSizeDidChange(0, 640);
+    view->frameSizeDidChange(std::numeric_limits<float>::quiet_NaN(), 640);
+    EXPECT_TRUE(watcher.seen.empty());
+
+    // 1200 x 500 under cover: scale 1200 / 1136, the visible height 500 / that.
+    view->frameSizeDidChange(1200, 500);
+    view->frameSizeDidChange(1200, 500);
+    center->removeObserver(&watcher, kEventVisibleAreaDidChange);
+    ASSERT_EQ(watcher.seen.size(), 1u);
+    const float scale = 1200.0f / 1136.0f;
+    EXPECT_FLOAT_EQ(watcher.seen[0].winSize.width, 1136);
+    EXPECT_FLOAT_EQ(watcher.seen[0].visibleSize.width, 1136);
+    EXPECT_FLOAT_EQ(watcher.seen[0].visibleSize.height, 500.0f / scale);
+    EXPECT_FLOAT_EQ(watcher.seen[0].visibleOrigin.y, (640.0f - 500.0f / scale) / 2.0f);
 }
 
 TEST_F(ViewProtocolTest, AZeroDesignSizeChangesNothing)

@@ -116,11 +116,19 @@ void RZPObjectImage::update(float dt)
     const GEPoint scale = m_pImageModel->scale(m_fTime);
     setScaleX(scale.x);
     setScaleY(scale.y);
-    setPosition(m_pImageModel->isStickToEdge() ? m_pImageModel->autoAlignedPosition(m_fTime)
-                                                : m_pImageModel->position(m_fTime));
+    if (m_pImageModel->isStickToEdge())
+        placeForVisibleArea();
+    else
+        setPosition(m_pImageModel->position(m_fTime));
     const float opacity = m_pImageModel->opacity(m_fTime);
     if (opacity != 1.0f)
         setChildrenOpacity(this, static_cast<unsigned char>(std::min(std::max(opacity, 0.0f), 1.0f) * 255.0f));
+}
+
+void RZPObjectImage::placeForVisibleArea()
+{
+    if (m_pImageModel && m_pImageModel->isStickToEdge())
+        setPosition(m_pImageModel->autoAlignedPosition(m_fTime));
 }
 
 void RZPObjectImage::reset()

@@ -22,6 +22,9 @@ public:
 
     void setModel(RZModelObjectImage* model);
     void update(float dt) override;
+    // An image that sticks to an edge of the visible area takes its place there again (at the
+    // model's current time): the visible area has changed. Other images stay where they are.
+    void placeForVisibleArea();
     // Time 0, autohide armed again (unless waiting for a touch), children opaque.
     void reset();
     // Arms autohide for a touch inside the image while the model's time is 0; never claims.

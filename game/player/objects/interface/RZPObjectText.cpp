@@ -87,8 +87,10 @@ void RZPObjectText::update(float dt)
     const GEPoint scale = m_pLabelModel->scale(m_fTime);
     label->setScaleX(scale.x);
     label->setScaleY(scale.y);
-    label->setPosition(m_pLabelModel->isStickToEdge() ? m_pLabelModel->autoAlignedPosition(m_fTime)
-                                                       : m_pLabelModel->position(m_fTime));
+    if (m_pLabelModel->isStickToEdge())
+        placeForVisibleArea();
+    else
+        label->setPosition(m_pLabelModel->position(m_fTime));
     const float opacity = std::min(std::max(m_pLabelModel->opacity(m_fTime), 0.0f), 1.0f);
     label->setOpacity(static_cast<unsigned char>(opacity * 255.0f));
 
@@ -99,6 +101,13 @@ void RZPObjectText::update(float dt)
     const char* shown = label->getString();
     if (!shown || text != shown)
         label->setString(text.c_str());
+}
+
+void RZPObjectText::placeForVisibleArea()
+{
+    auto* label = geDynamicCast<GELabelBMFont>(getChildByTag(kLabelTag));
+    if (label && m_pLabelModel && m_pLabelModel->isStickToEdge())
+        label->setPosition(m_pLabelModel->autoAlignedPosition(m_fTime));
 }
 
 RZModelObjectLabel* RZPObjectText::model()

@@ -21,6 +21,9 @@ public:
     // Time, placement from the model at that time, and the bound value's text.
     void update(float dt) override;
     virtual RZModelObjectLabel* model();
+    // A text that sticks to an edge of the visible area takes its place there again (at the
+    // model's current time): the visible area has changed. Other texts stay where they are.
+    void placeForVisibleArea();
 
     const ge::GEString& binding() const { return m_sBinding; }
 
