@@ -21,7 +21,7 @@ class GELabelBMFont;
 }
 class RZModelObjectAssetPowerup;
 class RZPAnimationObject;
-class RZPScreenGameField;
+class RZPGameFieldProtocol;
 
 // "Activation Polcicy".
 enum RZPPowerupActivationPolicy : int32_t {
@@ -81,7 +81,7 @@ private:
     // that is still active).
     void undoEffect();
     // The scene's world takes the general settings' gravity (with a game field).
-    void applyWorldGravity(RZPScreenGameField* field);
+    void applyWorldGravity(RZPGameFieldProtocol* field);
 
     RZModelObjectAssetPowerup* m_pPowerupModel;
     RZPAnimationObject* m_pIdleAnimation;
