@@ -72,6 +72,11 @@ void explosion(Canvas& c, int frame, int count);
 
 enum class Ground { meadow, stone, cave, sky };
 void groundBlock(Canvas& c, Ground kind);
+// The end of a stretch of ground at a gap (drawn over the block's last pixels), the drop to the
+// right of it or, for a left end, to its left.
+void groundEnd(Canvas& c, Ground kind, bool rightEnd);
+// What a gap in the ground shows below the ground's top: the dark far wall of a pit.
+void pit(Canvas& c);
 enum class Platform { wood, grass, stone, cloud, metal, lilypad, plank };
 void platform(Canvas& c, Platform kind);
 void hub(Canvas& c);

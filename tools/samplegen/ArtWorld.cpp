@@ -88,6 +88,66 @@ void groundBlock(Canvas& c, Ground kind)
     c.fill(roundRect({w / 2, ow / 2}, {w, ow / 2}, 0), ink());
 }
 
+// The end of a stretch of ground where it drops into a gap, drawn over the last `width` pixels of
+// the block (the picture has the block's height): the grass layer rounds over the corner and the
+// soil shows its shaded, outlined side. The top layer matches the block's own (the same ink,
+// depth and scallop spacing, with a scallop centred on the inner seam), so the two join unseen.
+void groundEnd(Canvas& c, Ground kind, bool rightEnd)
+{
+    float w = float(c.width());
+    float h = float(c.height());
+    float ow = std::max(1.5f, h * 0.04f);
+    GroundColours colours = groundColours(kind);
+    float grassDepth = h * 0.22f;
+    const float step = 32;
+    float corner = grassDepth * 0.5f;
+    // x measured from the inner seam towards the drop.
+    auto at = [&](float x) { return rightEnd ? x : w - x; };
+    auto box = [&](float x0, float y0, float x1, float y1) {
+        return roundRect({at((x0 + x1) / 2), (y0 + y1) / 2}, {(x1 - x0) / 2, (y1 - y0) / 2}, 0);
+    };
+    // The end's outline: reaching past the seam and the bottom (where the block goes on and where
+    // nothing is outlined), rounded at the top corner over the drop.
+    float beyond = ow + 2;
+    Shape body = unite(box(-beyond, 0, w - corner, h + beyond), box(-beyond, corner, w, h + beyond));
+    body = unite(body, circle({at(w - corner), corner}, corner));
+    Shape soil = intersect(body, box(-beyond, h * 0.15f, w, h + beyond));
+    c.fill(soil, vertical(grassDepth, colours.soil, h, colours.soilDark));
+    // The side of the soil turns away from the light towards the drop.
+    c.fill(soil, linear({at(w * 0.2f), 0}, withAlpha(colours.soilDark, 0), {at(w), 0}, shade(colours.soilDark, 0.6f)));
+    Shape topLayer = intersect(body, box(-beyond, 0, w, grassDepth * 1.05f));
+    topLayer = unite(topLayer, circle({at(0), grassDepth}, step * 0.45f));
+    c.fill(intersect(offset(topLayer, ow * 0.6f), body), solid(withAlpha(colours.soilDark, 0.9f)));
+    c.fill(topLayer, vertical(0, colours.top, grassDepth + step * 0.45f, colours.topDark));
+    c.fill(subtract(body, offset(body, -ow)), ink());
+}
+
+// What a gap in the ground shows below the ground's top: the far wall of the pit, its rim in
+// shadow at the top, darkening to black at the bottom. Tiles horizontally.
+void pit(Canvas& c)
+{
+    float w = float(c.width());
+    float h = float(c.height());
+    c.flood(linearStops({0, 0}, {0, h}, {{0.0f, hex(0x4A3424)}, {0.3f, hex(0x2E2018)}, {1.0f, hex(0x0C0808)}}));
+    for (int i = 0; i < 16; i++) {
+        Vec2 at{scatter(i, 61) * w, h * 0.12f + scatter(i, 62) * h * 0.6f};
+        float r = 3 + scatter(i, 63) * 7;
+        fillWrapped(c, ellipse(at, r * 1.4f, r), solid(hex(0x1E140F)), 0.7f);
+    }
+    // Roots hanging from the far rim.
+    for (int i = 0; i < 5; i++) {
+        float x = (float(i) + 0.3f + scatter(i, 64) * 0.4f) * w / 5;
+        c.fill(capsule({x, 0}, {x + (scatter(i, 65) - 0.5f) * 10, h * (0.1f + scatter(i, 66) * 0.12f)}, 1.6f),
+               hex(0x5C4130), 0.9f);
+    }
+    int scallops = std::max(2, int(w / 32));
+    float step = w / float(scallops);
+    Shape rim = roundRect({w / 2, 4}, {w, 4}, 0);
+    for (int i = 0; i <= scallops; i++)
+        rim = unite(rim, circle({float(i) * step, 6}, step * 0.3f));
+    c.fill(rim, solid(hex(0x2F6B2A)));
+}
+
 void platform(Canvas& c, Platform kind)
 {
     float w = float(c.width());

@@ -9,6 +9,7 @@
 // picks the fixed-height policy, and the covering one or the fixed-width one on request).
 #include "tools/samplegen/SampleGame.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -53,6 +54,9 @@ constexpr Id kTreeRound = 350, kTreePine = 351, kTreeBirch = 352, kBushGreen = 3
              kSignFinish = 361, kMushroomRed = 362, kMushroomPurple = 363, kLamp = 364, kCrystalPink = 365,
              kCrystalCyan = 366, kCaveWall = 367, kPortal = 368, kWater = 369, kReeds = 370, kFlagPole = 371,
              kFireworkGold = 372, kFireworkPink = 373, kWindmillTower = 374, kTrophyStatue = 375;
+// What gaps in the ground show: the ends of each kind of ground and the pit below.
+constexpr Id kMeadowLeftEnd = 376, kMeadowRightEnd = 377, kStoneLeftEnd = 378, kStoneRightEnd = 379,
+             kCaveLeftEnd = 380, kCaveRightEnd = 381, kPit = 382;
 // Components of obstacles 390-399.
 constexpr Id kRollerMotor = 390, kFanMotor = 391, kDriftMotor = 392, kFrogHop = 393;
 
@@ -73,6 +77,10 @@ constexpr Id kTreePrefab = 9000;
 
 const std::string kTitle = "MEADOW DASH";
 constexpr float kGroundTop = 96;
+// The picture of a ground's end at a gap (it has the ground block's height) and the tile of the pit
+// a gap shows (deep enough to reach past the bottom of every screen shape).
+constexpr float kGroundEndWidth = 32;
+constexpr Vec2 kPitSize{256, 224};
 
 // The run's physics, shared by the general settings and the feather power-up's variant of them.
 struct Physics {
@@ -127,6 +135,15 @@ UnitKind decorationKind(Id asset, int z = -10)
              setting("Movement Type", enumValue("kMovementLinear")), setting("Collision Type", enumValue("kNoCollision")),
              setting("Destroy Type", enumValue("kDestroyNo")), setting("Wake Up", enumValue("kNoWakeup"))}};
 }
+
+// Ground of one look: its blocks, the two ends it shows at a gap and the pit a gap in it shows
+// below its top.
+struct Terrain {
+    UnitKind block;
+    UnitKind leftEnd;
+    UnitKind rightEnd;
+    UnitKind pit;
+};
 
 UnitKind withSettings(UnitKind kind, std::initializer_list<Attribute> more)
 {
@@ -183,14 +200,36 @@ public:
         return e.id;
     }
 
-    // Ground blocks (256 wide, top at y = 96) covering [from, to].
-    void ground(const UnitKind& kind, float from, float to)
+    // Ground blocks (256 wide, top at y = 96) covering [from, to], given in order along the
+    // section. A gap left since the previous stretch reads as a drop: the two stretches show their
+    // ends, and the gap shows the terrain's pit below the ground's top, in front of the
+    // background's hills.
+    void ground(const Terrain& terrain, float from, float to)
     {
         const float block = 256;
+        const float blockY = kGroundTop - 56;
+        if (m_groundEnd && *m_groundEnd < from) {
+            gap(terrain.pit, *m_groundEnd, from);
+            unit(terrain.rightEnd, {*m_groundEnd - kGroundEndWidth / 2, blockY});
+            unit(terrain.leftEnd, {from + kGroundEndWidth / 2, blockY});
+        }
         float x = from + block / 2;
         for (; x + block / 2 < to; x += block)
-            unit(kind, {x, kGroundTop - 56});
-        unit(kind, {to - block / 2, kGroundTop - 56});
+            unit(terrain.block, {x, blockY});
+        unit(terrain.block, {to - block / 2, blockY});
+        m_groundEnd = to;
+    }
+
+    // The pit's picture in tiles stretched to fill [from, to] exactly; its top just under the
+    // ground's top, so that the ground's ends stand above it.
+    void gap(const UnitKind& pit, float from, float to)
+    {
+        const float tile = kPitSize.x;
+        const int count = std::max(1, int(std::ceil((to - from) / tile - 0.01f)));
+        const float width = (to - from) / float(count);
+        const float y = kGroundTop - 4 - kPitSize.y / 2;
+        for (int i = 0; i < count; i++)
+            unit(pit, {from + width * (float(i) + 0.5f), y}, {width / tile, 1});
     }
 
     Id powerup(Id asset, Vec2 at, int z = 7)
@@ -319,6 +358,8 @@ private:
     IdRange m_ids;
     std::vector<Id> m_children;
     std::vector<Id> m_linkers;
+    // Where the last stretch of ground ends.
+    std::optional<float> m_groundEnd;
 };
 
 // ---- The description ---------------------------------------------------------------------------
@@ -348,7 +389,8 @@ private:
     Physics m_physics;
 
     // Unit kinds, made once the obstacles exist.
-    UnitKind groundMeadow, groundStone, groundCave, woodPlatform, grassPlatform, stonePlatform, pillar, cloudPlatform,
+    Terrain groundMeadow, groundStone, groundCave;
+    UnitKind woodPlatform, grassPlatform, stonePlatform, pillar, cloudPlatform,
         lift, lilyPad, hubKind, blade, bridge, crateKind, rockKind, slimeKind, beeKind, pathBee, spikeBallKind, sawKind,
         spikesKind, frogKind, cannonKind, cannonBallKind, fanKind, driftingCloud, caveWallKind, portalKind, waterKind;
     std::map<Id, UnitKind> decor;
@@ -581,6 +623,21 @@ private:
         obstacle(kGroundMeadow, "Meadow ground", 256, 112, draw([](Canvas& c) { groundBlock(c, Ground::meadow); }), box(128, 56));
         obstacle(kGroundStone, "Stone ground", 256, 112, draw([](Canvas& c) { groundBlock(c, Ground::stone); }), box(128, 56));
         obstacle(kGroundCave, "Cave ground", 256, 112, draw([](Canvas& c) { groundBlock(c, Ground::cave); }), box(128, 56));
+        struct End {
+            Id id;
+            const char* name;
+            Ground kind;
+            bool right;
+        };
+        for (const End& end : {End{kMeadowLeftEnd, "Meadow ground left end", Ground::meadow, false},
+                               End{kMeadowRightEnd, "Meadow ground right end", Ground::meadow, true},
+                               End{kStoneLeftEnd, "Stone ground left end", Ground::stone, false},
+                               End{kStoneRightEnd, "Stone ground right end", Ground::stone, true},
+                               End{kCaveLeftEnd, "Cave ground left end", Ground::cave, false},
+                               End{kCaveRightEnd, "Cave ground right end", Ground::cave, true}})
+            obstacle(end.id, end.name, int(kGroundEndWidth), 112,
+                     draw([kind = end.kind, right = end.right](Canvas& c) { groundEnd(c, kind, right); }), std::nullopt);
+        obstacle(kPit, "Pit", int(kPitSize.x), int(kPitSize.y), draw([](Canvas& c) { art::pit(c); }), std::nullopt);
         obstacle(kPlatformWood, "Wooden ledge", 192, 36, draw([](Canvas& c) { platform(c, Platform::wood); }), box(94, 16));
         obstacle(kPlatformGrass, "Grass ledge", 160, 48, draw([](Canvas& c) { platform(c, Platform::grass); }), box(78, 20, {0, 2}));
         obstacle(kPlatformStone, "Stone ledge", 128, 48, draw([](Canvas& c) { platform(c, Platform::stone); }), box(62, 22));
@@ -905,9 +962,12 @@ private:
     // ---- Unit kinds ----
     void kinds()
     {
-        groundMeadow = solidKind(kGroundMeadow, 0);
-        groundStone = solidKind(kGroundStone, 0);
-        groundCave = solidKind(kGroundCave, 0);
+        // A ground's ends draw over its blocks; the pit draws behind every decoration (the
+        // windmill stands in its pit) and in front of the background.
+        UnitKind pit = decorationKind(kPit, -12);
+        groundMeadow = {solidKind(kGroundMeadow, 0), decorationKind(kMeadowLeftEnd, 1), decorationKind(kMeadowRightEnd, 1), pit};
+        groundStone = {solidKind(kGroundStone, 0), decorationKind(kStoneLeftEnd, 1), decorationKind(kStoneRightEnd, 1), pit};
+        groundCave = {solidKind(kGroundCave, 0), decorationKind(kCaveLeftEnd, 1), decorationKind(kCaveRightEnd, 1), pit};
         woodPlatform = solidKind(kPlatformWood, 2);
         grassPlatform = solidKind(kPlatformGrass, 2);
         stonePlatform = solidKind(kPlatformStone, 2);

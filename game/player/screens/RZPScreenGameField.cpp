@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/base/GEArray.h"
+#include "engine/nodes/GEDirector.h"
 #include "game/model/RZLog.h"
 #include "game/model/RZModelController.h"
 #include "game/model/level/RZModelLevelSection.h"
@@ -13,6 +14,7 @@
 #include "game/player/RZPSettingsController.h"
 #include "game/player/objects/RZPObject.h"
 #include "game/player/objects/effects/RZPObjectBackgroundLayer.h"
+#include "game/player/objects/interface/RZPObjectButton.h"
 #include "game/player/screens/RZPScreenEndScene.h"
 #include "game/player/screens/RZPScreenGameOver.h"
 #include "game/player/screens/RZPScreenPause.h"
@@ -185,6 +187,7 @@ void RZPScreenGameField::update(float dt)
     RZPScreenScene::update(dt);
     if (m_bLeaving)
         return;
+    updateMotorButtons();
 
     RZPInputController* controller = RZPInputController::shared();
     GEArray* characters = controller->characters();
@@ -194,6 +197,32 @@ void RZPScreenGameField::update(float dt)
         if (m_fAllDeadCountdown < 0.0f)
             setGameOverMode(true);
     }
+}
+
+void RZPScreenGameField::updateMotorButtons()
+{
+    RZPObjectButton* clockwise = getButton("kMotorSpinCWButton");
+    RZPObjectButton* counterClockwise = getButton("kMotorSpinCCWButton");
+    if (!clockwise && !counterClockwise)
+        return;
+    // The joint's anchor in the view: its world point in points is its place in the camera's
+    // space, where the level's objects live.
+    GEDirector* director = GEDirector::sharedDirector();
+    const float left = director->getVisibleOrigin().x - kMotorButtonsReach;
+    const float right = director->getVisibleOrigin().x + director->getVisibleSize().width + kMotorButtonsReach;
+    bool inReach = false;
+    for (const RZJointMotorStruct& motor : RZPInputController::shared()->motors()) {
+        if (!motor.joint)
+            continue;
+        const float x = m_pCamera->convertToWorldSpace(rzToPoints(motor.joint->GetAnchorA())).x;
+        if (x >= left && x <= right) {
+            inReach = true;
+            break;
+        }
+    }
+    for (RZPObjectButton* button : {clockwise, counterClockwise})
+        if (button)
+            button->setVisible(inReach);
 }
 
 void RZPScreenGameField::updateCameraObjects(float dt)

@@ -7,6 +7,10 @@
 // and stores checkpoints, and carries out the power-up effects that act on the whole field. The
 // level objects reach the live field through RZPGameFieldProtocol (shared() is the same field).
 //
+// The turn buttons ("kMotorSpinCWButton", "kMotorSpinCCWButton") drive only the level's
+// button-driven joint motors, so they are shown only while such a motor's joint is in view or
+// about to come in (kMotorButtonsReach); a stretch of the level with nothing to turn shows none.
+//
 // The UI timers advance twice per frame during play (the screen update runs in its own update and
 // again in the scene update); physics and camera take a fixed 1/60 s while flash, shake and the
 // countdown to game over take the frame's real time.
@@ -38,6 +42,9 @@ public:
     static constexpr float kSlowDown = 0.1f;
     // Overlays are added at this z.
     static constexpr int kOverlayZOrder = 3000;
+    // Points beyond the visible area's left and right edges within which a button-driven motor's
+    // joint shows the turn buttons.
+    static constexpr float kMotorButtonsReach = 200.0f;
 
     // A new scene holding a new game field (tag -1); null when no field can be made (every
     // screen's scene() answers null on failure, never an empty scene).
@@ -116,6 +123,9 @@ public:
 private:
     // Binds the control buttons to the input controller that exists now.
     void bindControls();
+    // Shows the turn buttons while a button-driven motor's joint is within reach of the view,
+    // hides them otherwise.
+    void updateMotorButtons();
     // The best distance and the best coins of a run, from the run's values (not saved here).
     void updateBestValues();
     // Runs the creation queue until a section is finished (or the queue is empty).

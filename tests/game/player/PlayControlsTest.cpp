@@ -1,11 +1,13 @@
 // The sample game's controls played end to end, headless, on the manual clock: fingers on the jump
-// button, the overlays and the power-up buttons behind them, through the real touch dispatcher and
-// the real physics of a run; and the run's hints, which leave the middle of the screen.
+// button, the overlays and the power-up buttons behind them, the turn buttons and the bridge they
+// turn, through the real touch dispatcher and the real physics of a run; and the run's hints,
+// which leave the middle of the screen.
 #include <cmath>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -15,12 +17,16 @@
 #include "engine/base/GEFileUtils.h"
 #include "engine/nodes/GENodeRGBA.h"
 #include "game/model/RZModelController.h"
+#include "game/model/level/RZModelLevelSection.h"
+#include "game/model/level/RZModelLinker.h"
 #include "game/model/objects/RZModelObject.h"
+#include "game/physics/RZBox2D.h"
 #include "game/player/RZPAppDelegate.h"
 #include "game/player/RZPGameFieldCamera.h"
 #include "game/player/RZPInputController.h"
 #include "game/player/RZPSettingsController.h"
 #include "game/player/objects/RZPObjectAssetCharacter.h"
+#include "game/player/objects/interface/RZPObjectButton.h"
 #include "game/player/screens/RZPScreenGameField.h"
 #include "game/player/screens/RZPScreenMainMenu.h"
 #include "host/storage/Folders.h"
@@ -223,6 +229,88 @@ TEST_F(PlayControlsTest, TheRunsHintsLeaveTheMiddleOfTheScreen)
     clock.stepFrames(480);
     EXPECT_EQ(hintOpacity("Hint"), 0);
     EXPECT_EQ(hintOpacity("Collect hint"), 0);
+}
+
+TEST_F(PlayControlsTest, TheTurnButtonsShowWhileSomethingToTurnIsInViewAndHoldingOneTurnsIt)
+{
+    RZPScreenGameField* field = startRun();
+    ASSERT_NE(field, nullptr);
+    clock.stepFrames(30);
+    RZPObjectButton* clockwise = field->getButton("kMotorSpinCWButton");
+    RZPObjectButton* counterClockwise = field->getButton("kMotorSpinCCWButton");
+    ASSERT_NE(clockwise, nullptr);
+    ASSERT_NE(counterClockwise, nullptr);
+    RZPInputController* input = RZPInputController::shared();
+
+    // The run's first stretch has nothing that the buttons turn: they are not shown.
+    ASSERT_TRUE(input->motors().empty());
+    EXPECT_FALSE(clockwise->isVisible());
+    EXPECT_FALSE(counterClockwise->isVisible());
+
+    // The section whose linker the buttons drive, laid out far ahead of what the run has queued
+    // (nothing else stands there); the camera put over the turned object and the runner on the
+    // ground beyond it, so that the run goes on meanwhile.
+    RZModelLevelSection* section = nullptr;
+    RZModelObject* turned = nullptr;
+    for (GEObject* object : *RZModelController::shared()->getModelArray("RZModelLevelSection"))
+        for (GEObject* child : *geDynamicCast<RZModelLevelSection>(object)->childLinkers())
+            if (auto* linker = geDynamicCast<RZModelLinker>(child); linker && linker->isControlled() && !section) {
+                section = geDynamicCast<RZModelLevelSection>(object);
+                turned = geDynamicCast<RZModelObject>(linker->objectB);
+            }
+    ASSERT_NE(section, nullptr) << "the sample has a bridge that the turn buttons turn";
+    ASSERT_NE(turned, nullptr);
+    const float place = field->queuedEnd() + 5000.0f;
+    const float at = place + turned->position(0).x;
+    RZPGameFieldCamera* camera = RZPGameFieldCamera::shared();
+    ASSERT_NE(camera, nullptr);
+    // The runner's node goes with its body at once, so that the camera of the next frame sees it
+    // where it was put (the camera kills a runner left behind its back edge).
+    auto placeRunner = [&](const GEPoint& point) {
+        input->setCharactersPosition(point);
+        for (GEObject* runner : *input->characters())
+            geDynamicCast<GENode>(runner)->setPosition(point);
+    };
+    auto follow = [&] {
+        const GEPoint middle(568.0f, 320.0f);
+        camera->setPosition(camera->getPosition() +
+                            GEPoint(middle.x - camera->convertToWorldSpace(GEPoint(at, 0.0f)).x, 0.0f));
+        placeRunner(GEPoint(at + 300.0f, 200.0f));
+    };
+    field->addLevelSection(section, place);
+    follow();
+    ASSERT_TRUE(runUntil([&] { return field->creationQueue().empty() && !input->motors().empty(); }, 120));
+    follow();
+    frame();
+    EXPECT_TRUE(clockwise->isVisible());
+    EXPECT_TRUE(counterClockwise->isVisible());
+
+    // Held for half a second, each button turns the bridge its way (the joint's angle grows
+    // counter-clockwise), and it stands still again once the finger is lifted.
+    b2RevoluteJoint* joint = input->motors().front().joint;
+    ASSERT_NE(joint, nullptr);
+    for (auto [button, direction] : {std::pair{clockwise, -1.0f}, std::pair{counterClockwise, 1.0f}}) {
+        SCOPED_TRACE(direction < 0 ? "clockwise" : "counter-clockwise");
+        const float before = joint->GetJointAngle();
+        screentest::touchDown(screentest::centreOf(button));
+        for (int i = 0; i < 30; i++) {
+            follow();
+            frame();
+        }
+        screentest::touchUp(screentest::centreOf(button));
+        frame();
+        EXPECT_GT((joint->GetJointAngle() - before) * direction, 0.3f);
+        EXPECT_EQ(joint->GetMotorSpeed(), 0.0f);
+    }
+
+    // Once the view has moved well past it, the buttons go again.
+    camera->setPosition(camera->getPosition() + GEPoint(-3000.0f, 0.0f));
+    placeRunner(GEPoint(at + 3300.0f, 200.0f));
+    frame();
+    ASSERT_TRUE(input->anyCharacterAlive());
+    ASSERT_FALSE(field->isGameOver());
+    EXPECT_FALSE(clockwise->isVisible());
+    EXPECT_FALSE(counterClockwise->isVisible());
 }
 
 } // namespace
