@@ -33,7 +33,22 @@ The rules (an edge is an `#include "area/..."` from a file in one area to a head
              Every GL call goes through the one GL function table (gl.Name(...)); a direct
              glName(...) call anywhere in engine/, app/ or examples/ is refused, except in the
              table's own source, which fills it.
-  game/      includes game/, engine/ and host/.
+  game/      includes game/, engine/ and host/. Inside the game, from the bottom up (a file
+             belongs to the layer of the longest path below that names it):
+               physics   game/physics: the Box2D compatibility layer and the physics units.
+               model     game/model: the data model and the loading of the data files; sees
+                         physics. What it reads of the player's progress (the mute and
+                         remove-ads switches) comes through RZProgress, which the settings
+                         controller fills in.
+               services  game/services: the platform services and the ad controller; sees the
+                         model (the run's score through RZProgress as well).
+               objects   game/player/objects and the runtime beside them in game/player (the
+                         settings, input and camera controllers, the contact listener); sees
+                         services. The objects reach the screens above them only through the
+                         protocols the screens implement (RZPScreenProtocol.h).
+               screens   game/player/screens and the application delegate
+                         (game/player/RZPAppDelegate): sees everything below.
+             A file of game/ outside every layer is refused, so that no folder escapes the order.
   app/       includes app/, game/, engine/ and host/ (the program included: never examples/,
              which only the examples' tests use).
   examples/  includes examples/, engine/ and host/.
@@ -66,6 +81,18 @@ ENGINE_EXCEPTIONS = {
     ("engine/platform/GEEGLViewProtocol.cpp", "engine/nodes/GEDirector.h"),
     ("engine/platform/GEEGLViewProtocol.cpp", "engine/nodes/GETouch.h"),
     ("engine/platform/GEEGLViewProtocol.cpp", "engine/nodes/GETouchDelegateProtocol.h"),
+}
+
+# The game's layers from the bottom up: each sees itself and the layers before it.
+GAME_LAYER_ORDER = ("physics", "model", "services", "objects", "screens")
+# Path prefixes of the layers; the longest prefix that names a file gives its layer.
+GAME_LAYER_PATHS = {
+    "game/physics/": "physics",
+    "game/model/": "model",
+    "game/services/": "services",
+    "game/player/": "objects",
+    "game/player/screens/": "screens",
+    "game/player/RZPAppDelegate.": "screens",
 }
 
 AREA_EDGES = {
@@ -133,11 +160,32 @@ def engine_layer(path):
     return parts[1] if len(parts) > 2 and parts[0] == "engine" else None
 
 
+def game_layer(path):
+    """The layer of a path of game/ (None for one outside every layer or outside game/)."""
+    prefixes = [prefix for prefix in GAME_LAYER_PATHS if path.startswith(prefix)]
+    return GAME_LAYER_PATHS[max(prefixes, key=len)] if prefixes else None
+
+
+def game_layer_problem(path, header):
+    """The message for an include of a game/ header from a file of game/ against the layer order,
+    or None."""
+    layer, target_layer = game_layer(path), game_layer(header)
+    if not layer or not target_layer:
+        return None
+    if GAME_LAYER_ORDER.index(target_layer) <= GAME_LAYER_ORDER.index(layer):
+        return None
+    below = GAME_LAYER_ORDER[:GAME_LAYER_ORDER.index(layer) + 1]
+    return (f"the {layer} layer of game/ must not include {header} ({layer} sees "
+            f"{', '.join(below)}; {target_layer} is above it)")
+
+
 def check_file(path, text):
     """Problems of one file, as (line number, message) pairs. path is relative to the root."""
     problems = []
     area = path.split("/")[0]
     layer = engine_layer(path)
+    if area == "game" and not game_layer(path):
+        problems.append((1, f"{path} lies outside every layer of game/ (GAME_LAYER_PATHS)"))
     for number, line in enumerate(strip_comments(text, blank_strings=False).splitlines(), 1):
         match = INCLUDE.match(line)
         if not match:
@@ -153,6 +201,10 @@ def check_file(path, text):
                         and (path, header) not in ENGINE_EXCEPTIONS):
                     problems.append((number, f"engine/{layer} must not include {header} (engine layers: "
                                              f"{layer} sees {', '.join(sorted(ENGINE_LAYERS[layer]))})"))
+            elif area == "game" and target_area == "game":
+                message = game_layer_problem(path, header)
+                if message:
+                    problems.append((number, message))
             continue
         if area == "host" or not PLATFORM_HEADERS.match(header):
             continue
@@ -256,6 +308,26 @@ def self_test():
         ("game/model/A.cpp", '#include "app/EngineRunLoop.h"\n', True),
         ("game/player/A.cpp", '#include "game/model/RZModel.h"\n#include <box2d/box2d.h>\n', False),
         ("game/model/A.cpp", '#include <tinyxml2.h>\n', True),
+        # The game's layers: physics, model, services, objects (with the runtime beside them in
+        # game/player), screens (with the application delegate).
+        ("game/model/shapes/A.cpp", '#include "game/physics/RZBox2D.h"\n#include "game/model/RZModel.h"\n', False),
+        ("game/physics/A.cpp", '#include "game/model/RZModel.h"\n', True),
+        ("game/model/media/A.cpp", '#include "game/player/RZPSettingsController.h"\n', True),
+        ("game/model/A.cpp", '#include "game/services/RZServices.h"\n', True),
+        ("game/services/A.cpp", '#include "game/model/RZProgress.h"\n', False),
+        ("game/services/A.cpp", '#include "game/player/RZPSettingsController.h"\n', True),
+        ("game/player/objects/A.cpp", '#include "game/player/RZPInputController.h"\n'
+                                      '#include "game/services/RZAdController.h"\n', False),
+        ("game/player/RZPInputController.cpp", '#include "game/player/objects/RZPObject.h"\n', False),
+        ("game/player/objects/A.cpp", '#include "game/player/screens/RZPScreenGameField.h"\n', True),
+        ("game/player/objects/effects/A.cpp", '#include "game/player/screens/RZPScreen.h"\n', True),
+        ("game/player/RZPGameFieldCamera.cpp", '#include "game/player/screens/RZPScreenScene.h"\n', True),
+        ("game/player/objects/A.cpp", '#include "game/player/RZPAppDelegate.h"\n', True),
+        ("game/player/screens/A.cpp", '#include "game/player/RZPAppDelegate.h"\n'
+                                      '#include "game/player/objects/RZPObject.h"\n', False),
+        ("game/player/RZPAppDelegate.cpp", '#include "game/player/screens/RZPScreenMainMenu.h"\n', False),
+        ("game/player/objects/A.cpp", '// #include "game/player/screens/RZPScreen.h" is not an include\n', False),
+        ("game/extras/A.cpp", '#include "engine/base/GEObject.h"\n', True),
         ("game/model/A.cpp", '#include <AL/al.h>\n', True),
         ("app/A.cpp", '#include <GLES2/gl2.h>\n', True),
         ("app/A.cpp", '#include <curl/curl.h>\n', True),

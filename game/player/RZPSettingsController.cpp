@@ -16,6 +16,7 @@
 #include "game/model/RZDataReading.h"
 #include "game/model/RZLog.h"
 #include "game/model/RZModelController.h"
+#include "game/model/RZProgress.h"
 #include "game/model/actors/RZModelAssetPowerup.h"
 #include "game/model/interface/RZModelObjectButtonPowerup.h"
 
@@ -97,8 +98,17 @@ bool readIdEntry(const std::string& name, const std::string& text, size_t count,
 
 RZPSettingsController* RZPSettingsController::shared()
 {
-    if (!s_shared)
+    if (!s_shared) {
         s_shared = new RZPSettingsController();
+        // The model and the services read the switches and the run through these; they read the
+        // controller of the moment and never make one.
+        RZProgress::setReaders({
+            .isMuteSound = [] { return s_shared && s_shared->isMuteSound(); },
+            .removeAds = [] { return s_shared && s_shared->removeAds(); },
+            .runDistance = [] { return s_shared ? s_shared->runDistance() : 0.0f; },
+            .runCoins = [] { return s_shared ? s_shared->runCoins() : 0; },
+        });
+    }
     return s_shared;
 }
 
@@ -108,6 +118,7 @@ void RZPSettingsController::resetShared()
     s_shared = nullptr;
     if (!controller)
         return;
+    RZProgress::setReaders({});
     if (controller->m_pScheduler)
         controller->m_pScheduler->unscheduleSelector(schedule_selector(RZPSettingsController::update), controller);
     controller->release();

@@ -7,8 +7,8 @@
 #include "engine/base/GEObject.h"
 #include "game/model/RZLog.h"
 #include "game/model/RZModelController.h"
+#include "game/model/RZProgress.h"
 #include "game/model/interface/RZModelScreen.h"
-#include "game/player/RZPSettingsController.h"
 #include "game/services/RZAdObject.h"
 #include "game/services/RZServices.h"
 
@@ -132,7 +132,7 @@ void RZAdController::initAdNetworks()
 {
     RZLog("[RZAdController] init Ad Networks");
     GEArray* screens = RZModelController::shared()->getModelArray("RZModelScreen");
-    if (!screens || screens->count() == 0 || RZPSettingsController::shared()->removeAds())
+    if (!screens || screens->count() == 0 || RZProgress::removeAds())
         return;
     for (unsigned int i = 0; i < screens->count(); i++) {
         auto* screen = geDynamicCast<RZModelScreen>(screens->objectAtIndex(i));

@@ -4,8 +4,8 @@
 
 #include "engine/base/GEObject.h"
 #include "game/model/RZLog.h"
+#include "game/model/RZProgress.h"
 #include "game/model/settings/RZModelGeneralSettings.h"
-#include "game/player/RZPSettingsController.h"
 #include "game/services/RZServicesPlatform.h"
 #include "host/system/Log.h"
 
@@ -64,13 +64,12 @@ bool RZServices::scoreOfScoreType(int* score)
     if (!settings)
         return false;
     const std::string type = settings->scoreType().m_sString;
-    RZPSettingsController* progress = RZPSettingsController::shared();
     if (type == "Distance") {
-        *score = static_cast<int>(progress->runDistance());
+        *score = static_cast<int>(RZProgress::runDistance());
         return true;
     }
     if (type == "Coins") {
-        *score = progress->runCoins();
+        *score = RZProgress::runCoins();
         return true;
     }
     return false;

@@ -7,12 +7,12 @@
 #include "game/model/RZDataReading.h"
 #include "game/model/RZLog.h"
 #include "game/model/RZModelReferences.h"
+#include "game/model/RZProgress.h"
 #include "game/model/attributes/RZPAttributeFloat.h"
 #include "game/model/attributes/RZPAttributeReference.h"
 #include "game/model/attributes/RZPAttributeValues.h"
 #include "game/model/media/RZModelSound.h"
 #include "game/model/objects/RZModelObject.h"
-#include "game/player/RZPSettingsController.h"
 
 using namespace ge;
 
@@ -104,7 +104,7 @@ bool RZModelScreen::isAutohideUi() const { return m_pAutohideUi->value(); }
 
 bool RZModelScreen::isBannerWillShow() const
 {
-    if (RZPSettingsController::shared()->removeAds())
+    if (RZProgress::removeAds())
         return false;
     // Compared in 64 bits: a counter near its limit must not overflow.
     const int frequency = m_pAdBannerFrequency->intValue(0.0f);

@@ -2,7 +2,7 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/MusicFacade.h"
-#include "game/player/RZPSettingsController.h"
+#include "game/model/RZProgress.h"
 
 using namespace ge;
 using ge::experimental::AudioEngine;
@@ -27,7 +27,7 @@ std::string RZModelSound::filePath() const
 
 bool RZModelSound::isMuted()
 {
-    return RZPSettingsController::shared()->isMuteSound();
+    return RZProgress::isMuteSound();
 }
 
 void RZModelSound::stopBackgroundMusic()

@@ -13,7 +13,7 @@
 #include "game/model/objects/RZModelObject.h"
 #include "game/player/RZPGameFieldCamera.h"
 #include "game/player/objects/RZPObjectAsset.h"
-#include "game/player/screens/RZPScreenGameField.h"
+#include "game/player/objects/RZPScreenProtocol.h"
 
 using namespace ge;
 
@@ -58,7 +58,7 @@ RZPAnimationObject::RZPAnimationObject(RZModelAnimation* animation, GENode* pare
         if (!child)
             continue;
         if (child->isKindOf("RZModelObjectAssetUnit")) {
-            RZPScreenGameField* field = RZPScreenGameField::shared();
+            RZPGameFieldProtocol* field = RZPGameFieldProtocol::shared();
             if (field && !child->isSpawner()) {
                 // An independent level object; while the world steps its creation waits for the
                 // end of the step (a body made inside a contact callback aborts Box2D).

@@ -14,7 +14,7 @@
 #include "game/player/RZPInputController.h"
 #include "game/player/objects/RZPAnimationObject.h"
 #include "game/player/objects/RZPObjectAssetUnit.h"
-#include "game/player/screens/RZPScreenGameField.h"
+#include "game/player/objects/RZPScreenProtocol.h"
 
 using namespace ge;
 
@@ -315,9 +315,9 @@ void RZPObjectAssetCharacter::enterDeath()
     show(m_pJumpAnimation, false);
     show(m_pShootingAnimation, false);
 
-    if (RZPScreenGameField* field = RZPScreenGameField::shared())
+    if (RZPGameFieldProtocol* field = RZPGameFieldProtocol::shared())
         field->stopBackgroundMusic();
-    if (auto* scene = dynamic_cast<RZPScreenScene*>(RZPScreen::getRunningScreen())) {
+    if (RZPSceneProtocol* scene = RZPSceneProtocol::running()) {
         if (model) {
             scene->cameraFlash(model->deathCameraFlash());
             scene->cameraShake(model->deathCameraShake());

@@ -20,7 +20,7 @@
 #include "game/player/RZPSettingsController.h"
 #include "game/player/objects/RZPAnimationObject.h"
 #include "game/player/objects/RZPObjectAssetCharacter.h"
-#include "game/player/screens/RZPScreenGameField.h"
+#include "game/player/objects/RZPScreenProtocol.h"
 
 using namespace ge;
 
@@ -168,14 +168,14 @@ void RZPObjectAssetPowerup::update(float dt)
 
     if (m_bNextCheckpointRequest) {
         m_bNextCheckpointRequest = false;
-        if (RZPScreenGameField* field = RZPScreenGameField::shared()) {
+        if (RZPGameFieldProtocol* field = RZPGameFieldProtocol::shared()) {
             field->setPowerupNextCheckPoint();
             field->scheduleGameRestart();
         }
     }
     if (m_bEndGameRequest) {
         m_bEndGameRequest = false;
-        if (RZPScreenGameField* field = RZPScreenGameField::shared())
+        if (RZPGameFieldProtocol* field = RZPGameFieldProtocol::shared())
             field->endGameAction();
     }
     release();
@@ -206,7 +206,7 @@ void RZPObjectAssetPowerup::setState(RZPObjectState state)
         }
         break;
     case RZPObjectStateActive: {
-        RZPScreenGameField* field = RZPScreenGameField::shared();
+        RZPGameFieldProtocol* field = RZPGameFieldProtocol::shared();
         RZPObjectAssetPowerup* other = field ? field->activePowerup(powerupType().m_sString, this) : nullptr;
         switch (m_nActivationPolicy) {
         case RZPPowerupActivationDurationAdd:
@@ -368,7 +368,7 @@ void RZPObjectAssetPowerup::activatePowerup()
         m_fRewardTime = 0.0f;
     }
 
-    RZPScreenGameField* field = RZPScreenGameField::shared();
+    RZPGameFieldProtocol* field = RZPGameFieldProtocol::shared();
     if (field) {
         if (model->cameraFlash() > 0.0f)
             field->cameraFlash(model->cameraFlash());
@@ -446,7 +446,7 @@ void RZPObjectAssetPowerup::activatePowerup()
     }
 }
 
-void RZPObjectAssetPowerup::applyWorldGravity(RZPScreenGameField* field)
+void RZPObjectAssetPowerup::applyWorldGravity(RZPGameFieldProtocol* field)
 {
     b2World* world = field ? field->world() : nullptr;
     if (!world || !m_pGeneralSettings)
@@ -462,7 +462,7 @@ void RZPObjectAssetPowerup::undoEffect()
     if (!model)
         return;
     playOnce(model->endSound(), &m_nEndSoundChannel);
-    RZPScreenGameField* field = RZPScreenGameField::shared();
+    RZPGameFieldProtocol* field = RZPGameFieldProtocol::shared();
     RZPObjectAsset* attached = m_attachedObject.get();
     switch (model->powerupKind()) {
     case RZPowerupKind::Magnet:

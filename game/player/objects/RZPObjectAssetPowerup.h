@@ -22,7 +22,7 @@ class GELabelBMFont;
 }
 class RZModelObjectAssetPowerup;
 class RZPAnimationObject;
-class RZPScreenGameField;
+class RZPGameFieldProtocol;
 
 // "Activation Polcicy".
 enum RZPPowerupActivationPolicy : int32_t {
@@ -82,7 +82,7 @@ private:
     // that is still active).
     void undoEffect();
     // The scene's world takes the general settings' gravity (with a game field).
-    void applyWorldGravity(RZPScreenGameField* field);
+    void applyWorldGravity(RZPGameFieldProtocol* field);
 
     RZModelObjectAssetPowerup* m_pPowerupModel;
     ge::GERetained<RZPAnimationObject> m_pIdleAnimation;

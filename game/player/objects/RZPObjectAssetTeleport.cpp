@@ -7,7 +7,7 @@
 #include "game/model/level/RZModelObjectAssetTeleport.h"
 #include "game/player/RZPGameFieldCamera.h"
 #include "game/player/objects/RZPObjectAssetPowerup.h"
-#include "game/player/screens/RZPScreenGameField.h"
+#include "game/player/objects/RZPScreenProtocol.h"
 
 using namespace ge;
 
@@ -17,7 +17,7 @@ namespace {
 constexpr float kSendDistance = 600.0f;
 
 // What a character that goes through carries: the running power-ups that belong to it.
-std::vector<RZPWeakRef<RZPObjectAssetPowerup>> carriedPowerups(RZPScreenGameField* field, RZPObjectAsset* character)
+std::vector<RZPWeakRef<RZPObjectAssetPowerup>> carriedPowerups(RZPGameFieldProtocol* field, RZPObjectAsset* character)
 {
     std::vector<RZPWeakRef<RZPObjectAssetPowerup>> carried;
     if (!character->hasType(RZPObjectTypeCharacter) || !field->camera())
@@ -67,7 +67,7 @@ void RZPObjectAssetTeleport::setState(RZPObjectState state)
     }
     if (state != RZPObjectStateActive)
         return;
-    RZPScreenGameField* field = RZPScreenGameField::shared();
+    RZPGameFieldProtocol* field = RZPGameFieldProtocol::shared();
     if (!field)
         return;
 

@@ -12,7 +12,7 @@
 #include "game/physics/RZPhysicsUnits.h"
 #include "game/player/RZPInputController.h"
 #include "game/player/objects/RZPAnimationObject.h"
-#include "game/player/screens/RZPScreenScene.h"
+#include "game/player/objects/RZPScreenProtocol.h"
 
 using namespace ge;
 
@@ -389,7 +389,7 @@ void RZPObjectAssetUnit::spawnObject(float angle)
     // place (its own rotation and scale still compose with the spawner's), not that far again.
     object->setPosition(GEPointZero);
     object->setZOrder(getZOrder());
-    if (auto* scene = dynamic_cast<RZPScreenScene*>(RZPScreen::getRunningScreen()))
+    if (RZPSceneProtocol* scene = RZPSceneProtocol::running())
         scene->addAsset(object, this, angle);
 }
 

@@ -11,7 +11,7 @@
 //
 // Buttons are bound by their model's action key: bindButton for screen actions (the activate
 // target), bindControlButton for pressed/released pairs. A key that no button has is skipped.
-// Main thread only.
+// The objects on a screen reach it through RZPScreenProtocol. Main thread only.
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +20,7 @@
 #include "engine/base/GEString.h"
 #include "engine/nodes/GELayer.h"
 #include "engine/nodes/GESelector.h"
+#include "game/player/objects/RZPScreenProtocol.h"
 
 namespace ge {
 class GELabelBMFont;
@@ -32,7 +33,7 @@ class RZModelScreen;
 class RZPObjectButton;
 class RZPScreenScene;
 
-class RZPScreen : public ge::GELayer {
+class RZPScreen : public ge::GELayer, public virtual RZPScreenProtocol {
 public:
     // The tag of the menu that holds each button alone.
     static constexpr int kButtonMenuTag = 100;
@@ -75,7 +76,7 @@ public:
     void hideAds();
     bool isBannerWillShow();
     void playBackgroundMusic();
-    void stopBackgroundMusic();
+    void stopBackgroundMusic() override;
     void setUiLayerVisible(bool visible);
     // The custom-vector labels of the model, added to the screen at kUiLayerZOrder.
     void addCustomVectors();
@@ -85,7 +86,7 @@ public:
 
     // New virtual operations, in this order.
     virtual void reset();
-    virtual void removeAds();
+    void removeAds() override;
     // Removes the node made for the model (matched by id) from its parent and the node map.
     virtual void deleteObject(RZModelObject* model);
     virtual void showAds();
@@ -95,7 +96,7 @@ public:
     // The back action of an overlay: music and ads off, the parent resumes, this screen leaves.
     virtual void defaultBackActionHandler(ge::GEObject* sender = nullptr);
     // Coins for a "kPowerupCoin" power-up (saved); other types do nothing here.
-    virtual void activatePowerup(RZModelAssetPowerup* powerup, bool aboveCharacter);
+    void activatePowerup(RZModelAssetPowerup* powerup, bool aboveCharacter) override;
     virtual void coinShopAction(ge::GEObject* sender);
     virtual void gameServicesButtonAction(ge::GEObject* sender);
     // The visible area has a new shape (kEventVisibleAreaDidChange, observed from init on): the

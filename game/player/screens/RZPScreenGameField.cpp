@@ -24,8 +24,6 @@ using namespace ge;
 
 namespace {
 
-RZPScreenGameField* s_sharedGameField = nullptr;
-
 // The magnet pulls power-ups closer than this many points.
 constexpr float kMagnetRange = 400.0f;
 
@@ -73,7 +71,7 @@ RZPScreenGameField* RZPScreenGameField::create()
 
 RZPScreenGameField* RZPScreenGameField::shared()
 {
-    return s_sharedGameField;
+    return dynamic_cast<RZPScreenGameField*>(RZPGameFieldProtocol::shared());
 }
 
 RZPScreenGameField::RZPScreenGameField()
@@ -88,8 +86,8 @@ RZPScreenGameField::~RZPScreenGameField()
     RZLog("RZPScreenGameField - dealloc");
     RZPInputController::destroy();
     m_pInputController = nullptr;
-    if (s_sharedGameField == this)
-        s_sharedGameField = nullptr;
+    if (RZPGameFieldProtocol::shared() == this)
+        RZPGameFieldProtocol::setShared(nullptr);
     stopBackgroundMusic();
 }
 
@@ -100,7 +98,7 @@ bool RZPScreenGameField::init()
         return false;
 
     setKeypadEnabled(true);
-    s_sharedGameField = this;
+    RZPGameFieldProtocol::setShared(this);
     m_fAllDeadCountdown = kAllDeadCountdown;
     schedule(schedule_selector(RZPScreenGameField::update));
     setTouchEnabled(true);

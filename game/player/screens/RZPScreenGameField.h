@@ -4,7 +4,8 @@
 // run's distance, adds level sections ahead of the camera (chosen at random among those allowed at
 // the current distance, with play cooldowns), ends the run when every character is dead, and
 // manages its two overlays, pause (tag 78) and game over (tag 77). It also starts runs, restores
-// and stores checkpoints, and carries out the power-up effects that act on the whole field.
+// and stores checkpoints, and carries out the power-up effects that act on the whole field. The
+// level objects reach the live field through RZPGameFieldProtocol (shared() is the same field).
 //
 // The turn buttons ("kMotorSpinCWButton", "kMotorSpinCCWButton") drive only the level's
 // button-driven joint motors, so they are shown only while such a motor's joint is in view or
@@ -32,7 +33,7 @@ class RZPInputController;
 class RZPObjectAssetPowerup;
 class RZPObjectAssetTeleport;
 
-class RZPScreenGameField : public RZPScreenScene {
+class RZPScreenGameField : public RZPScreenScene, public RZPGameFieldProtocol {
 public:
     // Distance travelled at the start of a run.
     static constexpr float kTravelledAtStart = 1400.0f;
@@ -88,8 +89,8 @@ public:
     void levelSectionCooldownUpdate();
     void pauseButtonAction(ge::GEObject* sender);
     void restartButtonAction(ge::GEObject* sender);
-    void scheduleGameRestart();
-    void endGameAction();
+    void scheduleGameRestart() override;
+    void endGameAction() override;
     // The run is being left for another screen: its characters, spawners and motors leave the input
     // controller at once (the next screen is built and updated before this field goes), and the
     // field stops playing: the rest of the frame leaves the game speed and the distance alone.
@@ -99,18 +100,19 @@ public:
     // A fresh run: camera, queues, sections, checkpoint restore, speed, refills, backgrounds.
     void resetGameplay();
     // Stores a checkpoint at the point and section (the zero point and 0: none) and saves.
-    void setPowerupCheckPoint(const ge::GEPoint& point, uint32_t sectionId);
-    void setPowerupNextCheckPoint();
-    void setPowerupMagnetMode(bool magnet);
-    void setPowerupKillAllEnemy();
+    void setPowerupCheckPoint(const ge::GEPoint& point, uint32_t sectionId) override;
+    void setPowerupNextCheckPoint() override;
+    void setPowerupMagnetMode(bool magnet) override;
+    void setPowerupKillAllEnemy() override;
     void resetPowerups();
     // The first active power-up (type exactly 4, state 1) of the type other than the excluded one.
-    RZPObjectAssetPowerup* activePowerup(const std::string& powerupType, RZPObject* excluded);
+    RZPObjectAssetPowerup* activePowerup(const std::string& powerupType, RZPObject* excluded) override;
     // The teleports (type exactly 0x100) of the group, in object-list order.
-    std::vector<RZPObjectAssetTeleport*> teleportList(float groupId);
+    std::vector<RZPObjectAssetTeleport*> teleportList(float groupId) override;
     // Schedules a copy of the asset's model under the parent, placed at the parent (the model is
     // left as it is); `made` is told about the copy once it is made.
-    void cloneObject(RZPObjectAsset* asset, ge::GENode* parent, std::function<void(RZPObjectAsset*)> made = {});
+    void cloneObject(RZPObjectAsset* asset, ge::GENode* parent,
+                     std::function<void(RZPObjectAsset*)> made = {}) override;
 
     bool isPaused() const { return m_bPaused; }
     bool isGameOver() const { return m_bGameOver; }

@@ -4,7 +4,8 @@
 // holds every level object, a full-screen flash sprite, a camera shake, the background layers and
 // the queue that builds level sections 20 objects per frame. Its per-frame step advances the
 // physics by a fixed step, updates the camera and its objects, runs the flash and the shake,
-// creates the assets asked for during the frame and works on the creation queue.
+// creates the assets asked for during the frame and works on the creation queue. The objects in
+// the scene reach it through RZPSceneProtocol.
 //
 // Conventions for everything that lives in a scene:
 //  - Nothing creates, destroys or retypes a body while the world steps. initObjectPhysics runs an
@@ -28,6 +29,7 @@
 #include "engine/base/GEGeometry.h"
 #include "engine/base/GERetained.h"
 #include "game/physics/RZBox2D.h"
+#include "game/player/objects/RZPScreenProtocol.h"
 #include "game/player/screens/RZPScreen.h"
 
 namespace ge {
@@ -68,7 +70,7 @@ struct RZPScreenSceneCreationQueue {
     ge::GERetained<ge::GEArray> madeObjects;
 };
 
-class RZPScreenScene : public RZPScreen {
+class RZPScreenScene : public RZPScreen, public virtual RZPSceneProtocol {
 public:
     // Level-section children made per frame.
     static constexpr unsigned int kObjectsPerFrame = 20;
@@ -93,23 +95,23 @@ public:
     virtual void onBackFromChildScreen();
 
     // An asset placed relative to the parent node (scheduled creations).
-    RZPObjectAsset* createAsset(RZModelObject* model, ge::GENode* parent);
+    RZPObjectAsset* createAsset(RZModelObject* model, ge::GENode* parent) override;
     // An asset of a level section at the offset.
     RZPObjectAsset* createAsset(RZModelObject* model, uint32_t sectionId, const ge::GEPoint& offset);
     // Asks for createAsset(model, parent) at the next step, after the physics step. With
     // atParentOrigin the object lands on the parent's origin whatever the model's position. `made`
     // is called with the object once it is made (not when nothing is made).
     void scheduleCreateAsset(RZModelObject* model, ge::GENode* parent, bool atParentOrigin = false,
-                             std::function<void(RZPObjectAsset*)> made = {});
+                             std::function<void(RZPObjectAsset*)> made = {}) override;
     // Places an asset made by a spawner (the parent), turned by the angle (radians) when not 0.
-    void addAsset(RZPObjectAsset* asset, ge::GENode* parent, float angle);
+    void addAsset(RZPObjectAsset* asset, ge::GENode* parent, float angle) override;
     // Queues the section at the start distance; returns its width (0 for null).
     float addLevelSection(RZModelLevelSection* section, float startDistance);
     // Works on the front queue entry: 1 when a section was finished or the queue is empty, else 0.
     int updateObjectCreationQueue();
     void loadBackgroundObjects();
-    void cameraShake(float seconds);
-    void cameraFlash(float seconds);
+    void cameraShake(float seconds) override;
+    void cameraFlash(float seconds) override;
 
     // initPhysics with the scene's world now, or right after the step while the world is locked.
     void initObjectPhysics(RZPObjectAsset* object);
@@ -124,8 +126,8 @@ public:
     // Forgets every placement (a new run).
     void clearPlacedStartDistances();
 
-    b2World* world() const { return m_pWorld.get(); }
-    RZPGameFieldCamera* camera() const { return m_pCamera; }
+    b2World* world() const override { return m_pWorld.get(); }
+    RZPGameFieldCamera* camera() const override { return m_pCamera; }
     RZModelGeneralSettings* generalSettings() const { return m_pGeneralSettings; }
     ge::GEArray* backgroundLayers() const { return m_pBackgroundLayers; }
     ge::GESprite* flashSprite() const { return m_pFlashSprite; }

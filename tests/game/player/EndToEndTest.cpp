@@ -33,6 +33,9 @@
 #include "engine/platform/GEEGLView.h"
 #include "engine/platform/GEEGLViewProtocol.h"
 #include "game/model/RZModelController.h"
+#include "game/model/interface/RZModelObjectButtonPurchase.h"
+#include "game/model/interface/RZModelScreen.h"
+#include "game/model/media/RZModelSound.h"
 #include "game/model/objects/RZModelObject.h"
 #include "game/player/RZPAppDelegate.h"
 #include "game/player/RZPGameFieldCamera.h"
@@ -240,6 +243,63 @@ TEST_F(EndToEndTest, ASecondLaunchFindsTheProgressTheFirstSaved)
     EXPECT_EQ(progress->coins(), coins + 25);
     EXPECT_TRUE(screentest::showsText(menu, metres(best)));
     EXPECT_TRUE(screentest::showsText(menu, std::to_string(coins + 25)));
+}
+
+// The switches bought or set on a screen reach what lies below the screens: the menu's sound
+// switch silences the game's sounds, and the coin shop's remove-ads offer, bought over the
+// running menu, keeps every screen from asking for a banner and hides the offer.
+TEST_F(EndToEndTest, TheSoundSwitchAndTheRemoveAdsPurchaseReachTheSoundsAndTheBanners)
+{
+    launch();
+    RZPScreenMainMenu* menu = waitFor<RZPScreenMainMenu>(1200);
+    ASSERT_NE(menu, nullptr);
+    clock.stepFrames(10);
+    RZModelSound* music = menu->screenModel()->backgroundMusic();
+    ASSERT_NE(music, nullptr);
+
+    ASSERT_TRUE(screentest::tapButton(menu, "kSoundOff"));
+    clock.stepFrames(2);
+    EXPECT_TRUE(RZPSettingsController::shared()->isMuteSound());
+    EXPECT_EQ(music->play(false), -1);
+    ASSERT_TRUE(screentest::tapButton(menu, "kSoundOn"));
+    clock.stepFrames(2);
+    const int playing = music->play(false);
+    EXPECT_GE(playing, 0);
+    music->stop(playing);
+
+    // The game-over screen asks for a banner on every second showing.
+    RZModelScreen* gameOver = nullptr;
+    GEArray* screens = RZModelController::shared()->getModelArray("RZModelScreen");
+    ASSERT_NE(screens, nullptr);
+    for (unsigned int i = 0; i < screens->count(); i++)
+        if (auto* screen = geDynamicCast<RZModelScreen>(screens->objectAtIndex(i)))
+            if (screen->keyText() == "RZPScreenGameOver")
+                gameOver = screen;
+    ASSERT_NE(gameOver, nullptr);
+    gameOver->bannerVisitCounter = 1;
+    EXPECT_TRUE(gameOver->isBannerWillShow());
+
+    RZPSettingsController::shared()->setCoins(600);
+    ASSERT_TRUE(screentest::tapButton(menu, "kCoinShopButton"));
+    clock.stepFrames(2);
+    RZPScreenCoinShop* shop = nullptr;
+    for (unsigned int i = 0; i < menu->getChildrenCount(); i++)
+        if (auto* child = geDynamicCast<RZPScreenCoinShop>(menu->getChildren()->objectAtIndex(i)))
+            shop = child;
+    ASSERT_NE(shop, nullptr);
+    GENode* offer = nullptr;
+    for (const auto& [model, node] : shop->nodeMap())
+        if (auto* purchase = geDynamicCast<RZModelObjectButtonPurchase>(model))
+            if (purchase->actionType().m_sString == "kPurchaseRemoveAds")
+                offer = node;
+    ASSERT_NE(offer, nullptr);
+    ASSERT_TRUE(offer->isVisible());
+    tap(screentest::centreOf(offer));
+    clock.stepFrames(2);
+    EXPECT_TRUE(RZPSettingsController::shared()->removeAds());
+    EXPECT_EQ(RZPSettingsController::shared()->coins(), 100);
+    EXPECT_FALSE(gameOver->isBannerWillShow());
+    EXPECT_FALSE(offer->isVisible());
 }
 
 TEST_F(EndToEndTest, TheGamePlaysOnWhenItsDataFolderVanishesAfterLoading)

@@ -7,6 +7,7 @@
 
 #include "engine/base/GEUserDefault.h"
 #include "engine/nodes/GEScheduler.h"
+#include "game/model/RZProgress.h"
 #include "game/model/actors/RZModelAssetPowerup.h"
 #include "game/player/RZPSettingsController.h"
 #include "host/storage/Folders.h"
@@ -374,6 +375,40 @@ TEST_F(RZPSettingsControllerTest, ResetClearsProgressButKeepsSwitches)
     // The destroyed controller's timer is gone from the scheduler.
     RZPSettingsController::resetShared();
     runScheduler(3.0f);
+}
+
+// The model and the services below the controller read its mute and remove-ads switches and the
+// run in progress; once it is gone they read fresh progress and never make a controller (one made
+// from below would start a refill timer on the director, during the program's end too).
+TEST_F(RZPSettingsControllerTest, TheModelAndTheServicesReadTheLiveControllerAndNeverMakeOne)
+{
+    RZPSettingsController* first = RZPSettingsController::shared();
+    first->setMuteSound(true);
+    first->setRemoveAds(true);
+    first->setRunDistance(1234.5f);
+    first->setRunCoins(17);
+    EXPECT_TRUE(RZProgress::isMuteSound());
+    EXPECT_TRUE(RZProgress::removeAds());
+    EXPECT_EQ(RZProgress::runDistance(), 1234.5f);
+    EXPECT_EQ(RZProgress::runCoins(), 17);
+
+    RZPSettingsController::resetShared();
+    {
+        testsupport::LogCapture log;
+        EXPECT_FALSE(RZProgress::isMuteSound());
+        EXPECT_FALSE(RZProgress::removeAds());
+        EXPECT_EQ(RZProgress::runDistance(), 0.0f);
+        EXPECT_EQ(RZProgress::runCoins(), 0);
+        EXPECT_EQ(log.out().find("loadInventoryMap"), std::string::npos) << "a controller was made from below";
+    }
+
+    // The next controller is read, not what the first one held.
+    RZPSettingsController* second = RZPSettingsController::shared();
+    EXPECT_FALSE(RZProgress::isMuteSound());
+    second->setRemoveAds(true);
+    second->setRunCoins(3);
+    EXPECT_TRUE(RZProgress::removeAds());
+    EXPECT_EQ(RZProgress::runCoins(), 3);
 }
 
 } // namespace

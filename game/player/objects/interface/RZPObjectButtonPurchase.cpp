@@ -9,7 +9,7 @@
 #include "game/model/media/RZModelSound.h"
 #include "game/model/media/RZModelSpriteContainer.h"
 #include "game/player/RZPSettingsController.h"
-#include "game/player/screens/RZPScreen.h"
+#include "game/player/objects/RZPScreenProtocol.h"
 #include "game/services/RZAdController.h"
 
 using namespace ge;
@@ -96,14 +96,14 @@ void RZPObjectButtonPurchase::didPurchase()
         settings->save();
         if (getNormalImage())
             setVisible(false);
-        if (RZPScreen* screen = RZPScreen::getRunningScreen())
+        if (RZPScreenProtocol* screen = RZPScreenProtocol::running())
             screen->removeAds();
     } else if (m_pPurchaseModel->isBuyAndUse()) {
         if (type == "kPurchasePowerup" && m_pPowerupAsset) {
             if (m_pPowerupAsset->powerupKind() == RZPowerupKind::Coin) {
                 settings->addCoins(m_pPowerupAsset->reward());
                 settings->save();
-            } else if (RZPScreen* screen = RZPScreen::getRunningScreen()) {
+            } else if (RZPScreenProtocol* screen = RZPScreenProtocol::running()) {
                 screen->activatePowerup(m_pPowerupAsset, true);
             }
         }
