@@ -21,7 +21,7 @@ RZModelObjectAssetShaped::~RZModelObjectAssetShaped()
 void RZModelObjectAssetShaped::makeShape(const GESize& size)
 {
     GE_SAFE_RELEASE(m_pShape);
-    if (m_nShapeType == 2)
+    if (m_nShapeType == RZPShapeTypeCircle)
         m_pShape = new RZModelCircle();
     else
         m_pShape = new RZModelPolygon("RZModelPolygon", "");

@@ -2,6 +2,7 @@
 // A placed asset object that needs no asset: the light, trail, flag, path, teleport and
 // gatekeeper carry their own collision shape (or none) and a fixed content size, so that the
 // runtime places them like any other asset object.
+#include "game/model/attributes/RZPAttributeShape.h"
 #include "game/model/objects/RZModelObjectAsset.h"
 
 class RZModelObjectAssetShaped : public RZModelObjectAsset {
