@@ -6,6 +6,7 @@
 #include "game/model/actors/RZModelObjectAssetCharacter.h"
 #include "game/model/actors/RZModelObjectAssetPowerup.h"
 #include "game/model/actors/RZModelObjectAssetUnit.h"
+#include "game/model/attributes/RZPAttributeShape.h"
 #include "game/model/components/RZModelComponentCharacterIcon.h"
 #include "game/model/components/RZModelComponentIsoJump.h"
 #include "game/model/components/RZModelComponentMotor.h"
@@ -106,10 +107,9 @@ const std::vector<RZModelFactoryEntry>& rzModelFactoryTable()
 
 const std::vector<RZShapeFactoryEntry>& rzShapeFactoryTable()
 {
-    // 1: polygon, 2: circle.
     static const std::vector<RZShapeFactoryEntry> table = {
-        {1, []() -> RZModel* { return new RZModelPolygon("RZModelPolygon", ""); }},
-        {2, []() -> RZModel* { return new RZModelCircle(); }},
+        {RZPShapeTypePolygon, []() -> RZModel* { return new RZModelPolygon("RZModelPolygon", ""); }},
+        {RZPShapeTypeCircle, []() -> RZModel* { return new RZModelCircle(); }},
     };
     return table;
 }

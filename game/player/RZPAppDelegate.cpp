@@ -216,9 +216,12 @@ bool RZPAppDelegate::initInstance()
 
 int RZPAppDelegate::resolutionPolicyForScreenAdjustment(int screenAdjustment)
 {
-    if (screenAdjustment == 0)
-        return 1;
-    if (screenAdjustment == 2)
-        return 4;
-    return 3;
+    // The general settings' screen adjustments that choose a policy of their own.
+    constexpr int kAdjustmentCover = 0;
+    constexpr int kAdjustmentFixedWidth = 2;
+    if (screenAdjustment == kAdjustmentCover)
+        return kPolicyCover;
+    if (screenAdjustment == kAdjustmentFixedWidth)
+        return kPolicyFixedWidth;
+    return kPolicyFixedHeight;
 }

@@ -158,16 +158,16 @@ void RZPGameFieldCamera::update(float dt)
     fitted.y = std::min(std::max(fitted.y, frame.getMinY()), frame.getMaxY());
     GEPoint overflow = m_obFocusPoint - fitted;
 
-    // Edge rules: 0 bottom, 1 right, 2 top, 3 left; each only when the overflow leaves by that edge.
+    // Edge rules, each only when the overflow leaves by that edge.
     GEPoint push;
     bool killed = false;
     auto edge = [&](int index, float& component, float& pushComponent) {
         switch (m_pGeneralSettings->objectFrameEdgeState(index)) {
-        case 1: // block: the characters are pushed back, the camera does not follow
+        case RZModelGeneralSettings::EdgeBlock: // the characters are pushed back, the camera does not follow
             pushComponent -= component;
             component = 0.0f;
             break;
-        case 2: // deadly
+        case RZModelGeneralSettings::EdgeDeadly:
             killed = true;
             overflow = GEPointZero;
             break;
@@ -176,13 +176,13 @@ void RZPGameFieldCamera::update(float dt)
         }
     };
     if (overflow.y < 0.0f)
-        edge(0, overflow.y, push.y);
+        edge(RZModelGeneralSettings::EdgeBottom, overflow.y, push.y);
     if (overflow.x > 0.0f)
-        edge(1, overflow.x, push.x);
+        edge(RZModelGeneralSettings::EdgeRight, overflow.x, push.x);
     if (overflow.y > 0.0f)
-        edge(2, overflow.y, push.y);
+        edge(RZModelGeneralSettings::EdgeTop, overflow.y, push.y);
     if (overflow.x < 0.0f)
-        edge(3, overflow.x, push.x);
+        edge(RZModelGeneralSettings::EdgeLeft, overflow.x, push.x);
     if (killed)
         RZPInputController::shared()->killAllCharacters();
     if (push.x != 0.0f || push.y != 0.0f)

@@ -160,7 +160,7 @@ RZModelAssetPowerup::RZModelAssetPowerup(const GEString& name)
 void RZModelAssetPowerup::initWithDictionary(GEDictionary* dictionary)
 {
     RZModelAsset::initWithDictionary(dictionary);
-    if (m_pPowerupType->stringValueText() == "kPowerupGameplay")
+    if (powerupKind() == RZPowerupKind::Gameplay)
         m_pGameplayProperties->show();
     else
         m_pGameplayProperties->hide();
@@ -170,12 +170,12 @@ void RZModelAssetPowerup::attributeDidUpdated(RZPAttribute* attribute)
 {
     if (attribute != m_pPowerupType)
         return;
-    const std::string& type = m_pPowerupType->stringValueText();
-    if (type == "kPowerupGameplay")
+    const RZPowerupKind kind = powerupKind();
+    if (kind == RZPowerupKind::Gameplay)
         m_pGameplayProperties->show();
     else
         m_pGameplayProperties->hide();
-    if (type == "kPowerupCoin" && m_pReward->value(0.0f) == 0.0f)
+    if (kind == RZPowerupKind::Coin && m_pReward->value(0.0f) == 0.0f)
         m_pReward->setValue(10.0f, 0.0f);
 }
 
@@ -188,14 +188,28 @@ RZModelAnimation* RZModelAssetPowerup::idelAnimation() const { return m_pIdleAni
 RZModelAnimation* RZModelAssetPowerup::startAnimation() const { return m_pStartAnimation->value(); }
 GEString RZModelAssetPowerup::blendMode() const { return m_pBlendMode->stringValue(); }
 GEString RZModelAssetPowerup::powerupType() const { return m_pPowerupType->stringValue(); }
-RZPowerupKind RZModelAssetPowerup::powerupKind() const
-{
-    return static_cast<RZPowerupKind>(m_pPowerupType->selectedIndex());
-}
+RZPowerupKind RZModelAssetPowerup::powerupKind() const { return m_pPowerupType->selectedKind<RZPowerupKind>(); }
+RZPowerupBlendMode RZModelAssetPowerup::blendModeKind() const { return m_pBlendMode->selectedKind<RZPowerupBlendMode>(); }
 GEString RZModelAssetPowerup::constraintType() const { return m_pAnimationPlacement->stringValue(); }
+RZPowerupPlacement RZModelAssetPowerup::constraintKind() const
+{
+    return m_pAnimationPlacement->selectedKind<RZPowerupPlacement>();
+}
 GEString RZModelAssetPowerup::animationBehaviour() const { return m_pAnimationBehaviour->stringValue(); }
+RZPowerupAnimationBehaviour RZModelAssetPowerup::animationBehaviourKind() const
+{
+    return m_pAnimationBehaviour->selectedKind<RZPowerupAnimationBehaviour>();
+}
 GEString RZModelAssetPowerup::animationRepeat() const { return m_pAnimationRepeat->stringValue(); }
+RZPowerupAnimationRepeat RZModelAssetPowerup::animationRepeatKind() const
+{
+    return m_pAnimationRepeat->selectedKind<RZPowerupAnimationRepeat>();
+}
 GEString RZModelAssetPowerup::activationPolicy() const { return m_pActivationPolicy->stringValue(); }
+RZPowerupActivation RZModelAssetPowerup::activationPolicyKind() const
+{
+    return m_pActivationPolicy->selectedKind<RZPowerupActivation>();
+}
 RZModelSound* RZModelAssetPowerup::idleSoundAttribute() const { return m_pIdleSound->value(); }
 RZModelSound* RZModelAssetPowerup::startSoundAttribute() const { return m_pStartSound->value(); }
 RZModelSound* RZModelAssetPowerup::endSoundAttribute() const { return m_pEndSound->value(); }

@@ -28,6 +28,19 @@ enum class RZPowerupKind {
     CharacterDelete,
 };
 
+// The other enumerations of a power-up, each read once from its key in the order the class offers
+// the keys; Unknown for a key the class does not offer.
+// "Blend Mode" of the idle animation.
+enum class RZPowerupBlendMode { Unknown = -1, Normal, Multiply, Screen, Add };
+// "Animation Placement": on the character, on the power-up, over the whole screen.
+enum class RZPowerupPlacement { Unknown = -1, Character, Free, Screen };
+// "Animation Behaviour": the start animation over the character or in its place.
+enum class RZPowerupAnimationBehaviour { Unknown = -1, Overlay, Replace };
+// "Animation Repeat" of the start animation.
+enum class RZPowerupAnimationRepeat { Unknown = -1, Looped, SinglePlay };
+// "Activation Polcicy": how a second activation meets a running one.
+enum class RZPowerupActivation { Unknown = -1, Free, DurationAdd, WaitForEnd, CancelPrevious };
+
 class RZModelAssetPowerup : public RZModelAsset {
 public:
     explicit RZModelAssetPowerup(const ge::GEString& name = "Powerup");
@@ -43,12 +56,17 @@ public:
     RZModelAnimation* idelAnimation() const;
     RZModelAnimation* startAnimation() const;
     ge::GEString blendMode() const;
+    RZPowerupBlendMode blendModeKind() const;
     ge::GEString powerupType() const;
     RZPowerupKind powerupKind() const;
     ge::GEString constraintType() const;
+    RZPowerupPlacement constraintKind() const;
     ge::GEString animationBehaviour() const;
+    RZPowerupAnimationBehaviour animationBehaviourKind() const;
     ge::GEString animationRepeat() const;
+    RZPowerupAnimationRepeat animationRepeatKind() const;
     ge::GEString activationPolicy() const;
+    RZPowerupActivation activationPolicyKind() const;
     RZModelSound* idleSoundAttribute() const;
     RZModelSound* startSoundAttribute() const;
     RZModelSound* endSoundAttribute() const;

@@ -4,6 +4,17 @@
 
 using namespace ge;
 
+namespace {
+
+// The asset's enumeration, or Unknown without a power-up asset.
+template <typename Kind>
+Kind kindOf(const RZModelAssetPowerup* asset, Kind (RZModelAssetPowerup::*reader)() const)
+{
+    return asset ? (asset->*reader)() : Kind::Unknown;
+}
+
+} // namespace
+
 RZModelObjectAssetPowerup::RZModelObjectAssetPowerup() : RZModelObjectAsset("RZModelObjectAssetPowerup")
 {
 }
@@ -29,8 +40,27 @@ GEString RZModelObjectAssetPowerup::animationBehaviour() const { return fromAsse
 GEString RZModelObjectAssetPowerup::powerupType() const { return fromAsset(&RZModelAssetPowerup::powerupType); }
 RZPowerupKind RZModelObjectAssetPowerup::powerupKind() const
 {
-    RZModelAssetPowerup* asset = powerupAsset();
-    return asset ? asset->powerupKind() : RZPowerupKind::Unknown;
+    return kindOf(powerupAsset(), &RZModelAssetPowerup::powerupKind);
+}
+RZPowerupPlacement RZModelObjectAssetPowerup::constraintKind() const
+{
+    return kindOf(powerupAsset(), &RZModelAssetPowerup::constraintKind);
+}
+RZPowerupAnimationRepeat RZModelObjectAssetPowerup::animationRepeatKind() const
+{
+    return kindOf(powerupAsset(), &RZModelAssetPowerup::animationRepeatKind);
+}
+RZPowerupAnimationBehaviour RZModelObjectAssetPowerup::animationBehaviourKind() const
+{
+    return kindOf(powerupAsset(), &RZModelAssetPowerup::animationBehaviourKind);
+}
+RZPowerupActivation RZModelObjectAssetPowerup::activationPolicyKind() const
+{
+    return kindOf(powerupAsset(), &RZModelAssetPowerup::activationPolicyKind);
+}
+RZPowerupBlendMode RZModelObjectAssetPowerup::blendModeKind() const
+{
+    return kindOf(powerupAsset(), &RZModelAssetPowerup::blendModeKind);
 }
 GEString RZModelObjectAssetPowerup::activationPolicy() const { return fromAsset(&RZModelAssetPowerup::activationPolicy); }
 GEString RZModelObjectAssetPowerup::blendMode() const { return fromAsset(&RZModelAssetPowerup::blendMode); }

@@ -31,10 +31,15 @@ public:
     ge::GEString animationRepeat() const;
     ge::GEString animationBehaviour() const;
     ge::GEString powerupType() const;
-    // Unknown without a power-up asset.
+    // The kinds are Unknown without a power-up asset.
     RZPowerupKind powerupKind() const;
+    RZPowerupPlacement constraintKind() const;
+    RZPowerupAnimationRepeat animationRepeatKind() const;
+    RZPowerupAnimationBehaviour animationBehaviourKind() const;
     ge::GEString activationPolicy() const;
+    RZPowerupActivation activationPolicyKind() const;
     ge::GEString blendMode() const;
+    RZPowerupBlendMode blendModeKind() const;
     RZModelSound* startSound() const;
     RZModelSound* endSound() const;
 };

@@ -65,9 +65,9 @@ void RZModelObjectAssetUnit::initWithDictionary(GEDictionary* dictionary)
     RZModelObjectAsset::initWithDictionary(dictionary);
     if (m_pSpawner->value())
         m_pSpawnRate->show();
-    if (m_pWakeUp->stringValueText() == "kTimeBasedWakeup")
+    if (wakeUpKind() == RZUnitWakeUp::ByDistance)
         m_pWakeupDistance->show();
-    if (m_pSleep->stringValueText() == "kDistanceBasedSleep")
+    if (sleepKind() == RZUnitSleep::ByDistance)
         m_pSleepDistance->show();
 }
 
@@ -89,6 +89,20 @@ GEString RZModelObjectAssetUnit::wakeUpType() const { return m_pWakeUp->stringVa
 GEString RZModelObjectAssetUnit::sleepType() const { return m_pSleep->stringValue(); }
 GEString RZModelObjectAssetUnit::spawnTrigger() const { return m_pSpawnTrigger->stringValue(); }
 GEString RZModelObjectAssetUnit::spawnAction() const { return m_pSpawnAction->stringValue(); }
+RZUnitObjectType RZModelObjectAssetUnit::objectKind() const { return m_pObjectType->selectedKind<RZUnitObjectType>(); }
+RZUnitMovement RZModelObjectAssetUnit::movementKind() const { return m_pMovementType->selectedKind<RZUnitMovement>(); }
+RZUnitCollision RZModelObjectAssetUnit::collisionKind() const { return m_pCollisionType->selectedKind<RZUnitCollision>(); }
+RZUnitDestroy RZModelObjectAssetUnit::destroyKind() const { return m_pDestroyType->selectedKind<RZUnitDestroy>(); }
+RZUnitWakeUp RZModelObjectAssetUnit::wakeUpKind() const { return m_pWakeUp->selectedKind<RZUnitWakeUp>(); }
+RZUnitSleep RZModelObjectAssetUnit::sleepKind() const { return m_pSleep->selectedKind<RZUnitSleep>(); }
+RZUnitSpawnTrigger RZModelObjectAssetUnit::spawnTriggerKind() const
+{
+    return m_pSpawnTrigger->selectedKind<RZUnitSpawnTrigger>();
+}
+RZUnitSpawnAction RZModelObjectAssetUnit::spawnActionKind() const
+{
+    return m_pSpawnAction->selectedKind<RZUnitSpawnAction>();
+}
 GEPoint RZModelObjectAssetUnit::linearVelocity(float t) const { return m_pLinearVelocity->value(t); }
 GEPoint RZModelObjectAssetUnit::linearVelocityVariable() const { return m_pLinearVelocity->variableValue(); }
 float RZModelObjectAssetUnit::angularVelocity(float t) const { return m_pAngularVelocity->value(t); }

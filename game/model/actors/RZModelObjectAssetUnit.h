@@ -2,13 +2,26 @@
 // The placed game unit: every platform, physics object, enemy, bullet, decoration or wheel of a
 // level section or screen. Its obstacle asset gives the animations, sounds, health and damage; the
 // unit adds how the runtime unit moves, collides, destroys, wakes up, falls asleep and spawns
-// copies of itself. The enumerations keep their key texts; the runtime compares them as text and
-// falls back on its own default for a key it does not know.
+// copies of itself. The enumerations keep their key texts; each is also read as a kind below (in the
+// order the class offers the keys, Unknown for a key it does not offer), which the runtime
+// switches on, falling back on its own default for Unknown.
 #include "engine/base/GEGeometry.h"
 #include "game/model/objects/RZModelObjectAsset.h"
 
 class RZModelAnimation;
 class RZModelAssetObstacle;
+
+enum class RZUnitObjectType { Unknown = -1, Platform, PhysicsObject, Enemy, EnemyBullet, CharacterBullet, Decoration, Wheel };
+// "Fixed" ("kMovementLinear") or "Physics".
+enum class RZUnitMovement { Unknown = -1, Fixed, Physics };
+enum class RZUnitCollision { Unknown = -1, None, Character };
+enum class RZUnitDestroy { Unknown = -1, None, Character, Enemy, All };
+// "kTimeBasedWakeup" is the distance-based wake-up ("Distance Based").
+enum class RZUnitWakeUp { Unknown = -1, None, ByDistance, ByCollision };
+enum class RZUnitSleep { Unknown = -1, None, ByDistance };
+enum class RZUnitSpawnTrigger { Unknown = -1, ByTime, ByDistance };
+// "Permanent", "Shooting", "Single Shooting" (the timer not reset), "Jumping".
+enum class RZUnitSpawnAction { Unknown = -1, Permanent, Shooting, SingleShooting, Jumping };
 
 class RZModelObjectAssetUnit : public RZModelObjectAsset {
 public:
@@ -34,6 +47,14 @@ public:
     ge::GEString sleepType() const;
     ge::GEString spawnTrigger() const;
     ge::GEString spawnAction() const;
+    RZUnitObjectType objectKind() const;
+    RZUnitMovement movementKind() const;
+    RZUnitCollision collisionKind() const;
+    RZUnitDestroy destroyKind() const;
+    RZUnitWakeUp wakeUpKind() const;
+    RZUnitSleep sleepKind() const;
+    RZUnitSpawnTrigger spawnTriggerKind() const;
+    RZUnitSpawnAction spawnActionKind() const;
     ge::GEPoint linearVelocity(float t) const;
     ge::GEPoint linearVelocityVariable() const;
     float angularVelocity(float t) const;

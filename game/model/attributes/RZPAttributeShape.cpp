@@ -8,7 +8,7 @@
 using namespace ge;
 
 RZPAttributeShape::RZPAttributeShape(GEObject* owner, RZPAttributeValueType valueType)
-    : RZPAttribute(owner, RZPAttributeTypeShape, valueType), m_nShapeType(0)
+    : RZPAttribute(owner, RZPAttributeTypeShape, valueType), m_nShapeType(RZPShapeTypeNone)
 {
 }
 
@@ -41,11 +41,11 @@ void RZPAttributeShape::setValue(RZModel* shape)
 {
     m_pValue.set(shape);
     if (shape && shape->isKindOf("RZModelPolygon"))
-        m_nShapeType = 1;
+        m_nShapeType = RZPShapeTypePolygon;
     else if (shape && shape->isKindOf("RZModelCircle"))
-        m_nShapeType = 2;
+        m_nShapeType = RZPShapeTypeCircle;
     else
-        m_nShapeType = 0;
+        m_nShapeType = RZPShapeTypeNone;
     attributeDidChanged();
 }
 

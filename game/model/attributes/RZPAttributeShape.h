@@ -7,8 +7,11 @@
 
 class RZModelPolygon;
 
-// 0 none, 1 polygon, 2 circle.
+// The "shapeType" code of the data.
 using RZPShapeType = int32_t;
+constexpr RZPShapeType RZPShapeTypeNone = 0;
+constexpr RZPShapeType RZPShapeTypePolygon = 1;
+constexpr RZPShapeType RZPShapeTypeCircle = 2;
 
 class RZPAttributeShape : public RZPAttribute {
 public:

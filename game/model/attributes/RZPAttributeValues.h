@@ -48,7 +48,8 @@ private:
 
 // An enumeration keeps only the selected key text: the first item a constructor offers is the
 // default selection, and any text read from a data file is accepted as the selection. Users
-// compare the selection as text.
+// read the selection's place among the offered keys (selectedIndex, selectedKind), found once when
+// it is selected, rather than comparing its text.
 class RZPAttributeEnum : public RZPAttribute {
 public:
     RZPAttributeEnum(ge::GEObject* owner, RZPAttributeValueType valueType = RZPAttributeValueTypePlain);
@@ -71,6 +72,13 @@ public:
     // offered): classes read it as their enumeration, in the order they add the items. -1 when
     // the data selects a key the class does not offer.
     int selectedIndex() const { return m_nSelectedIndex; }
+    // The selection as a class's enumeration whose values follow the offered keys from 0 and
+    // whose -1 stands for a key the class does not offer.
+    template <typename Kind>
+    Kind selectedKind() const
+    {
+        return static_cast<Kind>(m_nSelectedIndex);
+    }
 
 private:
     void select(const ge::GEString& key);

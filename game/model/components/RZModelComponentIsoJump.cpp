@@ -32,6 +32,7 @@ float RZModelComponentIsoJump::jumpTimeout() const { return m_pJumpTimeout->valu
 float RZModelComponentIsoJump::jumpCount() const { return m_pJumpCount->value(0.0f); }
 bool RZModelComponentIsoJump::isContinuosJump() const { return m_pContinuousJump->value(); }
 GEString RZModelComponentIsoJump::eventType() const { return m_pEvent->stringValue(); }
+RZComponentEvent RZModelComponentIsoJump::eventKind() const { return m_pEvent->selectedKind<RZComponentEvent>(); }
 RZModelAnimation* RZModelComponentIsoJump::jumpLeftRightAnimation() const { return m_pJumpLeftRight->value(); }
 RZModelAnimation* RZModelComponentIsoJump::jumpUpDownAnimation() const { return m_pJumpUpDown->value(); }
 bool RZModelComponentIsoJump::syncAnimation() const { return m_pSynchronizeAnimation->value(); }

@@ -18,8 +18,9 @@ public:
     float jumpTimeout() const;
     float jumpCount() const;
     bool isContinuosJump() const;
-    // kEventNone or kEventButton.
+    // kEventNone or kEventButton (a key the jump does not offer reads as Unknown).
     ge::GEString eventType() const;
+    RZComponentEvent eventKind() const;
     RZModelAnimation* jumpLeftRightAnimation() const;
     RZModelAnimation* jumpUpDownAnimation() const;
     bool syncAnimation() const;

@@ -20,7 +20,8 @@ void RZModelComponentMotor::attributeDidUpdated(RZPAttribute* attribute)
 {
     if (attribute != m_pEvent)
         return;
-    bool hasEvent = m_pEvent->stringValueText() != "kEventNone";
+    // Any key but "kEventNone", one the motor does not offer included.
+    const bool hasEvent = eventKind() != RZComponentEvent::None;
     for (RZPAttribute* multiplier : {static_cast<RZPAttribute*>(m_pLinearMultiplier),
                                      static_cast<RZPAttribute*>(m_pAngularMultiplier)}) {
         if (hasEvent)
@@ -53,4 +54,9 @@ float RZModelComponentMotor::angularMultiplier() const
 GEString RZModelComponentMotor::eventType() const
 {
     return m_pEvent->stringValue();
+}
+
+RZComponentEvent RZModelComponentMotor::eventKind() const
+{
+    return m_pEvent->selectedKind<RZComponentEvent>();
 }

@@ -18,6 +18,7 @@ public:
     float angularMultiplier() const;
     // kEventNone, kEventButton or kEventCollision.
     ge::GEString eventType() const;
+    RZComponentEvent eventKind() const;
 
 private:
     RZPAttributePoint* m_pLinearVelocity;

@@ -6,7 +6,7 @@
 using namespace ge;
 
 RZModelObjectAssetLight::RZModelObjectAssetLight(const GEString& className)
-    : RZModelObjectAssetShaped(className, GESize(60.0f, 60.0f), 1)
+    : RZModelObjectAssetShaped(className, GESize(60.0f, 60.0f), RZPShapeTypePolygon)
 {
     hideNameAndAsset();
     m_pRadius = addFloatAttribute("Radius", 25.0f);

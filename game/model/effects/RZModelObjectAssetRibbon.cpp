@@ -8,7 +8,7 @@ using namespace ge;
 
 RZModelObjectAssetRibbon::RZModelObjectAssetRibbon(const GEString& className, const Defaults& defaults,
                                                    ShapeOrder order)
-    : RZModelObjectAssetShaped(className, GESize(60.0f, 60.0f), 1)
+    : RZModelObjectAssetShaped(className, GESize(60.0f, 60.0f), RZPShapeTypePolygon)
 {
     hideNameAndAsset();
     if (order == ShapeOrder::ShapeFirst)

@@ -24,7 +24,7 @@ void RZModelObjectAccelerometer::attributeDidUpdated(RZPAttribute* attribute)
 
 void RZModelObjectAccelerometer::updateControlStyleVisibility()
 {
-    if (m_pControlType->stringValueText() == "kControlTypeRotate")
+    if (controlKind() == RZAccelerometerControl::Rotate)
         m_pControlStyle->hide();
     else
         m_pControlStyle->show();
@@ -36,3 +36,7 @@ RZModelObject* RZModelObjectAccelerometer::duplicated()
 }
 
 GEString RZModelObjectAccelerometer::controlType() const { return m_pControlType->stringValue(); }
+RZAccelerometerControl RZModelObjectAccelerometer::controlKind() const
+{
+    return m_pControlType->selectedKind<RZAccelerometerControl>();
+}

@@ -2,6 +2,9 @@
 // The tilt control: tilting moves or turns the characters.
 #include "game/model/interface/RZModelObjectManipulator.h"
 
+// "Control Type", read once: Unknown for a key the class does not offer.
+enum class RZAccelerometerControl { Unknown = -1, Move, Rotate };
+
 class RZModelObjectAccelerometer : public RZModelObjectManipulator {
 public:
     explicit RZModelObjectAccelerometer(const ge::GEString& className = "RZModelObjectAccelerometer");
@@ -15,6 +18,7 @@ public:
 
     // kControlTypeMove or kControlTypeRotate.
     ge::GEString controlType() const;
+    RZAccelerometerControl controlKind() const;
 
 private:
     void updateControlStyleVisibility();

@@ -50,4 +50,8 @@ float RZModelObjectButtonPowerup::visibilityThreshold() const { return m_pVisibi
 float RZModelObjectButtonPowerup::coolDownTime() const { return m_pCooldownTime->value(0.0f); }
 int RZModelObjectButtonPowerup::maxRefills() const { return m_pMaxRefill->intValue(0.0f); }
 int RZModelObjectButtonPowerup::refillTimeout() const { return m_pRefillTimeout->intValue(0.0f); }
-bool RZModelObjectButtonPowerup::isAboveCharacter() const { return m_pLayering->stringValueText() == "kAboveCharacter"; }
+bool RZModelObjectButtonPowerup::isAboveCharacter() const
+{
+    // "kAboveCharacter" is the first key the class offers.
+    return m_pLayering->selectedIndex() == 0;
+}

@@ -28,7 +28,7 @@ RZModelObjectButtonPurchase::RZModelObjectButtonPurchase(const GEString& classNa
 void RZModelObjectButtonPurchase::attributeDidUpdated(RZPAttribute* attribute)
 {
     if (attribute == m_pType) {
-        bool sellsPowerup = m_pType->stringValueText() == "kPurchasePowerup";
+        const bool sellsPowerup = actionKind() == RZPurchaseType::Powerup;
         for (RZPAttribute* dependent : {static_cast<RZPAttribute*>(m_pAction), static_cast<RZPAttribute*>(m_pQuantity),
                                         static_cast<RZPAttribute*>(m_pBuyAndUse)}) {
             if (sellsPowerup)
@@ -54,7 +54,11 @@ RZModelObject* RZModelObjectButtonPurchase::duplicated()
 }
 
 GEString RZModelObjectButtonPurchase::actionType() const { return m_pType->stringValue(); }
-bool RZModelObjectButtonPurchase::isRewardedVideo() const { return m_pPurchaseMethod->stringValueText() == "kRewardedVideos"; }
+RZPurchaseType RZModelObjectButtonPurchase::actionKind() const { return m_pType->selectedKind<RZPurchaseType>(); }
+bool RZModelObjectButtonPurchase::isRewardedVideo() const
+{
+    return m_pPurchaseMethod->selectedKind<RZPurchaseMethod>() == RZPurchaseMethod::RewardedVideos;
+}
 bool RZModelObjectButtonPurchase::isBuyAndUse() const { return m_pBuyAndUse->value(); }
 float RZModelObjectButtonPurchase::price() const { return m_pPrice->value(0.0f); }
 float RZModelObjectButtonPurchase::visibilityThreshold() const { return m_pVisibilityThreshold->value(0.0f); }

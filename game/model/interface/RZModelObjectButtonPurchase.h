@@ -7,6 +7,10 @@
 
 class RZModelSound;
 
+// "Type" and "Purchase Method", read once: Unknown for a key the class does not offer.
+enum class RZPurchaseType { Unknown = -1, Powerup, RemoveAds };
+enum class RZPurchaseMethod { Unknown = -1, InGameCurrency, RewardedVideos };
+
 class RZModelObjectButtonPurchase : public RZModelObjectButton {
 public:
     explicit RZModelObjectButtonPurchase(const ge::GEString& className = "RZModelObjectButtonPurchase");
@@ -17,6 +21,7 @@ public:
 
     // kPurchasePowerup or kPurchaseRemoveAds.
     ge::GEString actionType() const;
+    RZPurchaseType actionKind() const;
     // True for kRewardedVideos.
     bool isRewardedVideo() const;
     bool isBuyAndUse() const;

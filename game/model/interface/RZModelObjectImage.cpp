@@ -28,5 +28,6 @@ RZModelObject* RZModelObjectImage::duplicated()
 
 RZModelSpriteContainer* RZModelObjectImage::sprite() const { return m_pImage->value(); }
 GEString RZModelObjectImage::autohideEvent() const { return m_pAutohideStart->stringValue(); }
+RZAutohideStart RZModelObjectImage::autohideKind() const { return m_pAutohideStart->selectedKind<RZAutohideStart>(); }
 float RZModelObjectImage::autohide() const { return m_pAutohideTimer->value(0.0f); }
 bool RZModelObjectImage::isStickToEdge() const { return m_pStickToEdge->value(); }

@@ -3,6 +3,9 @@
 // and stick to a screen edge.
 #include "game/model/objects/RZModelObject.h"
 
+// "Autohide Start", read once: Unknown for a key the class does not offer.
+enum class RZAutohideStart { Unknown = -1, Show, Touch };
+
 class RZModelObjectImage : public RZModelObject {
 public:
     explicit RZModelObjectImage(const ge::GEString& className = "RZModelObjectImage");
@@ -16,6 +19,7 @@ public:
 
     // kAutohideShow or kAutohideTouch.
     ge::GEString autohideEvent() const;
+    RZAutohideStart autohideKind() const;
     // "Autohide Timer" at time 0; 0 never hides.
     float autohide() const;
     bool isStickToEdge() const;

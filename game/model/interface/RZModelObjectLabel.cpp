@@ -41,7 +41,7 @@ RZModelObjectLabel::RZModelObjectLabel() : RZModelObject("RZModelObjectLabel", "
 
 bool RZModelObjectLabel::isFixedText() const
 {
-    return m_pAction->stringValueText() == "kCustomVector";
+    return actionKind() == RZLabelAction::Custom;
 }
 
 void RZModelObjectLabel::initWithDictionary(GEDictionary* dictionary)
@@ -102,12 +102,14 @@ int RZModelObjectLabel::alignmentValue() const
 {
     if (isFixedText())
         return 1;
-    const std::string& alignment = m_pAlignment->stringValueText();
-    if (alignment == "kGETextAlignmentLeft")
-        return 0;
-    if (alignment == "kGETextAlignmentRight")
-        return 2;
-    return 1;
+    switch (m_pAlignment->selectedKind<RZLabelAlignment>()) {
+    case RZLabelAlignment::Left:
+        return kGETextAlignmentLeft;
+    case RZLabelAlignment::Right:
+        return kGETextAlignmentRight;
+    default:
+        return kGETextAlignmentCenter;
+    }
 }
 
 GELabelBMFont* RZModelObjectLabel::getLabel() const
@@ -134,6 +136,7 @@ GELabelBMFont* RZModelObjectLabel::getLabel() const
 GEString RZModelObjectLabel::suffix() const { return m_pSuffix->value(); }
 GEString RZModelObjectLabel::text() const { return m_pText->value(); }
 GEString RZModelObjectLabel::action() const { return m_pAction->stringValue(); }
+RZLabelAction RZModelObjectLabel::actionKind() const { return m_pAction->selectedKind<RZLabelAction>(); }
 bool RZModelObjectLabel::isStickToEdge() const { return m_pStickToEdge->value(); }
 
 void RZModelObjectLabel::appendDataKeys(std::vector<const char*>& keys) const

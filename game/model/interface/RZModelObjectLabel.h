@@ -9,6 +9,12 @@ namespace ge {
 class GELabelBMFont;
 }
 
+// "Action", read once in the order the class offers the keys: the fixed text ("kCustomVector")
+// or the number shown; Unknown for a key the class does not offer.
+enum class RZLabelAction { Unknown = -1, Custom, Score, BestScore, Coins, CoinsSession, BestCoinsSession };
+// "Alignment": Unknown for a key the class does not offer.
+enum class RZLabelAlignment { Unknown = -1, Left, Center, Right };
+
 class RZModelObjectLabel : public RZModelObject {
 public:
     RZModelObjectLabel();
@@ -37,6 +43,7 @@ public:
     ge::GEString text() const;
     // kCustomVector, kScoreVector, ... (the runtime also knows kLoadingCounter).
     ge::GEString action() const;
+    RZLabelAction actionKind() const;
     bool isStickToEdge() const;
     // "Text" shown and "Alignment" hidden for a fixed text, the other way round for a number;
     // "Suffix" and "Tracking" always shown.

@@ -20,3 +20,7 @@ RZModelObject* RZModelObjectManipulator::duplicated()
 
 float RZModelObjectManipulator::sensitivity() const { return m_pSensitivity->value(0.0f); }
 GEString RZModelObjectManipulator::controlStyle() const { return m_pControlStyle->stringValue(); }
+RZManipulatorStyle RZModelObjectManipulator::controlStyleKind() const
+{
+    return m_pControlStyle->selectedKind<RZManipulatorStyle>();
+}

@@ -3,6 +3,9 @@
 // the touch began.
 #include "game/model/objects/RZModelObject.h"
 
+// "Control Style", read once: Unknown for a key the class does not offer.
+enum class RZManipulatorStyle { Unknown = -1, Absolute, Relative };
+
 class RZModelObjectManipulator : public RZModelObject {
 public:
     explicit RZModelObjectManipulator(const ge::GEString& className = "RZModelObjectManipulator");
@@ -13,6 +16,7 @@ public:
     float sensitivity() const;
     // kControlStyleAbsolute or kControlStyleRelative.
     ge::GEString controlStyle() const;
+    RZManipulatorStyle controlStyleKind() const;
 
 protected:
     RZPAttributeFloat* m_pSensitivity;

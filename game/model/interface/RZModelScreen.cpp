@@ -102,6 +102,9 @@ RZModelSound* RZModelScreen::backgroundMusic() const { return m_pMusic->value();
 bool RZModelScreen::loopMusic() const { return m_pLoopMusic->value(); }
 bool RZModelScreen::isAutohideUi() const { return m_pAutohideUi->value(); }
 
+bool RZModelScreen::hasAdInterstitial() const { return m_pAdInterstitial->selectedIndex() != 0; }
+bool RZModelScreen::hasAdBanner() const { return m_pAdBanner->selectedIndex() != 0; }
+
 bool RZModelScreen::isBannerWillShow() const
 {
     if (RZProgress::removeAds())
@@ -110,7 +113,7 @@ bool RZModelScreen::isBannerWillShow() const
     const int frequency = m_pAdBannerFrequency->intValue(0.0f);
     if (static_cast<int64_t>(bannerVisitCounter) + 1 < frequency)
         return false;
-    if (m_pAdBanner->stringValueText() == "kNoAds")
+    if (!hasAdBanner())
         return false;
     RZLog("[RZPScreen] banner will show for: %s", m_sKey.getCString());
     return true;

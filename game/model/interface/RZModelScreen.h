@@ -32,6 +32,9 @@ public:
 
     ge::GEString adNetworkFullscreen() const;
     ge::GEString adNetworkBanner() const;
+    // False for "kNoAds" (the first key each offers), true for any other key.
+    bool hasAdInterstitial() const;
+    bool hasAdBanner() const;
     // The id, in decimal, of the level section behind the screen, or "kNoBackground".
     ge::GEString backgroundLevelSection() const;
     // Values at time 0.

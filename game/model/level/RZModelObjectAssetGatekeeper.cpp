@@ -5,7 +5,7 @@
 using namespace ge;
 
 RZModelObjectAssetGatekeeper::RZModelObjectAssetGatekeeper(const GEString& className)
-    : RZModelObjectAssetShaped(className, GESize(60.0f, 60.0f), 2)
+    : RZModelObjectAssetShaped(className, GESize(60.0f, 60.0f), RZPShapeTypeCircle)
 {
     makeShape(GESize(60.0f, 60.0f));
     m_pPassedAmount = addFloatAttribute("Passed Amount", 1.0f);

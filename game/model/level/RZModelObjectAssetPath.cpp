@@ -7,7 +7,7 @@
 using namespace ge;
 
 RZModelObjectAssetPath::RZModelObjectAssetPath(const GEString& className)
-    : RZModelObjectAssetShaped(className, GESize(30.0f, 30.0f), 1)
+    : RZModelObjectAssetShaped(className, GESize(30.0f, 30.0f), RZPShapeTypePolygon)
 {
     m_pSearchRadius = addFloatAttribute("Search Radius", 10.0f);
 }

@@ -6,7 +6,7 @@
 using namespace ge;
 
 RZModelObjectAssetTeleport::RZModelObjectAssetTeleport(const GEString& className)
-    : RZModelObjectAssetShaped(className, GESize(60.0f, 60.0f), 2)
+    : RZModelObjectAssetShaped(className, GESize(60.0f, 60.0f), RZPShapeTypeCircle)
 {
     makeShape(GESize(60.0f, 60.0f));
     m_pGroupId = addFloatAttribute("Group ID", 0.0f);

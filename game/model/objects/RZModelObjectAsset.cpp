@@ -1,3 +1,4 @@
+#include "game/model/attributes/RZPAttributeShape.h"
 #include "game/model/objects/RZModelObjectAsset.h"
 
 #include "game/model/attributes/RZPAttributeReference.h"
@@ -40,7 +41,7 @@ RZModelPolygon* RZModelObjectAsset::collisionShape() const
 int RZModelObjectAsset::collisionShapeType() const
 {
     RZModelAsset* definition = asset();
-    return definition ? definition->collisionShapeType() : 0;
+    return definition ? definition->collisionShapeType() : RZPShapeTypeNone;
 }
 
 std::vector<RZModelComponent*> RZModelObjectAsset::componentList() const

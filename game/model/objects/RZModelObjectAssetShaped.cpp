@@ -17,7 +17,7 @@ RZModelObjectAssetShaped::~RZModelObjectAssetShaped() = default;
 
 void RZModelObjectAssetShaped::makeShape(const GESize& size)
 {
-    if (m_nShapeType == 2)
+    if (m_nShapeType == RZPShapeTypeCircle)
         m_pShape = GERetained<RZModelPolygon>::adopt(new RZModelCircle());
     else
         m_pShape = GERetained<RZModelPolygon>::adopt(new RZModelPolygon("RZModelPolygon", ""));

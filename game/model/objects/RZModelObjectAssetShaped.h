@@ -4,6 +4,7 @@
 // runtime places them like any other asset object.
 #include "engine/base/GERetained.h"
 
+#include "game/model/attributes/RZPAttributeShape.h"
 #include "game/model/objects/RZModelObjectAsset.h"
 
 class RZModelObjectAssetShaped : public RZModelObjectAsset {

@@ -46,6 +46,10 @@ public:
     ge::GERect objectFrameRect() const { return m_objectFrameRect; }
     // The edge state for index 0 to 3; 0 for any other index.
     int32_t objectFrameEdgeState(int index) const;
+    // The edges of the object frame by index, and what each state does to a character that leaves
+    // the frame by that edge (any other state follows it).
+    enum ObjectFrameEdge { EdgeBottom = 0, EdgeRight = 1, EdgeTop = 2, EdgeLeft = 3 };
+    enum ObjectFrameEdgeState { EdgeFollow = 0, EdgeBlock = 1, EdgeDeadly = 2 };
 
     // Degrees. Read by the game-field camera's worker thread while the main thread may set it.
     float gameplayAngleDirection() const { return m_fGameplayAngleDirection.load(std::memory_order_relaxed); }

@@ -1,3 +1,4 @@
+#include "game/model/attributes/RZPAttributeShape.h"
 #include "game/player/objects/RZPObjectAsset.h"
 
 #include <algorithm>
@@ -364,7 +365,7 @@ void RZPObjectAsset::initPhysics(b2World* world)
     setBodyPhysics(body);
 
     RZModelPolygon* shape = m_pModel ? m_pModel->collisionShape() : nullptr;
-    const int shapeType = m_pModel ? m_pModel->collisionShapeType() : 0;
+    const int shapeType = m_pModel ? m_pModel->collisionShapeType() : RZPShapeTypeNone;
     if (shape) {
         if (shape->isEmpty()) {
             GERect rect = contentRect();
@@ -375,7 +376,7 @@ void RZPObjectAsset::initPhysics(b2World* world)
         b2PolygonShape polygon;
         b2CircleShape circle;
         b2Shape* fixtureShape = nullptr;
-        if (shapeType == 2) {
+        if (shapeType == RZPShapeTypeCircle) {
             auto* circleModel = dynamic_cast<RZModelCircle*>(shape);
             const float radius = (circleModel ? circleModel->radius() : 0.0f) * kRZMetresPerPoint * std::fabs(scaleX);
             const b2Vec2 centre = count > 0 ? points[0] : b2Vec2(0.0f, 0.0f);
@@ -383,7 +384,7 @@ void RZPObjectAsset::initPhysics(b2World* world)
                 fixtureShape = &circle;
             else
                 RZLog("[RZPObjectAsset] circle of radius %f at (%f, %f) refused: no fixture", radius, centre.x, centre.y);
-        } else if (shapeType == 1) {
+        } else if (shapeType == RZPShapeTypePolygon) {
             if (RZModelPolygon::arePointsTooClose(points, count)) {
                 world->DestroyBody(body);
                 setBodyPhysics(nullptr);

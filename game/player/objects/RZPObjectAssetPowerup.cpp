@@ -28,29 +28,48 @@ namespace {
 
 using BlendFactor = decltype(_geBlendFunc::src);
 
+// The GL blend factors the blend modes use (game code does not include the GL headers).
+constexpr BlendFactor kBlendOne = BlendFactor(1);
+constexpr BlendFactor kBlendOneMinusSrcAlpha = BlendFactor(0x303);
+constexpr BlendFactor kBlendDstColor = BlendFactor(0x306);
+constexpr BlendFactor kBlendOneMinusDstColor = BlendFactor(0x307);
+
 // The idle animation's blending by "Blend Mode"; false for the animation's own (batched) one.
-bool customBlend(const std::string& mode, _geBlendFunc* blend)
+bool customBlend(RZPowerupBlendMode mode, _geBlendFunc* blend)
 {
-    if (mode == "kBlendMulitply")
-        *blend = {BlendFactor(0x306), BlendFactor(0x303)};
-    else if (mode == "kBlendScreen")
-        *blend = {BlendFactor(0x307), BlendFactor(1)};
-    else if (mode == "kBlendAdd")
-        *blend = {BlendFactor(1), BlendFactor(1)};
-    else
+    switch (mode) {
+    case RZPowerupBlendMode::Multiply:
+        *blend = {kBlendDstColor, kBlendOneMinusSrcAlpha};
+        return true;
+    case RZPowerupBlendMode::Screen:
+        *blend = {kBlendOneMinusDstColor, kBlendOne};
+        return true;
+    case RZPowerupBlendMode::Add:
+        *blend = {kBlendOne, kBlendOne};
+        return true;
+    default:
         return false;
-    return true;
+    }
 }
 
-int32_t activationPolicy(const std::string& key)
+int32_t activationPolicy(RZPowerupActivation kind)
 {
-    if (key == "kDurationAddActivationPolicy")
+    switch (kind) {
+    case RZPowerupActivation::DurationAdd:
         return RZPPowerupActivationDurationAdd;
-    if (key == "kWaitForEndActivationPolicy")
+    case RZPowerupActivation::WaitForEnd:
         return RZPPowerupActivationWaitForEnd;
-    if (key == "kCancelPreviousActivationPolicy")
+    case RZPowerupActivation::CancelPrevious:
         return RZPPowerupActivationCancelPrevious;
-    return RZPPowerupActivationFree;
+    default:
+        return RZPPowerupActivationFree;
+    }
+}
+
+// The start animation takes the place of the character it sits on.
+bool replacesCharacter(const RZModelObjectAssetPowerup* model)
+{
+    return model && model->animationBehaviourKind() == RZPowerupAnimationBehaviour::Replace;
 }
 
 // Every character of the input controller (none when there is no controller).
@@ -85,15 +104,15 @@ RZPObjectAssetPowerup::RZPObjectAssetPowerup(RZModelObjectAssetPowerup* model)
     m_bFixedMovement = true;
     if (!model)
         return;
-    m_nActivationPolicy = activationPolicy(model->activationPolicy().m_sString);
+    m_nActivationPolicy = activationPolicy(model->activationPolicyKind());
     m_fTimeLeft = model->duration();
-    const std::string placement = model->constraintType().m_sString;
-    m_bCharacterConstraint = placement == "kPowerupCharacterConstraint";
-    m_bScreenConstraint = placement == "kPowerupScreenConstraint";
+    const RZPowerupPlacement placement = model->constraintKind();
+    m_bCharacterConstraint = placement == RZPowerupPlacement::Character;
+    m_bScreenConstraint = placement == RZPowerupPlacement::Screen;
 
     if (RZModelAnimation* idle = model->idleAnimation()) {
         _geBlendFunc blend;
-        const bool custom = customBlend(model->blendMode().m_sString, &blend);
+        const bool custom = customBlend(model->blendModeKind(), &blend);
         m_pIdleAnimation.set(RZPAnimationObject::create(idle, this, !custom));
         if (custom)
             m_pIdleAnimation->setBlendFunc(blend);
@@ -312,7 +331,7 @@ void RZPObjectAssetPowerup::carryTo(RZPObjectAsset* object)
     default:
         break;
     }
-    if (m_pPowerupModel->animationBehaviour().m_sString == "kReplaceBehaviour" && m_bCharacterConstraint)
+    if (replacesCharacter(m_pPowerupModel) && m_bCharacterConstraint)
         object->setVisible(false);
 }
 
@@ -334,10 +353,10 @@ void RZPObjectAssetPowerup::activatePowerup()
     if (!model)
         return;
     RZPObjectAsset* attached = m_attachedObject.get();
-    const bool replace = model->animationBehaviour().m_sString == "kReplaceBehaviour";
+    const bool replace = replacesCharacter(model);
 
     if (RZModelAnimation* start = model->startAnimation()) {
-        const bool looped = model->animationRepeat().m_sString == "kLoopedAnimation";
+        const bool looped = model->animationRepeatKind() == RZPowerupAnimationRepeat::Looped;
         if (!m_pStartAnimation) {
             m_pStartAnimation.set(RZPAnimationObject::create(start, this, true));
         }
@@ -487,7 +506,7 @@ void RZPObjectAssetPowerup::undoEffect()
     default:
         break;
     }
-    if (model->animationBehaviour().m_sString == "kReplaceBehaviour" && m_bCharacterConstraint && attached)
+    if (replacesCharacter(model) && m_bCharacterConstraint && attached)
         attached->setVisible(true);
 }
 
@@ -509,8 +528,7 @@ void RZPObjectAssetPowerup::startAnimationDidEnd()
 {
     if (m_pStartAnimation)
         m_pStartAnimation->setVisible(false);
-    if (m_pPowerupModel && m_pPowerupModel->animationBehaviour().m_sString == "kReplaceBehaviour" &&
-        m_bCharacterConstraint) {
+    if (replacesCharacter(m_pPowerupModel) && m_bCharacterConstraint) {
         if (RZPInputController* input = RZPInputController::existing())
             input->showCharacters();
     }

@@ -25,15 +25,44 @@ float variated(float value, float variable)
     return value + variable * (2.0f * u - 1.0f);
 }
 
-int32_t keyIndex(const GEString& key, std::initializer_list<const char*> keys, int32_t fallback)
+int32_t assetTypeOf(RZUnitObjectType kind)
 {
-    int32_t index = 0;
-    for (const char* candidate : keys) {
-        if (candidate && key.m_sString == candidate)
-            return index;
-        index++;
+    switch (kind) {
+    case RZUnitObjectType::Platform:
+        return RZPObjectAssetTypePlatform;
+    case RZUnitObjectType::Enemy:
+        return RZPObjectAssetTypeEnemy;
+    case RZUnitObjectType::Decoration:
+        return RZPObjectAssetTypeDecoration;
+    default:
+        return RZPObjectAssetTypeOther;
     }
-    return fallback;
+}
+
+int32_t destroyTypeOf(RZUnitDestroy kind)
+{
+    switch (kind) {
+    case RZUnitDestroy::Character:
+        return RZPObjectAssetDestroyCharacters;
+    case RZUnitDestroy::Enemy:
+        return RZPObjectAssetDestroyEnemies;
+    case RZUnitDestroy::All:
+        return RZPObjectAssetDestroyAll;
+    default:
+        return RZPObjectAssetDestroyNone;
+    }
+}
+
+int32_t wakeUpTypeOf(RZUnitWakeUp kind)
+{
+    switch (kind) {
+    case RZUnitWakeUp::ByDistance:
+        return RZPObjectAssetWakeUpByDistance;
+    case RZUnitWakeUp::ByCollision:
+        return RZPObjectAssetWakeUpByCollision;
+    default:
+        return RZPObjectAssetWakeUpNone;
+    }
 }
 
 GEPoint boxCentre(const b2AABB& box)
@@ -51,9 +80,8 @@ RZPObjectAssetUnit::RZPObjectAssetUnit(RZModelObjectAssetUnit* model)
     m_uType = RZPObjectTypeUnit;
     if (!model)
         return;
-    m_nAssetType = keyIndex(model->objectType(), {nullptr, "kPlatformObjectType", "kEnemyObjectType", "kDecorationObjectType"},
-                            RZPObjectAssetTypeOther);
-    m_bFixedMovement = model->movementType().m_sString == "kMovementLinear";
+    m_nAssetType = assetTypeOf(model->objectKind());
+    m_bFixedMovement = model->movementKind() == RZUnitMovement::Fixed;
     if (m_bFixedMovement) {
         // The angular value is drawn first, then x, then y.
         m_fAngularVelocity = variated(model->angularVelocity(0.0f), model->angularVelocityVariable());
@@ -63,15 +91,12 @@ RZPObjectAssetUnit::RZPObjectAssetUnit(RZModelObjectAssetUnit* model)
         const float y = variated(linear.y, variable.y);
         m_obLinearVelocity = GEPoint(x, y);
     }
-    m_nCollisionType = keyIndex(model->collisionType(), {"kNoCollision", "kCharacterCollision"}, RZPObjectAssetCollisionNone);
-    m_nDestroyType = keyIndex(model->destroyType(),
-                              {"kDestroyNo", "kDestroyCollision", "kDestroyEnemyCollision", "kDestroyAllCollision"},
-                              RZPObjectAssetDestroyNone);
-    m_nWakeUpType = keyIndex(model->wakeUpType(), {"kNoWakeup", "kTimeBasedWakeup", "kCollisionBasedWakeup"},
-                             RZPObjectAssetWakeUpNone);
-    m_nSleepType = model->sleepType().m_sString == "kDistanceBasedSleep" ? RZPObjectAssetSleepByDistance
-                                                                        : RZPObjectAssetSleepNone;
-    m_bDistanceBasedSpawning = model->spawnTrigger().m_sString == "kDistanceBasedSpawning";
+    m_nCollisionType = model->collisionKind() == RZUnitCollision::Character ? RZPObjectAssetCollisionCharacter
+                                                                              : RZPObjectAssetCollisionNone;
+    m_nDestroyType = destroyTypeOf(model->destroyKind());
+    m_nWakeUpType = wakeUpTypeOf(model->wakeUpKind());
+    m_nSleepType = model->sleepKind() == RZUnitSleep::ByDistance ? RZPObjectAssetSleepByDistance : RZPObjectAssetSleepNone;
+    m_bDistanceBasedSpawning = model->spawnTriggerKind() == RZUnitSpawnTrigger::ByDistance;
     m_fSpawnDistance = model->spawnDistance();
     m_fHealth = model->health();
     m_fSleepDistance = model->sleepDistanceVariated();
@@ -201,8 +226,8 @@ void RZPObjectAssetUnit::wakeUp()
     m_bWokenUp = true;
     if (RZModelSound* sound = m_pUnitModel ? m_pUnitModel->wakeUpSound() : nullptr)
         m_nWakeUpSoundChannel = sound->play(false);
-    const GEString movement = m_pUnitModel ? m_pUnitModel->movementType() : GEString();
-    const bool moves = movement.m_sString == "kMovementPhysics" || movement.m_sString == "kMovementLinear";
+    const RZUnitMovement movement = m_pUnitModel ? m_pUnitModel->movementKind() : RZUnitMovement::Unknown;
+    const bool moves = movement == RZUnitMovement::Physics || movement == RZUnitMovement::Fixed;
     if (m_pBody && moves && m_pBody->GetType() == b2_staticBody && !m_bSpawner)
         m_bWakeRequest = true;
 }
@@ -221,17 +246,23 @@ void RZPObjectAssetUnit::setSpawner(bool spawner)
         m_pIdleAnimation->setVisible(false);
     if (m_pDeathAnimation)
         m_pDeathAnimation->setVisible(false);
-    const std::string action = m_pUnitModel ? m_pUnitModel->spawnAction().m_sString : std::string();
-    if (action == "kPermanentSpawning") {
+    switch (m_pUnitModel ? m_pUnitModel->spawnActionKind() : RZUnitSpawnAction::Unknown) {
+    case RZUnitSpawnAction::Permanent:
         setSpawnEnabled(true);
-    } else if (action == "kShootingSpawning") {
+        break;
+    case RZUnitSpawnAction::Shooting:
         m_bResetTimerOnEnable = true;
         RZPInputController::shared()->addSpawner(this, RZPInputControllerActionShoot);
-    } else if (action == "kNonResetShootingSpawning") {
+        break;
+    case RZUnitSpawnAction::SingleShooting:
         m_bResetTimerOnEnable = false;
         RZPInputController::shared()->addSpawner(this, RZPInputControllerActionShoot);
-    } else if (action == "kJumpingSpawning") {
+        break;
+    case RZUnitSpawnAction::Jumping:
         RZPInputController::shared()->addSpawner(this, RZPInputControllerActionJump);
+        break;
+    default:
+        break;
     }
 }
 

@@ -481,7 +481,7 @@ void RZPScreen::showAds()
     m_pScreenModel->interstitialVisitCounter++;
     if (m_pScreenModel->interstitialVisitCounter >=
         static_cast<int32_t>(m_pScreenModel->adFullscreenFrequency())) {
-        if (interstitial != "kNoAds") {
+        if (m_pScreenModel->hasAdInterstitial()) {
             setUiLayerVisible(false);
             m_fUiHideTimer = kInterstitialUiHideTime;
             m_fUiHidden = 1.0f;
@@ -698,7 +698,7 @@ void RZPScreen::removeAds()
             for (unsigned int j = 0; j < items->count(); j++) {
                 auto* item = static_cast<GENode*>(items->objectAtIndex(j));
                 auto* model = geDynamicCast<RZModelObjectButtonPurchase>(item->getUserObject());
-                if (model && model->actionType().m_sString == "kPurchaseRemoveAds")
+                if (model && model->actionKind() == RZPurchaseType::RemoveAds)
                     item->setVisible(false);
             }
         }
@@ -721,7 +721,7 @@ void RZPScreen::addCustomVectors()
     GEArray* children = m_pScreenModel->children();
     for (unsigned int i = 0; i < children->count(); i++) {
         auto* model = geDynamicCast<RZModelObjectLabel>(children->objectAtIndex(i));
-        if (!model || !model->isKindOf("RZModelObjectLabel") || model->action().m_sString != "kCustomVector")
+        if (!model || !model->isKindOf("RZModelObjectLabel") || model->actionKind() != RZLabelAction::Custom)
             continue;
         // The model's label belongs to the caller (count 1).
         if (GELabelBMFont* label = model->getLabel()) {

@@ -51,6 +51,8 @@ std::vector<RetiredWorld>& retiredWorlds()
     return worlds;
 }
 
+unsigned int s_keptWorlds = 0;
+
 void deleteEmptyRetiredWorlds()
 {
     std::vector<RetiredWorld>& worlds = retiredWorlds();
@@ -159,10 +161,16 @@ RZPScreenScene::~RZPScreenScene()
             RZLog("RZPScreenScene - world kept until its %d bodies are released", bodies);
             retiredWorlds().push_back(
                 {std::move(m_pWorld), std::move(m_pContactListener), std::move(m_pDestructionListener)});
+            s_keptWorlds++;
         }
         m_pWorld.reset();
     }
     deleteEmptyRetiredWorlds();
+}
+
+unsigned int RZPScreenScene::keptWorldCount()
+{
+    return s_keptWorlds;
 }
 
 bool RZPScreenScene::init()

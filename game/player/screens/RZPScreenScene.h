@@ -79,6 +79,11 @@ public:
     // Logs "RZPScreenScene - deallocated"; input controller first, camera next, world last.
     ~RZPScreenScene() override;
 
+    // How many worlds have outlived their scene since the start because an object still held one
+    // of their bodies (each is deleted once its last body is gone). A scene whose objects all go
+    // with its camera adds none.
+    static unsigned int keptWorldCount();
+
     // World, listeners, camera and flash sprite.
     bool init() override;
     // Screen update, physics step, camera, flash, shake, scheduled creations, creation queue.

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <initializer_list>
 #include <ostream>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
@@ -23,6 +24,7 @@
 #include "engine/platform/GEDirectorCaller.h"
 #include "game/model/RZModel.h"
 #include "game/model/RZModelController.h"
+#include "game/model/attributes/RZPAttributeValues.h"
 #include "game/player/RZPSettingsController.h"
 #include "host/storage/Folders.h"
 #include "host/storage/PropertyList.h"
@@ -104,6 +106,32 @@ inline RZPAttribute* attributeNamed(const RZModel* model, const std::string& nam
             return attribute;
     }
     return nullptr;
+}
+
+// Selects each key on the model's enumeration attribute, set directly and read as a data file's
+// entry, and expects the reader to give the case's value. The cases must name every key the
+// attribute offers (so that a key the class comes to offer without its value in the reader fails
+// here) and may add keys the class does not offer, with the reader's fallback for them.
+template <typename Model, typename Value>
+void expectReadings(Model* model, const std::string& attributeName, Value (Model::*reader)() const,
+                    std::initializer_list<std::pair<const char*, Value>> cases)
+{
+    SCOPED_TRACE(attributeName);
+    auto* attribute = ge::geDynamicCast<RZPAttributeEnum>(attributeNamed(model, attributeName));
+    ASSERT_NE(attribute, nullptr);
+    std::set<std::string> covered;
+    for (const auto& [key, expected] : cases) {
+        SCOPED_TRACE(key);
+        covered.insert(key);
+        attribute->setStringValue(key);
+        EXPECT_EQ((model->*reader)(), expected);
+        attribute->setStringValue("");
+        attribute->initWithDictionary(dict({{"selectedStringValue", text(key)}}));
+        ASSERT_EQ(attribute->stringValueText(), key);
+        EXPECT_EQ((model->*reader)(), expected);
+    }
+    for (const std::string& offered : attribute->offeredKeys())
+        EXPECT_TRUE(covered.count(offered)) << "no case for the offered key " << offered;
 }
 
 // Property-list trees for data files.

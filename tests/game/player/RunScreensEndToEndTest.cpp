@@ -30,6 +30,7 @@
 #include "game/player/screens/RZPScreenGameOver.h"
 #include "game/player/screens/RZPScreenMainMenu.h"
 #include "game/player/screens/RZPScreenPause.h"
+#include "game/player/screens/RZPScreenScene.h"
 #include "host/storage/Folders.h"
 #include "tests/game/player/SampleGameTestSupport.h"
 #include "tests/game/player/ScreenTestSupport.h"
@@ -323,6 +324,7 @@ TEST_F(RunScreensEndToEndTest, APausedRunLeftForTheMenuLetsGoOfItsObjects)
     ASSERT_TRUE(field->isPaused());
 
     testsupport::LogCapture log;
+    const unsigned int keptWorlds = RZPScreenScene::keptWorldCount();
     tap(kPauseHome);
     RZPScreenMainMenu* menu = waitFor<RZPScreenMainMenu>(5);
     ASSERT_NE(menu, nullptr);
@@ -333,7 +335,7 @@ TEST_F(RunScreensEndToEndTest, APausedRunLeftForTheMenuLetsGoOfItsObjects)
     EXPECT_EQ(text.find("[RZPScreenScene] - shake"), std::string::npos) << text;
     // The field went whole: its world with it, no body left behind.
     EXPECT_NE(text.find("RZPScreenGameField - dealloc"), std::string::npos);
-    EXPECT_EQ(text.find("world kept until"), std::string::npos) << text;
+    EXPECT_EQ(RZPScreenScene::keptWorldCount(), keptWorlds);
     EXPECT_EQ(RZPScreenGameField::shared(), nullptr);
     RZPInputController* controller = RZPInputController::existing();
     if (controller) {

@@ -52,7 +52,7 @@ void RZComponentIsoJump::setModel(RZModelComponent* model)
 {
     RZComponent::setModel(model);
     m_pJumpModel = geDynamicCast<RZModelComponentIsoJump>(model);
-    if (!m_pJumpModel || m_pJumpModel->eventType().m_sString != "kEventButton")
+    if (!m_pJumpModel || m_pJumpModel->eventKind() != RZComponentEvent::Button)
         return;
     RZPInputController* input = RZPInputController::shared();
     input->actionSubscribe(RZPInputControllerActionButtonPressed, this,

@@ -26,7 +26,7 @@ void RZComponentMotor::setModel(RZModelComponent* model)
         return;
     m_obLinearVelocity = m_pMotorModel->linearVelocity();
     m_fAngularVelocity = m_pMotorModel->angularVelocity();
-    if (m_pMotorModel->eventType().m_sString == "kEventButton")
+    if (m_pMotorModel->eventKind() == RZComponentEvent::Button)
         RZPInputController::shared()->actionSubscribe(RZPInputControllerActionButtonPressed, this,
                                                       [this](GEObject* sender) { buttonPressEvent(sender); });
 }
@@ -34,7 +34,7 @@ void RZComponentMotor::setModel(RZModelComponent* model)
 void RZComponentMotor::setParentObject(RZPObjectAsset* parent)
 {
     RZComponent::setParentObject(parent);
-    if (parent && m_pMotorModel && m_pMotorModel->eventType().m_sString == "kEventCollision")
+    if (parent && m_pMotorModel && m_pMotorModel->eventKind() == RZComponentEvent::Collision)
         parent->subscribeOnEvent(RZPObjectAssetEventCollision, this, [this](RZPObject* sender) { collisionEvent(sender); });
 }
 

@@ -84,7 +84,7 @@ void RZPObjectAccelerometer::didAccelerate(GEAcceleration* acceleration)
     if (!std::isfinite(ax))
         return;
     RZModelGeneralSettings* settings = RZModelGeneralSettings::shared();
-    const bool move = m_pAccelerometerModel->controlType().m_sString == "kControlTypeMove";
+    const bool move = m_pAccelerometerModel->controlKind() == RZAccelerometerControl::Move;
 
     if (!move) {
         // Leaning is a landscape control.

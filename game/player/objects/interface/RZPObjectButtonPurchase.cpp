@@ -48,10 +48,10 @@ void RZPObjectButtonPurchase::setModel(RZModelObjectButtonPurchase* model)
     m_pPurchaseModel = model;
     if (!model)
         return;
-    const std::string type = model->actionType().m_sString;
-    if (type == "kPurchasePowerup")
+    const RZPurchaseType type = model->actionKind();
+    if (type == RZPurchaseType::Powerup)
         m_pPowerupAsset = model->selectedPowerup();
-    else if (type == "kPurchaseRemoveAds" && RZPSettingsController::shared()->removeAds())
+    else if (type == RZPurchaseType::RemoveAds && RZPSettingsController::shared()->removeAds())
         setVisible(false);
 
     if (model->isRewardedVideo()) {
@@ -88,8 +88,8 @@ void RZPObjectButtonPurchase::didPurchase()
         settings->addCoins(-static_cast<int32_t>(price));
     }
 
-    const std::string type = m_pPurchaseModel->actionType().m_sString;
-    if (type == "kPurchaseRemoveAds") {
+    const RZPurchaseType type = m_pPurchaseModel->actionKind();
+    if (type == RZPurchaseType::RemoveAds) {
         // Removing the ads is what this purchase is: the editor offers "Buy And Use" only for
         // power-ups, so it is not consulted here.
         settings->setRemoveAds(true);
@@ -99,7 +99,7 @@ void RZPObjectButtonPurchase::didPurchase()
         if (RZPScreenProtocol* screen = RZPScreenProtocol::running())
             screen->removeAds();
     } else if (m_pPurchaseModel->isBuyAndUse()) {
-        if (type == "kPurchasePowerup" && m_pPowerupAsset) {
+        if (type == RZPurchaseType::Powerup && m_pPowerupAsset) {
             if (m_pPowerupAsset->powerupKind() == RZPowerupKind::Coin) {
                 settings->addCoins(m_pPowerupAsset->reward());
                 settings->save();

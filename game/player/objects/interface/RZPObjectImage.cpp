@@ -68,10 +68,10 @@ void RZPObjectImage::setModel(RZModelObjectImage* model)
     m_pImageModel = model;
     if (!model)
         return;
-    const std::string event = model->autohideEvent().m_sString;
-    if (event == "kAutohideShow") {
+    const RZAutohideStart start = model->autohideKind();
+    if (start == RZAutohideStart::Show) {
         m_bAutohideArmed = true;
-    } else if (event == "kAutohideTouch") {
+    } else if (start == RZAutohideStart::Touch) {
         m_bWaitsForTouch = true;
         registerForTouches();
     }
@@ -134,7 +134,7 @@ void RZPObjectImage::placeForVisibleArea()
 void RZPObjectImage::reset()
 {
     m_fTime = 0.0f;
-    const bool touchArmed = m_pImageModel && m_pImageModel->autohideEvent().m_sString == "kAutohideTouch";
+    const bool touchArmed = m_pImageModel && m_pImageModel->autohideKind() == RZAutohideStart::Touch;
     m_bAutohideArmed = !touchArmed;
     if (GEArray* children = getChildren()) {
         // A fade under way would take the children away again.

@@ -9,7 +9,7 @@ RZPObjectManipulator::RZPObjectManipulator() : m_pManipulatorModel(nullptr), m_b
 void RZPObjectManipulator::setModel(RZModelObject* model)
 {
     m_pManipulatorModel = model ? geDynamicCast<RZModelObjectManipulator>(model) : nullptr;
-    m_bAbsolute = m_pManipulatorModel && m_pManipulatorModel->controlStyle().m_sString == "kControlStyleAbsolute";
+    m_bAbsolute = m_pManipulatorModel && m_pManipulatorModel->controlStyleKind() == RZManipulatorStyle::Absolute;
 }
 
 float RZPObjectManipulator::sensitivity()

@@ -21,35 +21,6 @@ int wholeNumber(float value)
     return static_cast<int>(std::max(-2147483520.0f, std::min(value, 2147483520.0f)));
 }
 
-// The text of a value binding; false for a binding that leaves the model's text alone.
-bool boundText(const std::string& binding, const RZModelObjectLabel* model, std::string* text)
-{
-    RZPSettingsController* settings = RZPSettingsController::shared();
-    int value = 0;
-    if (binding == "kLoadingCounter") {
-        char buffer[32];
-        std::snprintf(buffer, sizeof(buffer), "%d%%", RZModelController::shared()->fileLoadingProgress());
-        *text = buffer;
-        return true;
-    }
-    if (binding == "kScoreVector")
-        value = wholeNumber(settings->runDistance());
-    else if (binding == "kBestScoreVector")
-        value = wholeNumber(settings->bestDistance());
-    else if (binding == "kCoinsVector")
-        value = settings->coins();
-    else if (binding == "kCoinsSessionVector")
-        value = settings->runCoins();
-    else if (binding == "kBestCoinsSessionVector")
-        value = settings->bestCoinsSession();
-    else
-        return false;
-    char buffer[320];
-    std::snprintf(buffer, sizeof(buffer), "%d%s", value, model->suffix().m_sString.c_str());
-    *text = buffer;
-    return true;
-}
-
 } // namespace
 
 RZPObjectText* RZPObjectText::create(RZModelObjectLabel* model)
@@ -58,8 +29,66 @@ RZPObjectText* RZPObjectText::create(RZModelObjectLabel* model)
         return nullptr;
     auto* text = new RZPObjectText(model);
     text->m_sBinding = model->action();
+    text->m_eBinding = bindingFor(model);
     text->autorelease();
     return text;
+}
+
+RZPObjectText::Binding RZPObjectText::bindingFor(RZModelObjectLabel* model)
+{
+    switch (model->actionKind()) {
+    case RZLabelAction::Score:
+        return Binding::Score;
+    case RZLabelAction::BestScore:
+        return Binding::BestScore;
+    case RZLabelAction::Coins:
+        return Binding::Coins;
+    case RZLabelAction::CoinsSession:
+        return Binding::CoinsSession;
+    case RZLabelAction::BestCoinsSession:
+        return Binding::BestCoinsSession;
+    case RZLabelAction::Unknown:
+        // The loading screen's counter is a key the label class does not offer.
+        return model->action().m_sString == "kLoadingCounter" ? Binding::LoadingCounter : Binding::None;
+    default:
+        return Binding::None;
+    }
+}
+
+// The text of a value binding; false for a binding that leaves the model's text alone.
+bool RZPObjectText::boundText(Binding binding, const RZModelObjectLabel* model, std::string* text)
+{
+    RZPSettingsController* settings = RZPSettingsController::shared();
+    int value = 0;
+    switch (binding) {
+    case Binding::LoadingCounter: {
+        char buffer[32];
+        std::snprintf(buffer, sizeof(buffer), "%d%%", RZModelController::shared()->fileLoadingProgress());
+        *text = buffer;
+        return true;
+    }
+    case Binding::Score:
+        value = wholeNumber(settings->runDistance());
+        break;
+    case Binding::BestScore:
+        value = wholeNumber(settings->bestDistance());
+        break;
+    case Binding::Coins:
+        value = settings->coins();
+        break;
+    case Binding::CoinsSession:
+        value = settings->runCoins();
+        break;
+    case Binding::BestCoinsSession:
+        value = settings->bestCoinsSession();
+        break;
+    case Binding::None:
+        return false;
+    }
+    char buffer[320];
+    std::snprintf(buffer, sizeof(buffer), "%d%s", value, model->suffix().m_sString.c_str());
+    *text = buffer;
+    return true;
 }
 
 RZPObjectText::RZPObjectText(RZModelObjectLabel* model) : m_fTime(0.0f), m_pLabelModel(model)
@@ -96,7 +125,7 @@ void RZPObjectText::update(float dt)
 
     std::string text;
     // The label lays its text out again on every change: only a new text is handed over.
-    if (!boundText(m_sBinding.m_sString, m_pLabelModel, &text))
+    if (!boundText(m_eBinding, m_pLabelModel, &text))
         return;
     const char* shown = label->getString();
     if (!shown || text != shown)

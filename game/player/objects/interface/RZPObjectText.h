@@ -28,7 +28,13 @@ public:
     const ge::GEString& binding() const { return m_sBinding; }
 
 private:
+    // The value the text shows, read once from the binding key.
+    enum class Binding { None, LoadingCounter, Score, BestScore, Coins, CoinsSession, BestCoinsSession };
+    static Binding bindingFor(RZModelObjectLabel* model);
+    static bool boundText(Binding binding, const RZModelObjectLabel* model, std::string* text);
+
     ge::GEString m_sBinding;
+    Binding m_eBinding = Binding::None;
     float m_fTime;
     RZModelObjectLabel* m_pLabelModel;
 };

@@ -287,4 +287,54 @@ TEST_F(RZModelAssetPowerupTest, CoinEditGivesADefaultReward)
     EXPECT_EQ(fresh->reward(), 10);
 }
 
+// The look and the activation rules are read once into kinds, which the runtime switches on at
+// every activation: each offered key gives its kind, any other key Unknown (which the runtime
+// treats as the normal blend, free placement, overlay, single play and free activation), and a
+// placed power-up answers for its asset.
+TEST_F(RZModelAssetPowerupTest, EveryOfferedKeyOfTheLookAndTheRulesGivesItsKind)
+{
+    auto* asset = make<RZModelAssetPowerup>();
+    modeltest::expectReadings(asset, "Blend Mode", &RZModelAssetPowerup::blendModeKind,
+                              {{"kBlendNormal", RZPowerupBlendMode::Normal},
+                               {"kBlendMulitply", RZPowerupBlendMode::Multiply},
+                               {"kBlendScreen", RZPowerupBlendMode::Screen},
+                               {"kBlendAdd", RZPowerupBlendMode::Add},
+                               {"kBlendMultiply", RZPowerupBlendMode::Unknown}});
+    modeltest::expectReadings(asset, "Animation Placement", &RZModelAssetPowerup::constraintKind,
+                              {{"kPowerupCharacterConstraint", RZPowerupPlacement::Character},
+                               {"kPowerupFreeConstraint", RZPowerupPlacement::Free},
+                               {"kPowerupScreenConstraint", RZPowerupPlacement::Screen},
+                               {"", RZPowerupPlacement::Unknown}});
+    modeltest::expectReadings(asset, "Animation Behaviour", &RZModelAssetPowerup::animationBehaviourKind,
+                              {{"kOverlayBehaviour", RZPowerupAnimationBehaviour::Overlay},
+                               {"kReplaceBehaviour", RZPowerupAnimationBehaviour::Replace},
+                               {"Replace", RZPowerupAnimationBehaviour::Unknown}});
+    modeltest::expectReadings(asset, "Animation Repeat", &RZModelAssetPowerup::animationRepeatKind,
+                              {{"kLoopedAnimation", RZPowerupAnimationRepeat::Looped},
+                               {"kSinglrPlayAnimation", RZPowerupAnimationRepeat::SinglePlay},
+                               {"kSinglePlayAnimation", RZPowerupAnimationRepeat::Unknown}});
+    modeltest::expectReadings(asset, "Activation Polcicy", &RZModelAssetPowerup::activationPolicyKind,
+                              {{"kFreeActivationPolicy", RZPowerupActivation::Free},
+                               {"kDurationAddActivationPolicy", RZPowerupActivation::DurationAdd},
+                               {"kWaitForEndActivationPolicy", RZPowerupActivation::WaitForEnd},
+                               {"kCancelPreviousActivationPolicy", RZPowerupActivation::CancelPrevious},
+                               {"kCancelPrevious", RZPowerupActivation::Unknown}});
+
+    // A placed power-up reads its asset's kinds, Unknown without a power-up asset.
+    auto* placed = model<RZModelObjectAssetPowerup>(71);
+    RZModelAssetPowerup* placedAsset = placed->powerupAsset();
+    ASSERT_NE(placedAsset, nullptr);
+    EXPECT_EQ(placed->blendModeKind(), placedAsset->blendModeKind());
+    EXPECT_EQ(placed->constraintKind(), placedAsset->constraintKind());
+    EXPECT_EQ(placed->animationBehaviourKind(), placedAsset->animationBehaviourKind());
+    EXPECT_EQ(placed->animationRepeatKind(), placedAsset->animationRepeatKind());
+    EXPECT_EQ(placed->activationPolicyKind(), placedAsset->activationPolicyKind());
+    auto* bare = make<RZModelObjectAssetPowerup>();
+    EXPECT_EQ(bare->blendModeKind(), RZPowerupBlendMode::Unknown);
+    EXPECT_EQ(bare->constraintKind(), RZPowerupPlacement::Unknown);
+    EXPECT_EQ(bare->animationBehaviourKind(), RZPowerupAnimationBehaviour::Unknown);
+    EXPECT_EQ(bare->animationRepeatKind(), RZPowerupAnimationRepeat::Unknown);
+    EXPECT_EQ(bare->activationPolicyKind(), RZPowerupActivation::Unknown);
+}
+
 } // namespace

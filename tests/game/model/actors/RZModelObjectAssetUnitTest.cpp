@@ -129,4 +129,62 @@ TEST_F(RZModelObjectAssetUnitTest, CharactersForwardToTheirAsset)
     EXPECT_EQ(placed->duplicated(), nullptr);
 }
 
+// Every enumeration of a unit is read once into a kind that the runtime switches on when it makes,
+// wakes and spawns units: each offered key gives its kind, any other key Unknown (the runtime's
+// own default). "kNoWakeup" is offered by both "Wake Up" and "Sleep".
+TEST_F(RZModelObjectAssetUnitTest, EveryOfferedKeyGivesItsKind)
+{
+    using Unit = RZModelObjectAssetUnit;
+    auto* unit = make<Unit>();
+    modeltest::expectReadings(unit, "Object Type", &Unit::objectKind,
+                              {{"kPlatformObjectType", RZUnitObjectType::Platform},
+                               {"kPhysicsObjectType", RZUnitObjectType::PhysicsObject},
+                               {"kEnemyObjectType", RZUnitObjectType::Enemy},
+                               {"kBulletObjectType", RZUnitObjectType::EnemyBullet},
+                               {"kBulletCharacterObjectType", RZUnitObjectType::CharacterBullet},
+                               {"kDecorationObjectType", RZUnitObjectType::Decoration},
+                               {"kWheelObjectType", RZUnitObjectType::Wheel},
+                               {"kEnemy", RZUnitObjectType::Unknown}});
+    modeltest::expectReadings(unit, "Movement Type", &Unit::movementKind,
+                              {{"kMovementLinear", RZUnitMovement::Fixed},
+                               {"kMovementPhysics", RZUnitMovement::Physics},
+                               {"kMovementFixed", RZUnitMovement::Unknown}});
+    modeltest::expectReadings(unit, "Collision Type", &Unit::collisionKind,
+                              {{"kNoCollision", RZUnitCollision::None},
+                               {"kCharacterCollision", RZUnitCollision::Character},
+                               {"", RZUnitCollision::Unknown}});
+    modeltest::expectReadings(unit, "Destroy Type", &Unit::destroyKind,
+                              {{"kDestroyNo", RZUnitDestroy::None},
+                               {"kDestroyCollision", RZUnitDestroy::Character},
+                               {"kDestroyEnemyCollision", RZUnitDestroy::Enemy},
+                               {"kDestroyAllCollision", RZUnitDestroy::All},
+                               {"kDestroyAll", RZUnitDestroy::Unknown}});
+    modeltest::expectReadings(unit, "Wake Up", &Unit::wakeUpKind,
+                              {{"kNoWakeup", RZUnitWakeUp::None},
+                               {"kTimeBasedWakeup", RZUnitWakeUp::ByDistance},
+                               {"kCollisionBasedWakeup", RZUnitWakeUp::ByCollision},
+                               {"kDistanceBasedSleep", RZUnitWakeUp::Unknown}});
+    modeltest::expectReadings(unit, "Sleep", &Unit::sleepKind,
+                              {{"kNoWakeup", RZUnitSleep::None},
+                               {"kDistanceBasedSleep", RZUnitSleep::ByDistance},
+                               {"kTimeBasedWakeup", RZUnitSleep::Unknown}});
+    modeltest::expectReadings(unit, "Spawn Trigger", &Unit::spawnTriggerKind,
+                              {{"kTimeBasedSpawning", RZUnitSpawnTrigger::ByTime},
+                               {"kDistanceBasedSpawning", RZUnitSpawnTrigger::ByDistance},
+                               {"kDistanceSpawning", RZUnitSpawnTrigger::Unknown}});
+    modeltest::expectReadings(unit, "Spawn Action", &Unit::spawnActionKind,
+                              {{"kPermanentSpawning", RZUnitSpawnAction::Permanent},
+                               {"kShootingSpawning", RZUnitSpawnAction::Shooting},
+                               {"kNonResetShootingSpawning", RZUnitSpawnAction::SingleShooting},
+                               {"kJumpingSpawning", RZUnitSpawnAction::Jumping},
+                               {"kJumping", RZUnitSpawnAction::Unknown}});
+    // The character's bullet spawner sets its keys through the setters.
+    unit->setCollisionType("kNoCollision");
+    unit->setDestroyType("kDestroyEnemyCollision");
+    unit->setSpawnAction("kShootingSpawning");
+    EXPECT_EQ(unit->collisionKind(), RZUnitCollision::None);
+    EXPECT_EQ(unit->destroyKind(), RZUnitDestroy::Enemy);
+    EXPECT_EQ(unit->spawnActionKind(), RZUnitSpawnAction::Shooting);
+}
+
 } // namespace

@@ -68,4 +68,34 @@ TEST_F(RZModelComponentTest, DataAndDefaults)
     EXPECT_FALSE(modeltest::attributeNamed(quiet, "Angular Multiplier")->isVisible());
 }
 
+// The event that drives a motor or a jump is read once: each offered key gives its kind, any
+// other Unknown (the jump does not offer the collision event); a motor's multipliers show for any
+// key but "kEventNone".
+TEST_F(RZModelComponentTest, EveryOfferedEventKeyGivesItsKind)
+{
+    auto* motor = make<RZModelComponentMotor>();
+    modeltest::expectReadings(motor, "Event", &RZModelComponentMotor::eventKind,
+                              {{"kEventNone", RZComponentEvent::None},
+                               {"kEventButton", RZComponentEvent::Button},
+                               {"kEventCollision", RZComponentEvent::Collision},
+                               {"kEventContact", RZComponentEvent::Unknown}});
+    auto* jump = make<RZModelComponentIsoJump>();
+    modeltest::expectReadings(jump, "Event", &RZModelComponentIsoJump::eventKind,
+                              {{"kEventNone", RZComponentEvent::None},
+                               {"kEventButton", RZComponentEvent::Button},
+                               {"kEventCollision", RZComponentEvent::Unknown}});
+
+    RZPAttribute* multiplier = modeltest::attributeNamed(motor, "Linear Multiplier");
+    ASSERT_NE(multiplier, nullptr);
+    const std::pair<const char*, bool> shown[] = {
+        {"kEventButton", true}, {"kEventNone", false}, {"kEventCollision", true}, {"kEventContact", true}};
+    auto* event = static_cast<RZPAttributeEnum*>(modeltest::attributeNamed(motor, "Event"));
+    for (const auto& [key, visible] : shown) {
+        SCOPED_TRACE(key);
+        event->setStringValue(key);
+        motor->attributeDidUpdated(event);
+        EXPECT_EQ(multiplier->isVisible(), visible);
+    }
+}
+
 } // namespace

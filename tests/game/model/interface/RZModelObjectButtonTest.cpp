@@ -101,4 +101,20 @@ TEST_F(RZModelObjectButtonTest, PurchaseAndSocialButtons)
     EXPECT_TRUE(social->duplicated()->isKindOf("RZModelObjectButtonFacebook"));
 }
 
+// A purchase button's type and method, and a power-up button's layering, are read once: each
+// offered key gives its value, any other the fallback (no type, coins, under the character).
+TEST_F(RZModelObjectButtonTest, EveryOfferedPurchaseAndLayeringKeyGivesItsValue)
+{
+    auto* purchase = make<RZModelObjectButtonPurchase>();
+    modeltest::expectReadings(purchase, "Type", &RZModelObjectButtonPurchase::actionKind,
+                              {{"kPurchasePowerup", RZPurchaseType::Powerup},
+                               {"kPurchaseRemoveAds", RZPurchaseType::RemoveAds},
+                               {"kPurchaseCoins", RZPurchaseType::Unknown}});
+    modeltest::expectReadings(purchase, "Purchase Method", &RZModelObjectButtonPurchase::isRewardedVideo,
+                              {{"kInGameCurrency", false}, {"kRewardedVideos", true}, {"kRewardedVideo", false}});
+    auto* button = make<RZModelObjectButtonPowerup>();
+    modeltest::expectReadings(button, "Layering", &RZModelObjectButtonPowerup::isAboveCharacter,
+                              {{"kAboveCharacter", true}, {"kUnderCharacter", false}, {"", false}});
+}
+
 } // namespace

@@ -85,4 +85,25 @@ TEST_F(RZModelObjectImageTest, SelectorOffersTheLoadedFonts)
     EXPECT_EQ(make<RZModelObjectCharacterSelector>()->labelModelId(), 0);
 }
 
+// The controls' and the images' choices are read once into kinds that the runtime switches on at
+// every tilt sample, touch and reset: each offered key gives its kind, any other Unknown.
+TEST_F(RZModelObjectImageTest, EveryOfferedControlAndAutohideKeyGivesItsKind)
+{
+    auto* image = make<RZModelObjectImage>();
+    modeltest::expectReadings(image, "Autohide Start", &RZModelObjectImage::autohideKind,
+                              {{"kAutohideShow", RZAutohideStart::Show},
+                               {"kAutohideTouch", RZAutohideStart::Touch},
+                               {"kAutohideTap", RZAutohideStart::Unknown}});
+    auto* joystick = make<RZModelObjectManipulator>();
+    modeltest::expectReadings(joystick, "Control Style", &RZModelObjectManipulator::controlStyleKind,
+                              {{"kControlStyleAbsolute", RZManipulatorStyle::Absolute},
+                               {"kControlStyleRelative", RZManipulatorStyle::Relative},
+                               {"Absolute", RZManipulatorStyle::Unknown}});
+    auto* tilt = make<RZModelObjectAccelerometer>();
+    modeltest::expectReadings(tilt, "Control Type", &RZModelObjectAccelerometer::controlKind,
+                              {{"kControlTypeMove", RZAccelerometerControl::Move},
+                               {"kControlTypeRotate", RZAccelerometerControl::Rotate},
+                               {"kControlTypeLean", RZAccelerometerControl::Unknown}});
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/model/interface/RZModelObjectLabel.h"
+#include "game/model/attributes/RZPAttributeValues.h"
 #include "tests/game/model/ModelTestSupport.h"
 
 using namespace ge;
@@ -78,6 +79,29 @@ TEST_F(RZModelObjectLabelTest, ContentSizeAndVisibility)
     EXPECT_EQ(orphan->contentSize(), GESize(5, 5));
     controller->clean();
     EXPECT_EQ(orphan->contentSize(), GESize(100, 100));
+}
+
+// What a label shows is read once into a kind that the runtime's text switches on every frame:
+// each offered key gives its kind, any other Unknown (the loading counter is one the class does
+// not offer: the runtime knows it by its text).
+TEST_F(RZModelObjectLabelTest, EveryOfferedActionAndAlignmentKeyGivesItsValue)
+{
+    auto* made = make<RZModelObjectLabel>();
+    modeltest::expectReadings(made, "Action", &RZModelObjectLabel::actionKind,
+                              {{"kCustomVector", RZLabelAction::Custom},
+                               {"kScoreVector", RZLabelAction::Score},
+                               {"kBestScoreVector", RZLabelAction::BestScore},
+                               {"kCoinsVector", RZLabelAction::Coins},
+                               {"kCoinsSessionVector", RZLabelAction::CoinsSession},
+                               {"kBestCoinsSessionVector", RZLabelAction::BestCoinsSession},
+                               {"kLoadingCounter", RZLabelAction::Unknown}});
+    // The alignment counts for a number only.
+    static_cast<RZPAttributeEnum*>(attributeNamed(made, "Action"))->setStringValue("kScoreVector");
+    modeltest::expectReadings(made, "Alignment", &RZModelObjectLabel::alignmentValue,
+                              {{"kGETextAlignmentLeft", 0},
+                               {"kGETextAlignmentCenter", 1},
+                               {"kGETextAlignmentRight", 2},
+                               {"kGETextAlignmentJustified", 1}});
 }
 
 } // namespace

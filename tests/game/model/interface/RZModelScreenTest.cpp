@@ -97,4 +97,20 @@ TEST_F(RZModelScreenTest, BannerPrediction)
     }
 }
 
+// Whether a screen asks for an ad at all is read from its keys' place: only "kNoAds" (offered
+// first by both) asks for none; any other key, one the class does not offer included, goes to the
+// ad controller as before.
+TEST_F(RZModelScreenTest, OnlyTheNoAdsKeyAsksForNoAd)
+{
+    auto* screen = make<RZModelScreen>();
+    modeltest::expectReadings(screen, "Ad Interstitial", &RZModelScreen::hasAdInterstitial,
+                              {{"kNoAds", false}, {"kChartboost", true}, {"kAppLovin", true}, {"kLeadBolt", true},
+                               {"kPlayhaven", true}, {"kVungle", true}, {"kMoPub", true}, {"kAdMob", true},
+                               {"kRevMob", true}, {"kiAd", true}, {"kFacebook", true}, {"kHeyzap", true},
+                               {"kCustom", true}, {"kNoAd", true}, {"NULL", true}});
+    modeltest::expectReadings(screen, "Ad Banner", &RZModelScreen::hasAdBanner,
+                              {{"kNoAds", false}, {"kRevMob", true}, {"kiAd", true}, {"kAdMob", true},
+                               {"kAppLovin", true}, {"kFacebook", true}, {"kHeyzap", true}, {"kChartboost", true}});
+}
+
 } // namespace

@@ -365,7 +365,6 @@ TEST_F(RZPScreenSceneTest, BackgroundScalesThatAreNotPositiveBecomeATenth)
 TEST_F(RZPScreenSceneTest, AWorldOutlivesItsSceneWhileAnObjectStillHoldsABody)
 {
     fieldtest::registerGeneralSettings(FieldSettings());
-    testsupport::LogCapture capture;
     GEPoolManager* pools = GEPoolManager::sharedPoolManager();
 
     // The object made in the frame that ends the scene waits in the autorelease pool.
@@ -376,23 +375,27 @@ TEST_F(RZPScreenSceneTest, AWorldOutlivesItsSceneWhileAnObjectStillHoldsABody)
     leaving->addAsset(pending, nullptr, 0.0f);
     ASSERT_NE(pending->bodyPhysics(), nullptr);
     RZPWeakRef<TestAsset> weak(pending);
+    const unsigned int keptBefore = RZPScreenScene::keptWorldCount();
     leaving->release();
-    EXPECT_NE(capture.out().find("world kept until its 1 bodies are released"), std::string::npos);
+    EXPECT_EQ(RZPScreenScene::keptWorldCount(), keptBefore + 1);
     EXPECT_TRUE(weak);
+    // The kept world still holds the object's body.
+    ASSERT_NE(pending->bodyPhysics(), nullptr);
+    EXPECT_EQ(pending->bodyPhysics()->GetWorld()->GetBodyCount(), 1);
     // Draining the pool destroys the object, and its body in the kept world.
     pools->pop();
     EXPECT_FALSE(weak);
 
     // A scene whose objects all go with the camera deletes its world at once.
-    capture.clear();
     pools->push();
     auto* tidy = new RZPScreenScene();
     ASSERT_TRUE(tidy->init());
     tidy->addAsset(TestAsset::make(nullptr, "owned"), nullptr, 0.0f);
     pools->pop();
     tidy->update(kStep);
+    const unsigned int keptBeforeTidy = RZPScreenScene::keptWorldCount();
     tidy->release();
-    EXPECT_EQ(capture.out().find("world kept"), std::string::npos);
+    EXPECT_EQ(RZPScreenScene::keptWorldCount(), keptBeforeTidy);
 }
 
 } // namespace
