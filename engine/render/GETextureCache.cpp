@@ -4,6 +4,7 @@
 
 #include "engine/base/GEDictionary.h"
 #include "engine/base/GEFileUtils.h"
+#include "engine/render/GEImageUpload.h"
 #include "engine/render/GETexture2D.h"
 #include "host/system/Log.h"
 
@@ -21,6 +22,7 @@ GETextureCache::GETextureCache() : m_pTextures(new GEDictionary())
 
 GETextureCache::~GETextureCache()
 {
+    m_prepared.clear();
     GE_SAFE_RELEASE(m_pTextures);
 }
 
@@ -74,6 +76,16 @@ GETexture2D* GETextureCache::addImage(const char* path)
         return nullptr;
     if (auto* cached = static_cast<GETexture2D*>(m_pTextures->objectForKey(fullPath)))
         return cached;
+    for (size_t i = 0; i < m_prepared.size(); i++) {
+        if (m_prepared[i]->path() != fullPath)
+            continue;
+        while (!m_prepared[i]->step()) {
+        }
+        if (GETexture2D* texture = finishUpload(i))
+            return texture;
+        // Could not be made ahead: loaded below as it always was (which logs why).
+        break;
+    }
 
     GEImage::EImageFormat format = GEImage::kFormatUnknown;
     switch (loaderForPath(fullPath, &format)) {
@@ -100,6 +112,46 @@ GETexture2D* GETextureCache::addImage(const char* path)
         host::platformLog("engine: cannot load image %s", fullPath.c_str());
     }
     image->release();
+    return texture;
+}
+
+void GETextureCache::prepareImage(const char* path)
+{
+    if (!path)
+        return;
+    GEFileUtils* fileUtils = GEFileUtils::sharedFileUtils();
+    const std::string fullPath = fileUtils->fullPathForFilename(path);
+    GEImage::EImageFormat format = GEImage::kFormatUnknown;
+    if (fullPath.empty() || !fileUtils->isFileExist(fullPath) || m_pTextures->objectForKey(fullPath) ||
+        loaderForPath(fullPath, &format) != GETextureLoader::Image)
+        return;
+    for (const auto& prepared : m_prepared) {
+        if (prepared->path() == fullPath)
+            return;
+    }
+    m_prepared.push_back(std::make_unique<GEImageUpload>(fullPath));
+}
+
+bool GETextureCache::uploadPreparedImage()
+{
+    for (size_t i = 0; i < m_prepared.size(); i++) {
+        if (!m_prepared[i]->ready())
+            continue;
+        if (m_prepared[i]->step())
+            finishUpload(i);
+        return true;
+    }
+    return false;
+}
+
+GETexture2D* GETextureCache::finishUpload(size_t index)
+{
+    std::unique_ptr<GEImageUpload> upload = std::move(m_prepared[index]);
+    m_prepared.erase(m_prepared.begin() + static_cast<std::ptrdiff_t>(index));
+    GETexture2D* texture = upload->texture();
+    if (!texture || texture->getName() == 0)
+        return nullptr;
+    m_pTextures->setObject(texture, upload->path());
     return texture;
 }
 
@@ -192,6 +244,7 @@ void GETextureCache::removeTextureForKey(const char* key)
 
 void GETextureCache::removeAllTextures()
 {
+    m_prepared.clear();
     m_pTextures->removeAllObjects();
 }
 

@@ -3,7 +3,9 @@
 // file's full path, so a file is decoded and uploaded once. The loader is chosen from the file
 // name: PVR files (plain, .ccz, .gz) go to the PVR reader, .pkm files to the ETC holder (always
 // null here), everything else to the image decoder.
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/base/GEObject.h"
 #include "engine/platform/GEImage.h"
@@ -11,6 +13,7 @@
 namespace ge {
 
 class GEDictionary;
+class GEImageUpload;
 class GETexture2D;
 
 // How addImage loads a file.
@@ -41,12 +44,29 @@ public:
     void removeAllTextures();
     unsigned int getTextureCount() const;
 
+    // Makes the texture of an image file ahead, over later calls of uploadPreparedImage: the file
+    // is decoded on a worker now, and each call then does one piece of the upload (see
+    // GEImageUpload), so that a loading screen can spread the textures a game draws later over
+    // its frames. Nothing happens for a file that is cached already, being prepared, missing, or
+    // not one the image decoder reads. addImage of a file still being prepared finishes it at
+    // once; the texture is cached as addImage would have made it.
+    void prepareImage(const char* path);
+    // One step of the oldest prepared file whose decoding has finished; false when none could
+    // make progress without waiting.
+    bool uploadPreparedImage();
+    // Files prepared and not yet cached.
+    unsigned int pendingPreparedImages() const { return static_cast<unsigned int>(m_prepared.size()); }
+
     // The loader and decoder format for a path, decided on the lower-cased file name alone
     // (folder names never count): ".pvr" anywhere in it, then ".pkm", then the image extensions.
     static GETextureLoader loaderForPath(const std::string& path, GEImage::EImageFormat* imageFormat);
 
 private:
+    // Caches the finished upload's texture and forgets the upload.
+    GETexture2D* finishUpload(size_t index);
+
     GEDictionary* m_pTextures;
+    std::vector<std::unique_ptr<GEImageUpload>> m_prepared;
 };
 
 } // namespace ge

@@ -26,8 +26,10 @@ public:
     static constexpr size_t kMaxDataFileSize = 64u * 1024 * 1024;
 
     // Files up to this size are checked by check() in slices on the calling thread; larger ones on
-    // a worker when the caller allows it.
-    static constexpr size_t kSynchronousCheckSize = 64 * 1024;
+    // a worker when the caller allows it. Checking a file of this size takes a few milliseconds,
+    // which the loading queue spends ahead, in the call before the file's own; a worker would
+    // leave that call waiting for it, a frame spent without progress.
+    static constexpr size_t kSynchronousCheckSize = 256 * 1024;
     // What is left of a file after its last entry: the closing tags, with room for blanks.
     static constexpr size_t kClosingTagsSize = 256;
 

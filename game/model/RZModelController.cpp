@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <ctime>
 
 #include "engine/base/GEArray.h"
 #include "engine/base/GEDictionary.h"
@@ -18,6 +19,17 @@
 using namespace ge;
 
 namespace {
+
+// The calling thread's CPU time. A loading call's budget counts only the time the thread ran:
+// on a busy machine a call that is preempted still does its share of the work, so the queue
+// takes the same number of calls (frames) however busy the machine is, and the slowest call's
+// own cost stays within the budget.
+double threadCpuMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
+}
 
 RZModelController* s_sharedController = nullptr;
 // The process-wide model id counter: the last id handed out (or registered, when higher).
@@ -287,6 +299,17 @@ bool RZModelController::hasLoadedAttributesOf(const std::string& className) cons
     return false;
 }
 
+bool RZModelController::hasLoadedConnectionsOf(const std::string& className) const
+{
+    if (m_nPhase != RZModelControllerDataTypeConnections)
+        return false;
+    for (int32_t index = 0; index <= m_nClassIndex && index < static_cast<int32_t>(m_factories.size()); index++) {
+        if (m_factories[static_cast<size_t>(index)].name == className)
+            return true;
+    }
+    return false;
+}
+
 void RZModelController::releaseLoadedModels()
 {
     m_pLoadedModels->removeAllObjects();
@@ -315,15 +338,14 @@ std::string RZModelController::queueFileName(const char* folder, bool fallback) 
 
 bool RZModelController::overBudget() const
 {
-    return m_bWallClockPacing && std::chrono::steady_clock::now() - m_callStart >=
-           std::chrono::duration<double, std::milli>(kCallBudgetMilliseconds);
+    return m_bWallClockPacing && threadCpuMilliseconds() - m_fCallStartMilliseconds >= kCallBudgetMilliseconds;
 }
 
 int RZModelController::updateLoadingQueue(const char* folder)
 {
     if (!folder)
         folder = "";
-    m_callStart = std::chrono::steady_clock::now();
+    m_fCallStartMilliseconds = threadCpuMilliseconds();
     const int32_t classCount = static_cast<int32_t>(m_factories.size());
     if (m_nClassIndex >= 0 && classCount > 0) {
         float finished = static_cast<float>(m_nClassIndex) / static_cast<float>(classCount) * 50.0f;

@@ -80,12 +80,13 @@ public:
     // Advances the loading queue within one data file of the folder; 1 once the whole queue is
     // finished (and on every later call until clean), else 0. A data file is first checked (a
     // large one on a worker thread, while the calls return at once), then its entries are built
-    // one at a time; a call stops once kCallBudgetMilliseconds have passed (looked at before each
+    // one at a time; a call stops once it has run kCallBudgetMilliseconds (looked at before each
     // entry and each slice of checking), so that no call holds the frame for long, and a small
     // file loads in one call.
     int updateLoadingQueue(const char* folder);
-    // Paced by the wall clock (the default): each call of the queue stops once its budget has
-    // passed, and a large file is checked on a worker while the calls return at once. Unpaced,
+    // Paced by the clock (the default): each call of the queue stops once its budget of the
+    // calling thread's CPU time has passed, and a large file is checked on a worker while the
+    // calls return at once. Unpaced,
     // each call does a fixed amount of work (a file checked whole on the calling thread, then up to
     // kEntriesPerCall entries), so a folder takes the same number of calls on every run, however
     // busy the machine: what a repeatable run needs.
@@ -97,14 +98,18 @@ public:
     // of the budget when the call's own file (or class) is done goes to reading the next call's
     // file ahead: opening it, checking it and parsing its entries, so that its own call mostly
     // builds models and a file that fits the budget is loaded in one call. The budget keeps the
-    // slowest call (budget plus one entry) well under half a frame; on a busy machine a preempted
-    // call stops early by the wall clock, so its CPU time stays within the budget too.
+    // slowest call (budget plus one entry) well under half a frame. It counts the thread's CPU
+    // time, not the wall clock: a call preempted on a busy machine still does its share, so the
+    // queue needs the same number of frames there as on a quiet one.
     static constexpr unsigned int kEntriesPerCall = 256;
     static constexpr double kCallBudgetMilliseconds = 5.0;
 
     // Whether the loading queue has read every attributes file of the class (so its models exist
     // with their attributes), in the current run of the queue.
     bool hasLoadedAttributesOf(const std::string& className) const;
+    // Whether the loading queue has read every connections file of the class (so its models'
+    // references are resolved), in the current run of the queue.
+    bool hasLoadedConnectionsOf(const std::string& className) const;
 
     // The registry names in loading order.
     std::vector<std::string> registeredClassNames() const;
@@ -170,7 +175,7 @@ private:
     bool m_bDataFileAhead = false;
     std::string m_sDataFileName;
     // When the current call of the loading queue began, and whether its time is up.
-    std::chrono::steady_clock::time_point m_callStart;
+    double m_fCallStartMilliseconds = 0.0;
     bool overBudget() const;
     // The creation reference of every model built from a data file.
     ge::GERetained<ge::GEArray> m_pLoadedModels;

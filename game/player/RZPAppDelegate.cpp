@@ -11,11 +11,19 @@
 #include "engine/nodes/GEDirector.h"
 #include "engine/nodes/GEScene.h"
 #include "engine/platform/GEEGLView.h"
+#include "engine/render/GEBMFontConfiguration.h"
 #include "engine/render/GESpriteFrameCache.h"
+#include "engine/render/GETextureCache.h"
 #include "game/model/RZLog.h"
 #include "game/model/RZModelController.h"
+#include "game/model/effects/RZModelObjectAssetRibbon.h"
+#include "game/model/media/RZModelFont.h"
+#include "game/model/media/RZModelSpriteContainer.h"
 #include "game/model/settings/RZModelGeneralSettings.h"
 #include "game/player/RZPSettingsController.h"
+#include "game/player/objects/effects/RZPObjectAssetFlag.h"
+#include "game/player/objects/effects/RZPObjectAssetLight.h"
+#include "game/player/objects/effects/RZPObjectAssetTrail.h"
 #include "game/player/screens/RZPScreenGameField.h"
 #include "game/player/screens/RZPScreenLoading.h"
 #include "game/player/screens/RZPScreenMainMenu.h"
@@ -118,10 +126,14 @@ void RZPAppDelegate::scheduledLoading()
     // "complete" and the road would otherwise run again every frame.
     if (m_bLoadingFinished)
         return;
-    prepareAtlases();
+    prepareLaterTextures(prepareAtlases());
     if (RZModelController::shared()->updateLoadingQueue("data") != 1)
         return;
     m_bLoadingFinished = true;
+    // What is read ahead and decoded by now is made at once; the rest is made when first used.
+    GETextureCache* textures = GETextureCache::sharedTextureCache();
+    while (textures->pendingPreparedImages() > 0 && textures->uploadPreparedImage()) {
+    }
 
     RZLog("End loading XML");
     RZPSettingsController* progress = RZPSettingsController::shared();
@@ -159,21 +171,67 @@ void RZPAppDelegate::scheduledLoading()
     GEDirector::sharedDirector()->replaceScene(scene);
 }
 
-void RZPAppDelegate::prepareAtlases()
+bool RZPAppDelegate::prepareAtlases()
 {
     GESpriteFrameCache* frames = GESpriteFrameCache::sharedSpriteFrameCache();
-    if (m_bAtlasesPrepared) {
-        frames->uploadPreparedTexture();
-        return;
-    }
+    if (m_bAtlasesPrepared)
+        return frames->uploadPreparedTexture();
     RZModelController* models = RZModelController::shared();
     if (!models->hasLoadedAttributesOf("RZModelAtlas"))
-        return;
+        return false;
     m_bAtlasesPrepared = true;
     if (GEArray* atlases = models->getModelArray("RZModelAtlas")) {
         for (unsigned int i = 0; i < atlases->count(); i++)
             frames->prepareSpriteFramesWithFile(atlasSheetFile(static_cast<RZModel*>(atlases->objectAtIndex(i))).c_str());
     }
+    return false;
+}
+
+void RZPAppDelegate::prepareLaterTextures(bool atlasStepTaken)
+{
+    RZModelController* models = RZModelController::shared();
+    GETextureCache* textures = GETextureCache::sharedTextureCache();
+    if (!m_bFontPagesPrepared && models->hasLoadedAttributesOf("RZModelFont")) {
+        m_bFontPagesPrepared = true;
+        // The font description is read now (and kept by the engine's font cache), its glyph page
+        // decoded ahead.
+        if (GEArray* fonts = models->getModelArray("RZModelFont")) {
+            for (unsigned int i = 0; i < fonts->count(); i++) {
+                const std::string file = static_cast<RZModelFont*>(fonts->objectAtIndex(i))->fontFile();
+                if (GEBMFontConfiguration* configuration = FNTConfigLoadFile(file.c_str()))
+                    textures->prepareImage(configuration->getAtlasName().c_str());
+            }
+        }
+    }
+    if (!m_bLightMapPrepared && models->hasLoadedAttributesOf("RZModelObjectAssetLight")) {
+        m_bLightMapPrepared = true;
+        if (GEArray* lights = models->getModelArray("RZModelObjectAssetLight"); lights && lights->count() > 0)
+            textures->prepareImage(RZPObjectAssetLight::kLightMapFile);
+    }
+    if (!m_bImagesPrepared && models->hasLoadedConnectionsOf("RZModelSpriteContainer")) {
+        m_bImagesPrepared = true;
+        // Trails and flags draw their own container's texture, or their fallback map without one.
+        for (const char* ribbonClass : {"RZModelObjectAssetTrail", "RZModelObjectAssetFlag"}) {
+            GEArray* ribbons = models->getModelArray(ribbonClass);
+            for (unsigned int i = 0; ribbons && i < ribbons->count(); i++) {
+                auto* ribbon = static_cast<RZModelObjectAssetRibbon*>(ribbons->objectAtIndex(i));
+                if (!ribbon->texture() || ribbon->texture()->imagePath().empty())
+                    textures->prepareImage(std::string(ribbonClass) == "RZModelObjectAssetTrail"
+                                               ? RZPObjectAssetTrail::kTrailMapFile
+                                               : RZPObjectAssetFlag::kFlagMapFile);
+            }
+        }
+        if (GEArray* containers = models->getModelArray("RZModelSpriteContainer")) {
+            for (unsigned int i = 0; i < containers->count(); i++) {
+                const std::string path = static_cast<RZModelSpriteContainer*>(containers->objectAtIndex(i))->imagePath();
+                if (!path.empty())
+                    textures->prepareImage(path.c_str());
+            }
+        }
+    }
+    // One piece of texture work per loading step: an atlas piece, else one of these.
+    if (!atlasStepTaken)
+        textures->uploadPreparedImage();
 }
 
 void RZPAppDelegate::applicationDidEnterBackground()

@@ -52,13 +52,23 @@ public:
 private:
     // Starts reading the atlases ahead once their models exist, and makes one decoded atlas
     // texture per loading step, so that the end of loading does not decode and upload them all
-    // in one frame.
-    void prepareAtlases();
+    // in one frame. True when this step made a piece of an atlas texture.
+    bool prepareAtlases();
+    // The textures the game draws only once a screen or play reaches them (the fonts' glyph
+    // pages, the lights' map, the fallback maps of trails and flags without a texture of their
+    // own, and the images kept out of the atlases) are read ahead as soon as the models that name
+    // them are loaded, and made a piece per loading step in the steps that make no atlas piece,
+    // so that neither the end of loading nor a frame of play decodes or uploads them.
+    void prepareLaterTextures(bool atlasStepTaken);
 
     // The end of loading has run; later steps do nothing.
     bool m_bLoadingFinished;
     // The atlases' sheets were handed to the sprite-frame cache to be read ahead.
     bool m_bAtlasesPrepared;
+    // Which of the later textures were handed to the texture cache to be read ahead.
+    bool m_bFontPagesPrepared = false;
+    bool m_bLightMapPrepared = false;
+    bool m_bImagesPrepared = false;
     bool m_bSeeded = false;
     unsigned int m_nSeed = 0;
 };

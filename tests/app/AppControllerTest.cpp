@@ -35,16 +35,19 @@
 #include "engine/render/GESprite.h"
 #include "engine/platform/EAGLView.h"
 #include "engine/platform/GEEGLView.h"
+#include "engine/render/GEBMFontConfiguration.h"
 #include "engine/render/GETextureCache.h"
 #include "game/model/RZModelController.h"
 #include "game/model/interface/RZModelObjectImage.h"
 #include "game/model/interface/RZModelObjectLabel.h"
 #include "game/model/interface/RZModelScreen.h"
+#include "game/model/media/RZModelFont.h"
 #include "game/model/settings/RZModelGeneralSettings.h"
 #include "game/player/RZPAppDelegate.h"
 #include "game/player/RZPInputController.h"
 #include "game/player/RZPSettingsController.h"
 #include "game/player/objects/RZPObjectAssetCharacter.h"
+#include "game/player/objects/effects/RZPObjectAssetLight.h"
 #include "game/player/objects/interface/RZPObjectButton.h"
 #include "game/player/objects/interface/RZPObjectText.h"
 #include "game/player/screens/RZPScreenGameField.h"
@@ -349,6 +352,61 @@ TEST_F(AppControllerTest, TheAtlasTexturesAreMadeDuringLoadingBeforeItsLastStep)
     EXPECT_LT(texturesFrame, menuFrame);
     // The textures made ahead are the ones the menu's atlases use (nothing made them again).
     EXPECT_FALSE(textures.empty());
+    EXPECT_TRUE(sameTextures);
+}
+
+// The textures that only a later screen or play draws (the font's glyph pages, the lights' map)
+// are made during loading as well, before its last step: neither the end of loading nor a frame
+// of play decodes or uploads them.
+TEST_F(AppControllerTest, TexturesDrawnLaterAreMadeDuringLoadingBeforeItsLastStep)
+{
+    long texturesFrame = -1;
+    long menuFrame = -1;
+    std::vector<std::string> paths;
+    std::vector<ge::GETexture2D*> textures;
+    bool sameTextures = true;
+    EXPECT_EQ(run(kLoadingFrames,
+                  [&](ge::EAGLView& view, long framesRun) {
+                      if (menuFrame >= 0)
+                          return;
+                      RZModelController* models = RZModelController::shared();
+                      ge::GETextureCache* cache = ge::GETextureCache::sharedTextureCache();
+                      if (paths.empty() && models->hasLoadedAttributesOf("RZModelObjectAssetLight")) {
+                          if (ge::GEArray* fonts = models->getModelArray("RZModelFont")) {
+                              for (unsigned int i = 0; i < fonts->count(); i++) {
+                                  const std::string file = static_cast<RZModelFont*>(fonts->objectAtIndex(i))->fontFile();
+                                  if (ge::GEBMFontConfiguration* font = ge::FNTConfigLoadFile(file.c_str()))
+                                      paths.push_back(font->getAtlasName());
+                              }
+                          }
+                          ge::GEArray* lights = models->getModelArray("RZModelObjectAssetLight");
+                          if (lights && lights->count() > 0)
+                              paths.push_back(RZPObjectAssetLight::kLightMapFile);
+                      }
+                      if (texturesFrame < 0 && !paths.empty()) {
+                          bool all = true;
+                          for (const std::string& path : paths)
+                              all = all && cache->textureForKey(path.c_str());
+                          if (all) {
+                              texturesFrame = framesRun;
+                              for (const std::string& path : paths)
+                                  textures.push_back(cache->textureForKey(path.c_str()));
+                          }
+                      }
+                      if (!RZPScreenMainMenu::shared())
+                          return;
+                      menuFrame = framesRun;
+                      for (size_t i = 0; i < textures.size(); i++)
+                          sameTextures = sameTextures && cache->textureForKey(paths[i].c_str()) == textures[i];
+                      if (auto* events = dynamic_cast<host::QueuedEventSource*>(&view.surface().getEventSource()))
+                          events->post(host::HostEvent::make(host::HostEvent::Type::quit));
+                  }),
+              0);
+    ASSERT_GE(menuFrame, 0);
+    // The sample game has a font and lights.
+    ASSERT_GE(paths.size(), 2u);
+    ASSERT_GE(texturesFrame, 0) << "the font pages and the light map were not all made before the main menu was built";
+    EXPECT_LT(texturesFrame, menuFrame);
     EXPECT_TRUE(sameTextures);
 }
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "engine/base/GEFileUtils.h"
 #include "engine/render/GETexture2D.h"
 #include "engine/render/GETextureCache.h"
@@ -122,6 +125,70 @@ TEST_F(TextureCacheTest, DecodedImagesWithAndWithoutKey)
     owned->release();
     EXPECT_EQ(cache()->getTextureCount(), 1u);
     image->release();
+}
+
+// A file prepared ahead becomes the texture addImage would have made, once: stepped ahead a piece
+// at a time, or finished at once by addImage. Files that addImage could not make into a texture
+// either are never made ahead, and what cannot be decoded leaves addImage to try and log.
+TEST_F(TextureCacheTest, PreparedImagesBecomeTheTexturesAddImageGives)
+{
+    rendertest::writeBytes(dir.str() + "/junk.png", std::vector<unsigned char>(64, 1));
+    rendertest::writeBytes(dir.str() + "/c.pkm", std::vector<unsigned char>(64, 1));
+    struct Case {
+        const char* name;
+        const char* file;
+        bool stepAhead;
+        unsigned int pending; // prepared at all
+        bool made;
+    } cases[] = {
+        {"stepped ahead", "a.png", true, 1, true},
+        {"finished by addImage", "a.png", false, 1, true},
+        {"undecodable, stepped ahead", "junk.png", true, 1, false},
+        {"undecodable, asked for", "junk.png", false, 1, false},
+        {"missing", "missing.png", true, 0, false},
+        {"not an image the decoder reads", "c.pkm", true, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cache()->removeAllTextures();
+        fake->calls.clear();
+        testsupport::LogCapture log;
+        cache()->prepareImage(c.file);
+        cache()->prepareImage(c.file); // once only
+        ASSERT_EQ(cache()->pendingPreparedImages(), c.pending);
+        EXPECT_EQ(cache()->getTextureCount(), 0u);
+        if (c.stepAhead) {
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            while (cache()->pendingPreparedImages() > 0 && std::chrono::steady_clock::now() < deadline) {
+                if (!cache()->uploadPreparedImage())
+                    std::this_thread::yield();
+            }
+            EXPECT_EQ(cache()->pendingPreparedImages(), 0u);
+            EXPECT_EQ(cache()->textureForKey(c.file) != nullptr, c.made);
+        }
+        ge::GETexture2D* texture = cache()->addImage(c.file);
+        EXPECT_EQ(cache()->pendingPreparedImages(), 0u);
+        EXPECT_EQ(texture != nullptr, c.made);
+        if (!c.made) {
+            EXPECT_EQ(cache()->getTextureCount(), 0u);
+            continue;
+        }
+        EXPECT_EQ(cache()->addImage(c.file), texture);
+        EXPECT_EQ(fake->count("TexImage2D"), 1);
+        EXPECT_EQ(texture->getPixelsWide(), 4u);
+        EXPECT_EQ(texture->getPixelsHigh(), 2u);
+        EXPECT_TRUE(texture->hasPremultipliedAlpha());
+        EXPECT_EQ(texture->retainCount(), 1u);
+        // Already cached: nothing more to prepare.
+        cache()->prepareImage(c.file);
+        EXPECT_EQ(cache()->pendingPreparedImages(), 0u);
+    }
+    // Emptying the cache drops what is still being prepared.
+    cache()->removeAllTextures();
+    cache()->prepareImage("a.png");
+    cache()->removeAllTextures();
+    EXPECT_EQ(cache()->pendingPreparedImages(), 0u);
+    EXPECT_FALSE(cache()->uploadPreparedImage());
 }
 
 } // namespace

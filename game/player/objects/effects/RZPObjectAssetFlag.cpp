@@ -21,7 +21,7 @@ RZPObjectAssetFlag::RZPObjectAssetFlag(RZModelObjectAssetFlag* model)
     m_uType = RZPObjectTypeEffect;
     m_nCollisionType = RZPObjectAssetCollisionNone;
     m_bFixedMovement = true;
-    m_pTexture = rzEffectTexture(model ? model->texture() : nullptr, "data/fx/flagMap.png");
+    m_pTexture = rzEffectTexture(model ? model->texture() : nullptr, kFlagMapFile);
     m_pShaderProgram = GEShaderCache::sharedShaderCache()->programForKey(kGEShader_PositionTexture);
     m_fPhase = static_cast<float>(std::rand()) / 2147483648.0f * 2.0f - 1.0f;
 }

@@ -13,6 +13,9 @@ class RZModelObjectAssetFlag;
 
 class RZPObjectAssetFlag : public RZPObjectAsset {
 public:
+    // The texture of a flag whose model has no image of its own.
+    static constexpr const char* kFlagMapFile = "data/fx/flagMap.png";
+
     explicit RZPObjectAssetFlag(RZModelObjectAssetFlag* model);
     ~RZPObjectAssetFlag() override;
 

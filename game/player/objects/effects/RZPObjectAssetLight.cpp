@@ -84,7 +84,7 @@ RZPObjectAssetLight::RZPObjectAssetLight(RZModelObjectAssetLight* model)
     m_pShaderProgram = GEShaderCache::sharedShaderCache()->programForKey(kGEShader_PositionTexture_uColor);
     if (m_pShaderProgram)
         m_nColorUniform = m_pShaderProgram->getUniformLocationForName("u_color");
-    m_pTexture = GETextureCache::sharedTextureCache()->addImage("data/fx/lightMap.png");
+    m_pTexture = GETextureCache::sharedTextureCache()->addImage(kLightMapFile);
     if (model) {
         const _geColor4F color = model->color();
         m_color[0] = color.r;

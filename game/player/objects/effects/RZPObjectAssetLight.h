@@ -39,6 +39,9 @@ public:
 
 class RZPObjectAssetLight : public RZPObjectAsset {
 public:
+    // The texture every light draws with.
+    static constexpr const char* kLightMapFile = "data/fx/lightMap.png";
+
     static constexpr int kMaxFanVertices = 2048;
     static constexpr int kMaxObjectVertices = 1024;
     static constexpr int kMaxFixtures = 100;

@@ -32,7 +32,7 @@ RZPObjectAssetTrail::RZPObjectAssetTrail(RZModelObjectAssetTrail* model)
     m_bFixedMovement = true;
     m_pShaderProgram = GEShaderCache::sharedShaderCache()->programForKey(kGEShader_PositionTexture);
     m_fPhase = static_cast<float>(std::rand()) / 2147483648.0f * 100.0f;
-    m_pTexture = rzEffectTexture(model ? model->texture() : nullptr, "data/fx/trailMap.png");
+    m_pTexture = rzEffectTexture(model ? model->texture() : nullptr, kTrailMapFile);
 }
 
 RZPObjectAssetTrail::~RZPObjectAssetTrail() = default;

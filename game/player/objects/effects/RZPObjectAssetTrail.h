@@ -17,6 +17,9 @@ class RZModelObjectAssetTrail;
 
 class RZPObjectAssetTrail : public RZPObjectAsset {
 public:
+    // The texture of a trail whose model has no image of its own.
+    static constexpr const char* kTrailMapFile = "data/fx/trailMap.png";
+
     static constexpr int kMaxPoints = 40;
 
     explicit RZPObjectAssetTrail(RZModelObjectAssetTrail* model);
