@@ -86,21 +86,32 @@ double percentile(std::vector<double> values, double p)
     return values[static_cast<size_t>(p * static_cast<double>(values.size() - 1))];
 }
 
-void BM_ProgramStartToMenu(benchmark::State& state)
+// Points the program at the bundled sample game, with quiet logs, a software renderer of two
+// threads, a null sound device and a new empty data folder, which it returns; empty (the
+// benchmark skipped) when the build generated no game.
+std::string useSampleGame(benchmark::State& state, const std::string& name)
 {
     setenv("LP_NUM_THREADS", "2", 0);
     setenv("ALSOFT_DRIVERS", "null", 0);
     const std::string game = QUORVEL_SAMPLE_GAME_DIR;
     if (!std::filesystem::exists(game + "/data/RZModelGeneralSettings.0.attributes.xml")) {
         state.SkipWithError("the build generated no sample game");
-        return;
+        return {};
     }
     host::setLogSink([](host::LogStream, const std::string&) {});
-    char folder[] = "/tmp/quorvel-bench-startup-XXXXXX";
-    if (!::mkdtemp(folder))
+    std::string folder = "/tmp/quorvel-bench-" + name + "-XXXXXX";
+    if (!::mkdtemp(folder.data()))
         std::abort();
     host::setResourceRoot(game);
     host::setDocumentsFolder(folder);
+    return folder;
+}
+
+void BM_ProgramStartToMenu(benchmark::State& state)
+{
+    const std::string folder = useSampleGame(state, "startup");
+    if (folder.empty())
+        return;
 
     for (auto _ : state) {
         RZPAppDelegate application;
@@ -201,19 +212,9 @@ BENCHMARK(BM_ProgramStartToMenu)->UseManualTime()->Unit(benchmark::kMillisecond)
 // main thread's waits for a core, and the frames over 8 ms of main-thread CPU.
 void BM_ProgramFirstSecondsOfARun(benchmark::State& state)
 {
-    setenv("LP_NUM_THREADS", "2", 0);
-    setenv("ALSOFT_DRIVERS", "null", 0);
-    const std::string game = QUORVEL_SAMPLE_GAME_DIR;
-    if (!std::filesystem::exists(game + "/data/RZModelGeneralSettings.0.attributes.xml")) {
-        state.SkipWithError("the build generated no sample game");
+    const std::string folder = useSampleGame(state, "first-run");
+    if (folder.empty())
         return;
-    }
-    host::setLogSink([](host::LogStream, const std::string&) {});
-    char folder[] = "/tmp/quorvel-bench-first-run-XXXXXX";
-    if (!::mkdtemp(folder))
-        std::abort();
-    host::setResourceRoot(game);
-    host::setDocumentsFolder(folder);
     constexpr long kMenuFrames = 120;
     constexpr long kRunFrames = 600;
 

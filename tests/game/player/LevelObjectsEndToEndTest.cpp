@@ -55,6 +55,18 @@ protected:
                         found.push_back(asset);
         return found;
     }
+
+    // Launches the game, taps PLAY on the menu and lets the run settle for half a second.
+    void startRun(RZPScreenGameField** field)
+    {
+        ASSERT_TRUE(launch());
+        ASSERT_NE(waitFor<RZPScreenMainMenu>(1200), nullptr);
+        clock.stepFrames(10);
+        screentest::tap(playertest::samplebuttons::kPlay);
+        *field = waitFor<RZPScreenGameField>(5);
+        ASSERT_NE(*field, nullptr);
+        clock.stepFrames(30);
+    }
 };
 
 TEST_F(LevelObjectsEndToEndTest, TheMenuBeesRibbonStreamsBehindItOnTheScreen)
@@ -101,13 +113,8 @@ TEST_F(LevelObjectsEndToEndTest, TheMenuBeesRibbonStreamsBehindItOnTheScreen)
 
 TEST_F(LevelObjectsEndToEndTest, TheCrystalCavesRocksFallFromTheirSpawnerAndOnlyThreePassTheGatekeeper)
 {
-    ASSERT_TRUE(launch());
-    ASSERT_NE(waitFor<RZPScreenMainMenu>(1200), nullptr);
-    clock.stepFrames(10);
-    screentest::tap(playertest::samplebuttons::kPlay);
-    RZPScreenGameField* field = waitFor<RZPScreenGameField>(5);
-    ASSERT_NE(field, nullptr);
-    clock.stepFrames(30);
+    RZPScreenGameField* field = nullptr;
+    ASSERT_NO_FATAL_FAILURE(startRun(&field));
 
     // The crystal cave laid out so that its rock spawner (1,900 points into it) stands 600 points
     // ahead of the runner, within its wake-up distance.
@@ -174,13 +181,8 @@ std::vector<GroundGap> groundGaps(RZModelLevelSection* section)
 
 TEST_F(LevelObjectsEndToEndTest, EveryGapInTheGroundShowsADropRatherThanTheHillsBehindIt)
 {
-    ASSERT_TRUE(launch());
-    ASSERT_NE(waitFor<RZPScreenMainMenu>(1200), nullptr);
-    clock.stepFrames(10);
-    screentest::tap(playertest::samplebuttons::kPlay);
-    RZPScreenGameField* field = waitFor<RZPScreenGameField>(5);
-    ASSERT_NE(field, nullptr);
-    clock.stepFrames(30);
+    RZPScreenGameField* field = nullptr;
+    ASSERT_NO_FATAL_FAILURE(startRun(&field));
     RZPGameFieldCamera* camera = RZPGameFieldCamera::shared();
     ASSERT_NE(camera, nullptr);
 
