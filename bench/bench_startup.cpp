@@ -107,6 +107,21 @@ std::string useSampleGame(benchmark::State& state, const std::string& name)
     return folder;
 }
 
+// A headless run of at most `frames` frames that ends the ad networks and the sound engines
+// as the program does.
+app::RunOptions headlessRun(long frames)
+{
+    app::RunOptions run;
+    run.headless = true;
+    run.frames = frames;
+    run.willTerminate = [] {
+        app::purgeAdNetworks();
+        ge::experimental::AudioEngine::end();
+        ge::MusicFacade::end();
+    };
+    return run;
+}
+
 void BM_ProgramStartToMenu(benchmark::State& state)
 {
     const std::string folder = useSampleGame(state, "startup");
@@ -129,14 +144,7 @@ void BM_ProgramStartToMenu(benchmark::State& state)
         auto seconds = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
         processStart = processCpuSeconds();
 
-        app::RunOptions run;
-        run.headless = true;
-        run.frames = 300;
-        run.willTerminate = [] {
-            app::purgeAdNetworks();
-            ge::experimental::AudioEngine::end();
-            ge::MusicFacade::end();
-        };
+        app::RunOptions run = headlessRun(300);
         run.beforeFrame = [&](ge::EAGLView& view, long framesRun) {
             const double nowWall = seconds();
             const double nowCpu = threadCpuSeconds();
@@ -233,14 +241,7 @@ void BM_ProgramFirstSecondsOfARun(benchmark::State& state)
         const auto start = std::chrono::steady_clock::now();
         auto seconds = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
 
-        app::RunOptions run;
-        run.headless = true;
-        run.frames = 2000;
-        run.willTerminate = [] {
-            app::purgeAdNetworks();
-            ge::experimental::AudioEngine::end();
-            ge::MusicFacade::end();
-        };
+        app::RunOptions run = headlessRun(2000);
         run.beforeFrame = [&](ge::EAGLView& view, long framesRun) {
             // Frame framesRun has just ended; frame framesRun + 1 is next.
             const double nowWall = seconds();

@@ -1,19 +1,16 @@
 #include "engine/render/GESpriteFrameCache.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <future>
 
 #include "engine/base/GEArray.h"
 #include "engine/base/GEDictionary.h"
 #include "engine/base/GEFileUtils.h"
 #include "engine/base/GEString.h"
+#include "engine/render/GEImageUpload.h"
 #include "engine/render/GESpriteFrame.h"
 #include "engine/render/GETexture2D.h"
 #include "engine/render/GETextureCache.h"
-#include "host/image/ImageDecoder.h"
-#include "host/storage/FileReading.h"
 #include "host/system/Log.h"
 
 namespace ge {
@@ -73,43 +70,18 @@ int formatOf(GEDictionary* sheet)
 
 } // namespace
 
-// A sheet read ahead, with its texture file being decoded on a worker.
+// A sheet read ahead, with its texture file being decoded on a worker and then made into a
+// texture a piece at a time.
 struct GESpriteFrameCache::PreparedSheet {
     std::string plist;
     GEDictionary* sheet = nullptr;
     std::string texturePath;
-    // Null pixels when the file could not be read or decoded (addImage then tries and logs).
-    std::future<host::DecodedImage> decoding;
-    // Once decoded: the image, and the texture being sent a band of rows at a time.
-    GEImage* image = nullptr;
-    GETexture2D* texture = nullptr;
-    unsigned int rowsSent = 0;
-    bool uploaded = false;
+    // Null once the texture is in the texture cache, or when there was nothing to make: a file
+    // that could not be read or decoded leaves no texture, and addImage then tries and logs.
+    std::unique_ptr<GEImageUpload> upload;
 
-    ~PreparedSheet()
-    {
-        if (decoding.valid())
-            decoding.wait();
-        GE_SAFE_RELEASE(sheet);
-        GE_SAFE_RELEASE(image);
-        GE_SAFE_RELEASE(texture);
-    }
+    ~PreparedSheet() { GE_SAFE_RELEASE(sheet); }
 };
-
-namespace {
-
-// The worker's part: host code only.
-host::DecodedImage decodeImageFile(const std::string& path, const host::ImageDecodeOptions& options)
-{
-    host::DecodedImage decoded;
-    std::string bytes;
-    if (host::readWholeFile(path, host::kMaxWholeFileSize, bytes, "GESpriteFrameCache") == host::FileReadStatus::ok &&
-        !bytes.empty())
-        host::ImageDecoder::decode(bytes.data(), bytes.size(), decoded, options);
-    return decoded;
-}
-
-} // namespace
 
 GESpriteFrameCache::GESpriteFrameCache()
     : m_pSpriteFrames(new GEDictionary()), m_pSpriteFramesAliases(new GEDictionary())
@@ -180,47 +152,23 @@ void GESpriteFrameCache::prepareSpriteFramesWithFile(const char* plist)
     GEImage::EImageFormat format = GEImage::kFormatUnknown;
     if (fullPath.empty() || GETextureCache::loaderForPath(fullPath, &format) != GETextureLoader::Image ||
         GETextureCache::sharedTextureCache()->textureForKey(fullPath.c_str())) {
-        prepared->uploaded = true;
+        // Nothing to make ahead.
     } else {
         prepared->texturePath = fullPath;
-        prepared->decoding = std::async(std::launch::async, decodeImageFile, fullPath, GEImage::decodeOptions());
+        prepared->upload = std::make_unique<GEImageUpload>(fullPath);
     }
     m_prepared.push_back(std::move(prepared));
 }
 
 bool GESpriteFrameCache::uploadStep(PreparedSheet& prepared)
 {
-    if (prepared.uploaded)
+    if (!prepared.upload)
         return true;
-    if (!prepared.image) {
-        host::DecodedImage decoded = prepared.decoding.get();
-        prepared.image = new GEImage();
-        if (!prepared.image->initWithDecodedImage(decoded)) {
-            // addImage tries the file itself, and logs.
-            prepared.uploaded = true;
-            return true;
-        }
+    if (!prepared.upload->step())
         return false;
-    }
-    if (!prepared.texture) {
-        prepared.texture = new GETexture2D();
-        if (!prepared.texture->beginImageUpload(prepared.image)) {
-            prepared.uploaded = true;
-            GE_SAFE_RELEASE_NULL(prepared.texture);
-        }
-        return prepared.uploaded;
-    }
-    const unsigned int width = prepared.image->getWidth();
-    const unsigned int height = prepared.image->getHeight();
-    const unsigned int rows = static_cast<unsigned int>(std::max<size_t>(1, kUploadBytesPerStep / (size_t(width) * 4)));
-    prepared.texture->uploadImageRows(prepared.image, prepared.rowsSent, rows);
-    prepared.rowsSent = std::min(height, prepared.rowsSent + rows);
-    if (prepared.rowsSent < height)
-        return false;
-    GETextureCache::sharedTextureCache()->addTexture(prepared.texture, prepared.texturePath.c_str());
-    GE_SAFE_RELEASE_NULL(prepared.texture);
-    GE_SAFE_RELEASE_NULL(prepared.image);
-    prepared.uploaded = true;
+    if (GETexture2D* texture = prepared.upload->texture())
+        GETextureCache::sharedTextureCache()->addTexture(texture, prepared.texturePath.c_str());
+    prepared.upload.reset();
     return true;
 }
 
@@ -233,8 +181,7 @@ void GESpriteFrameCache::uploadPrepared(PreparedSheet& prepared)
 bool GESpriteFrameCache::uploadPreparedTexture()
 {
     for (const auto& prepared : m_prepared) {
-        if (!prepared->uploaded && (!prepared->decoding.valid() ||
-                                    prepared->decoding.wait_for(std::chrono::seconds(0)) == std::future_status::ready)) {
+        if (prepared->upload && prepared->upload->ready()) {
             uploadStep(*prepared);
             return true;
         }
@@ -246,7 +193,7 @@ unsigned int GESpriteFrameCache::pendingPreparedTextures() const
 {
     unsigned int pending = 0;
     for (const auto& prepared : m_prepared)
-        pending += prepared->uploaded ? 0u : 1u;
+        pending += prepared->upload ? 1u : 0u;
     return pending;
 }
 

@@ -47,10 +47,9 @@ public:
     // texture is the one addImage would have made from the same file.
     void prepareSpriteFramesWithFile(const char* plist);
     // One step of making the texture of a prepared sheet whose decoding has finished: the image,
-    // then the texture, then a band of rows of at most kUploadBytesPerStep bytes per call; false
-    // when no sheet is ready. Never waits.
+    // then the texture, then a band of rows (GEImageUpload's steps); false when no sheet is
+    // ready. Never waits.
     bool uploadPreparedTexture();
-    static constexpr size_t kUploadBytesPerStep = 512 * 1024;
     // Prepared sheets whose texture is not uploaded yet.
     unsigned int pendingPreparedTextures() const;
 
