@@ -1,5 +1,6 @@
 #include "app/promo/Interstitiel.h"
 
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -7,6 +8,7 @@
 
 #include "app/promo/AdWebViewController.h"
 #include "app/ui/OverlayImage.h"
+#include "app/ui/OverlayRenderer.h"
 #include "host/net/Reachability.h"
 #include "host/services/UrlOpener.h"
 #include "host/storage/Folders.h"
@@ -84,6 +86,8 @@ struct Interstitiel::Chosen {
     std::shared_ptr<ui::OverlayImage> picture;
     std::shared_ptr<ui::OverlayImage> validate;
     std::shared_ptr<ui::OverlayImage> close;
+    // How many of the view's drawing states have been met (prepareView).
+    size_t warmedUp = 0;
 };
 
 InterstitielEnvironment InterstitielEnvironment::standard()
@@ -261,10 +265,38 @@ void Interstitiel::displaySite(std::unique_ptr<Chosen> chosen)
 
     // Never lock the weak pointer here: the last reference must not be dropped on this thread.
     std::shared_ptr<Chosen> handed(std::move(chosen));
-    host::postToMainThread([weak = m_weakSelf, handed] {
+    postStep(&Interstitiel::prepareView, std::move(handed));
+}
+
+void Interstitiel::postStep(void (Interstitiel::*step)(std::shared_ptr<Chosen>), std::shared_ptr<Chosen> chosen)
+{
+    host::postToMainThread([weak = m_weakSelf, step, chosen = std::move(chosen)] {
         if (std::shared_ptr<Interstitiel> self = weak.lock(); self && !self->cancelled())
-            self->buildView(handed);
+            ((*self).*step)(chosen);
     });
+}
+
+void Interstitiel::prepareView(std::shared_ptr<Chosen> chosen)
+{
+    for (ui::OverlayImage* image : {chosen->picture.get(), chosen->validate.get(), chosen->close.get()}) {
+        if (image && !image->prepareTexture()) {
+            postStep(&Interstitiel::prepareView, std::move(chosen));
+            return;
+        }
+    }
+    // Then a frame each, the drawing states the view will meet, drawn unseen: its fills, then
+    // each of its pictures.
+    const std::array<ui::OverlayImage*, 4> warmUps{nullptr, chosen->picture.get(), chosen->validate.get(),
+                                                   chosen->close.get()};
+    while (chosen->warmedUp < warmUps.size()) {
+        ui::OverlayImage* image = warmUps[chosen->warmedUp++];
+        if (chosen->warmedUp > 1 && !image)
+            continue;
+        ui::OverlayRenderer().warmUp(image);
+        postStep(&Interstitiel::prepareView, std::move(chosen));
+        return;
+    }
+    buildView(chosen);
 }
 
 void Interstitiel::buildView(std::shared_ptr<Chosen> chosen)

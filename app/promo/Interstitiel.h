@@ -118,6 +118,12 @@ private:
     // Background part: download and decode the picture, count the display, hand over.
     void displaySite(std::unique_ptr<Chosen> chosen);
     // Main-thread part: build and show the views.
+    // Main thread, a frame at a time, so that no frame pays for all of it: a piece of making the
+    // pictures' textures; once they are made, one of the view's drawing states met unseen; then
+    // the view.
+    void prepareView(std::shared_ptr<Chosen> chosen);
+    // Runs step on the main thread at the next frame, unless cancelled or gone by then.
+    void postStep(void (Interstitiel::*step)(std::shared_ptr<Chosen>), std::shared_ptr<Chosen> chosen);
     void buildView(std::shared_ptr<Chosen> chosen);
     void layOut(bool moveUp);
     // Whether the promoted app is installed: its URL scheme can be opened.

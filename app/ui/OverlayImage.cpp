@@ -1,5 +1,6 @@
 #include "app/ui/OverlayImage.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -65,6 +66,13 @@ ge::GETexture2D* OverlayImage::texture()
 {
     if (m_texture || m_uploadFailed)
         return m_texture;
+    if (m_partial) {
+        m_partial->uploadPixelRows(m_pixels.get(), unsigned(m_rowsSent), unsigned(m_height - m_rowsSent));
+        m_texture = std::move(m_partial);
+        m_pixels.reset();
+        return m_texture;
+    }
+    m_storageReserve.release();
     auto texture = ge::GERetained<ge::GETexture2D>::adopt(new ge::GETexture2D());
     if (!texture->initWithData(m_pixels.get(), ge::kGETexture2DPixelFormat_RGBA8888, unsigned(m_width),
                                unsigned(m_height), ge::GESize(float(m_width), float(m_height)))) {
@@ -74,6 +82,40 @@ ge::GETexture2D* OverlayImage::texture()
     m_texture = std::move(texture);
     m_pixels.reset();
     return m_texture;
+}
+
+bool OverlayImage::prepareTexture()
+{
+    if (m_texture || m_uploadFailed)
+        return true;
+    if (!m_partial) {
+        const size_t storage = m_width * m_height * 4;
+        if (storage > kBytesPerPiece && !m_storageReserved) {
+            // The driver's storage takes the picture's size and a little padding.
+            if (m_storageReserve.size() == 0)
+                m_storageReserve.reserve(storage + storage / 16);
+            m_storageReserved = m_storageReserve.touch(kBytesPerPiece);
+            return false;
+        }
+        // Freed right before the storage is made, so that nothing else takes its pages.
+        m_storageReserve.release();
+        auto texture = ge::GERetained<ge::GETexture2D>::adopt(new ge::GETexture2D());
+        if (!texture->initWithData(nullptr, ge::kGETexture2DPixelFormat_RGBA8888, unsigned(m_width),
+                                   unsigned(m_height), ge::GESize(float(m_width), float(m_height)))) {
+            m_uploadFailed = true;
+            return true;
+        }
+        m_partial = std::move(texture);
+        return false;
+    }
+    const size_t rows = std::max<size_t>(1, kBytesPerPiece / (m_width * 4));
+    m_partial->uploadPixelRows(m_pixels.get(), unsigned(m_rowsSent), unsigned(rows));
+    m_rowsSent = std::min(m_height, m_rowsSent + rows);
+    if (m_rowsSent < m_height)
+        return false;
+    m_texture = std::move(m_partial);
+    m_pixels.reset();
+    return true;
 }
 
 } // namespace app::ui

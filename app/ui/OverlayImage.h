@@ -1,7 +1,7 @@
 #pragma once
 // A picture for overlay views: decoded RGBA pixels (premultiplied alpha) that become a GL texture
-// the first time they are drawn, so decoding can happen on any thread and only the upload runs on
-// the main thread. Its size in points is its pixel size divided by its scale.
+// the first time they are drawn, or ahead of that a piece at a time (prepareTexture), so decoding
+// can happen on any thread and only the upload runs on the main thread. Its size in points is its pixel size divided by its scale.
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -10,6 +10,7 @@
 
 #include "app/ui/OverlayView.h"
 #include "host/image/ImageDecoder.h"
+#include "host/system/PageReserve.h"
 
 namespace ge {
 class GETexture2D;
@@ -38,6 +39,17 @@ public:
     // The texture, uploaded on the first call (main thread, GL context current); null when the
     // upload failed. The pixels are dropped once uploaded.
     ge::GETexture2D* texture();
+    // Whether the texture is made (texture() would make nothing).
+    bool hasTexture() const { return m_texture != nullptr; }
+
+    // The most a piece of prepareTexture() sends or touches.
+    static constexpr size_t kBytesPerPiece = 512 * 1024;
+    // One piece of making the texture before its first draw, so that no single frame pays for a
+    // large picture: for a picture over kBytesPerPiece, that much more of the memory its storage
+    // will take, touched ahead (host::PageReserve); then the texture's storage; then a band of
+    // rows. True once the texture is made or could not be. Main thread, GL context current;
+    // texture() finishes what is left.
+    bool prepareTexture();
 
 private:
     OverlayImage() = default;
@@ -48,6 +60,11 @@ private:
     std::unique_ptr<unsigned char[]> m_pixels;
     ge::GERetained<ge::GETexture2D> m_texture;
     bool m_uploadFailed = false;
+    // prepareTexture's progress: the reserve, the texture whose rows are being sent, rows sent.
+    host::PageReserve m_storageReserve;
+    bool m_storageReserved = false;
+    ge::GERetained<ge::GETexture2D> m_partial;
+    size_t m_rowsSent = 0;
 };
 
 } // namespace app::ui

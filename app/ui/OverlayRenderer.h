@@ -19,7 +19,18 @@ public:
     void fillRect(const OverlayRect& rect, const OverlayColor& colour, float alpha);
     void drawImage(const OverlayRect& rect, OverlayImage& image, float alpha);
 
+    // Draws, unseen, what fillRect draws (image null) or what drawImage draws with this image: a
+    // few pixels' quad of colour zero, which blending leaves as they are. The GL driver prepares
+    // each new combination of drawing states on its first draw (a software driver compiles code
+    // for it), so a view about to appear meets them a frame ahead. Needs no begin().
+    void warmUp(OverlayImage* image);
+
 private:
+    void drawColouredQuad(const OverlayRect& rect, const float premultiplied[4]);
+    // colour: premultiplied, multiplying the texels.
+    void drawTexturedQuad(const OverlayRect& rect, unsigned int textureName, float maxS, float maxT,
+                          const unsigned char colour[4]);
+
     int m_savedViewport[4] = {0, 0, 0, 0};
     bool m_begun = false;
 };

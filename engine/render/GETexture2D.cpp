@@ -312,25 +312,31 @@ bool GETexture2D::beginImageUpload(GEImage* image)
 
 void GETexture2D::uploadImageRows(GEImage* image, unsigned int firstRow, unsigned int rowCount)
 {
-    if (!image || !image->getData() || !m_uName || image->getWidth() != m_uPixelsWide ||
-        image->getHeight() != m_uPixelsHigh || firstRow >= m_uPixelsHigh)
+    if (!image || image->getWidth() != m_uPixelsWide || image->getHeight() != m_uPixelsHigh)
+        return;
+    uploadPixelRows(image->getData(), firstRow, rowCount);
+}
+
+void GETexture2D::uploadPixelRows(const unsigned char* pixels, unsigned int firstRow, unsigned int rowCount)
+{
+    if (!pixels || !m_uName || firstRow >= m_uPixelsHigh)
         return;
     rowCount = std::min(rowCount, m_uPixelsHigh - firstRow);
     UploadFormat upload{};
     if (rowCount == 0 || !uploadFormatFor(m_ePixelFormat, upload))
         return;
     const size_t pixelCount = size_t(m_uPixelsWide) * rowCount;
-    const unsigned char* rows = image->getData() + size_t(m_uPixelsWide) * firstRow * 4;
+    const unsigned char* rows = pixels + size_t(m_uPixelsWide) * firstRow * 4;
     std::vector<unsigned char> converted;
-    const void* pixels = rows;
+    const void* sent = rows;
     if (m_ePixelFormat != kGETexture2DPixelFormat_RGBA8888 &&
         convertRGBA8888Pixels(rows, pixelCount, m_ePixelFormat, converted))
-        pixels = converted.data();
+        sent = converted.data();
     gl.PixelStorei(GL_UNPACK_ALIGNMENT,
                    unpackAlignmentForRowSize(size_t(m_uPixelsWide) * bitsPerPixelForFormat(m_ePixelFormat) / 8));
     geGLBindTexture2D(m_uName);
     gl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, static_cast<GLint>(firstRow), static_cast<GLsizei>(m_uPixelsWide),
-                     static_cast<GLsizei>(rowCount), upload.format, upload.type, pixels);
+                     static_cast<GLsizei>(rowCount), upload.format, upload.type, sent);
     noteOpaqueTexelRows(rows, firstRow, rowCount);
 }
 

@@ -50,6 +50,9 @@ public:
     // been sent the texture is the one initWithImage makes.
     bool beginImageUpload(GEImage* image);
     void uploadImageRows(GEImage* image, unsigned int firstRow, unsigned int rowCount);
+    // The same for raw RGBA8888 pixels at the texture's size (pixels: the picture's first row),
+    // into a texture made by initWithData(nullptr, ...).
+    void uploadPixelRows(const unsigned char* pixels, unsigned int firstRow, unsigned int rowCount);
     bool initWithPVRFile(const char* file);
     // ETC textures are not supported here: always false.
     bool initWithETCFile(const char* file);

@@ -361,10 +361,13 @@ bool GLSurface::createPresentProgram()
 void GLSurface::present()
 {
     if (!m_context->hasWindow()) {
-        // Nothing to show, but the frame's commands must still be handed to the driver: without
-        // a swap nothing else does, and a software driver then keeps every frame's commands
-        // queued, growing without end.
-        glFlush();
+        // Nothing to show, but the frame must still be finished as a window's swap finishes it:
+        // without a swap nothing hands the commands to the driver, and a software driver then
+        // keeps every frame's commands queued, growing without end. Waiting for the frame, not
+        // only handing it over, keeps the driver's threads from falling many frames behind (a
+        // later frame would then stall for all of them at once) and gives a headless frame the
+        // time a window's frame takes.
+        glFinish();
         return;
     }
     if (!m_presentProgram && !m_presentFailed && !createPresentProgram()) {

@@ -21,8 +21,19 @@ namespace {
 
 class RecordingDelegate : public app::promo::InterstitielDelegate {
 public:
-    void interstitielDidLoad(Interstitiel* interstitiel) override { loaded.push_back(interstitiel); }
+    void interstitielDidLoad(Interstitiel* interstitiel) override
+    {
+        loaded.push_back(interstitiel);
+        // Whether every picture of the view was already a texture when the view was made.
+        bool made = true;
+        for (const auto* image : {interstitiel->adButton()->backgroundImage().get(),
+                                  interstitiel->imgValidate()->image().get(),
+                                  interstitiel->closeButton()->backgroundImage().get()})
+            made = made && image && image->hasTexture();
+        texturesMadeAhead.push_back(made);
+    }
     std::vector<Interstitiel*> loaded;
+    std::vector<bool> texturesMadeAhead;
 };
 
 // The whole flow against a feed server on 127.0.0.1, with the settings store in a file of a
@@ -90,7 +101,7 @@ protected:
     }
 
     // One launch: a new interstitial over the overlay, frames until its background work is done
-    // and handed over, then the half-second fade.
+    // and its view is made (a few frames after the hand-over, or never), then the half-second fade.
     void launch()
     {
         interstitiel.reset();
@@ -104,6 +115,8 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         ASSERT_TRUE(interstitiel->backgroundWorkDone());
+        for (int i = 0; i < 60 && !interstitiel->generalView(); i++)
+            frames(1);
         frames(31);
         frame.clear();
     }
@@ -149,6 +162,9 @@ TEST_F(InterstitielTest, AGoodFeedShowsThePictureLaidOutOverTheGameAndCountsIt)
     launch();
     ASSERT_EQ(delegate.loaded.size(), 1u);
     EXPECT_EQ(delegate.loaded[0], interstitiel.get());
+    // The pictures became textures over the frames before the view was made, not in the frame
+    // that first draws it.
+    EXPECT_TRUE(delegate.texturesMadeAhead[0]);
     EXPECT_TRUE(interstitiel->openAd());
     EXPECT_EQ(server.requests()[0], std::string(Interstitiel::kPhoneFeedPath) + "?app=zun&orientation=portrait");
     EXPECT_EQ(storedDisplay("ad_one"), "1");

@@ -1,9 +1,14 @@
 #include "app/ui/OverlayLayer.h"
 
+#include <utility>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "app/ui/OverlayButton.h"
 #include "app/ui/OverlayImageView.h"
+#include "app/ui/OverlayRenderer.h"
+#include "host/image/PngWriter.h"
 #include "tests/app/ui/OverlayTestSupport.h"
 
 using app::ui::OverlayButton;
@@ -59,6 +64,79 @@ TEST_F(OverlayLayerTest, ViewsAreDrawnOverTheSceneWithTheirAlphasAndOffsets)
     // The picture's top row is at the top.
     EXPECT_TRUE(near(pixel(30, 101), {255, 255, 0, 255}));
     EXPECT_TRUE(near(pixel(30, 118), {0, 0, 255, 255}));
+}
+
+// A picture whose every row and column differs, so that a band of rows sent to the wrong place
+// shows.
+std::shared_ptr<OverlayImage> gradientPicture(int width, int height)
+{
+    std::vector<unsigned char> rgba(size_t(width) * size_t(height) * 4);
+    for (int y = 0; y < height; y++) {
+        for (int x = 0; x < width; x++) {
+            unsigned char* p = rgba.data() + (size_t(y) * size_t(width) + size_t(x)) * 4;
+            p[0] = static_cast<unsigned char>(x * 255 / (width - 1));
+            p[1] = static_cast<unsigned char>(y * 255 / (height - 1));
+            p[2] = static_cast<unsigned char>((x * 7 + y * 13) % 256);
+            p[3] = 255;
+        }
+    }
+    std::vector<unsigned char> png;
+    EXPECT_TRUE(host::PngWriter::encode(rgba.data(), size_t(width), size_t(height), png));
+    return OverlayImage::fromBytes(png.data(), png.size(), 4.0f);
+}
+
+TEST_F(OverlayLayerTest, APictureMadeAheadAPieceAtATimeDrawsAsOneMadeWhenFirstDrawn)
+{
+    // 640 x 400 pixels, 1 MB: larger than a piece, so its storage's memory is touched ahead in
+    // pieces, then the storage is made, then the rows go in bands. 160 x 100 points at scale 4.
+    auto ahead = gradientPicture(640, 400);
+    auto atOnce = gradientPicture(640, 400);
+    ASSERT_TRUE(ahead && atOnce);
+    int calls = 1;
+    while (!ahead->prepareTexture()) {
+        EXPECT_FALSE(ahead->hasTexture());
+        ASSERT_LT(++calls, 100) << "the texture is never finished";
+    }
+    EXPECT_TRUE(ahead->hasTexture());
+    // At least two pieces of the reserve, the storage and two bands of rows.
+    static_assert(640 * 400 * 4 > OverlayImage::kBytesPerPiece);
+    EXPECT_GE(calls, 5);
+    EXPECT_FALSE(atOnce->hasTexture());
+
+    for (const auto& [picture, x] : {std::pair{ahead, 0.0f}, std::pair{atOnce, 160.0f}}) {
+        auto view = std::make_shared<OverlayImageView>(picture);
+        view->setFrame({x, 0, 160, 100});
+        overlay->addSubview(view);
+    }
+    drawFrame();
+    int differing = 0;
+    for (int y = 0; y < 100; y++) {
+        for (int x = 0; x < 160; x++)
+            differing += pixel(x, y) != pixel(x + 160, y) ? 1 : 0;
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(pixel(150, 90)[0], 200); // the gradient, not black
+    EXPECT_GT(pixel(150, 90)[1], 200);
+}
+
+TEST_F(OverlayLayerTest, WarmingTheRendererUpChangesNoPixel)
+{
+    overlay->addSubview(rect(10, 10, 200, 150, {0.2f, 0.6f, 1.0f, 0.7f}));
+    auto picture = gradientPicture(64, 48);
+    auto view = std::make_shared<OverlayImageView>(picture);
+    view->setFrame({150, 100, 160, 120});
+    overlay->addSubview(view);
+    drawFrame();
+    std::vector<unsigned char> before;
+    ASSERT_TRUE(this->view->readPixels(before));
+
+    // What a view about to appear does in the frame before: drawn into the same framebuffer, at
+    // whatever place the scene's matrices put it.
+    app::ui::OverlayRenderer().warmUp(nullptr);
+    app::ui::OverlayRenderer().warmUp(picture.get());
+    std::vector<unsigned char> after;
+    ASSERT_TRUE(this->view->readPixels(after));
+    EXPECT_TRUE(before == after);
 }
 
 TEST_F(OverlayLayerTest, AlphaAnimatesOnTheFrameClockAndItsEndMayChangeTheTree)

@@ -1,0 +1,43 @@
+#pragma once
+// Memory touched ahead, a few pages at a time, for a large block that somebody else will allocate
+// later in one call: the GL driver's storage for a big texture. A fresh block of 16 MB costs about
+// 4,000 first-touch page faults (40-60 ms of one frame on a virtual machine); a block made from
+// pages the heap already holds costs about 1 ms. So the reserve is allocated untouched, touched
+// over several calls, and released just before the driver's allocation, which then reuses it.
+//
+// For that, the first reserve sets the process heap's policy (glibc): blocks up to 32 MB come
+// from the heap, not from their own mapping, and freed memory at the heap's top is kept up to
+// 64 MB instead of being handed back at once. Reserves larger than that are not kept (touch()
+// does nothing). Under a sanitizer's allocator the reserve still works but saves nothing.
+#include <cstddef>
+
+namespace host {
+
+class PageReserve {
+public:
+    // The largest reserve kept: larger blocks come from their own mapping whatever is done.
+    static constexpr size_t kMaxBytes = size_t(32) * 1024 * 1024;
+
+    PageReserve() = default;
+    ~PageReserve() { release(); }
+    PageReserve(const PageReserve&) = delete;
+    PageReserve& operator=(const PageReserve&) = delete;
+
+    // Allocates `bytes` untouched (none when over kMaxBytes or out of memory); replaces a held one.
+    void reserve(size_t bytes);
+    // Touches up to `maxBytes` more of the reserve. True once every page is touched (or there is
+    // nothing to touch).
+    bool touch(size_t maxBytes);
+    // Frees the reserve into the heap (its pages stay mapped for the next large allocation).
+    void release();
+
+    size_t size() const { return m_size; }
+    size_t touched() const { return m_touched; }
+
+private:
+    char* m_block = nullptr;
+    size_t m_size = 0;
+    size_t m_touched = 0;
+};
+
+} // namespace host
