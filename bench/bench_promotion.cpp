@@ -6,9 +6,12 @@
 //    1136 x 640 picture: the frames while it waits, fetches, decodes, counts and fades in;
 //  - BM_Promotion_Opening: the same with an immediate answer: the frames around the hand-over
 //    (texture upload and building the views on the main thread).
-// Counters: worst_ms and mean_ms over the run's frames, frames run, and whether the picture was
-// shown. The goal is no frame blocked by the network or by decoding: worst_ms close to the
-// baseline's. GL is Mesa's llvmpipe (LP_NUM_THREADS=2 recommended).
+// Counters: worst_ms and mean_ms over the run's frames (wall: the GL driver's threads finish each
+// frame within it), worst_cpu_ms (the main thread's CPU), shown_median_ms (the frames with the
+// interstitial on screen, which draws two more full-screen layers), frames run, and whether the
+// picture was shown. The goal is no frame blocked by the network, by decoding or by the hand-over:
+// worst_ms close to the baseline's, or to shown_median_ms once the interstitial shows. GL is Mesa's
+// llvmpipe (LP_NUM_THREADS=2 recommended).
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -82,13 +85,16 @@ void runScenario(benchmark::State& state, Scenario scenario)
             interstitiel = app::promo::Interstitiel::create({0, 0, float(kWidth), float(kHeight)}, environment);
             overlay.addSubview(interstitiel);
         }
-        std::vector<double> frameMs;
+        std::vector<double> frameMs, frameCpuMs, shownMs;
         int afterShown = 0;
         const int limit = scenario == Scenario::slowFeed ? 60 * 6 : 60 * 3;
         for (int frame = 0; frame < limit && afterShown < 60; frame++) {
             frameMs.push_back(stage.timedFrame());
-            if (interstitiel && interstitiel->generalView())
+            frameCpuMs.push_back(stage.lastFrameCpuMs());
+            if (interstitiel && interstitiel->generalView()) {
                 afterShown++;
+                shownMs.push_back(frameMs.back());
+            }
             if (scenario == Scenario::none && frame >= 150)
                 break;
         }
@@ -97,6 +103,11 @@ void runScenario(benchmark::State& state, Scenario scenario)
         for (double ms : frameMs)
             sum += ms;
         state.counters["worst_ms"] = worst;
+        state.counters["worst_cpu_ms"] = *std::max_element(frameCpuMs.begin(), frameCpuMs.end());
+        if (!shownMs.empty()) {
+            std::sort(shownMs.begin(), shownMs.end());
+            state.counters["shown_median_ms"] = shownMs[shownMs.size() / 2];
+        }
         state.counters["mean_ms"] = sum / double(frameMs.size());
         state.counters["frames"] = double(frameMs.size());
         state.counters["shown"] = interstitiel && interstitiel->generalView() ? 1 : 0;

@@ -10,6 +10,7 @@
 #include "engine/render/GEGLStateCache.h"
 #include "engine/render/GERenderTypes.h"
 #include "engine/render/GEShaderCache.h"
+#include "engine/render/GESprite.h"
 #include "engine/render/GETexture2D.h"
 #include "engine/render/GETextureCache.h"
 
@@ -111,29 +112,9 @@ void OverlayRenderer::drawImage(const OverlayRect& rect, OverlayImage& image, fl
 
 void OverlayRenderer::warmUp(OverlayImage* image)
 {
-    kmGLMatrixMode(KM_GL_PROJECTION);
-    kmGLPushMatrix();
-    kmGLLoadIdentity();
-    kmGLMatrixMode(KM_GL_MODELVIEW);
-    kmGLPushMatrix();
-    kmGLLoadIdentity();
-    GLint previousBuffer = 0;
-    ge::gl.GetIntegerv(GL_ARRAY_BUFFER_BINDING, &previousBuffer);
-    ge::gl.BindBuffer(GL_ARRAY_BUFFER, 0);
-    // A few pixels' square at the middle of clip space: colour zero, so they keep their values.
-    const OverlayRect pixel{0, 0, 0.01f, 0.01f};
-    if (!image) {
-        const float none[4] = {0, 0, 0, 0};
-        drawColouredQuad(pixel, none);
-    } else if (ge::GETexture2D* texture = image->texture()) {
-        const GLubyte none[4] = {0, 0, 0, 0};
-        drawTexturedQuad(pixel, texture->getName(), texture->getMaxS(), texture->getMaxT(), none);
-    }
-    ge::gl.BindBuffer(GL_ARRAY_BUFFER, GLuint(previousBuffer));
-    kmGLMatrixMode(KM_GL_PROJECTION);
-    kmGLPopMatrix();
-    kmGLMatrixMode(KM_GL_MODELVIEW);
-    kmGLPopMatrix();
+    // Fills are the white texture tinted, drawn as pictures are.
+    if (ge::GETexture2D* texture = image ? image->texture() : whiteTexture())
+        ge::GESprite::drawUnseen(texture);
 }
 
 void OverlayRenderer::drawColouredQuad(const OverlayRect& rect, const float premultiplied[4])

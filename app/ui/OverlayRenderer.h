@@ -19,10 +19,9 @@ public:
     void fillRect(const OverlayRect& rect, const OverlayColor& colour, float alpha);
     void drawImage(const OverlayRect& rect, OverlayImage& image, float alpha);
 
-    // Draws, unseen, what fillRect draws (image null) or what drawImage draws with this image: a
-    // few pixels' quad of colour zero, which blending leaves as they are. The GL driver prepares
-    // each new combination of drawing states on its first draw (a software driver compiles code
-    // for it), so a view about to appear meets them a frame ahead. Needs no begin().
+    // Draws, unseen, what fillRect draws (image null) or what drawImage draws with this image
+    // (ge::GESprite::drawUnseen), so that a view about to appear meets its drawing states a frame
+    // ahead. Needs no begin().
     void warmUp(OverlayImage* image);
 
 private:

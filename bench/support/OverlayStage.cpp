@@ -1,6 +1,7 @@
 #include "bench/support/OverlayStage.h"
 
 #include <chrono>
+#include <ctime>
 #include <string>
 #include <thread>
 #include <vector>
@@ -83,8 +84,12 @@ OverlayStage::~OverlayStage()
 double OverlayStage::timedFrame()
 {
     const auto start = std::chrono::steady_clock::now();
+    timespec cpuStart{}, cpuEnd{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpuStart);
     m_clock.step();
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpuEnd);
     const auto end = std::chrono::steady_clock::now();
+    m_lastFrameCpuMs = double(cpuEnd.tv_sec - cpuStart.tv_sec) * 1e3 + double(cpuEnd.tv_nsec - cpuStart.tv_nsec) * 1e-6;
     std::this_thread::sleep_until(start + std::chrono::microseconds(16667));
     return std::chrono::duration<double, std::milli>(end - start).count();
 }

@@ -32,11 +32,14 @@ public:
 
     // One frame: its wall-clock milliseconds, then a sleep to the next sixtieth of a second.
     double timedFrame();
+    // The main thread's CPU milliseconds in the last timed frame.
+    double lastFrameCpuMs() const { return m_lastFrameCpuMs; }
 
 private:
     host::ManualClock m_clock;
     std::unique_ptr<ge::EAGLView> m_view;
     app::ui::OverlayLayer m_overlay;
+    double m_lastFrameCpuMs = 0;
 };
 
 } // namespace benchsupport

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <utility>
 
+#include "engine/math/kmGL.h"
 #include "engine/nodes/GEDirector.h"
 #include "engine/platform/GEGLFunctions.h"
 #include "engine/render/GEAnimation.h"
@@ -686,6 +687,44 @@ bool GESprite::drawsNothing()
     GEShaderCache* shaders = GEShaderCache::sharedShaderCache();
     return m_pShaderProgram ==
            shaders->programForKey(m_pobTexture ? kGEShader_PositionTextureColor : kGEShader_PositionColor);
+}
+
+void GESprite::drawUnseen(GETexture2D* texture)
+{
+    GEGLProgram* program = GEShaderCache::sharedShaderCache()->programForKey(kGEShader_PositionTextureColor);
+    if (!texture || !program)
+        return;
+    kmGLMatrixMode(KM_GL_PROJECTION);
+    kmGLPushMatrix();
+    kmGLLoadIdentity();
+    kmGLMatrixMode(KM_GL_MODELVIEW);
+    kmGLPushMatrix();
+    kmGLLoadIdentity();
+    program->use();
+    program->setUniformsForBuiltins();
+    geGLBlendFunc(kGEBlendFuncPremultiplied.src, kGEBlendFuncPremultiplied.dst);
+    geGLBindTexture2D(texture->getName());
+    geGLEnableVertexAttribs(kGEVertexAttribFlag_PosColorTex);
+    GLint previousBuffer = 0;
+    gl.GetIntegerv(GL_ARRAY_BUFFER_BINDING, &previousBuffer);
+    gl.BindBuffer(GL_ARRAY_BUFFER, 0);
+    // At the middle of clip space, as the sprites' quads are laid out, all of colour zero.
+    constexpr float kSide = 0.01f;
+    const _geColor4B none{0, 0, 0, 0};
+    const _geV3F_C4B_T2F_Quad quad{{{0, kSide, 0}, none, {0, 0}},
+                                   {{0, 0, 0}, none, {0, 1}},
+                                   {{kSide, kSide, 0}, none, {1, 0}},
+                                   {{kSide, 0, 0}, none, {1, 1}}};
+    constexpr GLsizei stride = sizeof(_geV3F_C4B_T2F);
+    gl.VertexAttribPointer(kGEVertexAttrib_Position, 3, GL_FLOAT, GL_FALSE, stride, &quad.tl.vertices);
+    gl.VertexAttribPointer(kGEVertexAttrib_TexCoords, 2, GL_FLOAT, GL_FALSE, stride, &quad.tl.texCoords);
+    gl.VertexAttribPointer(kGEVertexAttrib_Color, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, &quad.tl.colors);
+    gl.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    gl.BindBuffer(GL_ARRAY_BUFFER, GLuint(previousBuffer));
+    kmGLMatrixMode(KM_GL_PROJECTION);
+    kmGLPopMatrix();
+    kmGLMatrixMode(KM_GL_MODELVIEW);
+    kmGLPopMatrix();
 }
 
 void GESprite::draw()

@@ -31,6 +31,13 @@ public:
     static GESprite* create(const char* fileName, const GERect& rect);
     static GESprite* createWithTexture(GETexture2D* texture);
     static GESprite* createWithTexture(GETexture2D* texture, const GERect& rect);
+    // Draws, unseen, what a sprite of the texture draws: a few pixels' quad of colour zero, with
+    // the texture-and-colour program and premultiplied blending, which leaves the pixels as they
+    // are. A software GL driver builds its code generator on the first draw and compiles code for
+    // each new combination of drawing states on the first draw that needs it (tens of
+    // milliseconds the first time): a screen about to show calls this while it is made, so that
+    // its first frame does not pay for it. Any matrices; GL context current.
+    static void drawUnseen(GETexture2D* texture);
     static GESprite* createWithSpriteFrame(GESpriteFrame* spriteFrame);
     static GESprite* createWithSpriteFrameName(const char* spriteFrameName);
 

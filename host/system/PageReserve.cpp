@@ -15,8 +15,11 @@ void keepLargeBlocksInTheHeap()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        mallopt(M_MMAP_THRESHOLD, static_cast<int>(PageReserve::kMaxBytes));
-        mallopt(M_TRIM_THRESHOLD, static_cast<int>(2 * PageReserve::kMaxBytes));
+        // glibc's largest threshold; blocks from it up get their own mapping.
+        constexpr int kThreshold = 32 * 1024 * 1024;
+        static_assert(PageReserve::kMaxBytes < size_t(kThreshold));
+        mallopt(M_MMAP_THRESHOLD, kThreshold);
+        mallopt(M_TRIM_THRESHOLD, 2 * kThreshold);
     });
 }
 

@@ -5,18 +5,20 @@
 // pages the heap already holds costs about 1 ms. So the reserve is allocated untouched, touched
 // over several calls, and released just before the driver's allocation, which then reuses it.
 //
-// For that, the first reserve sets the process heap's policy (glibc): blocks up to 32 MB come
+// For that, the first reserve sets the process heap's policy (glibc): blocks under 32 MB come
 // from the heap, not from their own mapping, and freed memory at the heap's top is kept up to
-// 64 MB instead of being handed back at once. Reserves larger than that are not kept (touch()
-// does nothing). Under a sanitizer's allocator the reserve still works but saves nothing.
+// 64 MB instead of being handed back at once (the process's peak is unchanged; what it holds
+// after a peak may be higher). Reserves over kMaxBytes are not made (touch() does nothing).
+// Under a sanitizer's allocator the reserve still works but saves nothing.
 #include <cstddef>
 
 namespace host {
 
 class PageReserve {
 public:
-    // The largest reserve kept: larger blocks come from their own mapping whatever is done.
-    static constexpr size_t kMaxBytes = size_t(32) * 1024 * 1024;
+    // The largest reserve: a 2048 x 2048 texture's storage with room to spare, under the size
+    // from which blocks come from their own mapping whatever is done.
+    static constexpr size_t kMaxBytes = size_t(24) * 1024 * 1024;
 
     PageReserve() = default;
     ~PageReserve() { release(); }

@@ -101,6 +101,8 @@ bool RZPScreenLoading::init()
         }
         addChild(sprite);
         m_pSplash = sprite;
+        // The first frame shows the splash: the GL driver prepares for drawing it now.
+        GESprite::drawUnseen(sprite->getTexture());
     }
     RZLog("[RZPScreenLoading] init");
     return true;

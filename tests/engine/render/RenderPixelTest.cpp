@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "engine/base/GEFileUtils.h"
 #include "engine/math/kmGL.h"
@@ -363,6 +364,56 @@ TEST_F(RenderPixelTest, OpaqueQuadsDrawUnblendedAndFadedOnesNotAtAllWithTheSameP
     batch->release();
     translucent->release();
     straight->release();
+    EXPECT_EQ(ge::gl.GetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+unsigned int s_drawArrays = 0;
+decltype(ge::gl.DrawArrays) s_realDrawArrays = nullptr;
+void countingDrawArrays(GLenum mode, GLint first, GLsizei count)
+{
+    s_drawArrays++;
+    s_realDrawArrays(mode, first, count);
+}
+
+TEST_F(RenderPixelTest, AnUnseenDrawReachesTheDriverAndChangesNothing)
+{
+    ge::GETexture2D* texture = pngTexture("unseen.png", 8, 8, paint(8, 8, {{0, 0, 8, 8, kRed}, {2, 2, 4, 4, kGreen}}));
+    ASSERT_NE(texture, nullptr);
+    GESprite* sprite = GESprite::createWithTexture(texture);
+    sprite->setPosition(GEPoint(32, 32));
+    sprite->setScale(6);
+    beginFrame({0.2f, 0.4f, 0.6f, 1.0f});
+    sprite->visit();
+    readBack();
+    const std::vector<unsigned char> before = frame;
+    kmMat4 projection, modelview;
+    kmGLGetMatrix(KM_GL_PROJECTION, &projection);
+    kmGLGetMatrix(KM_GL_MODELVIEW, &modelview);
+    GLuint buffer = 0;
+    ge::gl.GenBuffers(1, &buffer);
+    ge::gl.BindBuffer(GL_ARRAY_BUFFER, buffer);
+
+    s_drawArrays = 0;
+    s_realDrawArrays = ge::gl.DrawArrays;
+    ge::gl.DrawArrays = countingDrawArrays;
+    GESprite::drawUnseen(texture);
+    GESprite::drawUnseen(nullptr);
+    ge::gl.DrawArrays = s_realDrawArrays;
+    EXPECT_EQ(s_drawArrays, 1u);
+
+    // Every pixel, the matrices and the bound buffer as they were.
+    readBack();
+    EXPECT_TRUE(frame == before);
+    kmMat4 projectionAfter, modelviewAfter;
+    kmGLGetMatrix(KM_GL_PROJECTION, &projectionAfter);
+    kmGLGetMatrix(KM_GL_MODELVIEW, &modelviewAfter);
+    EXPECT_EQ(std::memcmp(&projection, &projectionAfter, sizeof projection), 0);
+    EXPECT_EQ(std::memcmp(&modelview, &modelviewAfter, sizeof modelview), 0);
+    GLint bound = 0;
+    ge::gl.GetIntegerv(GL_ARRAY_BUFFER_BINDING, &bound);
+    EXPECT_EQ(GLuint(bound), buffer);
+    ge::gl.BindBuffer(GL_ARRAY_BUFFER, 0);
+    ge::gl.DeleteBuffers(1, &buffer);
     EXPECT_EQ(ge::gl.GetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 

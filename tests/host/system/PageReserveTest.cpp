@@ -19,8 +19,8 @@ TEST(PageReserveTest, TouchesItsBlockInPiecesAndLetsItGo)
         {"one piece", 100 * 1000, 512 * 1024, 100 * 1000, 1},
         {"pieces and a rest", 3 * megabyte + 5, megabyte, 3 * megabyte + 5, 4},
         {"pieces smaller than a page", 4 * 4096, 1000, 4 * 4096, 17},
-        {"the largest kept", host::PageReserve::kMaxBytes, 8 * megabyte, host::PageReserve::kMaxBytes, 4},
-        {"over the largest kept: none", host::PageReserve::kMaxBytes + 1, megabyte, 0, 1},
+        {"the largest", host::PageReserve::kMaxBytes, 8 * megabyte, host::PageReserve::kMaxBytes, 3},
+        {"over the largest: none", host::PageReserve::kMaxBytes + 1, megabyte, 0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
