@@ -89,16 +89,15 @@ bool OverlayImage::prepareTexture()
     if (m_texture || m_uploadFailed)
         return true;
     if (!m_partial) {
-        const size_t storage = m_width * m_height * 4;
-        if (storage > kBytesPerPiece && !m_storageReserved) {
-            // The driver's storage takes the picture's size and a little padding.
-            if (m_storageReserve.size() == 0)
-                m_storageReserve.reserve(storage + storage / 16);
-            m_storageReserved = m_storageReserve.touch(kBytesPerPiece);
-            return false;
+        if (!m_storageReserved) {
+            m_storageReserved = true;
+            const size_t storage = host::PageReserve::textureStorageBytes(m_width, m_height);
+            if (storage > kBytesPerPiece)
+                m_storageReserve.reserve(storage);
         }
         // Freed right before the storage is made, so that nothing else takes its pages.
-        m_storageReserve.release();
+        if (m_storageReserve.touchNextOrRelease(kBytesPerPiece))
+            return false;
         auto texture = ge::GERetained<ge::GETexture2D>::adopt(new ge::GETexture2D());
         if (!texture->initWithData(nullptr, ge::kGETexture2DPixelFormat_RGBA8888, unsigned(m_width),
                                    unsigned(m_height), ge::GESize(float(m_width), float(m_height)))) {

@@ -60,7 +60,8 @@ private:
     std::unique_ptr<unsigned char[]> m_pixels;
     ge::GERetained<ge::GETexture2D> m_texture;
     bool m_uploadFailed = false;
-    // prepareTexture's progress: the reserve, the texture whose rows are being sent, rows sent.
+    // prepareTexture's progress: the reserve (once made), the texture whose rows are being sent,
+    // rows sent.
     host::PageReserve m_storageReserve;
     bool m_storageReserved = false;
     ge::GERetained<ge::GETexture2D> m_partial;

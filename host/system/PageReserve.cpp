@@ -57,6 +57,16 @@ bool PageReserve::touch(size_t maxBytes)
     return m_touched >= m_size;
 }
 
+bool PageReserve::touchNextOrRelease(size_t maxBytes)
+{
+    if (m_touched < m_size) {
+        touch(maxBytes);
+        return true;
+    }
+    release();
+    return false;
+}
+
 void PageReserve::release()
 {
     std::free(m_block);

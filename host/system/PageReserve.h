@@ -32,6 +32,18 @@ public:
     bool touch(size_t maxBytes);
     // Frees the reserve into the heap (its pages stay mapped for the next large allocation).
     void release();
+    // One step of the pattern above: while pages are left, touches up to `maxBytes` more and is
+    // true (call again next frame); then releases the reserve and is false, so that the caller
+    // makes its large allocation at once. False at once when nothing is reserved.
+    bool touchNextOrRelease(size_t maxBytes);
+
+    // What the GL driver's storage for a texture of that size takes: at most four bytes a pixel,
+    // and a little more for its padding.
+    static size_t textureStorageBytes(size_t width, size_t height)
+    {
+        const size_t bytes = width * height * 4;
+        return bytes + bytes / 16;
+    }
 
     size_t size() const { return m_size; }
     size_t touched() const { return m_touched; }

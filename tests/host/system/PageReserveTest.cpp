@@ -37,6 +37,17 @@ TEST(PageReserveTest, TouchesItsBlockInPiecesAndLetsItGo)
         EXPECT_TRUE(reserve.touch(c.piece));
     }
 
+    // Step by step, as the texture uploads use it: pieces, then released, then nothing.
+    host::PageReserve stepped;
+    stepped.reserve(host::PageReserve::textureStorageBytes(512, 512));
+    EXPECT_EQ(stepped.size(), size_t(512 * 512 * 4 + 512 * 512 * 4 / 16));
+    int steps = 0;
+    while (stepped.touchNextOrRelease(megabyte))
+        ASSERT_LE(++steps, 10);
+    EXPECT_EQ(steps, 2);
+    EXPECT_EQ(stepped.size(), 0u);
+    EXPECT_FALSE(stepped.touchNextOrRelease(megabyte));
+
     // A new reserve replaces the one held; destruction lets it go (ASan would see a leak).
     host::PageReserve reserve;
     reserve.reserve(megabyte);
