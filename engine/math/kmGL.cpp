@@ -167,3 +167,14 @@ void kmGLGetMatrix(kmGLEnum mode, kmMat4* out)
     else
         kmMat4Identity(out);
 }
+
+void kmGLGetModelViewProjection(kmMat4* out)
+{
+    if (!out)
+        return;
+    kmMat4 projection;
+    kmMat4 modelView;
+    kmGLGetMatrix(KM_GL_PROJECTION, &projection);
+    kmGLGetMatrix(KM_GL_MODELVIEW, &modelView);
+    kmMat4Multiply(out, &projection, &modelView);
+}

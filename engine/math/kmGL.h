@@ -33,3 +33,5 @@ void kmGLTranslatef(float x, float y, float z);
 void kmGLRotatef(float angle, float x, float y, float z);
 // Copies the top of that mode's stack into out; any other mode writes nothing.
 void kmGLGetMatrix(kmGLEnum mode, kmMat4* out);
+// out = projection top x model-view top: what takes model-view coordinates to clip space.
+void kmGLGetModelViewProjection(kmMat4* out);

@@ -481,7 +481,7 @@ unsigned int GENode::visitChildAt(unsigned int index)
     auto* child = static_cast<GENode*>(m_pChildren->objectAtIndex(index));
     // A child that removes itself during its visit must live until the visit returns.
     child->retain();
-    child->visit();
+    visitChild(child);
     bool stillThere = index < m_pChildren->count() && m_pChildren->objectAtIndex(index) == child;
     child->release();
     return stillThere ? index + 1 : index;

@@ -140,6 +140,8 @@ public:
 
     // Created on first use.
     virtual GECamera* getCamera();
+    // Whether the node has a camera yet (getCamera makes one on first use).
+    bool hasCamera() const { return m_pCamera != nullptr; }
     virtual bool isRunning() const { return m_bRunning; }
 
     // Life cycle: children enter before the parent runs; the parent stops before its children
@@ -213,6 +215,9 @@ protected:
     // Visits the child at index, keeping it alive through its own visit; returns the index of
     // the next child to visit (the same index when the child removed itself).
     unsigned int visitChildAt(unsigned int index);
+    // Visits one child for visitChildAt; a node that draws its children under a state of its own
+    // sets it round the child's visit here.
+    virtual void visitChild(GENode* child) { child->visit(); }
 
     float m_fRotationX;
     float m_fRotationY;

@@ -1,5 +1,7 @@
 #include "engine/render/GESprite.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <utility>
 
@@ -672,6 +674,58 @@ bool GESprite::drawsOpaque()
     return geBlendFuncIsAlphaPair(m_sBlendFunc) && m_pShaderProgram &&
            m_pShaderProgram == GEShaderCache::sharedShaderCache()->programForKey(kGEShader_PositionTextureColor) &&
            quadIsOpaque();
+}
+
+float GESprite::opaqueHeightFromBottom()
+{
+    if (!m_pobTexture || m_pobBatchNode || m_bRectRotated || !geBlendFuncIsAlphaPair(m_sBlendFunc) ||
+        m_pShaderProgram != GEShaderCache::sharedShaderCache()->programForKey(kGEShader_PositionTextureColor))
+        return 0.0f;
+    for (const _geV3F_C4B_T2F* vertex : {&m_sQuad.bl, &m_sQuad.br, &m_sQuad.tl, &m_sQuad.tr}) {
+        if (vertex->colors.a != 255)
+            return 0.0f;
+    }
+    // The quad as setTextureCoords lays an unturned region out: the bottom edge samples the
+    // region's last rows.
+    const _geTex2F& bottomLeft = m_sQuad.bl.texCoords;
+    const _geTex2F& topRight = m_sQuad.tr.texCoords;
+    if (m_sQuad.tl.texCoords.u != bottomLeft.u || m_sQuad.br.texCoords.v != bottomLeft.v ||
+        m_sQuad.br.texCoords.u != topRight.u || m_sQuad.tl.texCoords.v != topRight.v ||
+        !(bottomLeft.v > topRight.v) || !(topRight.u > bottomLeft.u))
+        return 0.0f;
+    const float quadHeight = m_sQuad.tl.vertices.y - m_sQuad.bl.vertices.y;
+    if (!(quadHeight > 0.0f))
+        return 0.0f;
+
+    GETexture2D* texture = m_pobTexture;
+    if (texture != m_pOpaqueRowsTexture || texture->opaqueTexelsGeneration() != m_uOpaqueRowsGeneration ||
+        bottomLeft.u != m_obOpaqueRowsBottomLeft.u || bottomLeft.v != m_obOpaqueRowsBottomLeft.v ||
+        topRight.u != m_obOpaqueRowsTopRight.u || topRight.v != m_obOpaqueRowsTopRight.v) {
+        m_pOpaqueRowsTexture = texture;
+        m_uOpaqueRowsGeneration = texture->opaqueTexelsGeneration();
+        m_obOpaqueRowsBottomLeft = bottomLeft;
+        m_obOpaqueRowsTopRight = topRight;
+        const float texelsWide = static_cast<float>(texture->getPixelsWide());
+        const float texelsHigh = static_cast<float>(texture->getPixelsHigh());
+        const float left = bottomLeft.u * texelsWide;
+        const float width = (topRight.u - bottomLeft.u) * texelsWide;
+        const float bottom = bottomLeft.v * texelsHigh;
+        m_fRegionRows = (bottomLeft.v - topRight.v) * texelsHigh;
+        // More rows are opaque only if fewer are: the largest count is found by halving.
+        int least = 0;
+        int most = static_cast<int>(std::floor(m_fRegionRows));
+        while (least < most) {
+            const int rows = (least + most + 1) / 2;
+            if (texture->isOpaqueInPixelRect(GERect(left, bottom - float(rows), width, float(rows))))
+                least = rows;
+            else
+                most = rows - 1;
+        }
+        m_fOpaqueRows = static_cast<float>(least);
+    }
+    if (!(m_fRegionRows > 0.0f) || m_fOpaqueRows <= 0.0f)
+        return 0.0f;
+    return std::min(quadHeight, quadHeight * m_fOpaqueRows / m_fRegionRows);
 }
 
 bool GESprite::drawsNothing()

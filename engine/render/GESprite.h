@@ -137,6 +137,12 @@ public:
     // has alpha 0 (and colour 0 under the premultiplied pair, which adds the source colour),
     // drawn with one of the two alpha pairs and a program that multiplies by the vertex colour.
     bool drawsNothing();
+    // How far up from its quad's bottom edge the sprite, drawn alone now, writes only opaque
+    // pixels, in the quad's units: under the terms of drawsOpaque(), the height of the bottom rows
+    // of its region whose texels (and the texel round them that filtering reaches) are all opaque.
+    // 0 when no row is or the region lies turned in its texture; the quad's height when it is
+    // opaque throughout.
+    float opaqueHeightFromBottom();
 
     // GEFrameDisplay, for the animate action.
     void setDisplayFrameObject(GEObject* spriteFrame) override;
@@ -173,6 +179,13 @@ protected:
     GERect m_obOpaqueAnswerRect;
     bool m_bOpaqueAnswerRotated = false;
     bool m_bOpaqueAnswer = false;
+    // The last count of opaque bottom rows, in texels, and the texture coordinates it was for.
+    const GETexture2D* m_pOpaqueRowsTexture = nullptr;
+    unsigned int m_uOpaqueRowsGeneration = 0;
+    _geTex2F m_obOpaqueRowsBottomLeft{};
+    _geTex2F m_obOpaqueRowsTopRight{};
+    float m_fOpaqueRows = 0.0f;
+    float m_fRegionRows = 0.0f;
 };
 
 } // namespace ge

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/base/GEArray.h"
+#include "engine/math/kmGL.h"
+#include "engine/math/kmMat4.h"
 #include "engine/nodes/GEDirector.h"
 #include "engine/render/GESprite.h"
 #include "engine/render/GESpriteBatchNode.h"
@@ -15,6 +18,8 @@
 #include "game/player/RZPInputController.h"
 #include "game/player/objects/RZPObject.h"
 #include "game/player/objects/RZPObjectAssetCharacter.h"
+#include "game/player/objects/effects/GEParallaxScrollNode.h"
+#include "game/player/objects/effects/RZPObjectBackgroundLayer.h"
 #include "game/services/RZAdController.h"
 
 using namespace ge;
@@ -382,4 +387,43 @@ void RZPGameFieldCamera::requestPass()
         m_bPassRequested = true;
     }
     m_condition.notify_all();
+}
+
+void RZPGameFieldCamera::visit()
+{
+    m_bCoverPending = true;
+    GENode::visit();
+    m_bCoverPending = false;
+}
+
+void RZPGameFieldCamera::visitChild(GENode* child)
+{
+    // The children are sorted and the camera's own transform applied by now.
+    if (m_bCoverPending) {
+        m_bCoverPending = false;
+        coverBackgroundLayers();
+    }
+    child->visit();
+}
+
+void RZPGameFieldCamera::coverBackgroundLayers()
+{
+    if (!m_pChildren)
+        return;
+    kmMat4 cameraToClip;
+    kmGLGetModelViewProjection(&cameraToClip);
+    std::vector<GEParallaxScrollNode::Stacked> stack;
+    for (GEObject* object : *m_pChildren) {
+        auto* layer = dynamic_cast<RZPObjectBackgroundLayer*>(object);
+        if (!layer || !layer->parallaxNode() || !layer->isVisible() || layer->getGrid() || layer->hasCamera() ||
+            layer->getVertexZ() != 0.0f)
+            continue;
+        kmMat4 toCamera;
+        CGAffineToGL(layer->nodeToParentTransform(), toCamera.mat);
+        GEParallaxScrollNode::Stacked stacked{layer->parallaxNode(), {}};
+        kmMat4Multiply(&stacked.parentToClip, &cameraToClip, &toCamera);
+        stack.push_back(stacked);
+    }
+    if (!stack.empty())
+        GEParallaxScrollNode::coverEachOther(stack);
 }

@@ -94,7 +94,17 @@ public:
     // when none is running).
     void waitForPass();
 
+    // Draws the children; before the first, the background layers' sprites are told which of
+    // their rows the layers in front cover.
+    void visit() override;
+
+protected:
+    void visitChild(ge::GENode* child) override;
+
 private:
+    // The background layers among the children, in the order they are drawn, covering each other.
+    void coverBackgroundLayers();
+
     // The worker's entry.
     static void updateHelper(RZPGameFieldCamera* camera);
     // Main thread: snapshots, parameters, then the request and the signal.
@@ -120,6 +130,8 @@ private:
     RZModelGeneralSettings* m_pGeneralSettings;
     // Also a child.
     ge::GERetained<ge::GESpriteBatchNode> m_pBatchNode;
+    // Set by visit until the background layers' covers are worked out, at the first child.
+    bool m_bCoverPending = false;
     bool m_bBatchNodeMode;
     bool m_bThreaded;
     // Both under m_mutex.

@@ -1,8 +1,16 @@
 #pragma once
 // A layer that holds sprites together with their scroll records and moves them by a velocity,
 // wrapping every sprite that leaves the scroll size to the other end.
+//
+// Background layers are drawn back to front, and the front ones are mostly opaque at the bottom
+// (hills over mountains over the sky). The window rows of a sprite that the opaque bottom rows of
+// sprites drawn after it cover are scissored away: they would be painted over, so no pixel changes
+// and the rasterizer fills them once instead of twice.
+#include <vector>
+
 #include "engine/base/GEGeometry.h"
 #include "engine/base/GERetained.h"
+#include "engine/math/kmMat4.h"
 #include "engine/nodes/GELayer.h"
 
 namespace ge {
@@ -36,7 +44,41 @@ public:
     void setSpritesAngle(float angle) { m_fSpritesAngle = angle; }
     GEArray* scrollOffsets() const { return m_pScrollOffsets; }
 
+    // A parallax node in a stack of them drawn back to front, with the matrix that takes its
+    // parent's coordinates to clip space when it is drawn.
+    struct Stacked {
+        GEParallaxScrollNode* node;
+        kmMat4 parentToClip;
+    };
+    // Works out, with the viewport in force now, which window rows of each node's sprites the
+    // opaque bottom rows of the sprites drawn after them (in the same node or a later one) cover;
+    // each node's next visit, in the same frame, leaves those rows undrawn.
+    static void coverEachOther(const std::vector<Stacked>& stack);
+
+    void visit() override;
+    // The window row below which the last visit left the child undrawn; 0 when it was drawn whole.
+    int coveredRowsOf(const GENode* child) const;
+
+protected:
+    void visitChild(GENode* child) override;
+
 private:
+    struct Cover {
+        const GESprite* child;
+        int firstRow; // the lowest window row drawn
+    };
+    const Cover* coverOf(const GENode* child) const;
+
+    // The covers for a visit in the director's frame they were worked out in, and those of the
+    // last visit.
+    std::vector<Cover> m_covers;
+    std::vector<Cover> m_lastCovers;
+    unsigned int m_uCoverFrame = 0;
+    // The viewport the covers were worked out in: the scissor spans its width.
+    int m_viewportLeft = 0;
+    int m_viewportWidth = 0;
+    int m_viewportTop = 0;
+
     // GEParallaxScrollOffset records.
     ge::GERetained<GEArray> m_pScrollOffsets;
     GESize m_obScrollSize;

@@ -14,6 +14,7 @@
 #include "game/model/RZModelController.h"
 #include "game/model/interface/RZModelObjectBackground.h"
 #include "game/model/media/RZModelSpriteContainer.h"
+#include "game/player/RZPGameFieldCamera.h"
 #include "game/player/objects/effects/GEParallaxScrollNode.h"
 #include "game/player/objects/effects/GEParallaxScrollOffset.h"
 #include "tests/game/player/objects/SceneryTestSupport.h"
@@ -26,18 +27,19 @@ using scenerytest::Pixel;
 namespace {
 
 constexpr Pixel kRed = {255, 0, 0, 255};
+constexpr Pixel kBlue = {0, 0, 255, 255};
 
 class RZPObjectBackgroundLayerTest : public scenerytest::SceneryTest {
 protected:
     // A background model across the design screen at height y, with an image of the size.
-    RZModelObjectBackground* makeModel(const GESize& imageSize, float y = 320.0f)
+    RZModelObjectBackground* makeModel(const GESize& imageSize, float y = 320.0f, Pixel colour = kRed)
     {
         auto* model = new RZModelObjectBackground();
         RZModelController::shared()->addModel(model);
         model->autorelease();
         model->setPosition(GEPoint(578.0f, y));
         if (imageSize.width > 0.0f)
-            scenerytest::connect(model, "Image", makeSpriteContainer(imageSize, kRed));
+            scenerytest::connect(model, "Image", makeSpriteContainer(imageSize, colour));
         return model;
     }
 
@@ -103,6 +105,38 @@ TEST_F(RZPObjectBackgroundLayerTest, DriftAndScrollMoveByTheParallaxFactorAndWra
     // Moving back to the right past the row's end (the covered width), it jumps back.
     layer->scroll(-1.0f, 170.0f / (32.0f * 30.0f));
     EXPECT_NEAR(row[0]->getPositionX(), -201.0f + 170.0f, 1e-2);
+}
+
+TEST_F(RZPObjectBackgroundLayerTest, TheCameraLeavesTheRowsALayerInFrontCoversUndrawn)
+{
+    // Opaque rows: the back one from y 270 to 370, the front one from 260 to 320. The window is
+    // half the design size, so the front row's top is window row 160.
+    RZPObjectBackgroundLayer* back = RZPObjectBackgroundLayer::create(makeModel(GESize(200.0f, 100.0f), 320.0f));
+    RZPObjectBackgroundLayer* front =
+        RZPObjectBackgroundLayer::create(makeModel(GESize(200.0f, 60.0f), 290.0f, kBlue));
+    RZPGameFieldCamera* camera = RZPGameFieldCamera::create();
+    ASSERT_NE(camera, nullptr);
+    camera->addChild(back, 1);
+    camera->addChild(front, 2);
+    GEScene* scene = GEScene::create();
+    scene->addChild(camera);
+    runScene(scene);
+    frame();
+    readBack();
+    int coveredTiles = 0;
+    for (GENode* tile : tiles(back)) {
+        const int firstRow = back->parallaxNode()->coveredRowsOf(tile);
+        EXPECT_TRUE(firstRow == 0 || firstRow == 160) << firstRow;
+        coveredTiles += firstRow == 160 ? 1 : 0;
+    }
+    EXPECT_GE(coveredTiles, 6);
+    for (GENode* tile : tiles(front))
+        EXPECT_EQ(front->parallaxNode()->coveredRowsOf(tile), 0);
+    for (float x : {2.0f, 568.0f, 1134.0f}) {
+        SCOPED_TRACE(x);
+        EXPECT_TRUE(scenerytest::pixelNear(pixelAt(x, 275.0f), kBlue));
+        EXPECT_TRUE(scenerytest::pixelNear(pixelAt(x, 325.0f), kRed));
+    }
 }
 
 TEST_F(RZPObjectBackgroundLayerTest, StillLayersAndLayersWithoutAnImageNeverMove)
