@@ -711,9 +711,10 @@ float GESprite::opaqueHeightFromBottom()
         const float width = (topRight.u - bottomLeft.u) * texelsWide;
         const float bottom = bottomLeft.v * texelsHigh;
         m_fRegionRows = (bottomLeft.v - topRight.v) * texelsHigh;
-        // More rows are opaque only if fewer are: the largest count is found by halving.
+        // More rows are opaque only if fewer are: the largest count is found by halving. A region
+        // taller than its texture (coordinates out of range) counts none.
         int least = 0;
-        int most = static_cast<int>(std::floor(m_fRegionRows));
+        int most = m_fRegionRows <= texelsHigh ? static_cast<int>(std::floor(m_fRegionRows)) : 0;
         while (least < most) {
             const int rows = (least + most + 1) / 2;
             if (texture->isOpaqueInPixelRect(GERect(left, bottom - float(rows), width, float(rows))))

@@ -188,6 +188,7 @@ TEST_F(ParallaxCoverTest, TheOpaqueHeightCountsTheBottomRowsUnderTheDrawingTerms
     faded->setOpacity(200);
     GESprite* turned = GESprite::createWithSpriteFrame(
         GESpriteFrame::createWithTexture(sky, GERect(0, 0, 4, 4), true, GEPointZero, GESize(4, 4)));
+    GESprite* beyond = GESprite::createWithTexture(sky, GERect(0, 0, 8, 1.0e30f));
     GESprite* added = GESprite::createWithTexture(sky);
     added->setBlendFunc({GL_SRC_ALPHA, GL_ONE});
     struct Case {
@@ -201,6 +202,7 @@ TEST_F(ParallaxCoverTest, TheOpaqueHeightCountsTheBottomRowsUnderTheDrawingTerms
         {"faded", faded, 0.0f},
         {"turned in its texture", turned, 0.0f},
         {"added, not laid over", added, 0.0f},
+        {"a region far beyond its texture", beyond, 0.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
