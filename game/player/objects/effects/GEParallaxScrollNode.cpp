@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "engine/base/GEArray.h"
-#include "engine/math/kmGL.h"
 #include "engine/math/kmMat4.h"
 #include "engine/math/kmVec.h"
 #include "engine/nodes/GEDirector.h"
@@ -35,7 +34,6 @@ float wrapJump(float moved, float position, float extent, float limit, float scr
         return -std::fabs(scrollOffset);
     return 0.0f;
 }
-
 
 // --- Covered rows ----------------------------------------------------------------------------
 // Window pixels are counted as the rasterizer counts them, by their centres. Positions worked
@@ -81,15 +79,22 @@ struct WindowPlacement {
     bool hasOpaque = false;
 };
 
+// The matrix that takes the node's coordinates to clip space, from its parent's.
+kmMat4 nodeToClip(const kmMat4& parentToClip, GENode* node)
+{
+    kmMat4 toParent;
+    CGAffineToGL(node->nodeToParentTransform(), toParent.mat);
+    kmMat4 toClip;
+    kmMat4Multiply(&toClip, &parentToClip, &toParent);
+    return toClip;
+}
+
 bool placeInWindow(GESprite* sprite, const kmMat4& parentToClip, const int viewport[4], WindowPlacement& placement)
 {
     if (!sprite->isVisible() || sprite->getChildrenCount() > 0 || sprite->getGrid() ||
         sprite->hasCamera() || sprite->getVertexZ() != 0.0f || sprite->getBatchNode())
         return false;
-    kmMat4 toParent;
-    CGAffineToGL(sprite->nodeToParentTransform(), toParent.mat);
-    kmMat4 toClip;
-    kmMat4Multiply(&toClip, &parentToClip, &toParent);
+    const kmMat4 toClip = nodeToClip(parentToClip, sprite);
     const _geV3F_C4B_T2F_Quad& quad = sprite->getQuad();
     auto toWindow = [&](const _geVertex3F& vertex, float raise, GEPoint& window) {
         const kmVec4 local{vertex.x, vertex.y + raise, vertex.z, 1.0f};
@@ -275,15 +280,12 @@ void GEParallaxScrollNode::coverEachOther(const std::vector<Stacked>& stack)
         node->m_viewportWidth = viewport[2];
         node->m_viewportTop = viewportTop;
         node->m_uCoverFrame = GEDirector::sharedDirector()->getTotalFrames();
-        kmMat4 toParent;
-        CGAffineToGL(node->nodeToParentTransform(), toParent.mat);
-        kmMat4 nodeToClip;
-        kmMat4Multiply(&nodeToClip, &stacked.parentToClip, &toParent);
+        const kmMat4 childrenToClip = nodeToClip(stacked.parentToClip, node);
         // The visit draws the children in this order.
         node->sortAllChildren();
         for (GEObject* object : *node->m_pChildren) {
             Drawn entry{node, dynamic_cast<GESprite*>(object), {}};
-            if (entry.sprite && placeInWindow(entry.sprite, nodeToClip, viewport, entry.placement))
+            if (entry.sprite && placeInWindow(entry.sprite, childrenToClip, viewport, entry.placement))
                 drawn.push_back(entry);
         }
     }
