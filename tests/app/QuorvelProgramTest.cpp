@@ -143,14 +143,7 @@ TEST_F(QuorvelProgramTest, ASecondRunFindsTheProgressTheFirstSaved)
     EXPECT_EQ(image.height, 640u);
 }
 
-// Counts the occurrences of text in haystack.
-size_t occurrences(const std::string& haystack, const std::string& text)
-{
-    size_t count = 0;
-    for (size_t at = haystack.find(text); at != std::string::npos; at = haystack.find(text, at + 1))
-        count++;
-    return count;
-}
+using testsupport::occurrences;
 
 // The cross-promotion feed is asked of the server that QUORVEL_PROMO_SERVER names: a run pointed
 // at a feed server on 127.0.0.1 fetches the feed and the picture, counts the promotion in the data

@@ -43,6 +43,14 @@ std::string readFile(const std::string& path)
     return buffer.str();
 }
 
+size_t occurrences(const std::string& haystack, const std::string& text)
+{
+    size_t count = 0;
+    for (size_t at = haystack.find(text); at != std::string::npos; at = haystack.find(text, at + 1))
+        count++;
+    return count;
+}
+
 struct LogCapture::State {
     mutable std::mutex mutex;
     std::string out;

@@ -28,6 +28,9 @@ private:
 
 std::string readFile(const std::string& path);
 
+// How often the text occurs in the haystack (occurrences may overlap).
+size_t occurrences(const std::string& haystack, const std::string& text);
+
 // Sets or clears the file system's immutable attribute of a file or folder (what keeps root, whom
 // modes do not stop, from changing it); false where the file system refuses.
 bool setImmutable(const std::string& path, bool on);
