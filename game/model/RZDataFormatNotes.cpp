@@ -483,7 +483,7 @@ const Note kAttributeNotes[] = {
     {"RZModelObjectImage", "Image", "the id of the RZModelSpriteContainer shown"},
     {"RZModelObjectImage", "Stick To Edge",
      "on a screen: keeps its distance to the nearest screen edge on wider or taller screens (for positions beyond "
-     "70 % or within 30 % of the layout); in an animation it should be 0"},
+     "70 % or within 30 % of the layout); no effect in an animation"},
 };
 
 const Note kKeyNotes[] = {

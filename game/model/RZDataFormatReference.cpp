@@ -234,8 +234,10 @@ void describeFiles(std::string& out)
            "</dict>\n"
            "```\n\n"
            "Lengths are points. Screens are laid out in 1136 x 640 points with y up (640 x 1136 in portrait), "
-           "whatever the window's size; a level section places its objects in points from its start, y up; the "
-           "physics counts 20 points a metre. Collision shapes alone have y pointing down.\n\n";
+           "whatever the window's size; a level section places its objects in points from its start, y up from "
+           "the bottom of the layout (the first section starts at the layout's left edge, which a view narrower "
+           "than 1136 points cuts off); the physics counts 20 points a metre. Collision shapes alone have y pointing "
+           "down.\n\n";
 }
 
 void describeMedia(std::string& out)
@@ -323,9 +325,8 @@ void describeEssentials(std::string& out)
            "RZModelAnimation, then as above; a power-up likewise through RZModelAssetPowerup's \"Idle Animation\";\n"
            "- a screen element: RZModelScreen --\"children\"--> RZModelObjectButton (or RZModelObjectImage) "
            "--\"Image\"--> RZModelSpriteContainer --\"sprites\"--> RZModelSprite.\n\n"
-           "An animation's RZModelObjectImage children stand at their \"Position\" from the asset's centre; set "
-           "their \"Stick To Edge\" to 0. The size of what an asset shows, and so of a shape fitted to it, is the "
-           "sprites' `sourceSize`.\n\n";
+           "An animation's RZModelObjectImage children stand at their \"Position\" from the asset's centre. The "
+           "size of what an asset shows, and so of a shape fitted to it, is the sprites' `sourceSize`.\n\n";
 }
 
 void describeScreens(std::string& out)
