@@ -3,8 +3,7 @@
 // an atlas of a few pictures), played by the built quorvel program as a player would run it; and
 // copies of it with the mistakes a hand-written game makes, which the program names instead of
 // playing them in silence.
-#include <sys/wait.h>
-
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -46,12 +45,10 @@ protected:
     // arguments; its output and errors go to files named after the run. Returns the exit status.
     int run(const std::string& name, const std::string& arguments)
     {
-        const std::string command = "ALSOFT_DRIVERS=null LP_NUM_THREADS=2 '" + kProgram + "' --headless --seed 1 --resources '" +
-                                    game().string() + "' --data-dir '" + folder.str() + "/" + name + "-data' " +
-                                    arguments + " >'" + folder.str() + "/" + name + ".out' 2>'" + folder.str() + "/" +
-                                    name + ".err'";
-        const int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return testsupport::runCommand("ALSOFT_DRIVERS=null LP_NUM_THREADS=2 '" + kProgram +
+                                           "' --headless --seed 1 --resources '" + game().string() + "' --data-dir '" +
+                                           folder.str() + "/" + name + "-data' " + arguments,
+                                       folder.str() + "/" + name);
     }
     std::string output(const std::string& name) const { return testsupport::readFile(folder.str() + "/" + name + ".out"); }
     std::string errors(const std::string& name) const { return testsupport::readFile(folder.str() + "/" + name + ".err"); }

@@ -54,12 +54,10 @@ protected:
               const std::string& environment = "")
     {
         // OpenAL Soft's informational log (on standard error) says when it opens and frees a device.
-        const std::string command = (workingFolder.empty() ? std::string() : "cd '" + workingFolder + "' && ") +
-                                    environment + " ALSOFT_DRIVERS=null ALSOFT_LOGLEVEL=3 LP_NUM_THREADS=2 '" + kProgram + "' " +
-                                    arguments + " >'" + folder.str() + "/" + name + ".out' 2>'" + folder.str() + "/" +
-                                    name + ".err'";
-        const int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return testsupport::runCommand((workingFolder.empty() ? std::string() : "cd '" + workingFolder + "' && ") +
+                                           environment + " ALSOFT_DRIVERS=null ALSOFT_LOGLEVEL=3 LP_NUM_THREADS=2 '" +
+                                           kProgram + "' " + arguments,
+                                       folder.str() + "/" + name);
     }
     std::string output(const std::string& name) const { return testsupport::readFile(folder.str() + "/" + name + ".out"); }
     std::string errors(const std::string& name) const { return testsupport::readFile(folder.str() + "/" + name + ".err"); }
