@@ -66,7 +66,7 @@ bool dataFolderUsable(const std::string& path, std::string& why)
     return false;
 }
 
-// The refusal of a data folder that named (an option or a variable) gives.
+// The message that refuses the data folder at path; named says what gave it (an option, a variable).
 std::string dataFolderRefusal(const std::string& named, const std::string& path, const std::string& why)
 {
     return named + " " + path + ": it is " + (why.empty() ? "under a regular file" : why) +
