@@ -15,8 +15,11 @@
 #include "engine/audio/MusicFacade.h"
 #include "engine/base/GEArray.h"
 #include "engine/base/GEFileUtils.h"
+#include "engine/nodes/GEDirector.h"
 #include "engine/nodes/GENodeRGBA.h"
+#include "engine/platform/GEEGLViewProtocol.h"
 #include "game/model/RZModelController.h"
+#include "game/model/actors/RZModelAssetPowerup.h"
 #include "game/model/level/RZModelLevelSection.h"
 #include "game/model/level/RZModelLinker.h"
 #include "game/model/objects/RZModelObject.h"
@@ -26,6 +29,7 @@
 #include "game/player/RZPInputController.h"
 #include "game/player/RZPSettingsController.h"
 #include "game/player/objects/RZPObjectAssetCharacter.h"
+#include "game/player/objects/RZPObjectAssetPowerup.h"
 #include "game/player/objects/interface/RZPObjectButton.h"
 #include "game/player/screens/RZPScreenGameField.h"
 #include "game/player/screens/RZPScreenMainMenu.h"
@@ -207,6 +211,68 @@ TEST_F(PlayControlsTest, DraggingTheJoystickSteersTheRunner)
     clock.stepFrames(30);
     EXPECT_EQ(runner->moveVector().x, 0.0f);
     EXPECT_GT(speed(), 1.0f);
+}
+
+TEST_F(PlayControlsTest, TheBombBurstsInTheMiddleOfWhatTheViewShowsAtEveryShapeAndPolicy)
+{
+    RZPScreenGameField* field = startRun();
+    ASSERT_NE(field, nullptr);
+    clock.stepFrames(30);
+    RZModelAssetPowerup* bomb = powerupOfType("kPowerupKillAllEnemies");
+    ASSERT_NE(bomb, nullptr) << "the sample has a bomb";
+    auto* view = dynamic_cast<GEEGLViewProtocol*>(director->getOpenGLView());
+    ASSERT_NE(view, nullptr);
+    const GESize startFrame = view->getFrameSize();
+    const ResolutionPolicy startPolicy = view->getResolutionPolicy();
+    RZPGameFieldCamera* camera = field->camera();
+
+    // The newest bomb still bursting (the latest activation comes last in the camera's list).
+    auto burstingBomb = [&]() -> RZPObjectAssetPowerup* {
+        RZPObjectAssetPowerup* found = nullptr;
+        for (RZPObject* object : camera->objectList())
+            if (auto* powerup = geDynamicCast<RZPObjectAssetPowerup>(object);
+                powerup && powerup->powerupKind() == RZPowerupKind::KillAllEnemies &&
+                powerup->state() == RZPObjectStateActive)
+                found = powerup;
+        return found;
+    };
+
+    struct Shape {
+        const char* name;
+        float width, height;
+    };
+    // 3:2 is the default view: the design width's sides are cut off (cover), or its origin moves
+    // (fixed height); 16:9 is the design's own shape.
+    const Shape shapes[] = {{"3:2", 960.0f, 640.0f},
+                            {"16:9", 1136.0f, 640.0f},
+                            {"4:3", 1024.0f, 768.0f},
+                            {"19.5:9", 1386.0f, 640.0f}};
+    for (const Shape& shape : shapes) {
+        for (ResolutionPolicy policy : {kPolicyCover, kPolicyFixedHeight, kPolicyFixedWidth}) {
+            view->setFrameSize(shape.width, shape.height);
+            view->setDesignResolutionSize(kDesignWidth, kDesignHeight, policy);
+            const GEPoint origin = director->getVisibleOrigin();
+            const GESize visible = director->getVisibleSize();
+            const GEPoint middle(origin.x + visible.width / 2.0f, origin.y + visible.height / 2.0f);
+            SCOPED_TRACE(std::string(shape.name) + " under policy " + std::to_string(policy) + ": the middle of the " +
+                         "visible area at " + std::to_string(middle.x) + ", " + std::to_string(middle.y));
+            ASSERT_TRUE(RZPInputController::shared()->anyCharacterAlive());
+            field->activatePowerup(bomb, true);
+            // Without its shake, which moves the whole screen for half a second.
+            field->cameraShake(0.0f);
+            clock.stepFrames(2);
+            RZPObjectAssetPowerup* burst = burstingBomb();
+            ASSERT_NE(burst, nullptr);
+            // Placed with the objects, before the camera moves on in the same frame: it lags by
+            // that frame's move.
+            const GEPoint moved = camera->deltaMove();
+            const GEPoint onScreen = camera->convertToWorldSpace(burst->getPosition());
+            EXPECT_NEAR(onScreen.x, middle.x - moved.x, 0.5f);
+            EXPECT_NEAR(onScreen.y, middle.y - moved.y, 0.5f);
+        }
+    }
+    view->setFrameSize(startFrame.width, startFrame.height);
+    view->setDesignResolutionSize(kDesignWidth, kDesignHeight, startPolicy);
 }
 
 TEST_F(PlayControlsTest, TheRunsHintsLeaveTheMiddleOfTheScreen)

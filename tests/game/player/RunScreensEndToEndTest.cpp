@@ -101,18 +101,6 @@ protected:
         return waitFor<RZPScreenMainMenu>(1200);
     }
 
-    // The sample's power-up asset of the type.
-    static RZModelAssetPowerup* powerupOfType(const std::string& type)
-    {
-        GEArray* assets = RZModelController::shared()->getModelArray("RZModelAssetPowerup");
-        for (unsigned int i = 0; assets && i < assets->count(); i++) {
-            auto* asset = geDynamicCast<RZModelAssetPowerup>(assets->objectAtIndex(i));
-            if (asset && asset->powerupType().m_sString == type)
-                return asset;
-        }
-        return nullptr;
-    }
-
     // Stores the checkpoint ahead the way the game does: the next checkpoint power-up of the level
     // is made and activated, which stores its place, section and the run's distance.
     void storeCheckpointAhead(RZPScreenGameField* field, float runDistance)
