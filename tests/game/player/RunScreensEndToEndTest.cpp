@@ -4,6 +4,7 @@
 // frames drawn into a real GL surface and read back.
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "engine/audio/MusicFacade.h"
 #include "engine/base/GEArray.h"
 #include "engine/base/GEFileUtils.h"
+#include "engine/base/GERetained.h"
 #include "engine/nodes/GEDirector.h"
 #include "game/model/RZModelController.h"
 #include "game/model/actors/RZModelAssetPowerup.h"
@@ -88,6 +90,16 @@ void expectLayersInPlace(RZPScreenScene* screen, const char* where)
         EXPECT_NEAR(onScreen.x, layer->startPosition().x, 1.0f) << where << ": layer " << i;
         EXPECT_NEAR(onScreen.y, layer->startPosition().y, 1.0f) << where << ": layer " << i;
     }
+}
+
+// The non-zero camera flashes the log shows (a run's reset logs one of 0).
+int flashesIn(const std::string& log)
+{
+    int flashes = 0;
+    const std::string line = "[RZPScreenScene] - flash: ";
+    for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1))
+        flashes += std::strtof(log.c_str() + at + line.size(), nullptr) != 0.0f ? 1 : 0;
+    return flashes;
 }
 
 class RunScreensEndToEndTest : public playertest::SampleGameTest {
@@ -296,6 +308,62 @@ TEST_F(RunScreensEndToEndTest, ScreensAfterARunStandStillWithTheirWorld)
 
     ASSERT_TRUE(screentest::tapButton(end, "kBackButton"));
     expectMenuAsAtLaunch("end scene, home");
+}
+
+TEST_F(RunScreensEndToEndTest, ARunnerKilledAsAJumpBeginsDiesOnceAndIsGoneForGood)
+{
+    ASSERT_NE(launchToMenu(), nullptr);
+    clock.stepFrames(10);
+    tap(kPlay);
+    RZPScreenGameField* field = waitFor<RZPScreenGameField>(5);
+    ASSERT_NE(field, nullptr);
+    RZPInputController* input = RZPInputController::shared();
+    // Without the interstitial that covers every third game-over overlay and its retry button.
+    RZPSettingsController::shared()->setRemoveAds(true);
+    // Killed in the first frames of a jump: the dead body touches nothing and falls through the
+    // ground, and its death ends at a different depth each time (on some frames just as the
+    // grounded test finds a surface under it).
+    for (int killedAt = 1; killedAt <= 8; killedAt++) {
+        SCOPED_TRACE("killed " + std::to_string(killedAt) + " frames into a jump");
+        ASSERT_EQ(input->characters()->count(), 1u);
+        GERetained<RZPObjectAssetCharacter> runner(
+            static_cast<RZPObjectAssetCharacter*>(input->characters()->objectAtIndex(0)));
+        int still = 0;
+        ASSERT_TRUE(runUntil(
+            [&] {
+                still = std::fabs(runner->bodyPhysics()->GetLinearVelocity().y) < 0.05f ? still + 1 : 0;
+                return still >= 5;
+            },
+            240));
+        screentest::touchDown(kJump);
+        frame();
+        screentest::touchUp(kJump);
+        clock.stepFrames(killedAt - 1);
+        ASSERT_TRUE(input->anyCharacterAlive());
+
+        testsupport::LogCapture log;
+        input->killAllCharacters();
+        // Until the game over: once deleted (state 7), the runner stays deleted and leaves.
+        bool deleted = false;
+        std::vector<int> afterDeletion;
+        ASSERT_TRUE(runUntil(
+            [&] {
+                const RZPObjectState state = runner->state();
+                if (deleted && state != RZPObjectStateDelete)
+                    afterDeletion.push_back(state);
+                deleted = deleted || state == RZPObjectStateDelete;
+                return field->isGameOver();
+            },
+            300));
+        EXPECT_TRUE(deleted);
+        EXPECT_TRUE(afterDeletion.empty()) << "a deleted runner came back, in state " << afterDeletion.front();
+        EXPECT_EQ(flashesIn(log.all()), 1) << "the death was announced more than once";
+        EXPECT_EQ(input->characters()->count(), 0u);
+        clock.stepFrames(5);
+        tap(kRetry);
+        frame();
+        ASSERT_FALSE(field->isGameOver());
+    }
 }
 
 TEST_F(RunScreensEndToEndTest, APausedRunLeftForTheMenuLetsGoOfItsObjects)
