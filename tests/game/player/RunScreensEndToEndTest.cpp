@@ -399,4 +399,59 @@ TEST_F(RunScreensEndToEndTest, APausedRunLeftForTheMenuLetsGoOfItsObjects)
     }
 }
 
+
+// How far the program got before it ended: the shell ends the director whatever the screen.
+enum class EndOfProgram { midRun, paused, onTheGameOverOverlay };
+
+class ProgramEndTest : public RunScreensEndToEndTest, public testing::WithParamInterface<EndOfProgram> {};
+
+TEST_P(ProgramEndTest, TheRunsWorldGoesWithItsBodies)
+{
+    ASSERT_NE(launchToMenu(), nullptr);
+    clock.stepFrames(10);
+    tap(kPlay);
+    RZPScreenGameField* field = waitFor<RZPScreenGameField>(5);
+    ASSERT_NE(field, nullptr);
+    clock.stepFrames(120);
+    ASSERT_TRUE(RZPInputController::shared()->anyCharacterAlive());
+    switch (GetParam()) {
+    case EndOfProgram::midRun:
+        break;
+    case EndOfProgram::paused:
+        tap(kPause);
+        clock.stepFrames(2);
+        ASSERT_TRUE(field->isPaused());
+        break;
+    case EndOfProgram::onTheGameOverOverlay:
+        RZPInputController::shared()->killAllCharacters();
+        ASSERT_TRUE(runUntil([&] { return field->getChildByTag(RZPScreen::kGameOverTag) != nullptr; }, 300));
+        clock.stepFrames(5);
+        break;
+    }
+
+    testsupport::LogCapture log;
+    const unsigned int keptWorlds = RZPScreenScene::keptWorldCount();
+    // The shell's last step, however the program ends (frame limit, closed window, signal).
+    director->end();
+    director->mainLoop();
+    const std::string text = log.all();
+    ASSERT_NE(text.find("RZPScreenGameField - dealloc"), std::string::npos) << text;
+    EXPECT_EQ(text.find("world kept until"), std::string::npos) << text;
+    EXPECT_EQ(RZPScreenScene::keptWorldCount(), keptWorlds);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, ProgramEndTest,
+                         testing::Values(EndOfProgram::midRun, EndOfProgram::paused,
+                                         EndOfProgram::onTheGameOverOverlay),
+                         [](const testing::TestParamInfo<EndOfProgram>& info) {
+                             switch (info.param) {
+                             case EndOfProgram::midRun:
+                                 return "MidRun";
+                             case EndOfProgram::paused:
+                                 return "Paused";
+                             default:
+                                 return "OnTheGameOverOverlay";
+                             }
+                         });
+
 } // namespace
