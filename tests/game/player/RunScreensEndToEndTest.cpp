@@ -1,7 +1,8 @@
 // The sample game played end to end around the edges of a run: continuing from a stored
-// checkpoint (from the main menu and from the game-over overlay), the warp to the next checkpoint,
-// and leaving a run for the main menu or the end scene. Headless on the manual clock, with the
-// frames drawn into a real GL surface and read back.
+// checkpoint (from the main menu, the pause and the game-over overlays) without saving it again,
+// the warp to the next checkpoint, the runner's death, leaving a run for the main menu or the end
+// scene, and the program ending during a run. Headless on the manual clock, with the frames drawn
+// into a real GL surface and read back.
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -200,6 +201,92 @@ TEST_F(RunScreensEndToEndTest, ContinueFromAStoredCheckpointOnTheMenuAndOnTheGam
     frame();
     EXPECT_EQ(field->getChildByTag(RZPScreen::kGameOverTag), nullptr);
     expectRestoredRun(field, "the game-over flag", 120);
+}
+
+TEST_F(RunScreensEndToEndTest, RestoringTheStoredCheckpointSavesNothing)
+{
+    ASSERT_NE(launchToMenu(), nullptr);
+    clock.stepFrames(10);
+    tap(kPlay);
+    RZPScreenGameField* field = waitFor<RZPScreenGameField>(5);
+    ASSERT_NE(field, nullptr);
+    clock.stepFrames(30);
+    storeCheckpointAhead(field, 286.0f);
+    RZPSettingsController* progress = RZPSettingsController::shared();
+    auto stored = [&] {
+        const GEPoint position = progress->checkpointPosition();
+        const GEPoint camera = progress->checkpointCameraPosition();
+        return std::vector<float>{position.x,
+                                  position.y,
+                                  camera.x,
+                                  camera.y,
+                                  progress->checkpointLevelPosition(),
+                                  progress->checkpointDistance(),
+                                  static_cast<float>(progress->checkpointLevelId())};
+    };
+    const std::vector<float> checkpoint = stored();
+    tap(kPause);
+    clock.stepFrames(2);
+    tap(kPauseHome);
+    ASSERT_NE(waitFor<RZPScreenMainMenu>(5), nullptr);
+    clock.stepFrames(10);
+    RZModelAssetPowerup* shield = powerupOfType("kPowerupInvincibility");
+    ASSERT_NE(shield, nullptr);
+
+    // The three ways back to the stored checkpoint, one after the other. The characters land on
+    // the checkpoint, which its section brings back, and collect it again at once.
+    struct Restore {
+        const char* name;
+        std::function<RZPScreenGameField*()> tapIt;
+    };
+    const Restore restores[] = {
+        {"continue on the main menu",
+         [&] {
+             tap(kContinue);
+             return waitFor<RZPScreenGameField>(5);
+         }},
+        {"the pause overlay's checkpoint restart",
+         [&] {
+             tap(kPause);
+             clock.stepFrames(2);
+             auto* pause = geDynamicCast<RZPScreen>(field->getChildByTag(RZPScreen::kPauseTag));
+             EXPECT_TRUE(pause && screentest::tapButton(pause, "kRestartCheckpointButton"));
+             return field;
+         }},
+        {"the game-over overlay's flag",
+         [&]() -> RZPScreenGameField* {
+             RZPInputController::shared()->killAllCharacters();
+             if (!runUntil([&] { return field->getChildByTag(RZPScreen::kGameOverTag) != nullptr; }, 300))
+                 return nullptr;
+             clock.stepFrames(5);
+             auto* gameOver = geDynamicCast<RZPScreen>(field->getChildByTag(RZPScreen::kGameOverTag));
+             EXPECT_TRUE(gameOver && screentest::tapButton(gameOver, "kRestartCheckpointButton"));
+             return field;
+         }},
+    };
+    for (const Restore& restore : restores) {
+        SCOPED_TRACE(restore.name);
+        testsupport::LogCapture log;
+        field = restore.tapIt();
+        ASSERT_NE(field, nullptr);
+        frame();
+        ASSERT_FALSE(field->isPaused());
+        ASSERT_FALSE(field->isGameOver());
+        // The section's first enemy would end the run soon.
+        field->activatePowerup(shield, true);
+        clock.stepFrames(60);
+        ASSERT_TRUE(RZPInputController::shared()->anyCharacterAlive());
+        const std::string text = log.all();
+        EXPECT_NE(text.find("Restore Camera Positon: "), std::string::npos);
+        EXPECT_EQ(text.find("[RZPSettingsController] - save"), std::string::npos) << text;
+        EXPECT_EQ(stored(), checkpoint);
+    }
+
+    // The next checkpoint reached is stored and saved.
+    testsupport::LogCapture log;
+    storeCheckpointAhead(field, 512.0f);
+    EXPECT_NE(stored(), checkpoint);
+    EXPECT_NE(log.all().find("[RZPSettingsController] - save"), std::string::npos);
 }
 
 TEST_F(RunScreensEndToEndTest, TheWarpToTheNextCheckpointGoesOnFromThere)
