@@ -114,6 +114,17 @@ protected:
         return waitFor<RZPScreenMainMenu>(1200);
     }
 
+    // The main menu, then PLAY: a run of the sample game; null when the menu or the run did not
+    // come.
+    RZPScreenGameField* startRun()
+    {
+        if (!launchToMenu())
+            return nullptr;
+        clock.stepFrames(10);
+        tap(kPlay);
+        return waitFor<RZPScreenGameField>(5);
+    }
+
     // Stores the checkpoint ahead the way the game does: the next checkpoint power-up of the level
     // is made and activated, which stores its place, section and the run's distance.
     void storeCheckpointAhead(RZPScreenGameField* field, float runDistance)
@@ -205,10 +216,7 @@ TEST_F(RunScreensEndToEndTest, ContinueFromAStoredCheckpointOnTheMenuAndOnTheGam
 
 TEST_F(RunScreensEndToEndTest, RestoringTheStoredCheckpointSavesNothing)
 {
-    ASSERT_NE(launchToMenu(), nullptr);
-    clock.stepFrames(10);
-    tap(kPlay);
-    RZPScreenGameField* field = waitFor<RZPScreenGameField>(5);
+    RZPScreenGameField* field = startRun();
     ASSERT_NE(field, nullptr);
     clock.stepFrames(30);
     storeCheckpointAhead(field, 286.0f);
@@ -291,10 +299,7 @@ TEST_F(RunScreensEndToEndTest, RestoringTheStoredCheckpointSavesNothing)
 
 TEST_F(RunScreensEndToEndTest, TheWarpToTheNextCheckpointGoesOnFromThere)
 {
-    ASSERT_NE(launchToMenu(), nullptr);
-    clock.stepFrames(10);
-    tap(kPlay);
-    RZPScreenGameField* field = waitFor<RZPScreenGameField>(5);
+    RZPScreenGameField* field = startRun();
     ASSERT_NE(field, nullptr);
     clock.stepFrames(60);
     RZModelAssetPowerup* warp = powerupOfType("kPowerupNextCheckpoint");
@@ -399,10 +404,7 @@ TEST_F(RunScreensEndToEndTest, ScreensAfterARunStandStillWithTheirWorld)
 
 TEST_F(RunScreensEndToEndTest, ARunnerKilledAsAJumpBeginsDiesOnceAndIsGoneForGood)
 {
-    ASSERT_NE(launchToMenu(), nullptr);
-    clock.stepFrames(10);
-    tap(kPlay);
-    RZPScreenGameField* field = waitFor<RZPScreenGameField>(5);
+    RZPScreenGameField* field = startRun();
     ASSERT_NE(field, nullptr);
     RZPInputController* input = RZPInputController::shared();
     // Without the interstitial that covers every third game-over overlay and its retry button.
@@ -455,10 +457,7 @@ TEST_F(RunScreensEndToEndTest, ARunnerKilledAsAJumpBeginsDiesOnceAndIsGoneForGoo
 
 TEST_F(RunScreensEndToEndTest, APausedRunLeftForTheMenuLetsGoOfItsObjects)
 {
-    ASSERT_NE(launchToMenu(), nullptr);
-    clock.stepFrames(10);
-    tap(kPlay);
-    RZPScreenGameField* field = waitFor<RZPScreenGameField>(5);
+    RZPScreenGameField* field = startRun();
     ASSERT_NE(field, nullptr);
     clock.stepFrames(240);
     ASSERT_TRUE(RZPInputController::shared()->anyCharacterAlive());
@@ -486,7 +485,6 @@ TEST_F(RunScreensEndToEndTest, APausedRunLeftForTheMenuLetsGoOfItsObjects)
     }
 }
 
-
 // How far the program got before it ended: the shell ends the director whatever the screen.
 enum class EndOfProgram { midRun, paused, onTheGameOverOverlay };
 
@@ -494,10 +492,7 @@ class ProgramEndTest : public RunScreensEndToEndTest, public testing::WithParamI
 
 TEST_P(ProgramEndTest, TheRunsWorldGoesWithItsBodies)
 {
-    ASSERT_NE(launchToMenu(), nullptr);
-    clock.stepFrames(10);
-    tap(kPlay);
-    RZPScreenGameField* field = waitFor<RZPScreenGameField>(5);
+    RZPScreenGameField* field = startRun();
     ASSERT_NE(field, nullptr);
     clock.stepFrames(120);
     ASSERT_TRUE(RZPInputController::shared()->anyCharacterAlive());
