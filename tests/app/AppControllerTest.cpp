@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <GLES2/gl2.h>
@@ -21,6 +23,8 @@
 #include "app/ads/AdSimulationSettings.h"
 #include "app/ads/simulation/AdSimulation.h"
 #include "app/ads/simulation/SimulatedMediationClient.h"
+#include "app/promo/Interstitiel.h"
+#include "app/services/LeaderboardView.h"
 #include "app/services/PlatformServices.h"
 #include "app/ui/OverlayLayer.h"
 #include "engine/audio/AudioEngine.h"
@@ -63,6 +67,8 @@
 #include "host/storage/UserDefaultsStore.h"
 #include "host/system/DeviceInfo.h"
 #include "host/system/MainThreadQueue.h"
+#include "tests/app/ui/OverlayTestSupport.h"
+#include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/MachineProbes.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/XvfbServer.h"
@@ -1295,6 +1301,291 @@ TEST_F(AppControllerTest, AnInterstitialStillLoadingWhenItsScreenGoesNeverCovers
     ASSERT_EQ(distancesAfterArrival.size(), 3u);
     EXPECT_GT(distancesAfterArrival[1], distancesAfterArrival[0]);
     EXPECT_GT(distancesAfterArrival[2], distancesAfterArrival[1]);
+}
+
+// Fingers and keys as the window would hand them to the view.
+void postTouch(ge::EAGLView& view, host::TouchPhase phase, const ge::GEPoint& pixel)
+{
+    if (auto* events = dynamic_cast<host::QueuedEventSource*>(&view.surface().getEventSource()))
+        events->post(host::HostEvent::makeTouches(phase, {{0, pixel.x, pixel.y}}));
+}
+void postEscape(ge::EAGLView& view)
+{
+    host::HostEvent down = host::HostEvent::make(host::HostEvent::Type::keyDown);
+    down.key = host::HostKey::back;
+    host::HostEvent up = host::HostEvent::make(host::HostEvent::Type::keyUp);
+    up.key = host::HostKey::back;
+    if (auto* events = dynamic_cast<host::QueuedEventSource*>(&view.surface().getEventSource())) {
+        events->post(down);
+        events->post(up);
+    }
+}
+void postQuit(ge::EAGLView& view)
+{
+    if (auto* events = dynamic_cast<host::QueuedEventSource*>(&view.surface().getEventSource()))
+        events->post(host::HostEvent::make(host::HostEvent::Type::quit));
+}
+
+// A finger that is down on PLAY when the menu's ad arrives never starts a run under the ad, in
+// whatever order its lifting and the ad's arrival come: the finger goes down while the ad loads
+// and comes up a few frames after the ad covered the menu (the order that let a run start under
+// the ad). The ad stays over the menu; no run starts while it shows; Escape closes it as its close
+// button would, and PLAY then starts a run.
+TEST_F(AppControllerTest, AFingerOnPlayWhenTheMenusAdArrivesNeverStartsARunUnderIt)
+{
+    const std::string copy = sampleWithMenuInterstitial(data.str());
+    ASSERT_FALSE(copy.empty()) << "the sample game's main menu could not be given an interstitial";
+    host::setResourceRoot(copy);
+    ge::GEFileUtils::purgeFileUtils();
+    app::AdSimulationSettings ads;
+    ads.fillRate = 1.0;
+    ads.latencySeconds = 0.5;
+    ads.seed = 7;
+    controller.setAdSimulation(ads);
+
+    enum class Stage { menu, holding, adShown, closing, playing, done } stage = Stage::menu;
+    long stageFrame = -1;
+    long pressFrame = -1;
+    long arrivalFrame = -1;
+    int framesRunUnderAnAd = 0;
+    bool runBeforeEscape = false;
+    bool adGoneAfterEscape = false;
+    bool runAfterwards = false;
+    ge::GEPoint play;
+    testsupport::LogCapture log;
+    run(kLoadingFrames + 1200, [&](ge::EAGLView& view, long framesRun) {
+        app::ads::SimulatedMediationClient& client = app::ads::SimulatedMediationClient::shared();
+        RZPScreenGameField* field = RZPScreenGameField::shared();
+        if (client.adOnScreen() && field)
+            framesRunUnderAnAd++;
+        switch (stage) {
+        case Stage::menu:
+            if (auto* menu = ge::geDynamicCast<RZPScreenMainMenu>(RZPScreen::getRunningScreen())) {
+                RZPObjectButton* button = menu->getButton("kStartButton");
+                if (button && shownOnScreen(button) && client.interstitialLoading()) {
+                    play = pixelOf(button);
+                    postTouch(view, host::TouchPhase::began, play);
+                    pressFrame = framesRun;
+                    stage = Stage::holding;
+                }
+            }
+            return;
+        case Stage::holding:
+            if (client.adOnScreen()) {
+                arrivalFrame = framesRun;
+                stage = Stage::adShown;
+            } else if (framesRun > pressFrame + 120) {
+                stage = Stage::done;
+            }
+            return;
+        case Stage::adShown:
+            if (framesRun == arrivalFrame + 3) {
+                postTouch(view, host::TouchPhase::moved, ge::GEPoint(play.x + 1, play.y));
+                postTouch(view, host::TouchPhase::ended, ge::GEPoint(play.x + 1, play.y));
+            }
+            if (framesRun == arrivalFrame + 60) {
+                runBeforeEscape = field != nullptr;
+                postEscape(view);
+                stage = Stage::closing;
+                stageFrame = framesRun;
+            }
+            return;
+        case Stage::closing:
+            if (framesRun == stageFrame + 2) {
+                adGoneAfterEscape = client.adOnScreen() == nullptr;
+                // The menu's buttons come back with the ad gone: PLAY again.
+            }
+            if (framesRun == stageFrame + 150) {
+                postTouch(view, host::TouchPhase::began, play);
+                stage = Stage::playing;
+                stageFrame = framesRun;
+            }
+            return;
+        case Stage::playing:
+            if (framesRun == stageFrame + 1)
+                postTouch(view, host::TouchPhase::ended, play);
+            if (framesRun == stageFrame + 30) {
+                runAfterwards = field != nullptr;
+                stage = Stage::done;
+                postQuit(view);
+            }
+            return;
+        case Stage::done:
+            return;
+        }
+    });
+    ASSERT_EQ(stage, Stage::done) << log.out().substr(log.out().size() > 3000 ? log.out().size() - 3000 : 0);
+    ASSERT_GT(arrivalFrame, pressFrame) << "the menu's ad never arrived while PLAY was held";
+    EXPECT_NE(log.err().find("did show with tag: default"), std::string::npos);
+    EXPECT_EQ(framesRunUnderAnAd, 0) << "a run started under the ad";
+    EXPECT_FALSE(runBeforeEscape);
+    EXPECT_TRUE(adGoneAfterEscape) << "Escape left the ad on screen";
+    EXPECT_NE(log.err().find("did Hide Ad with tag - layout: default"), std::string::npos);
+    EXPECT_TRUE(runAfterwards) << "PLAY started no run once the ad was closed";
+}
+
+// The overlays over the menu are modal. While the cross-promotion shows (its picture a portrait,
+// narrower than the view, beside a dimmed backdrop), a tap on PLAY or on the information button
+// beside the picture starts nothing; Escape closes it as its close button does. The leaderboard
+// the same: a tap beside its board closes it and presses nothing under it, Escape closes it, and
+// so does its close button, a finger's size. PLAY then starts a run.
+TEST_F(AppControllerTest, TheOverlaysOverTheMenuKeepEveryTouchFromIt)
+{
+    testsupport::LoopbackHttpServer server;
+    QUORVEL_REQUIRE_MACHINE(server.listening(), "a loopback interface to listen on");
+    testsupport::HttpReply picture;
+    picture.contentType = "image/png";
+    // 120 x 400 pixels at the promotion's scale 2: fitted into the view's height, 188 points wide.
+    picture.body = overlaytest::pngBytes(120, 400, {0, 160, 0, 255}, {255, 255, 255, 255});
+    server.route("/portrait.png", picture);
+    testsupport::HttpReply feed;
+    feed.body = "Id:portrait;Repeat:3;Link:" + server.url("/app") + ";Itunesid:;Image:" + server.url("/portrait.png") +
+                ";Appname:promoted;\n";
+    server.route(app::promo::Interstitiel::kPhoneFeedPath, feed);
+    app::RootViewController::setInterstitielEnvironmentFactory([this, &server] {
+        app::promo::InterstitielEnvironment environment;
+        environment.reachability = std::make_shared<host::FixedReachability>(host::NetworkStatus::reachableViaWiFi);
+        environment.loader = host::makeCurlUrlLoader();
+        environment.store = std::make_shared<host::UserDefaultsStore>(data.str() + "/promo.plist");
+        environment.opener = std::make_shared<host::RecordingUrlOpener>();
+        environment.serverUrl = server.url("");
+        environment.storeLinkHost = "store.example";
+        environment.resourceFolder = kGame;
+        environment.feedLimits.totalTimeoutSeconds = 5;
+        environment.pictureLimits.totalTimeoutSeconds = 5;
+        return environment;
+    });
+
+    enum class Stage { menu, promotion, promotionTapped, promotionClosing, board, boardBeside, boardEscape, boardButton, play, done };
+    Stage stage = Stage::menu;
+    long stageFrame = -1;
+    std::vector<std::string> failures;
+    ge::GEPoint play;
+    ge::GEPoint info;
+    ge::GEPoint leaderboard;
+    app::ui::OverlayRect closeFrame;
+    bool runStarted = false;
+    bool menuReached = false;
+    auto tapAt = [](ge::EAGLView& view, const ge::GEPoint& pixel) {
+        postTouch(view, host::TouchPhase::began, pixel);
+        postTouch(view, host::TouchPhase::ended, pixel);
+    };
+    auto next = [&](Stage to, long framesRun) {
+        stage = to;
+        stageFrame = framesRun;
+    };
+    run(kLoadingFrames + 2000, [&](ge::EAGLView& view, long framesRun) {
+        auto* menu = ge::geDynamicCast<RZPScreenMainMenu>(RZPScreen::getRunningScreen());
+        app::promo::Interstitiel* promotion = controller.viewController()->interstitiel();
+        std::shared_ptr<app::services::LeaderboardView> board = services->leaderboardView();
+        const bool elsewhere = RZPScreenGameField::shared() || (menu && menu->getChildByTag(RZPScreen::kInfoTag));
+        if (elsewhere && stage < Stage::play && !menuReached) {
+            menuReached = true;
+            failures.push_back("a tap reached the menu under an overlay at stage " + std::to_string(int(stage)));
+        }
+        switch (stage) {
+        case Stage::menu:
+            if (menu && promotion && promotion->generalView()) {
+                play = pixelOf(menu->getButton("kStartButton"));
+                info = pixelOf(menu->getButton("kInfoButton"));
+                leaderboard = pixelOf(menu->getButton("kGameServices"));
+                next(Stage::promotion, framesRun);
+            } else if (menu) {
+                // The feed and the picture come from the server in real time.
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            return;
+        case Stage::promotion:
+            if (framesRun == stageFrame + 40) {
+                const app::ui::OverlayRect picture = promotion->adButton()->frame();
+                if (play.x < picture.x + picture.width || info.x > picture.x)
+                    failures.push_back("PLAY or the information button lies on the picture");
+                tapAt(view, play);
+                tapAt(view, info);
+                next(Stage::promotionTapped, framesRun);
+            }
+            return;
+        case Stage::promotionTapped:
+            if (framesRun == stageFrame + 30) {
+                if (!promotion || !promotion->superview())
+                    failures.push_back("a tap beside the picture closed the promotion");
+                postEscape(view);
+                next(Stage::promotionClosing, framesRun);
+            }
+            return;
+        case Stage::promotionClosing:
+            if (framesRun == stageFrame + 45) {
+                if (promotion && promotion->superview())
+                    failures.push_back("Escape left the promotion on screen");
+                tapAt(view, leaderboard);
+                next(Stage::board, framesRun);
+            }
+            return;
+        case Stage::board:
+            if (framesRun == stageFrame + 5) {
+                if (!board) {
+                    failures.push_back("the leaderboard did not open");
+                    next(Stage::play, framesRun);
+                    return;
+                }
+                closeFrame = board->closeButton()->frame();
+                const app::ui::OverlayRect panel = board->panel()->frame();
+                // Beside the board, over the menu's ground.
+                const ge::GEPoint beside(panel.x + panel.width + 60, panel.y + panel.height + 40);
+                tapAt(view, beside);
+                next(Stage::boardBeside, framesRun);
+            }
+            return;
+        case Stage::boardBeside:
+            if (framesRun == stageFrame + 5) {
+                if (board)
+                    failures.push_back("a tap beside the board left the leaderboard open");
+                tapAt(view, leaderboard);
+            }
+            if (framesRun == stageFrame + 10) {
+                postEscape(view);
+                next(Stage::boardEscape, framesRun);
+            }
+            return;
+        case Stage::boardEscape:
+            if (framesRun == stageFrame + 5) {
+                if (board)
+                    failures.push_back("Escape left the leaderboard open");
+                tapAt(view, leaderboard);
+            }
+            if (framesRun == stageFrame + 10 && board) {
+                const app::ui::OverlayRect panel = board->panel()->frame();
+                const app::ui::OverlayRect close = board->closeButton()->frame();
+                tapAt(view, ge::GEPoint(panel.x + close.x + close.width / 2, panel.y + close.y + close.height / 2));
+                next(Stage::boardButton, framesRun);
+            }
+            return;
+        case Stage::boardButton:
+            if (framesRun == stageFrame + 5) {
+                if (board)
+                    failures.push_back("the close button left the leaderboard open");
+                tapAt(view, play);
+                next(Stage::play, framesRun);
+            }
+            return;
+        case Stage::play:
+            if (framesRun == stageFrame + 30) {
+                runStarted = RZPScreenGameField::shared() != nullptr;
+                next(Stage::done, framesRun);
+                postQuit(view);
+            }
+            return;
+        case Stage::done:
+            return;
+        }
+    });
+    ASSERT_EQ(stage, Stage::done) << "the promotion never showed over the menu";
+    for (const std::string& failure : failures)
+        ADD_FAILURE() << failure;
+    // A finger's size: 44 points.
+    EXPECT_GE(closeFrame.width, 44.0f);
+    EXPECT_GE(closeFrame.height, 44.0f);
+    EXPECT_TRUE(runStarted);
 }
 
 // The orientation answers: the root view controller's from the general settings' orientation code,
