@@ -26,6 +26,7 @@
 #include "app/promo/Interstitiel.h"
 #include "app/services/LeaderboardView.h"
 #include "app/services/PlatformServices.h"
+#include "app/ui/OverlayButton.h"
 #include "app/ui/OverlayLayer.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/MusicFacade.h"
@@ -1586,6 +1587,124 @@ TEST_F(AppControllerTest, TheOverlaysOverTheMenuKeepEveryTouchFromIt)
     EXPECT_GE(closeFrame.width, 44.0f);
     EXPECT_GE(closeFrame.height, 44.0f);
     EXPECT_TRUE(runStarted);
+}
+
+// Where no system dialog can be shown (here: no display at all), the information screen's reset
+// warning shows in the game's own overlay with the warning's texts and its Cancel and OK, and it
+// can be confirmed: OK resets the progress and saves it. The log says why the game shows it.
+TEST_F(AppControllerTest, TheResetWarningShowsInTheGamesOwnOverlayWhereNoSystemDialogCanAndOKResets)
+{
+    testsupport::ScopedEnvironment display("DISPLAY", nullptr);
+    testsupport::ScopedEnvironment wayland("WAYLAND_DISPLAY", nullptr);
+    testsupport::ScopedEnvironment driver("SDL_VIDEODRIVER", nullptr);
+    // The program's own dialogs, as main() makes its services.
+    app::services::PlatformServicesEnvironment environment;
+    environment.opener = std::make_shared<host::RecordingUrlOpener>();
+    environment.leaderboardFile = documents + "/leaderboards.plist";
+    environment.playerName = "Tester";
+    RZServices::setPlatform(nullptr);
+    services = std::make_unique<app::services::PlatformServices>(&controller, environment);
+    RZServices::setPlatform(services.get());
+
+    enum class Stage { menu, info, warning, answered, done } stage = Stage::menu;
+    long stageFrame = -1;
+    int coinsBefore = -1;
+    size_t dialogButtons = 0;
+    bool warningHeldTheScreen = false;
+    testsupport::LogCapture log;
+    // The buttons of the view in front of the overlay, in order.
+    std::function<void(app::ui::OverlayView&, std::vector<app::ui::OverlayButton*>&)> buttonsOf =
+        [&](app::ui::OverlayView& view, std::vector<app::ui::OverlayButton*>& found) {
+            if (auto* button = dynamic_cast<app::ui::OverlayButton*>(&view))
+                found.push_back(button);
+            for (const auto& child : view.subviews())
+                buttonsOf(*child, found);
+        };
+    auto frontButtons = [&] {
+        std::vector<app::ui::OverlayButton*> found;
+        app::ui::OverlayLayer* overlay = controller.viewController()->overlay();
+        if (overlay && !overlay->rootView().subviews().empty())
+            buttonsOf(*overlay->rootView().subviews().back(), found);
+        return found;
+    };
+    auto centre = [](app::ui::OverlayView& view) {
+        const app::ui::OverlayRect frame = view.frame();
+        ge::GEPoint at(frame.x + frame.width / 2, frame.y + frame.height / 2);
+        for (app::ui::OverlayView* up = view.superview(); up; up = up->superview())
+            at = ge::GEPoint(at.x + up->frame().x, at.y + up->frame().y);
+        return at;
+    };
+    run(kLoadingFrames + 600, [&](ge::EAGLView& view, long framesRun) {
+        auto* menu = ge::geDynamicCast<RZPScreenMainMenu>(RZPScreen::getRunningScreen());
+        switch (stage) {
+        case Stage::menu:
+            if (menu && menu->getButton("kInfoButton") && shownOnScreen(menu->getButton("kInfoButton"))) {
+                RZPSettingsController::shared()->setCoins(500);
+                coinsBefore = RZPSettingsController::shared()->coins();
+                const ge::GEPoint info = pixelOf(menu->getButton("kInfoButton"));
+                postTouch(view, host::TouchPhase::began, info);
+                postTouch(view, host::TouchPhase::ended, info);
+                stage = Stage::info;
+                stageFrame = framesRun;
+            }
+            return;
+        case Stage::info:
+            if (framesRun == stageFrame + 60) {
+                auto* info = ge::geDynamicCast<RZPScreen>(menu ? menu->getChildByTag(RZPScreen::kInfoTag) : nullptr);
+                RZPObjectButton* reset = info ? info->getButton("kResetButton") : nullptr;
+                if (!reset) {
+                    stage = Stage::done;
+                    return;
+                }
+                const ge::GEPoint at = pixelOf(reset);
+                postTouch(view, host::TouchPhase::began, at);
+                postTouch(view, host::TouchPhase::ended, at);
+                stage = Stage::warning;
+                stageFrame = framesRun;
+            }
+            return;
+        case Stage::warning:
+            if (framesRun == stageFrame + 5) {
+                // A tap beside the dialog changes nothing: it stays until answered.
+                postTouch(view, host::TouchPhase::began, ge::GEPoint(4, 4));
+                postTouch(view, host::TouchPhase::ended, ge::GEPoint(4, 4));
+            }
+            if (framesRun == stageFrame + 10) {
+                const std::vector<app::ui::OverlayButton*> buttons = frontButtons();
+                dialogButtons = buttons.size();
+                warningHeldTheScreen = menu && menu->getChildByTag(RZPScreen::kInfoTag);
+                if (buttons.size() == 2) {
+                    // Cancel, then OK.
+                    const ge::GEPoint at = centre(*buttons[1]);
+                    postTouch(view, host::TouchPhase::began, at);
+                    postTouch(view, host::TouchPhase::ended, at);
+                }
+                stage = Stage::answered;
+                stageFrame = framesRun;
+            }
+            return;
+        case Stage::answered:
+            if (framesRun == stageFrame + 10) {
+                stage = Stage::done;
+                postQuit(view);
+            }
+            return;
+        case Stage::done:
+            return;
+        }
+    });
+    ASSERT_EQ(stage, Stage::done);
+    EXPECT_EQ(dialogButtons, 2u) << "no dialog with Cancel and OK showed in the game's overlay\n" << log.err();
+    EXPECT_TRUE(warningHeldTheScreen);
+    RZModelGeneralSettings* settings = RZModelGeneralSettings::shared();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_NE(log.err().find("[Alert] Warning: " + settings->resetText().m_sString +
+                             " (no display: shown in the game's own dialog)"),
+              std::string::npos)
+        << log.err();
+    EXPECT_EQ(coinsBefore, 500);
+    EXPECT_EQ(RZPSettingsController::shared()->coins(), 0);
+    EXPECT_EQ(savedStore().integerForKey("RZP_Coins").value_or(-1), 0);
 }
 
 // The orientation answers: the root view controller's from the general settings' orientation code,
