@@ -159,8 +159,10 @@ void LeaderboardView::layOut()
         std::string joined;
         for (size_t c = 0; c < row.size(); c++) {
             const ui::OverlayRect frame = row[c]->frame();
-            // The last column (the scores) is right aligned.
-            const float at = row.size() > 1 && c + 1 == row.size() ? x + made.columns[c] - frame.width : x;
+            // The last column (the scores) is right aligned; a line alone is centred.
+            const float at = row.size() == 1             ? geometry.content.x + (geometry.content.width - frame.width) / 2
+                             : c + 1 == row.size() ? x + made.columns[c] - frame.width
+                                                   : x;
             row[c]->setFrame({std::floor(at), std::floor(y), frame.width, frame.height});
             if (row.size() > 1)
                 x += made.columns[c] + 2 * kLineGap * scale;

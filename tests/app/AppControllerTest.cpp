@@ -22,9 +22,12 @@
 #include "app/EngineRunLoop.h"
 #include "app/ads/AdSimulationSettings.h"
 #include "app/ads/simulation/AdSimulation.h"
+#include "app/ads/simulation/SimulatedAdViews.h"
 #include "app/ads/simulation/SimulatedMediationClient.h"
 #include "app/promo/Interstitiel.h"
+#include "app/services/AlertView.h"
 #include "app/services/LeaderboardView.h"
+#include "app/services/OverlayAlertPresenter.h"
 #include "app/services/PlatformServices.h"
 #include "app/ui/OverlayButton.h"
 #include "app/ui/OverlayLayer.h"
@@ -959,6 +962,153 @@ TEST_F(AppControllerWindowTest, ARunningGameResizedGoesOnWithItsHudInsideTheNewW
         EXPECT_TRUE(now.misplaced.empty()) << testing::PrintToString(now.misplaced);
         EXPECT_TRUE(now.outside.empty()) << testing::PrintToString(now.outside);
     }
+}
+
+// The overlays over the game are laid out again when the window is resized, as they would have
+// been made for the new shape: the full-screen ad, the leaderboard and the warning dialog each
+// cover the whole new view (not the one they were made over, stretched), keep their close
+// targets a finger's size, and keep their panels inside the window, at 3:2 halved, upright
+// 2:3 and a wide 19.5:9.
+TEST_F(AppControllerWindowTest, OverlaysAreLaidOutAgainForEachNewShapeOfTheWindow)
+{
+    struct Shape {
+        int width;
+        int height;
+    };
+    const std::vector<Shape> shapes = {{480, 320}, {320, 480}, {1386, 640}};
+    enum class Kind { ad, leaderboard, dialog };
+    const std::vector<Kind> kinds = {Kind::ad, Kind::leaderboard, Kind::dialog};
+    const char* kindNames[] = {"ad", "leaderboard", "dialog"};
+    enum class Stage { menu, showing, resizing, settled, done } stage = Stage::menu;
+    size_t kind = 0;
+    size_t shape = 0;
+    long stageFrame = -1;
+    std::vector<std::string> failures;
+    int checked = 0;
+    std::shared_ptr<app::ads::AdFullScreenView> ad;
+    // Whether the rectangle (in the overlay's points) lies inside a view of the shape.
+    auto inside = [](const app::ui::OverlayRect& r, const Shape& s) {
+        return r.x >= 0 && r.y >= 0 && r.x + r.width <= float(s.width) + 0.5f && r.y + r.height <= float(s.height) + 0.5f;
+    };
+    auto check = [&](app::ui::OverlayLayer& overlay, const Shape& s) {
+        const std::string where = std::string(kindNames[kind]) + " at " + std::to_string(s.width) + "x" + std::to_string(s.height);
+        auto fail = [&](const std::string& what) { failures.push_back(where + ": " + what); };
+        const app::ui::OverlaySize size = overlay.pointSize();
+        if (size.width != float(s.width) || size.height != float(s.height))
+            fail("the overlay is " + std::to_string(size.width) + " x " + std::to_string(size.height) + " points");
+        checked++;
+        switch (kinds[kind]) {
+        case Kind::ad: {
+            const app::ui::OverlayRect frame = ad->frame();
+            if (frame.width != size.width || frame.height != size.height)
+                fail("the ad does not cover the view");
+            const app::ui::OverlayRect close = ad->closeButton()->frame();
+            if (close.width < 44 || close.height < 44 || !inside(close, s) || close.x + close.width < float(s.width) - 60)
+                fail("the ad's close button is not a finger's size at the top right");
+            break;
+        }
+        case Kind::leaderboard: {
+            std::shared_ptr<app::services::LeaderboardView> board = services->leaderboardView();
+            if (!board) {
+                fail("no leaderboard");
+                break;
+            }
+            const app::ui::OverlayRect panel = board->panel()->frame();
+            if (!inside(panel, s))
+                fail("the board reaches outside the window");
+            const app::ui::OverlayRect close = board->closeButton()->touchArea();
+            if (close.width < 44 || close.height < 44)
+                fail("the close button is smaller than a finger");
+            break;
+        }
+        case Kind::dialog: {
+            std::shared_ptr<app::services::AlertView> dialog = services->overlayAlerts()->shownView();
+            if (!dialog) {
+                fail("no dialog");
+                break;
+            }
+            const app::ui::OverlayRect panel = dialog->panel()->frame();
+            if (!inside(panel, s))
+                fail("the dialog reaches outside the window");
+            for (size_t i = 0; i < 2; i++) {
+                const app::ui::OverlayRect button = dialog->button(i)->touchArea();
+                if (button.width < 44 || button.height < 44)
+                    fail("a button is smaller than a finger");
+            }
+            break;
+        }
+        }
+    };
+    run(kLoadingFrames + 3000, [&](ge::EAGLView& view, long framesRun) {
+        SDL_Window* window = SDL_GL_GetCurrentWindow();
+        app::ui::OverlayLayer* overlay = controller.viewController()->overlay();
+        if (!window || !overlay || stage == Stage::done)
+            return;
+        switch (stage) {
+        case Stage::menu:
+            if (ge::geDynamicCast<RZPScreenMainMenu>(RZPScreen::getRunningScreen()))
+                stage = Stage::showing;
+            return;
+        case Stage::showing: {
+            const app::ui::OverlaySize size = overlay->pointSize();
+            switch (kinds[kind]) {
+            case Kind::ad:
+                ad = app::ads::AdFullScreenView::create({0, 0, size.width, size.height}, "SIMULATED AD", -1.0, {});
+                overlay->addSubview(ad);
+                break;
+            case Kind::leaderboard:
+                services->showLeaderboard("meadowdash.distance");
+                break;
+            case Kind::dialog:
+                services->overlayAlerts()->show({"Warning", "Reset every coin? This cannot be undone.", {"Cancel", "OK"}, 0},
+                                                [](int) {});
+                break;
+            }
+            shape = 0;
+            SDL_SetWindowSize(window, shapes[shape].width, shapes[shape].height);
+            stage = Stage::resizing;
+            stageFrame = framesRun;
+            return;
+        }
+        case Stage::resizing:
+            if (view.surfaceSize().width != shapes[shape].width || view.surfaceSize().height != shapes[shape].height) {
+                if (framesRun > stageFrame + 300) {
+                    failures.push_back("the window never took " + std::to_string(shapes[shape].width) + "x" +
+                                       std::to_string(shapes[shape].height));
+                    stage = Stage::done;
+                    pushQuit();
+                }
+                return;
+            }
+            stage = Stage::settled;
+            stageFrame = framesRun;
+            return;
+        case Stage::settled:
+            if (framesRun < stageFrame + 3)
+                return;
+            check(*overlay, shapes[shape]);
+            if (++shape < shapes.size()) {
+                SDL_SetWindowSize(window, shapes[shape].width, shapes[shape].height);
+                stage = Stage::resizing;
+                stageFrame = framesRun;
+                return;
+            }
+            overlay->dismissTopModal();
+            if (++kind < kinds.size()) {
+                stage = Stage::showing;
+                return;
+            }
+            stage = Stage::done;
+            pushQuit();
+            return;
+        case Stage::done:
+            return;
+        }
+    });
+    EXPECT_EQ(stage, Stage::done);
+    EXPECT_EQ(checked, int(kinds.size() * shapes.size()));
+    for (const std::string& failure : failures)
+        ADD_FAILURE() << failure;
 }
 
 // The full-screen setting of the saved progress makes the window cover the X screen from the
