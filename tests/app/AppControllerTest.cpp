@@ -67,10 +67,10 @@
 #include "host/services/AlertPresenter.h"
 #include "host/services/UrlOpener.h"
 #include "host/storage/Folders.h"
-#include "host/storage/PropertyList.h"
 #include "host/storage/UserDefaultsStore.h"
 #include "host/system/DeviceInfo.h"
 #include "host/system/MainThreadQueue.h"
+#include "tests/app/SampleGameCopy.h"
 #include "tests/app/ui/OverlayTestSupport.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/MachineProbes.h"
@@ -1262,31 +1262,7 @@ TEST_F(AppControllerWindowTest, TheWindowIsTitledWithTheGamesNameAndShowsItsIcon
 // interstitial at every showing. Returns the copy's folder.
 std::string sampleWithMenuInterstitial(const std::string& folder)
 {
-    const std::string copy = folder + "/game";
-    std::filesystem::copy(kGame, copy, std::filesystem::copy_options::recursive);
-    const std::string screens = copy + "/data/RZModelScreen.0.attributes.xml";
-    std::unique_ptr<host::PlistNode> root = host::readPropertyListTreeFile(screens);
-    int changed = 0;
-    std::function<void(host::PlistNode&)> visit = [&](host::PlistNode& node) {
-        for (host::PlistNode& item : node.items)
-            visit(item);
-        const host::PlistNode* key = node.find("key");
-        const bool menu = node.isDictionary() && key && key->text == "RZPScreenMainMenu";
-        for (host::PlistEntry& entry : node.entries) {
-            visit(entry.value);
-            if (!menu || entry.key != "Ad Interstitial")
-                continue;
-            for (host::PlistEntry& field : entry.value.entries) {
-                if (field.key == "selectedStringValue") {
-                    field.value.text = "kHeyzap";
-                    changed++;
-                }
-            }
-        }
-    };
-    if (root)
-        visit(*root);
-    return changed == 1 && host::writePropertyListFile(screens, *root) ? copy : std::string();
+    return apptest::sampleWithMenuInterstitial(kGame, folder);
 }
 
 // The loaded screen model with the key, or null.
