@@ -79,6 +79,9 @@ public:
 
     Painting(int width, int height) : m_width(width), m_height(height), m_pixels(size_t(width) * size_t(height) * 4, 0.0f) {}
 
+    float width() const { return float(m_width); }
+    float height() const { return float(m_height); }
+
     // Paints inside the shape (distance < 0) in a colour that runs from top at y0 to bottom at y1.
     void fill(const Distance& shape, const OverlayColor& top, const OverlayColor& bottom, float y0, float y1,
               float alpha = 1.0f)
@@ -138,10 +141,18 @@ private:
     std::vector<float> m_pixels;
 };
 
-// Whole pixels of a size in points; 0 when the size is empty or absurd.
-int pixels(float points)
+// The picture that draw paints on a painting of a size in points, a pixel a point; null when the
+// size is empty or absurd.
+std::shared_ptr<OverlayImage> paint(const OverlaySize& size, const std::function<void(Painting&)>& draw)
 {
-    return points >= 1.0f && points <= 4096.0f ? int(std::lround(points)) : 0;
+    auto pixels = [](float points) { return points >= 1.0f && points <= 4096.0f ? int(std::lround(points)) : 0; };
+    const int width = pixels(size.width);
+    const int height = pixels(size.height);
+    if (!width || !height)
+        return nullptr;
+    Painting painting(width, height);
+    draw(painting);
+    return painting.image();
 }
 
 Painting::Distance box(const OverlayRect& rect, float radius)
@@ -172,80 +183,65 @@ float gameScale(const OverlaySize& overlaySize)
 
 std::shared_ptr<OverlayImage> panelPicture(const OverlaySize& size, float scale)
 {
-    const int width = pixels(size.width);
-    const int height = pixels(size.height);
-    if (!width || !height)
-        return nullptr;
-    const float outline = std::max(2.0f, 4.0f * scale);
-    const float drop = std::max(2.0f, 6.0f * scale);
-    const float radius = std::min(28.0f * scale, std::min(size.width, size.height) / 3);
-    const OverlayRect board{outline, outline, float(width) - 2 * outline, float(height) - 2 * outline - drop};
-    Painting painting(width, height);
-    painting.fill(box(moved(inset(board, -outline), 0, drop), radius + outline), kInk, 0.35f);
-    outlined(painting, board, radius, outline, kBoardTop, kBoardBottom);
-    painting.stroke(box(board, radius), -10.0f * scale - outline, std::max(1.0f, 3.0f * scale), kWhite, 0.25f);
-    return painting.image();
+    return paint(size, [&](Painting& painting) {
+        const float outline = std::max(2.0f, 4.0f * scale);
+        const float drop = std::max(2.0f, 6.0f * scale);
+        const float radius = std::min(28.0f * scale, std::min(size.width, size.height) / 3);
+        const OverlayRect board{outline, outline, painting.width() - 2 * outline, painting.height() - 2 * outline - drop};
+        painting.fill(box(moved(inset(board, -outline), 0, drop), radius + outline), kInk, 0.35f);
+        outlined(painting, board, radius, outline, kBoardTop, kBoardBottom);
+        painting.stroke(box(board, radius), -10.0f * scale - outline, std::max(1.0f, 3.0f * scale), kWhite, 0.25f);
+    });
 }
 
 std::shared_ptr<OverlayImage> ribbonPicture(const OverlaySize& size, float scale)
 {
-    const int width = pixels(size.width);
-    const int height = pixels(size.height);
-    if (!width || !height)
-        return nullptr;
-    const float outline = std::max(2.0f, 4.0f * scale);
-    const OverlayRect ribbon{outline / 2, outline / 2, float(width) - outline, float(height) - outline};
-    Painting painting(width, height);
-    outlined(painting, ribbon, std::min(20.0f * scale, ribbon.height / 2), outline, kRibbonTop, kRibbonBottom);
-    return painting.image();
+    return paint(size, [&](Painting& painting) {
+        const float outline = std::max(2.0f, 4.0f * scale);
+        const OverlayRect ribbon{outline / 2, outline / 2, painting.width() - outline, painting.height() - outline};
+        outlined(painting, ribbon, std::min(20.0f * scale, ribbon.height / 2), outline, kRibbonTop, kRibbonBottom);
+    });
 }
 
 std::shared_ptr<OverlayImage> pillPicture(const OverlaySize& size, const OverlayColor& colour)
 {
-    const int width = pixels(size.width);
-    const int height = pixels(size.height);
-    if (!width || !height)
-        return nullptr;
-    const float h = float(height);
-    const float outline = std::max(2.0f, h * 0.05f);
-    const float lip = h * 0.08f;
-    const OverlayRect pill{outline / 2, outline / 2, float(width) - outline, h - lip - outline};
-    Painting painting(width, height);
-    painting.fill(box(moved(pill, 0, lip), pill.height / 2), kInk);
-    outlined(painting, pill, pill.height / 2, outline, shade(colour, 1.3f), shade(colour, 0.8f));
-    const OverlayRect shine{pill.x + pill.height * 0.45f, pill.y + pill.height * 0.16f, pill.width - pill.height * 0.9f,
-                            pill.height * 0.26f};
-    painting.fill(box(shine, shine.height / 2), kWhite, 0.3f);
-    return painting.image();
+    return paint(size, [&](Painting& painting) {
+        const float h = painting.height();
+        const float outline = std::max(2.0f, h * 0.05f);
+        const float lip = h * 0.08f;
+        const OverlayRect pill{outline / 2, outline / 2, painting.width() - outline, h - lip - outline};
+        painting.fill(box(moved(pill, 0, lip), pill.height / 2), kInk);
+        outlined(painting, pill, pill.height / 2, outline, shade(colour, 1.3f), shade(colour, 0.8f));
+        const OverlayRect shine{pill.x + pill.height * 0.45f, pill.y + pill.height * 0.16f, pill.width - pill.height * 0.9f,
+                                pill.height * 0.26f};
+        painting.fill(box(shine, shine.height / 2), kWhite, 0.3f);
+    });
 }
 
 std::shared_ptr<OverlayImage> roundClosePicture(float side, const OverlayColor& colour)
 {
-    const int extent = pixels(side);
-    if (!extent)
-        return nullptr;
-    const float s = float(extent);
-    const float outline = std::max(2.0f, s * 0.045f);
-    const float radius = s * 0.46f - outline;
-    const OverlayPoint centre{s / 2, s / 2 - s * 0.02f};
-    const OverlayRect disc{centre.x - radius, centre.y - radius, 2 * radius, 2 * radius};
-    Painting painting(extent, extent);
-    painting.fill(box(moved(inset(disc, -outline), 0, s * 0.035f), radius + outline), kInk);
-    outlined(painting, inset(disc, -outline), radius + outline, outline, shade(colour, 1.3f), shade(colour, 0.8f));
-    painting.stroke(box(disc, radius), -radius * 0.14f, outline * 0.6f, kWhite, 0.35f);
-    // The cross: white strokes on ink ones a little wider.
-    const float arm = radius * 0.8f * 0.38f;
-    const OverlayPoint a{centre.x - arm, centre.y - arm};
-    const OverlayPoint b{centre.x + arm, centre.y + arm};
-    const OverlayPoint c{centre.x + arm, centre.y - arm};
-    const OverlayPoint d{centre.x - arm, centre.y + arm};
-    const float stroke = radius * 0.28f;
-    for (const auto& [width, ink] : {std::pair{stroke + outline * 1.8f, true}, std::pair{stroke, false}}) {
-        const float w = width;
-        painting.fill([=](float x, float y) { return std::min(capsuleDistance(x, y, a, b, w), capsuleDistance(x, y, c, d, w)); },
-                      ink ? kInk : kWhite);
-    }
-    return painting.image();
+    return paint({side, side}, [&](Painting& painting) {
+        const float s = painting.width();
+        const float outline = std::max(2.0f, s * 0.045f);
+        const float radius = s * 0.46f - outline;
+        const OverlayPoint centre{s / 2, s / 2 - s * 0.02f};
+        const OverlayRect disc{centre.x - radius, centre.y - radius, 2 * radius, 2 * radius};
+        painting.fill(box(moved(inset(disc, -outline), 0, s * 0.035f), radius + outline), kInk);
+        outlined(painting, inset(disc, -outline), radius + outline, outline, shade(colour, 1.3f), shade(colour, 0.8f));
+        painting.stroke(box(disc, radius), -radius * 0.14f, outline * 0.6f, kWhite, 0.35f);
+        // The cross: white strokes on ink ones a little wider.
+        const float arm = radius * 0.8f * 0.38f;
+        const OverlayPoint a{centre.x - arm, centre.y - arm};
+        const OverlayPoint b{centre.x + arm, centre.y + arm};
+        const OverlayPoint c{centre.x + arm, centre.y - arm};
+        const OverlayPoint d{centre.x - arm, centre.y + arm};
+        const float stroke = radius * 0.28f;
+        for (const auto& [width, ink] : {std::pair{stroke + outline * 1.8f, true}, std::pair{stroke, false}}) {
+            const float w = width;
+            painting.fill([=](float x, float y) { return std::min(capsuleDistance(x, y, a, b, w), capsuleDistance(x, y, c, d, w)); },
+                          ink ? kInk : kWhite);
+        }
+    });
 }
 
 std::shared_ptr<OverlayTextView> panelText(const std::string& text, const std::shared_ptr<const OverlayFont>& font,

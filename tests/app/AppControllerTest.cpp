@@ -167,6 +167,24 @@ protected:
         return app::applicationMain(options, controller);
     }
 
+    // The launch will play a copy of the sample game whose main menu asks the mediation client for an
+    // ad at every showing, the ads simulated as the program simulates them (every load filled
+    // after half a second). False when the copy could not be made.
+    bool playSampleWithMenuAd()
+    {
+        const std::string copy = apptest::sampleWithMenuInterstitial(kGame, data.str());
+        if (copy.empty())
+            return false;
+        host::setResourceRoot(copy);
+        ge::GEFileUtils::purgeFileUtils();
+        app::AdSimulationSettings ads;
+        ads.fillRate = 1.0;
+        ads.latencySeconds = 0.5;
+        ads.seed = 7;
+        controller.setAdSimulation(ads);
+        return true;
+    }
+
     // What the settings store file holds now.
     host::UserDefaultsStore savedStore() const { return host::UserDefaultsStore(documents + "/UserDefaults.plist"); }
 
@@ -1070,20 +1088,20 @@ TEST_F(AppControllerWindowTest, OverlaysAreLaidOutAgainForEachNewShapeOfTheWindo
             stageFrame = framesRun;
             return;
         }
-        case Stage::resizing:
-            if (view.surfaceSize().width != shapes[shape].width || view.surfaceSize().height != shapes[shape].height) {
-                if (framesRun > stageFrame + 300) {
+        case Stage::resizing: {
+            const bool taken =
+                view.surfaceSize().width == shapes[shape].width && view.surfaceSize().height == shapes[shape].height;
+            if (taken || framesRun > stageFrame + 300) {
+                if (!taken)
                     failures.push_back("the window never took " + std::to_string(shapes[shape].width) + "x" +
                                        std::to_string(shapes[shape].height));
-                    stage = Stage::done;
-                    pushQuit();
-                }
-                return;
+                stage = Stage::settled;
+                stageFrame = framesRun;
             }
-            stage = Stage::settled;
-            stageFrame = framesRun;
             return;
+        }
         case Stage::settled:
+            // A few frames drawn at the new size.
             if (framesRun < stageFrame + 3)
                 return;
             check(*overlay, shapes[shape]);
@@ -1258,13 +1276,6 @@ TEST_F(AppControllerWindowTest, TheWindowIsTitledWithTheGamesNameAndShowsItsIcon
     EXPECT_EQ(middle >> 24, 255u) << properties;
 }
 
-// The sample game copied into folder with its main menu asking the mediation client for an
-// interstitial at every showing. Returns the copy's folder.
-std::string sampleWithMenuInterstitial(const std::string& folder)
-{
-    return apptest::sampleWithMenuInterstitial(kGame, folder);
-}
-
 // The loaded screen model with the key, or null.
 RZModelScreen* screenModel(const std::string& key)
 {
@@ -1295,15 +1306,7 @@ bool shownOnScreen(ge::GENode* node)
 // keep advancing until well past the moment the ads arrived.
 TEST_F(AppControllerTest, AnInterstitialStillLoadingWhenItsScreenGoesNeverCoversTheRun)
 {
-    const std::string copy = sampleWithMenuInterstitial(data.str());
-    ASSERT_FALSE(copy.empty()) << "the sample game's main menu could not be given an interstitial";
-    host::setResourceRoot(copy);
-    ge::GEFileUtils::purgeFileUtils();
-    app::AdSimulationSettings ads;
-    ads.fillRate = 1.0;
-    ads.latencySeconds = 0.5;
-    ads.seed = 7;
-    controller.setAdSimulation(ads);
+    ASSERT_TRUE(playSampleWithMenuAd()) << "the sample game's main menu could not be given an interstitial";
 
     enum class Stage { menu, run, gameOver, rerun, done } stage = Stage::menu;
     long stageFrame = -1;
@@ -1370,6 +1373,7 @@ TEST_F(AppControllerTest, AnInterstitialStillLoadingWhenItsScreenGoesNeverCovers
             // The menu's ad has arrived (and was refused): the next loads take two seconds.
             if (arrivalFrames.size() == 1 && !client.interstitialLoading() &&
                 app::ads::AdSimulation::shared().settings().latencySeconds < 2.0) {
+                app::AdSimulationSettings ads = app::ads::AdSimulation::shared().settings();
                 ads.latencySeconds = 2.0;
                 app::ads::AdSimulation::shared().configure(ads);
             }
@@ -1460,15 +1464,7 @@ void postQuit(ge::EAGLView& view)
 // button would, and PLAY then starts a run.
 TEST_F(AppControllerTest, AFingerOnPlayWhenTheMenusAdArrivesNeverStartsARunUnderIt)
 {
-    const std::string copy = sampleWithMenuInterstitial(data.str());
-    ASSERT_FALSE(copy.empty()) << "the sample game's main menu could not be given an interstitial";
-    host::setResourceRoot(copy);
-    ge::GEFileUtils::purgeFileUtils();
-    app::AdSimulationSettings ads;
-    ads.fillRate = 1.0;
-    ads.latencySeconds = 0.5;
-    ads.seed = 7;
-    controller.setAdSimulation(ads);
+    ASSERT_TRUE(playSampleWithMenuAd()) << "the sample game's main menu could not be given an interstitial";
 
     enum class Stage { menu, holding, adShown, closing, playing, done } stage = Stage::menu;
     long stageFrame = -1;
