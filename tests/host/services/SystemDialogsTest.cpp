@@ -23,6 +23,7 @@ TEST(SystemDialogsTest, AProgramIsOnThePathWhenAFolderOfItHoldsItExecutable)
     chmod(folder.write("other/notexecutable", "text").c_str(), 0644);
     folder.write("other/folder/placeholder", "");
     const std::string path = other + "::" + bin;
+    const std::string top = folder.str();
     const struct {
         const char* name;
         const char* searchPath;
@@ -32,7 +33,7 @@ TEST(SystemDialogsTest, AProgramIsOnThePathWhenAFolderOfItHoldsItExecutable)
         {"zenity", other.c_str(), false},
         {"notexecutable", path.c_str(), false},
         {"folder", path.c_str(), false},
-        {"bin/zenity", folder.str().c_str(), false},
+        {"bin/zenity", top.c_str(), false},
         {"zenity", "", false},
         {"zenity", nullptr, false},
         {"", path.c_str(), false},
