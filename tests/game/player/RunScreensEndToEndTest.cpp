@@ -21,6 +21,7 @@
 #include "engine/nodes/GEDirector.h"
 #include "game/model/RZModelController.h"
 #include "game/model/actors/RZModelAssetPowerup.h"
+#include "game/model/objects/RZModelObject.h"
 #include "game/model/settings/RZModelGeneralSettings.h"
 #include "game/player/RZPAppDelegate.h"
 #include "game/player/RZPGameFieldCamera.h"
@@ -28,6 +29,7 @@
 #include "game/player/RZPSettingsController.h"
 #include "game/player/objects/RZPObjectAssetCharacter.h"
 #include "game/player/objects/effects/RZPObjectBackgroundLayer.h"
+#include "game/player/objects/interface/RZPObjectButton.h"
 #include "game/player/screens/RZPScreenEndScene.h"
 #include "game/player/screens/RZPScreenGameField.h"
 #include "game/player/screens/RZPScreenGameOver.h"
@@ -453,6 +455,42 @@ TEST_F(RunScreensEndToEndTest, ARunnerKilledAsAJumpBeginsDiesOnceAndIsGoneForGoo
         frame();
         ASSERT_FALSE(field->isGameOver());
     }
+}
+
+// A touch belongs to the screen that was on top when it began: a finger still down on the jump
+// button when the end of the game brings the end scene never presses that scene's buttons, not
+// even the rewind button where the jump button was, however it moves and wherever it is lifted.
+// The next finger does.
+TEST_F(RunScreensEndToEndTest, AFingerDownWhenTheEndSceneAppearsPressesNothingOfIt)
+{
+    launchToMenu();
+    tap(kPlay);
+    RZPScreenGameField* field = waitFor<RZPScreenGameField>(5);
+    ASSERT_NE(field, nullptr);
+    clock.stepFrames(240);
+    screentest::touchDown(kJump);
+    frame();
+    RZModelAssetPowerup* finish = powerupOfType("kPowerupEndGame");
+    ASSERT_NE(finish, nullptr);
+    field->activatePowerup(finish, true);
+    RZPScreenEndScene* end = waitFor<RZPScreenEndScene>(5);
+    ASSERT_NE(end, nullptr);
+    RZPObjectButton* rewind = nullptr;
+    for (const auto& [model, node] : end->nodeMap())
+        if (auto* button = geDynamicCast<RZPObjectButton>(node); button && model->name().m_sString == "Rewind button")
+            rewind = button;
+    ASSERT_NE(rewind, nullptr) << "the sample's end scene has no rewind button";
+    const GEPoint onRewind = screentest::centreOf(rewind);
+    frame();
+    screentest::touchMove(onRewind);
+    frame();
+    screentest::touchUp(onRewind);
+    clock.stepFrames(10);
+    EXPECT_EQ(inCharge<RZPScreenEndScene>(), end) << "the finger that was down before the end scene pressed it";
+    EXPECT_EQ(RZPScreenGameField::shared(), nullptr);
+
+    tap(onRewind);
+    EXPECT_NE(waitFor<RZPScreenGameField>(10), nullptr) << "a new finger on the rewind button started no run";
 }
 
 TEST_F(RunScreensEndToEndTest, APausedRunLeftForTheMenuLetsGoOfItsObjects)
