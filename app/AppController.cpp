@@ -114,11 +114,17 @@ bool AppController::applicationDidFinishLaunching(RunLoop& application)
         m_window->setRootViewController(m_viewController.get());
     m_window->makeKeyAndVisible(application);
     application.setStatusBarHidden(true);
-    // The full-screen setting of the saved progress holds from the start.
-    if (RZPSettingsController::shared()->isFullscreen())
-        application.setFullscreen(true);
     if (!haveView)
         return true;
+    // The full-screen setting of the saved progress holds from the start, where the window system
+    // carries it out; where it does not (no window manager), the game starts in a window and the
+    // setting is saved as put back (the end of loading reads the progress again).
+    RZPSettingsController* progress = RZPSettingsController::shared();
+    if (progress->isFullscreen() && !application.isHeadless() && !application.setFullscreen(true)) {
+        host::platformLog("[AppController] the saved full-screen setting did not take here: the game starts in a window");
+        progress->setFullscreen(false);
+        progress->save();
+    }
 
     // 7. The GL driver's identity.
     host::consoleLog("GL_VENDOR:     %s\n", driverText(kGLVendor));
