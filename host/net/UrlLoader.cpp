@@ -150,6 +150,26 @@ std::shared_ptr<UrlLoader>& standardLoader()
 
 } // namespace
 
+std::string urlHost(std::string_view url)
+{
+    if (!isHttpUrl(url))
+        return {};
+    CURLU* parsed = curl_url();
+    if (!parsed)
+        return {};
+    std::string host;
+    char* part = nullptr;
+    if (curl_url_set(parsed, CURLUPART_URL, std::string(url).c_str(), 0) == CURLUE_OK &&
+        curl_url_get(parsed, CURLUPART_HOST, &part, 0) == CURLUE_OK && part) {
+        host = part;
+        if (host.size() >= 2 && host.front() == '[' && host.back() == ']')
+            host = host.substr(1, host.size() - 2);
+    }
+    curl_free(part);
+    curl_url_cleanup(parsed);
+    return host;
+}
+
 bool isHttpUrl(std::string_view url, size_t maxLength)
 {
     if (url.size() > maxLength)

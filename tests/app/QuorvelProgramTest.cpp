@@ -23,6 +23,7 @@
 #include "host/storage/UserDefaultsStore.h"
 #include "tests/app/ui/OverlayTestSupport.h"
 #include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/LoopbackOnlyNetwork.h"
 #include "tests/support/MachineProbes.h"
 #include "tests/support/TestSupport.h"
 
@@ -202,6 +203,47 @@ TEST_F(QuorvelProgramTest, TheCrossPromotionAsksTheServerItIsPointedAtAndNoneWit
     const std::string log = output("none") + errors("none");
     EXPECT_EQ(occurrences(log, "[Interstitiel] no cross-promotion server is set (QUORVEL_PROMO_SERVER)"), 1u);
     EXPECT_EQ(log.find("[UrlLoader]"), std::string::npos);
+}
+
+// On a machine whose only network is the loopback (the program in a network namespace of its own,
+// where no interface but the loopback is up), the promotion is still asked of a server on
+// 127.0.0.1, as the README runs one: the feed and the picture are fetched and the promotion is
+// counted. A server elsewhere is not asked, and the log says so once.
+TEST_F(QuorvelProgramTest, WithOnlyTheLoopbackTheCrossPromotionStillAsksALocalServer)
+{
+    QUORVEL_REQUIRE_MACHINE(testsupport::machineMakesLoopbackOnlyNetworks(), "network namespaces of its own (root)");
+    const bool ran = testsupport::runInLoopbackOnlyNetwork([&] {
+        testsupport::LoopbackHttpServer server;
+        ASSERT_TRUE(server.listening());
+        testsupport::HttpReply feed;
+        feed.body = "Id:meadow;Repeat:2;Link:" + server.url("/page") + ";Itunesid:;Image:" + server.url("/pic.png") +
+                    ";Appname:notinstalled;\n";
+        server.route("/iphone/pushnotification/interstitiel/interstitiel.xml", feed);
+        testsupport::HttpReply picture;
+        picture.contentType = "image/png";
+        picture.body = overlaytest::pngBytes(800, 400, {255, 0, 255, 255}, {255, 0, 255, 255});
+        server.route("/pic.png", picture);
+
+        ASSERT_EQ(runProgram("local", "--frames 900", "QUORVEL_PROMO_SERVER='" + server.url("") + "'"), 0)
+            << errors("local");
+        const std::vector<std::string> requests = server.requests();
+        ASSERT_EQ(requests.size(), 2u) << output("local") << errors("local");
+        EXPECT_EQ(requests[1], "/pic.png");
+        host::UserDefaultsStore store(dataDir() + "/UserDefaults.plist");
+        std::optional<host::UserDefaultsDictionary> record = store.dictionaryForKey("ad_meadow");
+        ASSERT_TRUE(record);
+        EXPECT_EQ((*record)["Display"], "1");
+
+        const std::string away = "http://203.0.113.9:8080";
+        ASSERT_EQ(runProgram("away", "--frames 700", "QUORVEL_PROMO_SERVER='" + away + "'"), 0) << errors("away");
+        const std::string log = output("away") + errors("away");
+        EXPECT_EQ(occurrences(log, "[Interstitiel] no network is reachable: the cross-promotion server " + away +
+                                       " is not asked"),
+                  1u)
+            << log;
+        EXPECT_EQ(log.find("[UrlLoader]"), std::string::npos);
+    });
+    EXPECT_TRUE(ran);
 }
 
 // Keeps a folder from gaining, losing or replacing files until destroyed: its modes for an ordinary

@@ -59,6 +59,29 @@ TEST(UrlLoaderUrls, OnlyAbsoluteHttpAndHttpsWithAHost)
     EXPECT_TRUE(host::isHttpUrl(longUrl.substr(0, host::kMaxUrlLength)));
 }
 
+// The host part, as the loader reads the URL: ports, paths, credentials and an IPv6 address's
+// brackets are not part of it.
+TEST(UrlLoaderUrls, TheHostOfAUrl)
+{
+    struct Case {
+        const char* url;
+        const char* host;
+    } cases[] = {
+        {"http://127.0.0.1:8080", "127.0.0.1"},
+        {"HTTPS://promo.example/feed.xml?x=1", "promo.example"},
+        {"http://user:secret@10.1.2.3:81/a", "10.1.2.3"},
+        {"http://[::1]:8080/x", "::1"},
+        {"http://[fe80::1%25eth0]/", "fe80::1"},
+        {"ftp://127.0.0.1/x", ""},
+        {"127.0.0.1:8080", ""},
+        {"http://", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        EXPECT_EQ(host::urlHost(c.url), c.host);
+    }
+}
+
 TEST_F(UrlLoaderTest, RepliesAndFailures)
 {
     HttpReply good;
