@@ -246,6 +246,43 @@ TEST_F(QuorvelProgramTest, WithOnlyTheLoopbackTheCrossPromotionStillAsksALocalSe
     EXPECT_TRUE(ran);
 }
 
+// A program the game starts (the desktop's URL opener: here a stand-in of that name, found first on
+// the PATH, that lists the descriptors it was started with) gets standard input, output and error
+// and nothing else: not the sound file the menu's music is streamed from, not the sockets of the
+// promotion's downloads, not a descriptor the game itself inherited (9, which the shell that
+// started it left open). The run: the promotion of a feed server on 127.0.0.1 shows over the
+// main menu, and a tap on its picture opens its link.
+TEST_F(QuorvelProgramTest, AProgramTheGameStartsGetsOnlyStandardInputOutputAndError)
+{
+    testsupport::LoopbackHttpServer server;
+    QUORVEL_REQUIRE_MACHINE(server.listening(), "a loopback interface to listen on");
+    testsupport::HttpReply feed;
+    feed.body = "Id:meadow;Repeat:2;Link:" + server.url("/page") + ";Itunesid:;Image:" + server.url("/pic.png") +
+                ";Appname:notinstalled;\n";
+    server.route("/iphone/pushnotification/interstitiel/interstitiel.xml", feed);
+    testsupport::HttpReply picture;
+    picture.contentType = "image/png";
+    picture.body = overlaytest::pngBytes(800, 400, {255, 0, 255, 255}, {255, 0, 255, 255});
+    server.route("/pic.png", picture);
+    const std::string tools = folder.str() + "/tools";
+    std::filesystem::create_directories(tools);
+    std::filesystem::create_symlink(QUORVEL_DESCRIPTOR_LISTER, tools + "/xdg-open");
+    const std::string listing = folder.str() + "/descriptors";
+
+    // The opener only asks whether a display is named: the run itself is headless.
+    ASSERT_EQ(runProgram("opening", "--frames 1000 --tap 480,320@900 9>'" + folder.str() + "/inherited'",
+                         "PATH='" + tools + "':\"$PATH\" DISPLAY=:quorvel-test QUORVEL_DESCRIPTOR_LISTING='" + listing +
+                             "' QUORVEL_PROMO_SERVER='" + server.url("") + "'"),
+              0)
+        << errors("opening");
+    std::string text;
+    for (int i = 0; i < 1000 && (text = testsupport::readFile(listing)).empty(); i++)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_NE(text.find("url " + server.url("/page") + "\n"), std::string::npos)
+        << "the link was not opened: " << text << output("opening") << errors("opening");
+    EXPECT_EQ(testsupport::listedDescriptors(text), (std::vector<int>{0, 1, 2})) << text;
+}
+
 // Keeps a folder from gaining, losing or replacing files until destroyed: its modes for an ordinary
 // user, the immutable attribute for root (whom modes do not stop).
 class ReadOnlyFolder {

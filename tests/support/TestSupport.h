@@ -28,6 +28,16 @@ private:
 
 std::string readFile(const std::string& path);
 
+// The descriptors this process has open now, in increasing order (read from /proc/self/fd).
+std::vector<int> openDescriptors();
+// Those of after that are not in before: what was opened in between.
+std::vector<int> descriptorsOpenedSince(const std::vector<int>& before, const std::vector<int>& after);
+// Whether the descriptor is closed when the process starts another program (FD_CLOEXEC).
+bool isCloseOnExec(int fd);
+// The descriptor numbers of a listing of the descriptor lister ("<number> <target>" lines; see
+// tests/support/DescriptorLister.cpp).
+std::vector<int> listedDescriptors(const std::string& listing);
+
 // Sets or clears the file system's immutable attribute of a file or folder (what keeps root, whom
 // modes do not stop, from changing it); false where the file system refuses.
 bool setImmutable(const std::string& path, bool on);

@@ -1,10 +1,19 @@
 #include "host/net/UrlLoader.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include "host/system/MainThreadQueue.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/MachineProbes.h"
+#include "tests/support/TestSupport.h"
 
 using host::UrlRequestLimits;
 using host::UrlResult;
@@ -222,6 +231,37 @@ TEST_F(UrlLoaderTest, TimeoutsEndAStalledReply)
         EXPECT_TRUE(result.body.empty());
         EXPECT_FALSE(result.error.empty());
     }
+}
+
+// The connection to the server is close-on-exec while the reply is awaited: a program started
+// meanwhile (the URL opener) does not inherit it.
+TEST_F(UrlLoaderTest, TheConnectionIsCloseOnExec)
+{
+    HttpReply slow;
+    slow.delayMilliseconds = 60000;
+    server.route("/slow", slow);
+    std::atomic<bool> cancelled{false};
+    std::thread loading([&] { loader->load(server.url("/slow"), limits, &cancelled); });
+    // The descriptor whose peer is the server's port, once the server has the request.
+    int connection = -1;
+    for (int i = 0; i < 500 && connection < 0; i++) {
+        if (server.requestCount() > 0) {
+            for (int fd : testsupport::openDescriptors()) {
+                sockaddr_in peer{};
+                socklen_t length = sizeof peer;
+                if (::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) == 0 && peer.sin_family == AF_INET &&
+                    ntohs(peer.sin_port) == server.port())
+                    connection = fd;
+            }
+        }
+        if (connection < 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    const bool closeOnExec = connection >= 0 && testsupport::isCloseOnExec(connection);
+    cancelled.store(true);
+    loading.join();
+    ASSERT_GE(connection, 0) << "no connection to the server was seen";
+    EXPECT_TRUE(closeOnExec);
 }
 
 TEST_F(UrlLoaderTest, NonHttpUrlsAreRefusedWithoutAnyRequest)
