@@ -26,6 +26,7 @@
 #include "tests/support/LoopbackOnlyNetwork.h"
 #include "tests/support/MachineProbes.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/XvfbServer.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ protected:
     {
         // OpenAL Soft's informational log (on standard error) says when it opens and frees a device.
         const std::string command = (workingFolder.empty() ? std::string() : "cd '" + workingFolder + "' && ") +
-                                    environment + " ALSOFT_DRIVERS=null ALSOFT_LOGLEVEL=3 LP_NUM_THREADS=2 '" + kProgram + "' " +
+                                    environment + " ALSOFT_DRIVERS=null ALSOFT_LOGLEVEL=3 LP_NUM_THREADS=2 '" + program + "' " +
                                     arguments + " >'" + folder.str() + "/" + name + ".out' 2>'" + folder.str() + "/" +
                                     name + ".err'";
         const int status = std::system(command.c_str());
@@ -100,6 +101,8 @@ protected:
     }
 
     testsupport::TempDir folder;
+    // The program runIn starts.
+    std::string program = kProgram;
 };
 
 TEST_F(QuorvelProgramTest, ASecondRunFindsTheProgressTheFirstSaved)
@@ -379,6 +382,83 @@ TEST_F(QuorvelProgramTest, TheViewTakesTheSizeAskedFor)
     }
 }
 
+// --size with the other orientation's shape: the landscape sample given 800 x 900 shows a 900 x 800
+// view, and one line of the log says the sides were turned; a shape of the game's own orientation
+// says nothing.
+TEST_F(QuorvelProgramTest, ASizeOfTheOtherOrientationIsTurnedAndSaysSo)
+{
+    struct Case {
+        const char* size;
+        unsigned width;
+        unsigned height;
+        size_t said;
+    };
+    const Case cases[] = {{"800x900", 900, 800, 1}, {"900x800", 900, 800, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        const std::string name = std::string("size-") + c.size;
+        const std::string shot = folder.str() + "/" + name + ".png";
+        ASSERT_EQ(runProgram(name, std::string("--size ") + c.size + " --frames 30 --screenshot '" + shot + "'"), 0)
+            << errors(name);
+        const host::DecodedImage image = screenshot(shot);
+        EXPECT_EQ(image.width, c.width);
+        EXPECT_EQ(image.height, c.height);
+        EXPECT_EQ(occurrences(output(name) + errors(name),
+                              "[AppController] the screen of 800x900 is turned to 900x800: the game is laid out in "
+                              "landscape"),
+                  c.said)
+            << errors(name);
+    }
+}
+
+// A screenshot that could not be written into its folder is refused before the run (status 2,
+// with the usage), not found out after the whole run.
+TEST_F(QuorvelProgramTest, AScreenshotIntoAFolderThatDoesNotExistIsRefusedAtTheStart)
+{
+    const std::string shot = folder.str() + "/missing/shot.png";
+    EXPECT_EQ(runProgram("shot", "--frames 600 --screenshot '" + shot + "'"), 2);
+    EXPECT_NE(errors("shot").find("quorvel: --screenshot " + shot + ": the folder " + folder.str() +
+                                  "/missing does not exist"),
+              std::string::npos)
+        << errors("shot");
+    EXPECT_NE(errors("shot").find("usage: quorvel"), std::string::npos);
+    EXPECT_EQ(output("shot").find("GL_VENDOR"), std::string::npos) << "the run was started";
+}
+
+// A sound that cannot be opened: the line of the failed open keeps its form and the next line names
+// the file and why. The game: the sample with every sound file replaced by noise.
+TEST_F(QuorvelProgramTest, ASoundThatCannotBeOpenedIsNamed)
+{
+    const std::string game = folder.str() + "/noisy";
+    std::filesystem::copy(kGame, game, std::filesystem::copy_options::recursive);
+    std::vector<std::string> sounds;
+    for (const auto& entry : std::filesystem::directory_iterator(game + "/data/sounds"))
+        sounds.push_back(entry.path().filename().string());
+    ASSERT_FALSE(sounds.empty());
+    for (const std::string& sound : sounds)
+        folder.write("noisy/data/sounds/" + sound, std::string(4096, 'Z'));
+    ASSERT_EQ(runIn("", "noisy",
+                    "--headless --resources '" + game + "' --data-dir '" + dataDir() +
+                        "' --seed 1 --frames 460 --tap 350,578@400"),
+              0)
+        << errors("noisy");
+    const std::string out = output("noisy");
+    const std::string failed = "void ge::experimental::AudioCache::readDataTask(): ExtAudioFileOpenURL FAILED, Error = ";
+    size_t lines = 0;
+    for (size_t at = out.find(failed); at != std::string::npos; at = out.find(failed, at + 1)) {
+        lines++;
+        const size_t next = out.find('\n', at) + 1;
+        const std::string line = out.substr(next, out.find('\n', next) - next);
+        EXPECT_EQ(line.rfind("void ge::experimental::AudioCache::readDataTask(): cannot open the sound file " + game +
+                                 "/data/sounds/RZModelSound_ID",
+                             0),
+                  0u)
+            << line;
+        EXPECT_NE(line.find(".mp3: "), std::string::npos) << line;
+    }
+    EXPECT_GT(lines, 0u) << out;
+}
+
 } // namespace
 
 namespace {
@@ -433,6 +513,10 @@ TEST_F(QuorvelProgramTest, FoldersThatHoldNoGameOrCannotKeepProgressAreRefused)
     std::filesystem::copy_file(kGame + "/data/RZModelGeneralSettings.0.attributes.xml",
                                noScreens + "/data/RZModelGeneralSettings.0.attributes.xml");
     const std::string regularFile = folder.write("progress.txt", "not a folder");
+    // A data folder in a circle of links: a folder that cannot be read, for root as for anyone.
+    const std::string looping = folder.str() + "/looping";
+    std::filesystem::create_directories(looping);
+    std::filesystem::create_symlink(looping + "/data", looping + "/data");
     struct Case {
         std::string name;
         std::string arguments;
@@ -443,6 +527,8 @@ TEST_F(QuorvelProgramTest, FoldersThatHoldNoGameOrCannotKeepProgressAreRefused)
         {"missing", "--resources '" + folder.str() + "/nowhere'", 1, folder.str() + "/nowhere does not exist"},
         {"empty", "--resources '" + empty + "'", 1, "holds no data/ folder"},
         {"no-screens", "--resources '" + noScreens + "'", 1, "holds no readable screen"},
+        {"looping-data", "--resources '" + looping + "'", 1,
+         "the data folder " + looping + "/data cannot be read: Too many levels of symbolic links"},
         {"file-data", "--resources '" + kGame + "' --data-dir '" + regularFile + "'", 2, "it is a regular file"},
     };
     for (const Case& c : cases) {
@@ -453,6 +539,43 @@ TEST_F(QuorvelProgramTest, FoldersThatHoldNoGameOrCannotKeepProgressAreRefused)
         EXPECT_EQ(output(c.name).find("GL_VENDOR"), std::string::npos) << output(c.name);
     }
     EXPECT_EQ(testsupport::readFile(regularFile), "not a folder");
+}
+
+// A resource folder that an ordinary user cannot look into: the program says what the system said
+// ("Permission denied") and ends with status 1, where it said the folder held no data/ folder. As
+// root, whom no permission stops, the program (a copy any user may run) runs as the user "nobody".
+TEST_F(QuorvelProgramTest, AnUnreadableResourceFolderSaysPermissionDenied)
+{
+    const bool root = ::geteuid() == 0;
+    QUORVEL_REQUIRE_MACHINE(!root || testsupport::machineHasProgram("setpriv"),
+                            "setpriv (to run a program as another user)");
+    ASSERT_EQ(::chmod(folder.str().c_str(), 0755), 0);
+    program = folder.str() + "/quorvel";
+    std::filesystem::copy_file(kProgram, program);
+    ASSERT_EQ(::chmod(program.c_str(), 0755), 0);
+    const std::string closed = folder.str() + "/closed";
+    std::filesystem::create_directories(closed + "/data");
+    std::filesystem::copy_file(kGame + "/data/RZModelScreen.0.attributes.xml",
+                               closed + "/data/RZModelScreen.0.attributes.xml");
+    ASSERT_EQ(::chmod(closed.c_str(), 0), 0);
+    const std::string asUser = root ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+    // The machine's answer, independent of the program: that user can run the copy and cannot
+    // look into the folder.
+    const bool counts = std::system((asUser + "sh -c \"test -x '" + program + "' && ! test -x '" + closed +
+                                     "'\" 2>/dev/null")
+                                        .c_str()) == 0;
+    // The run ends before anything is loaded; a sanitizer build's leak check is off for it, since
+    // its suppressions file need not be readable by that user.
+    const int status = counts ? runIn("", "closed", "--headless --frames 30 --resources '" + closed + "'",
+                                      (root ? asUser + "env" : std::string()) + " ASAN_OPTIONS=detect_leaks=0 LSAN_OPTIONS=")
+                              : -1;
+    ::chmod(closed.c_str(), 0755);
+    QUORVEL_REQUIRE_MACHINE(counts, "a user whom permissions stop (root here runs as nobody)");
+    EXPECT_EQ(status, 1) << errors("closed");
+    EXPECT_NE(errors("closed").find("quorvel: no game to play: the data folder " + closed +
+                                    "/data cannot be read: Permission denied"),
+              std::string::npos)
+        << errors("closed");
 }
 
 // SIGTERM during a run leaves the way closing the window does: the coins of a run that has ended
