@@ -553,6 +553,36 @@ protected:
     {
         return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
+    // What the full-screen tests look at: SDL's flag, the view's surface, the engine view's frame
+    // and the saved-progress setting.
+    struct FullScreenSeen {
+        bool fullscreen;
+        ge::GESize surface;
+        ge::GESize frame;
+        bool setting;
+    };
+    static FullScreenSeen fullScreenSeen(SDL_Window* window, ge::EAGLView& view)
+    {
+        return {isFullscreen(window), view.surfaceSize(), ge::GEEGLView::sharedOpenGLView()->getFrameSize(),
+                RZPSettingsController::shared()->isFullscreen()};
+    }
+    // The information screen open over the main menu, if any.
+    static RZPScreen* infoScreen()
+    {
+        auto* menu = ge::geDynamicCast<RZPScreenMainMenu>(RZPScreen::getRunningScreen());
+        return menu ? ge::geDynamicCast<RZPScreen>(menu->getChildByTag(RZPScreen::kInfoTag)) : nullptr;
+    }
+    // Presses the button of the key of screen at its pixel (kept in pressed, for the release);
+    // false when the screen has no such button.
+    static bool pressButton(SDL_Window* window, RZPScreen* screen, const char* key, ge::GEPoint& pressed)
+    {
+        RZPObjectButton* button = screen ? screen->getButton(key) : nullptr;
+        if (!button)
+            return false;
+        pressed = pixelOf(button);
+        pushMouse(window, pressed, true);
+        return true;
+    }
     // The share of pixels of the frame's columns [left, right) that are not black.
     static double litShare(const std::vector<unsigned char>& rgba, int width, int height, int left, int right)
     {
@@ -977,30 +1007,12 @@ TEST_F(AppControllerWindowTest, TheFullScreenSettingHoldsAtStartAndTheButtonsSwi
     }
     enum class Stage { menu, openInfo, windowed, fullscreen, done } stage = Stage::menu;
     long stageFrame = -1;
-    struct Seen {
-        bool fullscreen;
-        ge::GESize surface;
-        ge::GESize frame;
-        bool setting;
-    };
-    std::vector<Seen> seen;
+    std::vector<FullScreenSeen> seen;
     ge::GEPoint pressed;
-    auto note = [&](SDL_Window* window, ge::EAGLView& view) {
-        seen.push_back({isFullscreen(window), view.surfaceSize(), ge::GEEGLView::sharedOpenGLView()->getFrameSize(),
-                        RZPSettingsController::shared()->isFullscreen()});
-    };
-    auto infoScreen = [] {
-        auto* menu = ge::geDynamicCast<RZPScreenMainMenu>(RZPScreen::getRunningScreen());
-        return menu ? ge::geDynamicCast<RZPScreen>(menu->getChildByTag(RZPScreen::kInfoTag)) : nullptr;
-    };
+    auto note = [&](SDL_Window* window, ge::EAGLView& view) { seen.push_back(fullScreenSeen(window, view)); };
     // Clicks the button of the key: down now, up two frames later (see the stages).
     auto click = [&](SDL_Window* window, RZPScreen* screen, const char* key) {
-        RZPObjectButton* button = screen ? screen->getButton(key) : nullptr;
-        if (!button)
-            return false;
-        pressed = pixelOf(button);
-        pushMouse(window, pressed, true);
-        return true;
+        return pressButton(window, screen, key, pressed);
     };
     // The window at the expected size for some frames.
     auto settledAt = [&](ge::EAGLView& view, float width, float height) {
@@ -1084,32 +1096,14 @@ TEST_F(AppControllerWindowTest, FullScreenThatNoWindowManagerCarriesOutLeavesThe
     testsupport::LogCapture log;
     enum class Stage { menu, openInfo, pressed, done } stage = Stage::menu;
     long stageFrame = -1;
-    struct Seen {
-        bool fullscreen;
-        ge::GESize surface;
-        ge::GESize frame;
-        bool setting;
-    };
-    std::vector<Seen> seen;
+    std::vector<FullScreenSeen> seen;
     std::optional<bool> savedAtMenu;
     bool fullscreenOffered = false;
     bool windowedOffered = true;
     ge::GEPoint pressed;
-    auto note = [&](SDL_Window* window, ge::EAGLView& view) {
-        seen.push_back({isFullscreen(window), view.surfaceSize(), ge::GEEGLView::sharedOpenGLView()->getFrameSize(),
-                        RZPSettingsController::shared()->isFullscreen()});
-    };
-    auto infoScreen = [] {
-        auto* menu = ge::geDynamicCast<RZPScreenMainMenu>(RZPScreen::getRunningScreen());
-        return menu ? ge::geDynamicCast<RZPScreen>(menu->getChildByTag(RZPScreen::kInfoTag)) : nullptr;
-    };
+    auto note = [&](SDL_Window* window, ge::EAGLView& view) { seen.push_back(fullScreenSeen(window, view)); };
     auto click = [&](SDL_Window* window, RZPScreen* screen, const char* key) {
-        RZPObjectButton* button = screen ? screen->getButton(key) : nullptr;
-        if (!button)
-            return false;
-        pressed = pixelOf(button);
-        pushMouse(window, pressed, true);
-        return true;
+        return pressButton(window, screen, key, pressed);
     };
     run(kLoadingFrames + 1200, [&](ge::EAGLView& view, long framesRun) {
         SDL_Window* window = SDL_GL_GetCurrentWindow();
@@ -1196,13 +1190,7 @@ TEST_F(AppControllerWindowTest, TheWindowIsTitledWithTheGamesNameAndShowsItsIcon
         const std::string command = "xprop -display " + s_xvfb->display() +
                                     " -name 'Meadow Dash' -f _NET_WM_ICON 32c ' = $0, $1, $2, $16450, $32898\\n'"
                                     " WM_NAME _NET_WM_ICON 2>&1";
-        if (FILE* pipe = popen(command.c_str(), "r")) {
-            char buffer[4096];
-            size_t got = 0;
-            while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-                properties.append(buffer, got);
-            pclose(pipe);
-        }
+        properties = testsupport::commandOutput(command);
         pushQuit();
     });
     ASSERT_TRUE(done) << "the main menu never came";

@@ -73,6 +73,20 @@ protected:
         return store.integerForKey("RZP_Coins");
     }
 
+    // A promotion feed on the server: one entry, "meadow", whose link is the server's /page and
+    // whose picture (an 800 x 400 magenta PNG) is its /pic.png.
+    static void servePromotion(testsupport::LoopbackHttpServer& server)
+    {
+        testsupport::HttpReply feed;
+        feed.body = "Id:meadow;Repeat:2;Link:" + server.url("/page") + ";Itunesid:;Image:" + server.url("/pic.png") +
+                    ";Appname:notinstalled;\n";
+        server.route("/iphone/pushnotification/interstitiel/interstitiel.xml", feed);
+        testsupport::HttpReply picture;
+        picture.contentType = "image/png";
+        picture.body = overlaytest::pngBytes(800, 400, {255, 0, 255, 255}, {255, 0, 255, 255});
+        server.route("/pic.png", picture);
+    }
+
     // The decoded picture of a screenshot the program wrote (empty when it wrote none).
     static host::DecodedImage screenshot(const std::string& path)
     {
@@ -168,14 +182,7 @@ TEST_F(QuorvelProgramTest, TheCrossPromotionAsksTheServerItIsPointedAtAndNoneWit
     QUORVEL_REQUIRE_MACHINE(host::networkStatusOfInterfaces(host::listNetworkInterfaces()) !=
                                 host::NetworkStatus::notReachable,
                             "a network interface other than the loopback");
-    testsupport::HttpReply feed;
-    feed.body = "Id:meadow;Repeat:2;Link:" + server.url("/page") + ";Itunesid:;Image:" + server.url("/pic.png") +
-                ";Appname:notinstalled;\n";
-    server.route("/iphone/pushnotification/interstitiel/interstitiel.xml", feed);
-    testsupport::HttpReply picture;
-    picture.contentType = "image/png";
-    picture.body = overlaytest::pngBytes(800, 400, {255, 0, 255, 255}, {255, 0, 255, 255});
-    server.route("/pic.png", picture);
+    servePromotion(server);
 
     const std::string shot = folder.str() + "/promo.png";
     ASSERT_EQ(runProgram("promo", "--frames 900 --screenshot '" + shot + "'",
@@ -218,14 +225,7 @@ TEST_F(QuorvelProgramTest, WithOnlyTheLoopbackTheCrossPromotionStillAsksALocalSe
     const bool ran = testsupport::runInLoopbackOnlyNetwork([&] {
         testsupport::LoopbackHttpServer server;
         ASSERT_TRUE(server.listening());
-        testsupport::HttpReply feed;
-        feed.body = "Id:meadow;Repeat:2;Link:" + server.url("/page") + ";Itunesid:;Image:" + server.url("/pic.png") +
-                    ";Appname:notinstalled;\n";
-        server.route("/iphone/pushnotification/interstitiel/interstitiel.xml", feed);
-        testsupport::HttpReply picture;
-        picture.contentType = "image/png";
-        picture.body = overlaytest::pngBytes(800, 400, {255, 0, 255, 255}, {255, 0, 255, 255});
-        server.route("/pic.png", picture);
+        servePromotion(server);
 
         ASSERT_EQ(runProgram("local", "--frames 900", "QUORVEL_PROMO_SERVER='" + server.url("") + "'"), 0)
             << errors("local");
@@ -259,14 +259,7 @@ TEST_F(QuorvelProgramTest, AProgramTheGameStartsGetsOnlyStandardInputOutputAndEr
 {
     testsupport::LoopbackHttpServer server;
     QUORVEL_REQUIRE_MACHINE(server.listening(), "a loopback interface to listen on");
-    testsupport::HttpReply feed;
-    feed.body = "Id:meadow;Repeat:2;Link:" + server.url("/page") + ";Itunesid:;Image:" + server.url("/pic.png") +
-                ";Appname:notinstalled;\n";
-    server.route("/iphone/pushnotification/interstitiel/interstitiel.xml", feed);
-    testsupport::HttpReply picture;
-    picture.contentType = "image/png";
-    picture.body = overlaytest::pngBytes(800, 400, {255, 0, 255, 255}, {255, 0, 255, 255});
-    server.route("/pic.png", picture);
+    servePromotion(server);
     const std::string tools = folder.str() + "/tools";
     std::filesystem::create_directories(tools);
     std::filesystem::create_symlink(QUORVEL_DESCRIPTOR_LISTER, tools + "/xdg-open");

@@ -1,6 +1,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -36,6 +37,19 @@ std::string TempDir::write(const std::string& relativePath, const std::string& c
     std::ofstream out(full, std::ios::binary);
     out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
     return full.string();
+}
+
+std::string commandOutput(const std::string& command)
+{
+    std::string text;
+    if (FILE* pipe = popen(command.c_str(), "re")) {
+        char buffer[4096];
+        size_t got = 0;
+        while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            text.append(buffer, got);
+        pclose(pipe);
+    }
+    return text;
 }
 
 std::vector<int> openDescriptors()

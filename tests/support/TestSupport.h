@@ -27,6 +27,8 @@ private:
 };
 
 std::string readFile(const std::string& path);
+// What a shell command printed on its standard output (empty when it could not be run).
+std::string commandOutput(const std::string& command);
 
 // The descriptors this process has open now, in increasing order (read from /proc/self/fd).
 std::vector<int> openDescriptors();
