@@ -578,6 +578,15 @@ protected:
         event.button.y = static_cast<int>(pixel.y);
         SDL_PushEvent(&event);
     }
+    // Stops and starts SDL's video system (no window may be open): what it found of the X server
+    // when it started is looked at again.
+    static bool restartVideo()
+    {
+        if (s_videoStarted)
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        s_videoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        return s_videoStarted;
+    }
     static void pushQuit()
     {
         SDL_Event event{};
@@ -1033,8 +1042,15 @@ TEST_F(AppControllerWindowTest, ARunningGameResizedGoesOnWithItsHudInsideTheNewW
 TEST_F(AppControllerWindowTest, TheFullScreenSettingHoldsAtStartAndTheButtonsSwitchAtOnce)
 {
     QUORVEL_REQUIRE_MACHINE(testsupport::machineHasProgram("evilwm"), "a window manager (evilwm)");
+    // SDL looks for a window manager when its video system starts (and, finding none, sets the
+    // focus of its windows itself, which a manager's reparenting can make fail): it starts again
+    // once the manager runs, and again for the tests after this one once the manager is gone.
+    struct VideoRestart {
+        ~VideoRestart() { restartVideo(); }
+    } restartAtTheEnd;
     testsupport::WindowManager manager(s_xvfb->display());
     ASSERT_TRUE(manager.running()) << "evilwm did not take the X screen";
+    ASSERT_TRUE(restartVideo()) << SDL_GetError();
     {
         host::UserDefaultsStore store(documents + "/UserDefaults.plist");
         store.setBool("RZP_fullscreen", true);
