@@ -94,8 +94,16 @@ bool AppController::applicationDidFinishLaunching(RunLoop& application)
             application.setWindowTitle(name);
     }
 
-    // 3. The window over the main screen.
-    m_window = std::make_unique<Window>(screenBoundsForOrientation(application.mainScreenBounds()));
+    // 3. The window over the main screen, turned to the game's orientation (said once: the size
+    // asked for, --size, then gives its sides the other way round).
+    const ge::GERect screen = application.mainScreenBounds();
+    m_window = std::make_unique<Window>(screenBoundsForOrientation(screen));
+    const ge::GESize& turned = m_window->frame().size;
+    if (turned.width != screen.size.width || turned.height != screen.size.height)
+        host::platformLog("[AppController] the screen of %dx%d is turned to %dx%d: the game is laid out in %s",
+                          static_cast<int>(screen.size.width), static_cast<int>(screen.size.height),
+                          static_cast<int>(turned.width), static_cast<int>(turned.height),
+                          turned.width > turned.height ? "landscape" : "portrait");
 
     // 4. The GL view: RGBA8 colour, 16-bit depth, back buffer preserved, no share group, no
     // multisampling. A host without any GL surface gives none: the run ends after the launch.
@@ -115,11 +123,17 @@ bool AppController::applicationDidFinishLaunching(RunLoop& application)
         m_window->setRootViewController(m_viewController.get());
     m_window->makeKeyAndVisible(application);
     application.setStatusBarHidden(true);
-    // The full-screen setting of the saved progress holds from the start.
-    if (RZPSettingsController::shared()->isFullscreen())
-        application.setFullscreen(true);
     if (!haveView)
         return true;
+    // The full-screen setting of the saved progress holds from the start, where the window system
+    // carries it out; where it does not (no window manager), the game starts in a window and the
+    // setting is saved as put back (the end of loading reads the progress again).
+    RZPSettingsController* progress = RZPSettingsController::shared();
+    if (progress->isFullscreen() && !application.isHeadless() && !application.setFullscreen(true)) {
+        host::platformLog("[AppController] the saved full-screen setting did not take here: the game starts in a window");
+        progress->setFullscreen(false);
+        progress->save();
+    }
 
     // 7. The GL driver's identity.
     host::consoleLog("GL_VENDOR:     %s\n", driverText(kGLVendor));

@@ -4,7 +4,9 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "host/storage/Folders.h"
 
@@ -29,21 +31,46 @@ bool parseFrames(const char* text, long& frames)
     return true;
 }
 
-// The screenshot is written over a regular file or as a new file; anything else that already
-// has the name (a device, a named pipe, a symbolic link, a folder) is refused before the run.
+// The screenshot is written over a regular file or as a new file in a folder that exists and takes
+// files; anything else that already has the name (a device, a named pipe, a symbolic link, a
+// folder), or a folder that does not exist or cannot be written, is refused before the run, not
+// found out after it. why completes "--screenshot FILE: ".
 bool screenshotTargetUsable(const std::string& path, std::string& why)
 {
     struct stat info;
-    if (::lstat(path.c_str(), &info) != 0)
-        return true; // a new name (the write reports a folder that does not exist)
-    if (S_ISREG(info.st_mode))
-        return true;
-    why = S_ISLNK(info.st_mode)    ? "a symbolic link"
-          : S_ISDIR(info.st_mode)  ? "a folder"
-          : S_ISFIFO(info.st_mode) ? "a named pipe"
-          : S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) ? "a device"
-                                                            : "not a regular file";
-    return false;
+    if (::lstat(path.c_str(), &info) == 0) {
+        if (S_ISREG(info.st_mode))
+            return true;
+        why = std::string("it is ") +
+              (S_ISLNK(info.st_mode)    ? "a symbolic link"
+               : S_ISDIR(info.st_mode)  ? "a folder"
+               : S_ISFIFO(info.st_mode) ? "a named pipe"
+               : S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) ? "a device"
+                                                                 : "not a regular file") +
+              "; the last frame is only written as a new file or over a regular file";
+        return false;
+    }
+    // A new name: the file is made in its folder when the run ends.
+    const std::string parent = std::filesystem::path(path).parent_path().string();
+    const std::string folder = parent.empty() ? "." : parent;
+    struct stat folderInfo;
+    if (::stat(folder.c_str(), &folderInfo) != 0) {
+        const int reason = errno;
+        why = "the folder " + folder +
+              (reason == ENOENT || reason == ENOTDIR ? std::string(" does not exist")
+                                                     : std::string(" cannot be read: ") + std::strerror(reason)) +
+              "; the last frame is written into an existing folder";
+        return false;
+    }
+    if (!S_ISDIR(folderInfo.st_mode)) {
+        why = folder + " is not a folder; the last frame is written into an existing folder";
+        return false;
+    }
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+        why = "the folder " + folder + " cannot be written: " + std::strerror(errno);
+        return false;
+    }
+    return true;
 }
 
 // The data folder is a folder or a new name (made when the progress is first saved); anything
@@ -132,7 +159,8 @@ void printUsage(std::FILE* out)
         "usage: quorvel [options]\n"
         "\n"
         "  --resources DIR     folder that holds the game's data/ folder (default: the bundled sample game)\n"
-        "  --data-dir DIR      folder for saved progress and settings (default: $XDG_DATA_HOME/quorvel)\n"
+        "  --data-dir DIR      folder for saved progress and settings (default: $QUORVEL_DATA_DIR, else\n"
+        "                      $XDG_DATA_HOME/quorvel, else ~/.local/share/quorvel)\n"
         "  --headless          run without a window (no display needed)\n"
         "  --frames N          stop after N frames (a whole number, 0 or more)\n"
         "  --screenshot FILE   write the last frame to FILE as PNG (a new file or a regular file)\n"
@@ -141,7 +169,8 @@ void printUsage(std::FILE* out)
         "  --seed N            seed every random choice with N (0 to 4294967295): the same seed and taps give the\n"
         "                      same frames (default: a new seed from the clock every run)\n"
         "  --size WxH          the view's size in pixels, in a window or headless (each side 64 to 8192;\n"
-        "                      default 960x640)\n"
+        "                      default 960x640); the sides follow the game's orientation: a landscape game\n"
+        "                      given 800x900 gets a 900x800 view (the log says so)\n"
         "  --help              show this text\n");
 }
 
@@ -192,8 +221,7 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& commandLin
                 return false;
             std::string why;
             if (!screenshotTargetUsable(v, why)) {
-                error = std::string("--screenshot ") + v + ": it is " + why +
-                        "; the last frame is only written as a new file or over a regular file";
+                error = std::string("--screenshot ") + v + ": " + why;
                 return false;
             }
             commandLine.screenshot = v;

@@ -1,8 +1,8 @@
 #pragma once
 // The quorvel program's command line. Anything it cannot take (an unknown option, a missing or
 // empty value, a frame count that is not a whole number in range, a screenshot target that is
-// not a regular file or a new name) is refused with a message, and the program then shows its
-// usage and exits with status 2.
+// not a regular file or a new name in a folder that exists and can be written) is refused with a
+// message, and the program then shows its usage and exits with status 2.
 #include <cstdio>
 #include <string>
 #include <vector>

@@ -1,6 +1,11 @@
 #include "app/DataFolderReport.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <system_error>
@@ -82,6 +87,23 @@ std::string attributesFileOf(const std::filesystem::path& dataDir, const std::st
             return name;
     }
     return std::string();
+}
+
+// Whether a status error only says that nothing is there (as opposed to a folder that cannot be
+// searched, a circle of links, ...).
+bool meansMissing(const std::error_code& error)
+{
+    return !error || error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory;
+}
+
+// Why a data file gave no entries, in the system's words where it cannot be opened.
+std::string whyUnreadable(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return std::strerror(errno);
+    ::close(fd);
+    return "no entry could be read from it";
 }
 
 // Data files are named "<class>.<number>.attributes.xml", "<class>.<number>.connections.xml" or
@@ -175,30 +197,50 @@ int reportDataFolder(const std::string& root, std::FILE* out, std::FILE* err)
 std::string missingGame(const std::string& root)
 {
     namespace fs = std::filesystem;
+    // What cannot be read is named with the system's reason (no permission, a circle of links),
+    // never reported as missing.
     std::error_code error;
     const fs::file_status folder = fs::status(root, error);
+    if (!meansMissing(error))
+        return root + " cannot be read: " + error.message();
     if (error || !fs::exists(folder))
         return root + " does not exist";
     if (!fs::is_directory(folder))
         return root + " is not a folder";
     const fs::path dataDir = fs::path(root) / "data";
-    if (!fs::is_directory(fs::status(dataDir, error)) || error)
+    const fs::file_status data = fs::status(dataDir, error);
+    if (!meansMissing(error))
+        return "the data folder " + dataDir.string() + " cannot be read: " + error.message();
+    if (error || !fs::is_directory(data))
         return root + " holds no data/ folder";
     fs::directory_iterator entries(dataDir, error);
     if (error)
         return "the data folder " + dataDir.string() + " cannot be listed: " + error.message();
+    // The first screen file that could not be read, and why.
+    std::string problem;
     for (fs::directory_iterator end; entries != end; entries.increment(error)) {
         if (error)
             break;
         const std::string name = entries->path().filename().string();
-        std::error_code entryError;
         if (classOfDataFile(name) != "RZModelScreen" || entries->path().extension() != ".xml" ||
-            name.find(".connections.") != std::string::npos || !entries->is_regular_file(entryError))
+            name.find(".connections.") != std::string::npos)
             continue;
+        std::error_code entryError;
+        const bool regular = entries->is_regular_file(entryError);
+        if (entryError || !regular) {
+            if (entryError && problem.empty())
+                problem = name + ": " + entryError.message();
+            continue;
+        }
         if (countEntries(entries->path().string()) > 0)
             return std::string();
+        if (problem.empty())
+            problem = name + ": " + whyUnreadable(entries->path().string());
     }
-    return dataDir.string() + " holds no readable screen (RZModelScreen data files): nothing to show";
+    if (error && problem.empty())
+        problem = "the listing stopped early: " + error.message();
+    return dataDir.string() + " holds no readable screen (RZModelScreen data files): nothing to show" +
+           (problem.empty() ? std::string() : " (" + problem + ")");
 }
 
 std::string unplayableGame(const std::string& root)

@@ -14,8 +14,10 @@ int reportDataFolder(const std::string& root, std::FILE* out, std::FILE* err);
 
 // What keeps root from being a game the program can play: empty when it is a folder whose data/
 // folder holds at least one readable screen (the runtime shows screens and nothing else); else
-// what is missing, in a sentence ("/x does not exist", "/x holds no data/ folder", "/x/data holds
-// no readable screen (RZModelScreen files)").
+// what is missing or cannot be read, in a sentence ("/x does not exist", "/x holds no data/
+// folder", "/x cannot be read: Permission denied", "/x/data holds no readable screen
+// (RZModelScreen data files): nothing to show (RZModelScreen.0.attributes.xml: Permission
+// denied)"), a folder or file that cannot be read named with the system's reason.
 std::string missingGame(const std::string& root);
 
 // What keeps the game in root's data/ folder from starting a run: empty when it can; else the

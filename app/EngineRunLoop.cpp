@@ -235,7 +235,11 @@ bool RunLoop::setFullscreen(bool fullscreen)
 {
     if (m_headless || !m_keyView || !m_keyView->surface().hasWindow())
         return false;
-    return m_keyView->surface().setFullscreen(fullscreen);
+    const bool done = m_keyView->surface().setFullscreen(fullscreen);
+    // Laid out again at the size the window now has, whatever the window system made of the
+    // request: SDL's size events may have come and gone while it was carried out.
+    m_keyView->setNeedsLayout();
+    return done;
 }
 
 bool RunLoop::isFullscreen() const

@@ -115,8 +115,9 @@ public:
     float systemVersion() const { return m_options.systemVersion; }
 
     // --- The window (nothing headless).
-    // Desktop full screen on or off, at once; the view and its design resolution follow the new
-    // size. False headless or when the window system refuses.
+    // Desktop full screen on or off, at once; the view and its design resolution follow the size
+    // the window then has. False headless, or when the window system refuses full screen or does
+    // not carry it out (the window then stays a window).
     bool setFullscreen(bool fullscreen);
     bool isFullscreen() const;
     // The window's title: the one it opens with, or at once when it is open.

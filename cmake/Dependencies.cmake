@@ -9,10 +9,12 @@ find_path(UTHASH_INCLUDE_DIR uthash.h REQUIRED)
 
 # The platform libraries behind the host stand-ins: the window and events (SDL2), the headless GL
 # context (EGL), OpenGL ES 2, sound output (OpenAL Soft), audio files (libsndfile) and images
-# (libpng, libturbojpeg). host/ links them PRIVATE, so their headers and include paths do not
+# (libpng, libturbojpeg); Xlib, to ask the X server what size a window really has (SDL reports the
+# size it asked for). host/ links them PRIVATE, so their headers and include paths do not
 # reach the engine, the game or the shell. The engine links GLESv2 (its GL function table) and
 # OpenAL (its sound engines) itself.
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
 pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
 pkg_check_modules(GLESV2 REQUIRED IMPORTED_TARGET glesv2)
 pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)

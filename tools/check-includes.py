@@ -7,7 +7,7 @@ broken. `--self-test` checks the checker on a small tree made in a temporary fol
 The rules (an edge is an `#include "area/..."` from a file in one area to a header of another):
 
   host/      the stand-ins for the platform: includes only host/. It is the one place that
-             includes SDL, EGL, OpenAL, libsndfile, libpng, libturbojpeg, tinyxml2, expat and
+             includes SDL, Xlib, EGL, OpenAL, libsndfile, libpng, libturbojpeg, tinyxml2, expat and
              curl (besides tests, benchmarks and fuzzers, which exercise those libraries).
   engine/    includes engine/ and host/, never game/, app/ or examples/. Inside the engine, from
              the bottom up:
@@ -52,7 +52,7 @@ The rules (an edge is an `#include "area/..."` from a file in one area to a head
   app/       includes app/, game/, engine/ and host/ (the program included: never examples/,
              which only the examples' tests use).
   examples/  includes examples/, engine/ and host/.
-  game/, app/ and examples/ include no SDL, EGL, GLES, GL, OpenAL, libsndfile, libpng,
+  game/, app/ and examples/ include no SDL, Xlib, EGL, GLES, GL, OpenAL, libsndfile, libpng,
   libturbojpeg, tinyxml2, expat or curl header: they reach the platform through host/ or the
   engine.
   No header that a file of game/ or app/ reaches, directly or through other headers, includes
@@ -106,7 +106,7 @@ AREA_EXCEPTIONS = set()
 
 # Third-party platform headers by the first part of their path (or their file name).
 PLATFORM_HEADERS = re.compile(
-    r"^(SDL2?/|SDL[_.]|EGL/|GLES\d?/|GL/|AL/|sndfile|png\.h|pngconf\.h|turbojpeg\.h|jpeglib\.h|"
+    r"^(SDL2?/|SDL[_.]|X11/|EGL/|GLES\d?/|GL/|AL/|sndfile|png\.h|pngconf\.h|turbojpeg\.h|jpeglib\.h|"
     r"tinyxml2\.h|expat|curl/)")
 ENGINE_ALLOWED_PLATFORM = re.compile(r"^GLES\d?/")
 AUDIO_ALLOWED_PLATFORM = re.compile(r"^AL/")

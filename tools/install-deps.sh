@@ -10,11 +10,12 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libplist-dev
   # engine and game dependencies
   libexpat1-dev libtinyxml2-dev libminizip-dev zlib1g-dev uthash-dev libbox2d-dev
-  libsdl2-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
+  libsdl2-dev libx11-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   libopenal-dev libopenal1 libsndfile1-dev libpng-dev libturbojpeg0-dev libcurl4-openssl-dev
-  # developer tools: bitmap-font generation, window tests on a private X server (and reading its
-  # window properties), the include check, the comma-decimal locale of the number-parsing test
-  libfreetype-dev fonts-dejavu-core xvfb xauth x11-utils python3 locales
+  # developer tools: bitmap-font generation, window tests on a private X server (reading its
+  # window properties, and a small window manager for what only a window manager carries out), the
+  # include check, the comma-decimal locale of the number-parsing test
+  libfreetype-dev fonts-dejavu-core xvfb xauth x11-utils evilwm python3 locales
 )
 
 missing=()

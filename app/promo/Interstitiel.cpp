@@ -171,9 +171,15 @@ void Interstitiel::createAdBkg()
                           InterstitielEnvironment::kServerVariable);
         return;
     }
+    // Without a network only a server on this machine or its local network can answer (the
+    // README's own runs a server on 127.0.0.1); any other is not asked, and the log says so.
     if (m_environment.reachability &&
-        m_environment.reachability->currentReachabilityStatus() == host::NetworkStatus::notReachable)
+        m_environment.reachability->currentReachabilityStatus() == host::NetworkStatus::notReachable &&
+        !host::isLocalNetworkHost(host::urlHost(feedUrl()))) {
+        host::platformLog("[Interstitiel] no network is reachable: the cross-promotion server %s is not asked",
+                          m_environment.serverUrl.c_str());
         return;
+    }
     host::UrlResult feed = m_environment.loader->load(feedUrl(), m_environment.feedLimits, &m_cancelled);
     if (!feed.ok || cancelled())
         return;

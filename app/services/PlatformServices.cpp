@@ -15,6 +15,7 @@
 #include "engine/platform/EAGLView.h"
 #include "game/model/RZModelController.h"
 #include "game/model/media/RZModelFont.h"
+#include "game/player/RZPSettingsController.h"
 #include "host/services/AlertPresenter.h"
 #include "host/services/MemoryStatistics.h"
 #include "host/services/ShareService.h"
@@ -197,8 +198,13 @@ void PlatformServices::showCustomFullscreenAd()
 
 void PlatformServices::setFullscreen(bool fullscreen)
 {
-    if (RunLoop* loop = RunLoop::current())
-        loop->setFullscreen(fullscreen);
+    RunLoop* loop = RunLoop::current();
+    if (!loop || loop->isHeadless())
+        return;
+    loop->setFullscreen(fullscreen);
+    // The setting kept with the progress is what the window became: full screen that did not
+    // take (no window manager carried it out) is not saved, or every later start would ask again.
+    RZPSettingsController::shared()->setFullscreen(loop->isFullscreen());
 }
 
 } // namespace app::services

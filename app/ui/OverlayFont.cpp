@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <string>
 #include <vector>
 
 #include "engine/render/GEBMFontConfiguration.h"
+#include "host/storage/FileReading.h"
 #include "host/system/Log.h"
 
 namespace app::ui {
@@ -19,10 +19,11 @@ std::shared_ptr<OverlayFont> OverlayFont::load(const std::string& fntFile)
         host::platformLog("[Overlay] the font %s could not be read", fntFile.c_str());
         return nullptr;
     }
-    std::ifstream file(configuration->getAtlasName(), std::ios::binary);
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::string bytes;
     std::shared_ptr<OverlayFont> font(new OverlayFont());
-    if (bytes.empty() || !host::ImageDecoder::decode(bytes.data(), bytes.size(), font->m_page)) {
+    if (host::readWholeFile(configuration->getAtlasName(), host::kMaxWholeFileSize, bytes, "Overlay") !=
+            host::FileReadStatus::ok ||
+        bytes.empty() || !host::ImageDecoder::decode(bytes.data(), bytes.size(), font->m_page)) {
         host::platformLog("[Overlay] the image %s of the font %s could not be read",
                           configuration->getAtlasName().c_str(), fntFile.c_str());
         return nullptr;

@@ -1,11 +1,11 @@
 #include "app/ui/OverlayImage.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+#include <string>
 #include <vector>
 
 #include "engine/render/GETexture2D.h"
+#include "host/storage/FileReading.h"
 #include "host/system/Log.h"
 
 namespace app::ui {
@@ -48,12 +48,13 @@ std::shared_ptr<OverlayImage> OverlayImage::fromBytes(const void* data, size_t s
 
 std::shared_ptr<OverlayImage> OverlayImage::fromFile(const std::string& path, float scale)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    // Read close-on-exec (host::readWholeFile), as every file of the program: pictures are read
+    // on the promotion's worker while the main thread may start a program.
+    std::string bytes;
+    if (host::readWholeFile(path, overlayDecodeOptions().maxBytes, bytes, "OverlayImage") != host::FileReadStatus::ok) {
         host::platformLog("[OverlayImage] cannot read %s", path.c_str());
         return nullptr;
     }
-    std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     std::shared_ptr<OverlayImage> image = fromBytes(bytes.data(), bytes.size(), scale);
     if (!image)
         host::platformLog("[OverlayImage] %s is not an image", path.c_str());

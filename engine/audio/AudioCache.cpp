@@ -59,6 +59,9 @@ void AudioCache::readDataTask()
             if (!reader.open(_fileFullPath)) {
                 host::consoleLog("%s: ExtAudioFileOpenURL FAILED, Error = %ld\n", kReadDataTaskSignature,
                                  reader.lastError());
+                // The line above keeps its form; this one says which file, and why.
+                host::consoleLog("%s: cannot open the sound file %s: %s\n", kReadDataTaskSignature,
+                                 _fileFullPath.c_str(), reader.lastErrorText().c_str());
                 break;
             }
             const host::AudioFileInfo& info = reader.info();

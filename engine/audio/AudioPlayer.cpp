@@ -54,6 +54,8 @@ bool AudioPlayer::play2d(const std::shared_ptr<AudioCache>& cache)
         _stream = host::OpenALStream::open(cache->_fileFullPath, setup, &openError);
         if (!_stream) {
             host::consoleLog("%s: ExtAudioFileOpenURL FAILED, Error = %ld\n", kRotateSignature, openError);
+            // The line above keeps its form; this one says which file.
+            host::consoleLog("%s: cannot open the sound file %s\n", kRotateSignature, cache->_fileFullPath.c_str());
             return false;
         }
         alGetError();

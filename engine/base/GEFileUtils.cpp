@@ -5,9 +5,11 @@
 #include <cerrno>
 #include <cstring>
 #include <new>
+#include <string>
 #include <sys/stat.h>
 #include <typeinfo>
 
+#include <minizip/ioapi.h>
 #include <minizip/unzip.h>
 
 #include "engine/base/GEArray.h"
@@ -25,6 +27,15 @@ namespace {
 constexpr uint64_t kMaxZipMemberSize = 256ull * 1024 * 1024;
 
 bool s_bPopupNotify = true;
+
+// minizip's own stdio functions, but the archive is opened close-on-exec (minizip opens it
+// without): no program started meanwhile inherits it.
+voidpf ZCALLBACK openArchiveCloseOnExec(voidpf, const void* path, int mode)
+{
+    if (!path || (mode & ZLIB_FILEFUNC_MODE_READWRITEFILTER) != ZLIB_FILEFUNC_MODE_READ)
+        return nullptr;
+    return std::fopen(static_cast<const char*>(path), "rbe");
+}
 
 } // namespace
 
@@ -71,7 +82,13 @@ void GEFileUtils::purgeCachedEntries()
 
 FILE* GEFileUtils::getFILE(const char* path, const char* mode)
 {
-    return std::fopen(path, mode);
+    if (!path || !mode)
+        return nullptr;
+    // Close-on-exec ("e"), as every file the program opens: no program it starts inherits it.
+    std::string closeOnExec(mode);
+    if (closeOnExec.find('e') == std::string::npos)
+        closeOnExec += 'e';
+    return std::fopen(path, closeOnExec.c_str());
 }
 
 unsigned char* GEFileUtils::getFileData(const char* fileName, const char* mode, unsigned long* size)
@@ -109,7 +126,10 @@ unsigned char* GEFileUtils::getFileDataFromZip(const char* zipFilePath, const ch
     *size = 0;
     if (!zipFilePath || !fileName || !*zipFilePath || !host::isRegularFile(zipFilePath))
         return nullptr;
-    unzFile zip = unzOpen64(zipFilePath);
+    zlib_filefunc64_def files;
+    fill_fopen64_filefunc(&files);
+    files.zopen64_file = openArchiveCloseOnExec;
+    unzFile zip = unzOpen2_64(zipFilePath, &files);
     if (!zip) {
         host::platformLog("GEFileUtils: '%s' is not a readable zip archive", zipFilePath);
         return nullptr;

@@ -277,7 +277,7 @@ bool GEUserDefault::isXMLFileExist()
     const std::string& path = getXMLFilePath();
     if (!host::isRegularFile(path))
         return false;
-    FILE* file = std::fopen(path.c_str(), "r");
+    FILE* file = std::fopen(path.c_str(), "re");
     if (!file)
         return false;
     std::fclose(file);

@@ -1,8 +1,12 @@
 #include "host/audio/AudioFileReader.h"
 
+#include <fcntl.h>
 #include <sndfile.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <mutex>
@@ -78,9 +82,30 @@ void AudioFileReader::fail(long code, const std::string& text)
 bool AudioFileReader::open(const std::string& path)
 {
     close();
+    // The file is opened here, close-on-exec, and handed to libsndfile, which would open it
+    // without: a program started meanwhile (the URL opener) would inherit it. O_NONBLOCK keeps a
+    // named pipe from blocking the open; nothing but a regular file is read.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        fail(SF_ERR_SYSTEM, std::strerror(errno));
+        return false;
+    }
+    struct stat status;
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        fail(kErrorNotARegularFile, "not a regular file");
+        return false;
+    }
     {
         std::lock_guard<std::mutex> lock(openMutex());
-        m_impl->file = sf_open(path.c_str(), SFM_READ, &m_impl->info);
+        // libsndfile closes the descriptor with the file, or at once when it cannot open it.
+        m_impl->file = sf_open_fd(fd, SFM_READ, &m_impl->info, SF_TRUE);
+        if (!m_impl->file && sf_error(nullptr) == SF_ERR_UNRECOGNISED_FORMAT) {
+            // A few formats (MPEG without a frame at its very start, headerless ones) are known
+            // to libsndfile only by the file name's extension: it opens those by name itself,
+            // its descriptor then without close-on-exec (the URL opener's child closes it).
+            m_impl->file = sf_open(path.c_str(), SFM_READ, &m_impl->info);
+        }
         if (!m_impl->file) {
             fail(sf_error(nullptr), sf_strerror(nullptr));
             return false;

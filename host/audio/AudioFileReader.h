@@ -42,6 +42,7 @@ public:
     static constexpr long kErrorBadSampleRate = -2;
     static constexpr long kErrorBadChannelCount = -3;
     static constexpr long kErrorBadLength = -4;
+    static constexpr long kErrorNotARegularFile = -5;
 
     AudioFileReader();
     ~AudioFileReader();

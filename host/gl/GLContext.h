@@ -20,15 +20,16 @@ public:
     virtual void* getProcAddress(const char* name) = 0;
     // Whether presenting shows anything: false for the headless backend.
     virtual bool hasWindow() const = 0;
-    // The window's drawable size in pixels; 0 x 0 without a window.
+    // The window's drawable size in pixels, as the window system holds it; 0 x 0 without a window.
     virtual void getDrawableSize(int& width, int& height) const = 0;
     // Shows what was drawn into framebuffer 0 (the window's back buffer). No-op without a window.
     virtual void swapWindow() = 0;
     // The events of the window (touches, focus, size, quit); an injectable queue when headless.
     virtual std::unique_ptr<EventSource> createEventSource() = 0;
     // The window covers its whole screen (desktop full screen, at the screen's own resolution) or
-    // is a window again; the new size arrives as a size event. False without a window or when the
-    // window system refuses.
+    // is a window again, once the window system has carried the request out; the new size arrives
+    // as a size event. False without a window, or when the window system refuses or does not
+    // carry full screen out (the window then stays as it was).
     virtual bool setFullscreen(bool) { return false; }
     virtual bool isFullscreen() const { return false; }
     // The window's title and icon (RGBA pixels, rows top first). No-op without a window.

@@ -1,14 +1,28 @@
 #include "host/gl/SDLWindowContext.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include "host/input/SDLEventSource.h"
 #include "host/system/Log.h"
 
 namespace host {
+
+namespace {
+
+// How long a full-screen request may take the window system to carry out. A window manager
+// answers within a few frames; without one nothing ever happens, and the program waits this
+// long once before it takes the request back.
+constexpr auto kWindowSystemAnswerTime = std::chrono::seconds(1);
+constexpr auto kWindowSystemPollInterval = std::chrono::milliseconds(5);
+
+} // namespace
 
 std::unique_ptr<SDLWindowContext> SDLWindowContext::create(const std::string& title, int width, int height,
                                                            bool resizable)
@@ -61,6 +75,12 @@ std::unique_ptr<SDLWindowContext> SDLWindowContext::create(const std::string& ti
         platformLog("SDLWindowContext: cannot create a window: %s", SDL_GetError());
         return nullptr;
     }
+    SDL_SysWMinfo system;
+    SDL_VERSION(&system.version);
+    if (SDL_GetWindowWMInfo(result->m_window, &system) == SDL_TRUE && system.subsystem == SDL_SYSWM_X11) {
+        result->m_xDisplay = system.info.x11.display;
+        result->m_xWindow = system.info.x11.window;
+    }
     result->m_context = SDL_GL_CreateContext(result->m_window);
     if (!result->m_context) {
         platformLog("SDLWindowContext: cannot create an OpenGL ES 2 context: %s", SDL_GetError());
@@ -102,7 +122,38 @@ void* SDLWindowContext::getProcAddress(const char* name)
 
 void SDLWindowContext::getDrawableSize(int& width, int& height) const
 {
+    if (m_xDisplay && m_xWindow) {
+        // One round trip to the X server (a few microseconds): its answer, whatever SDL assumed.
+        ::Window root = 0;
+        int x = 0;
+        int y = 0;
+        unsigned int w = 0;
+        unsigned int h = 0;
+        unsigned int border = 0;
+        unsigned int depth = 0;
+        if (XGetGeometry(static_cast<Display*>(m_xDisplay), static_cast<::Window>(m_xWindow), &root, &x, &y, &w, &h,
+                         &border, &depth)) {
+            width = static_cast<int>(w);
+            height = static_cast<int>(h);
+            return;
+        }
+    }
     SDL_GL_GetDrawableSize(m_window, &width, &height);
+}
+
+bool SDLWindowContext::waitForWindowSize(int width, int height) const
+{
+    const auto deadline = std::chrono::steady_clock::now() + kWindowSystemAnswerTime;
+    while (true) {
+        int w = 0;
+        int h = 0;
+        getDrawableSize(w, h);
+        if (w == width && h == height)
+            return true;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(kWindowSystemPollInterval);
+    }
 }
 
 void SDLWindowContext::swapWindow()
@@ -125,13 +176,43 @@ bool SDLWindowContext::setFullscreen(bool fullscreen)
     // (or with one that ignores the request) the X window would otherwise keep the screen's size.
     if (fullscreen)
         SDL_GetWindowSize(m_window, &m_windowedWidth, &m_windowedHeight);
+    SDL_Rect screen{0, 0, 0, 0};
+    if (fullscreen && SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(m_window), &screen) != 0) {
+        platformLog("[SDLWindowContext] full screen refused: the window's screen is unknown: %s", SDL_GetError());
+        return false;
+    }
     if (SDL_SetWindowFullscreen(m_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         platformLog("[SDLWindowContext] full screen %s refused: %s", fullscreen ? "on" : "off", SDL_GetError());
         return false;
     }
     if (!fullscreen && m_windowedWidth > 0 && m_windowedHeight > 0)
         SDL_SetWindowSize(m_window, m_windowedWidth, m_windowedHeight);
-    return true;
+    // Under X the request is the window manager's to carry out. SDL takes it as done at once;
+    // the X server's geometry says whether it was.
+    if (!m_xDisplay)
+        return true;
+    if (!fullscreen) {
+        if (m_windowedWidth > 0 && m_windowedHeight > 0 && !waitForWindowSize(m_windowedWidth, m_windowedHeight)) {
+            int width = 0;
+            int height = 0;
+            getDrawableSize(width, height);
+            platformLog("[SDLWindowContext] the window is still %dx%d after leaving full screen", width, height);
+        }
+        return true;
+    }
+    if (waitForWindowSize(screen.w, screen.h))
+        return true;
+    int width = 0;
+    int height = 0;
+    getDrawableSize(width, height);
+    platformLog("[SDLWindowContext] full screen did not take: the window system keeps the window at %dx%d, not the "
+                "screen's %dx%d (no window manager carried the request out); it stays a window",
+                width, height, screen.w, screen.h);
+    // Taken back, so that SDL's figures (the mouse's scale, the size it reports) are the window's again.
+    SDL_SetWindowFullscreen(m_window, 0);
+    if (m_windowedWidth > 0 && m_windowedHeight > 0)
+        SDL_SetWindowSize(m_window, m_windowedWidth, m_windowedHeight);
+    return false;
 }
 
 bool SDLWindowContext::isFullscreen() const

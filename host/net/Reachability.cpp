@@ -1,10 +1,15 @@
 #include "host/net/Reachability.h"
 
+#include <arpa/inet.h>
 #include <ifaddrs.h>
 #include <net/if.h>
+#include <netdb.h>
 #include <netinet/in.h>
+#include <sys/socket.h>
 
+#include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -37,6 +42,41 @@ bool isRoutable(const sockaddr* address)
     return false;
 }
 
+// An IPv4 address (in network byte order) in the loopback, private or link-local ranges.
+bool isLocalIPv4(const in_addr& address)
+{
+    const uint32_t a = ntohl(address.s_addr);
+    return (a >> 24) == 127 || (a >> 24) == 10 || (a >> 20) == ((172u << 4) | 1u) || (a >> 16) == ((192u << 8) | 168u) ||
+           (a >> 16) == ((169u << 8) | 254u);
+}
+
+bool isLocalIPv6(const in6_addr& address)
+{
+    if (IN6_IS_ADDR_V4MAPPED(&address)) {
+        in_addr v4;
+        std::memcpy(&v4.s_addr, address.s6_addr + 12, 4);
+        return isLocalIPv4(v4);
+    }
+    // fc00::/7 holds the unique local addresses.
+    return IN6_IS_ADDR_LOOPBACK(&address) || IN6_IS_ADDR_LINKLOCAL(&address) || (address.s6_addr[0] & 0xfe) == 0xfc;
+}
+
+bool isLocalAddress(const sockaddr* address)
+{
+    if (address && address->sa_family == AF_INET)
+        return isLocalIPv4(reinterpret_cast<const sockaddr_in*>(address)->sin_addr);
+    if (address && address->sa_family == AF_INET6)
+        return isLocalIPv6(reinterpret_cast<const sockaddr_in6*>(address)->sin6_addr);
+    return false;
+}
+
+std::string lowerCase(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
 std::mutex& standardMutex()
 {
     static std::mutex mutex;
@@ -50,6 +90,35 @@ std::shared_ptr<Reachability>& standardReachability()
 }
 
 } // namespace
+
+bool isLocalNetworkHost(const std::string& host)
+{
+    if (host.empty())
+        return false;
+    in_addr v4;
+    if (inet_pton(AF_INET, host.c_str(), &v4) == 1)
+        return isLocalIPv4(v4);
+    in6_addr v6;
+    if (inet_pton(AF_INET6, host.c_str(), &v6) == 1)
+        return isLocalIPv6(v6);
+    // "localhost" and the names under it are this machine, whatever a resolver says.
+    const std::string name = lowerCase(host);
+    const std::string suffix = ".localhost";
+    if (name == "localhost" || (name.size() > suffix.size() &&
+                                name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0))
+        return true;
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    if (getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0)
+        return false;
+    bool local = false;
+    for (addrinfo* entry = found; entry && !local; entry = entry->ai_next)
+        local = isLocalAddress(entry->ai_addr);
+    freeaddrinfo(found);
+    return local;
+}
 
 NetworkStatus networkStatusOfInterfaces(const std::vector<NetworkInterfaceInfo>& interfaces)
 {

@@ -21,6 +21,14 @@ struct NetworkInterfaceInfo {
     bool hasRoutableAddress = false;
 };
 
+// Whether a host is this machine or on its local network, reachable without the internet: a
+// loopback, private or link-local address (IPv4 127/8, 10/8, 172.16/12, 192.168/16, 169.254/16;
+// IPv6 ::1, fc00::/7, fe80::/10, and those IPv4 ones mapped), "localhost" and names under it, or a
+// name that the system resolves (its hosts file, its resolver) to such an address. The status of
+// the interfaces says nothing about such a host. May block while a name is resolved: background
+// threads only.
+bool isLocalNetworkHost(const std::string& host);
+
 // The status that a list of interfaces gives.
 NetworkStatus networkStatusOfInterfaces(const std::vector<NetworkInterfaceInfo>& interfaces);
 

@@ -1,6 +1,7 @@
 #include "host/net/UrlLoader.h"
 
 #include <curl/curl.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <cctype>
@@ -52,6 +53,13 @@ size_t writeBody(char* data, size_t size, size_t count, void* user)
     return bytes;
 }
 
+// The connection's socket, made close-on-exec from the start: libcurl makes its sockets without,
+// and a program started meanwhile (the URL opener) would inherit them.
+curl_socket_t openSocket(void*, curlsocktype, curl_sockaddr* address)
+{
+    return ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+}
+
 int progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 {
     auto* transfer = static_cast<Transfer*>(user);
@@ -100,6 +108,7 @@ public:
         // A declared length over the cap fails before any byte arrives; the write callback
         // enforces the cap on replies that declare none.
         curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBytes));
+        curl_easy_setopt(curl, CURLOPT_OPENSOCKETFUNCTION, openSocket);
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeBody);
         curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
         curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
@@ -149,6 +158,26 @@ std::shared_ptr<UrlLoader>& standardLoader()
 }
 
 } // namespace
+
+std::string urlHost(std::string_view url)
+{
+    if (!isHttpUrl(url))
+        return {};
+    CURLU* parsed = curl_url();
+    if (!parsed)
+        return {};
+    std::string host;
+    char* part = nullptr;
+    if (curl_url_set(parsed, CURLUPART_URL, std::string(url).c_str(), 0) == CURLUE_OK &&
+        curl_url_get(parsed, CURLUPART_HOST, &part, 0) == CURLUE_OK && part) {
+        host = part;
+        if (host.size() >= 2 && host.front() == '[' && host.back() == ']')
+            host = host.substr(1, host.size() - 2);
+    }
+    curl_free(part);
+    curl_url_cleanup(parsed);
+    return host;
+}
 
 bool isHttpUrl(std::string_view url, size_t maxLength)
 {

@@ -49,6 +49,10 @@ constexpr size_t kMaxUrlLength = 2048;
 // of printable ASCII without spaces, at most maxLength bytes long.
 bool isHttpUrl(std::string_view url, size_t maxLength = kMaxUrlLength);
 
+// The host of an http or https URL as the loader reads it: a name, an IPv4 address or an IPv6
+// address (without its brackets); empty when the text is no such URL.
+std::string urlHost(std::string_view url);
+
 // The schemes a load of url may be redirected to, as libcurl's protocol list: "https" for a URL
 // that starts on https, "http,https" for any other.
 const char* redirectProtocolsFor(std::string_view url);

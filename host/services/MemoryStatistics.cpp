@@ -2,9 +2,9 @@
 
 #include <unistd.h>
 
-#include <fstream>
+#include <cstdio>
 #include <limits>
-#include <sstream>
+#include <string>
 
 namespace host {
 
@@ -48,12 +48,20 @@ uint64_t bytesOfKilobytes(uint64_t kilobytes)
                                                                    : kilobytes * 1024;
 }
 
+// The whole text of a file of /proc (whose size is not known before it is read), opened
+// close-on-exec.
 std::string readText(const std::string& path)
 {
-    std::ifstream file(path);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
+    std::string text;
+    FILE* file = std::fopen(path.c_str(), "re");
+    if (!file)
+        return text;
+    char buffer[4096];
+    size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        text.append(buffer, got);
+    std::fclose(file);
+    return text;
 }
 
 } // namespace

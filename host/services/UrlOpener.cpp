@@ -98,8 +98,15 @@ bool SystemUrlOpener::openUrl(const std::string& url)
     std::string command = m_options.command;
     std::string argument = url;
     char* argv[] = {command.data(), argument.data(), nullptr};
+    // The program gets standard input, output and error and nothing else: whatever else is open
+    // here (a descriptor a library opened without close-on-exec, one this process inherited) is
+    // closed in the child before it starts.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
     pid_t child = 0;
-    int error = posix_spawnp(&child, command.c_str(), nullptr, nullptr, argv, environ);
+    int error = posix_spawnp(&child, command.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
     if (error != 0) {
         platformLog("[UrlOpener] cannot start %s: %s", command.c_str(), std::strerror(error));
         return false;

@@ -2,7 +2,8 @@
 // Opening a URL in the desktop's browser, the stand-in for the phone's "open URL" and "can open
 // URL". Only http and https URLs are ever opened. Where a display exists the URL is handed to
 // xdg-open as its one argument (spawned directly, never through a shell, so nothing in the URL
-// can become a command); without a display the request is only logged. "Can open" answers from a
+// can become a command), with standard input, output and error as its only descriptors; without
+// a display the request is only logged. "Can open" answers from a
 // configured list of schemes, since the desktop has no registry of installed apps to ask.
 #include <memory>
 #include <mutex>

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -588,9 +589,14 @@ protected:
         options.headless = false;
     }
 
-    // SDL's own queue, as the window system fills it.
+    // SDL's own queue, as the window system fills it. The pointer itself is put where the button
+    // goes down, as a hand would put it: under a window manager, a window that moves or changes
+    // size under the pointer has the X server report the pointer's own moves, which would drag
+    // the press elsewhere.
     static void pushMouse(SDL_Window* window, const ge::GEPoint& pixel, bool down)
     {
+        if (down)
+            SDL_WarpMouseInWindow(window, static_cast<int>(pixel.x), static_cast<int>(pixel.y));
         SDL_Event event{};
         event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
         event.button.windowID = SDL_GetWindowID(window);
@@ -599,6 +605,15 @@ protected:
         event.button.x = static_cast<int>(pixel.x);
         event.button.y = static_cast<int>(pixel.y);
         SDL_PushEvent(&event);
+    }
+    // Stops and starts SDL's video system (no window may be open): what it found of the X server
+    // when it started is looked at again.
+    static bool restartVideo()
+    {
+        if (s_videoStarted)
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        s_videoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        return s_videoStarted;
     }
     static void pushQuit()
     {
@@ -609,6 +624,36 @@ protected:
     static bool isFullscreen(SDL_Window* window)
     {
         return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
+    // What the full-screen tests look at: SDL's flag, the view's surface, the engine view's frame
+    // and the saved-progress setting.
+    struct FullScreenSeen {
+        bool fullscreen;
+        ge::GESize surface;
+        ge::GESize frame;
+        bool setting;
+    };
+    static FullScreenSeen fullScreenSeen(SDL_Window* window, ge::EAGLView& view)
+    {
+        return {isFullscreen(window), view.surfaceSize(), ge::GEEGLView::sharedOpenGLView()->getFrameSize(),
+                RZPSettingsController::shared()->isFullscreen()};
+    }
+    // The information screen open over the main menu, if any.
+    static RZPScreen* infoScreen()
+    {
+        auto* menu = ge::geDynamicCast<RZPScreenMainMenu>(RZPScreen::getRunningScreen());
+        return menu ? ge::geDynamicCast<RZPScreen>(menu->getChildByTag(RZPScreen::kInfoTag)) : nullptr;
+    }
+    // Presses the button of the key of screen at its pixel (kept in pressed, for the release);
+    // false when the screen has no such button.
+    static bool pressButton(SDL_Window* window, RZPScreen* screen, const char* key, ge::GEPoint& pressed)
+    {
+        RZPObjectButton* button = screen ? screen->getButton(key) : nullptr;
+        if (!button)
+            return false;
+        pressed = pixelOf(button);
+        pushMouse(window, pressed, true);
+        return true;
     }
     // The share of pixels of the frame's columns [left, right) that are not black.
     static double litShare(const std::vector<unsigned char>& rgba, int width, int height, int left, int right)
@@ -1164,12 +1209,23 @@ TEST_F(AppControllerWindowTest, OverlaysAreLaidOutAgainForEachNewShapeOfTheWindo
         ADD_FAILURE() << failure;
 }
 
-// The full-screen setting of the saved progress makes the window cover the X screen from the
-// start; the information screen's Windowed button (clicked) makes it a 960 x 640 window again at
-// once, and Full screen covers the screen again, each time with the view and the engine's view at
-// the window's size and the setting kept.
+// Under a window manager that carries full screen out, the full-screen setting of the saved
+// progress makes the window cover the X screen from the start; the information screen's Windowed
+// button (clicked) makes it a 960 x 640 window again at once, and Full screen covers the screen
+// again, each time with the view and the engine's view at the window's size (as the X server
+// holds it) and the setting kept.
 TEST_F(AppControllerWindowTest, TheFullScreenSettingHoldsAtStartAndTheButtonsSwitchAtOnce)
 {
+    QUORVEL_REQUIRE_MACHINE(testsupport::machineHasProgram("evilwm"), "a window manager (evilwm)");
+    // SDL looks for a window manager when its video system starts (and, finding none, sets the
+    // focus of its windows itself, which a manager's reparenting can make fail): it starts again
+    // once the manager runs, and again for the tests after this one once the manager is gone.
+    struct VideoRestart {
+        ~VideoRestart() { restartVideo(); }
+    } restartAtTheEnd;
+    testsupport::WindowManager manager(s_xvfb->display());
+    ASSERT_TRUE(manager.running()) << "evilwm did not take the X screen";
+    ASSERT_TRUE(restartVideo()) << SDL_GetError();
     {
         host::UserDefaultsStore store(documents + "/UserDefaults.plist");
         store.setBool("RZP_fullscreen", true);
@@ -1177,30 +1233,12 @@ TEST_F(AppControllerWindowTest, TheFullScreenSettingHoldsAtStartAndTheButtonsSwi
     }
     enum class Stage { menu, openInfo, windowed, fullscreen, done } stage = Stage::menu;
     long stageFrame = -1;
-    struct Seen {
-        bool fullscreen;
-        ge::GESize surface;
-        ge::GESize frame;
-        bool setting;
-    };
-    std::vector<Seen> seen;
+    std::vector<FullScreenSeen> seen;
     ge::GEPoint pressed;
-    auto note = [&](SDL_Window* window, ge::EAGLView& view) {
-        seen.push_back({isFullscreen(window), view.surfaceSize(), ge::GEEGLView::sharedOpenGLView()->getFrameSize(),
-                        RZPSettingsController::shared()->isFullscreen()});
-    };
-    auto infoScreen = [] {
-        auto* menu = ge::geDynamicCast<RZPScreenMainMenu>(RZPScreen::getRunningScreen());
-        return menu ? ge::geDynamicCast<RZPScreen>(menu->getChildByTag(RZPScreen::kInfoTag)) : nullptr;
-    };
+    auto note = [&](SDL_Window* window, ge::EAGLView& view) { seen.push_back(fullScreenSeen(window, view)); };
     // Clicks the button of the key: down now, up two frames later (see the stages).
     auto click = [&](SDL_Window* window, RZPScreen* screen, const char* key) {
-        RZPObjectButton* button = screen ? screen->getButton(key) : nullptr;
-        if (!button)
-            return false;
-        pressed = pixelOf(button);
-        pushMouse(window, pressed, true);
-        return true;
+        return pressButton(window, screen, key, pressed);
     };
     // The window at the expected size for some frames.
     auto settledAt = [&](ge::EAGLView& view, float width, float height) {
@@ -1270,6 +1308,95 @@ TEST_F(AppControllerWindowTest, TheFullScreenSettingHoldsAtStartAndTheButtonsSwi
     }
 }
 
+// Without a window manager nothing carries a full-screen request out: the X window stays 960 x 640
+// whatever SDL assumes. The saved full-screen setting then starts the game in that window, laid
+// out for it, and is saved as off; the information screen's Full-screen button leaves the view at
+// the window's size, the setting off and the Full-screen button on offer; the log says why.
+TEST_F(AppControllerWindowTest, FullScreenThatNoWindowManagerCarriesOutLeavesTheWindowAndIsNotSaved)
+{
+    {
+        host::UserDefaultsStore store(documents + "/UserDefaults.plist");
+        store.setBool("RZP_fullscreen", true);
+        ASSERT_TRUE(store.synchronize());
+    }
+    testsupport::LogCapture log;
+    enum class Stage { menu, openInfo, pressed, done } stage = Stage::menu;
+    long stageFrame = -1;
+    std::vector<FullScreenSeen> seen;
+    std::optional<bool> savedAtMenu;
+    bool fullscreenOffered = false;
+    bool windowedOffered = true;
+    ge::GEPoint pressed;
+    auto note = [&](SDL_Window* window, ge::EAGLView& view) { seen.push_back(fullScreenSeen(window, view)); };
+    auto click = [&](SDL_Window* window, RZPScreen* screen, const char* key) {
+        return pressButton(window, screen, key, pressed);
+    };
+    run(kLoadingFrames + 1200, [&](ge::EAGLView& view, long framesRun) {
+        SDL_Window* window = SDL_GL_GetCurrentWindow();
+        if (!window || stage == Stage::done)
+            return;
+        if (stageFrame >= 0 && framesRun == stageFrame + 2)
+            pushMouse(window, pressed, false);
+        auto* menu = ge::geDynamicCast<RZPScreenMainMenu>(RZPScreen::getRunningScreen());
+        switch (stage) {
+        case Stage::menu:
+            if (!menu)
+                return;
+            note(window, view);
+            savedAtMenu = savedStore().boolForKey("RZP_fullscreen");
+            if (click(window, menu, "kInfoButton")) {
+                stage = Stage::openInfo;
+                stageFrame = framesRun;
+            }
+            return;
+        case Stage::openInfo:
+            if (RZPScreen* info = infoScreen(); info && framesRun > stageFrame + 3) {
+                if (click(window, info, "kFullscreen")) {
+                    stage = Stage::pressed;
+                    stageFrame = framesRun;
+                }
+            }
+            return;
+        case Stage::pressed:
+            if (framesRun < stageFrame + 5)
+                return;
+            note(window, view);
+            if (RZPScreen* info = infoScreen()) {
+                fullscreenOffered = info->getButton("kFullscreen")->isVisible();
+                windowedOffered = info->getButton("kWindowed")->isVisible();
+            }
+            stage = Stage::done;
+            pushQuit();
+            return;
+        case Stage::done:
+            return;
+        }
+    });
+    ASSERT_EQ(stage, Stage::done) << "stopped at stage " << int(stage) << "; last press at " << pressed.x << ","
+                                  << pressed.y;
+    ASSERT_EQ(seen.size(), 2u);
+    for (size_t i = 0; i < seen.size(); i++) {
+        SCOPED_TRACE(i == 0 ? "at the start" : "after the Full-screen button");
+        EXPECT_FALSE(seen[i].fullscreen);
+        EXPECT_FALSE(seen[i].setting);
+        EXPECT_FLOAT_EQ(seen[i].surface.width, 960);
+        EXPECT_FLOAT_EQ(seen[i].surface.height, 640);
+        EXPECT_FLOAT_EQ(seen[i].frame.width, 960);
+        EXPECT_FLOAT_EQ(seen[i].frame.height, 640);
+    }
+    EXPECT_EQ(savedAtMenu, std::optional<bool>(false));
+    EXPECT_TRUE(fullscreenOffered);
+    EXPECT_FALSE(windowedOffered);
+    EXPECT_EQ(savedStore().boolForKey("RZP_fullscreen"), std::optional<bool>(false));
+    const std::string said = log.all();
+    size_t refusals = 0;
+    for (size_t at = said.find("full screen did not take"); at != std::string::npos;
+         at = said.find("full screen did not take", at + 1))
+        refusals++;
+    EXPECT_EQ(refusals, 2u) << said;
+    EXPECT_NE(said.find("[AppController] the saved full-screen setting did not take here"), std::string::npos);
+}
+
 // The window bears the game's name (the general settings' application name) and, once the game
 // has loaded, its app icon (the general settings' "Icon", a 256 x 256 picture): as the X server
 // holds them for the desktop (the window's name and its _NET_WM_ICON property, read with xprop).
@@ -1289,13 +1416,7 @@ TEST_F(AppControllerWindowTest, TheWindowIsTitledWithTheGamesNameAndShowsItsIcon
         const std::string command = "xprop -display " + s_xvfb->display() +
                                     " -name 'Meadow Dash' -f _NET_WM_ICON 32c ' = $0, $1, $2, $16450, $32898\\n'"
                                     " WM_NAME _NET_WM_ICON 2>&1";
-        if (FILE* pipe = popen(command.c_str(), "r")) {
-            char buffer[4096];
-            size_t got = 0;
-            while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-                properties.append(buffer, got);
-            pclose(pipe);
-        }
+        properties = testsupport::commandOutput(command);
         pushQuit();
     });
     ASSERT_TRUE(done) << "the main menu never came";

@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "tests/support/MachineProbes.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -202,6 +205,82 @@ TEST(CommandLine, ScreenshotTargetsOtherThanRegularFilesAreRefused)
         Parsed parsed = parse({"--screenshot", c.path});
         EXPECT_EQ(parsed.ok, c.ok) << parsed.error;
     }
+}
+
+// The last frame is written when the run ends: a new name in a folder that does not exist, under
+// a regular file or in a folder that takes no file is refused at the start, saying which folder
+// and why, not found out after the whole run.
+TEST(CommandLine, ScreenshotFoldersAreCheckedBeforeTheRun)
+{
+    testsupport::TempDir dir;
+    const std::string regular = dir.write("file", "x");
+    struct Case {
+        std::string path;
+        bool ok;
+        std::string said;
+    };
+    const Case cases[] = {
+        {dir.str() + "/shot.png", true, ""},
+        {"shot.png", true, ""},
+        {dir.str() + "/missing/shot.png", false, "the folder " + dir.str() + "/missing does not exist"},
+        {dir.str() + "/missing/deeper/shot.png", false, "the folder " + dir.str() + "/missing/deeper does not exist"},
+        {regular + "/shot.png", false, regular + " is not a folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        Parsed parsed = parse({"--screenshot", c.path});
+        EXPECT_EQ(parsed.ok, c.ok) << parsed.error;
+        if (!c.ok) {
+            EXPECT_EQ(parsed.error.rfind("--screenshot " + c.path + ": ", 0), 0u) << parsed.error;
+            EXPECT_NE(parsed.error.find(c.said), std::string::npos) << parsed.error;
+        }
+    }
+
+    // A folder that takes no file (immutable: root too is stopped), as the folder itself answers.
+    const std::string locked = dir.str() + "/locked";
+    ASSERT_EQ(::mkdir(locked.c_str(), 0755), 0);
+    bool unwritable = testsupport::setImmutable(locked, true);
+    const std::string probe = locked + "/probe";
+    const int fd = unwritable ? ::open(probe.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600) : -1;
+    if (fd >= 0) {
+        ::close(fd);
+        ::unlink(probe.c_str());
+        unwritable = false;
+    }
+    Parsed parsed = parse({"--screenshot", locked + "/shot.png"});
+    testsupport::setImmutable(locked, false);
+    QUORVEL_REQUIRE_MACHINE(unwritable, "a folder that can be made read-only");
+    EXPECT_FALSE(parsed.ok);
+    EXPECT_NE(parsed.error.find("the folder " + locked + " cannot be written: "), std::string::npos) << parsed.error;
+}
+
+// --help names where progress is kept by default, in the order the program looks, and says how
+// --size takes its sides.
+TEST(CommandLine, TheUsageGivesTheDataFoldersOrderAndTheOrientationOfSizes)
+{
+    testsupport::TempDir dir;
+    const std::string path = dir.str() + "/usage.txt";
+    std::FILE* out = std::fopen(path.c_str(), "we");
+    ASSERT_NE(out, nullptr);
+    app::printUsage(out);
+    std::fclose(out);
+    std::string usage = testsupport::readFile(path);
+    // One line of text, whatever the wrapping.
+    std::string text;
+    for (size_t i = 0; i < usage.size(); i++) {
+        if (usage[i] == '\n') {
+            while (i + 1 < usage.size() && usage[i + 1] == ' ')
+                i++;
+            text += ' ';
+        } else {
+            text += usage[i];
+        }
+    }
+    EXPECT_NE(text.find("(default: $QUORVEL_DATA_DIR, else $XDG_DATA_HOME/quorvel, else ~/.local/share/quorvel)"),
+              std::string::npos)
+        << usage;
+    EXPECT_NE(text.find("a landscape game given 800x900 gets a 900x800 view (the log says so)"), std::string::npos)
+        << usage;
 }
 
 } // namespace

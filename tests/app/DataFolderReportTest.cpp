@@ -127,6 +127,86 @@ TEST(DataFolderReport, FoldersWithoutPermissionAreNamedWithTheReason)
     }
 }
 
+// A game that cannot be read is not reported missing: the folder or screen file is named with the
+// system's reason. Circles of links stop root as well as anyone.
+TEST(DataFolderReport, AGameThatCannotBeReadIsNamedWithTheReason)
+{
+    testsupport::TempDir loopingData;
+    ASSERT_EQ(::symlink((loopingData.str() + "/data").c_str(), (loopingData.str() + "/data").c_str()), 0);
+    testsupport::TempDir loopingScreen;
+    loopingScreen.write("data/RZModelSound.0.attributes.xml", dataFile(1));
+    const std::string screen = loopingScreen.str() + "/data/RZModelScreen.0.attributes.xml";
+    ASSERT_EQ(::symlink(screen.c_str(), screen.c_str()), 0);
+    testsupport::TempDir emptyScreen;
+    emptyScreen.write("data/RZModelScreen.0.attributes.xml", dataFile(0));
+    testsupport::TempDir noData;
+    struct Case {
+        const char* name;
+        std::string root;
+        std::string said;
+    };
+    const Case cases[] = {
+        {"data folder in a circle", loopingData.str(),
+         "the data folder " + loopingData.str() + "/data cannot be read: Too many levels of symbolic links"},
+        {"screen in a circle", loopingScreen.str(),
+         loopingScreen.str() + "/data holds no readable screen (RZModelScreen data files): nothing to show "
+                               "(RZModelScreen.0.attributes.xml: Too many levels of symbolic links)"},
+        {"screen without entries", emptyScreen.str(),
+         emptyScreen.str() + "/data holds no readable screen (RZModelScreen data files): nothing to show "
+                             "(RZModelScreen.0.attributes.xml: no entry could be read from it)"},
+        {"no data folder", noData.str(), noData.str() + " holds no data/ folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::LogCapture log;
+        EXPECT_EQ(app::missingGame(c.root), c.said);
+    }
+}
+
+// Without permission (for an ordinary user: as root, the test switches to the "nobody" user in a
+// child process), a resource folder that cannot be searched and a data folder whose screen files
+// cannot be opened say "Permission denied", not that the game is missing.
+TEST(DataFolderReport, AGameWithoutPermissionIsNamedWithTheReason)
+{
+    struct Case {
+        const char* name;
+        mode_t rootMode;
+        mode_t dataMode;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"resource folder", 0, 0755, "/data cannot be read: Permission denied"},
+        {"data folder", 0755, 0644, "(RZModelScreen.0.attributes.xml: Permission denied)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDir root;
+        root.write("data/RZModelScreen.0.attributes.xml", dataFile(1));
+        const std::string data = root.str() + "/data";
+        ASSERT_EQ(::chmod(data.c_str(), c.dataMode), 0);
+        ASSERT_EQ(::chmod(root.str().c_str(), c.rootMode), 0);
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+                ::_exit(90);
+            // Independent probe: with the permission gone, this user cannot open the screen file.
+            if (::access((data + "/RZModelScreen.0.attributes.xml").c_str(), R_OK) == 0)
+                ::_exit(91);
+            const std::string said = app::missingGame(root.str());
+            ::_exit(said.find(c.said) != std::string::npos ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ::chmod(root.str().c_str(), 0755);
+        ::chmod(data.c_str(), 0755);
+        ASSERT_TRUE(WIFEXITED(status));
+        if (WEXITSTATUS(status) == 90 || WEXITSTATUS(status) == 91)
+            GTEST_SKIP() << "no user here for whom the permission counts";
+        EXPECT_EQ(WEXITSTATUS(status), 0) << app::missingGame(root.str());
+    }
+}
+
 // A game that cannot start a run is told apart from the files, as the loading queue would read them:
 // no level section (under either file name), or general settings whose "objectFrameRect" is
 // missing or has no size. What it says names the file, the model and the key.

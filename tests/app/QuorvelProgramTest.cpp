@@ -26,8 +26,10 @@
 #include "tests/app/SampleGameCopy.h"
 #include "tests/app/ui/OverlayTestSupport.h"
 #include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/LoopbackOnlyNetwork.h"
 #include "tests/support/MachineProbes.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/XvfbServer.h"
 
 namespace {
 
@@ -85,7 +87,7 @@ protected:
         // OpenAL Soft's informational log (on standard error) says when it opens and frees a device.
         return testsupport::runCommand((workingFolder.empty() ? std::string() : "cd '" + workingFolder + "' && ") +
                                            environment + " ALSOFT_DRIVERS=null ALSOFT_LOGLEVEL=3 LP_NUM_THREADS=2 '" +
-                                           kProgram + "' " + arguments,
+                                           program + "' " + arguments,
                                        folder.str() + "/" + name);
     }
     // Starts the program as a child with the arguments, its standard output and error into the file,
@@ -144,6 +146,20 @@ protected:
         return store.integerForKey("RZP_Coins");
     }
 
+    // A promotion feed on the server: one entry, "meadow", whose link is the server's /page and
+    // whose picture (an 800 x 400 magenta PNG) is its /pic.png.
+    static void servePromotion(testsupport::LoopbackHttpServer& server)
+    {
+        testsupport::HttpReply feed;
+        feed.body = "Id:meadow;Repeat:2;Link:" + server.url("/page") + ";Itunesid:;Image:" + server.url("/pic.png") +
+                    ";Appname:notinstalled;\n";
+        server.route("/iphone/pushnotification/interstitiel/interstitiel.xml", feed);
+        testsupport::HttpReply picture;
+        picture.contentType = "image/png";
+        picture.body = overlaytest::pngBytes(800, 400, {255, 0, 255, 255}, {255, 0, 255, 255});
+        server.route("/pic.png", picture);
+    }
+
     // The decoded picture of a screenshot the program wrote (empty when it wrote none).
     static host::DecodedImage screenshot(const std::string& path)
     {
@@ -172,6 +188,8 @@ protected:
     }
 
     testsupport::TempDir folder;
+    // The program runIn starts.
+    std::string program = kProgram;
 };
 
 TEST_F(QuorvelProgramTest, ASecondRunFindsTheProgressTheFirstSaved)
@@ -230,14 +248,7 @@ TEST_F(QuorvelProgramTest, TheCrossPromotionAsksTheServerItIsPointedAtAndNoneWit
     QUORVEL_REQUIRE_MACHINE(host::networkStatusOfInterfaces(host::listNetworkInterfaces()) !=
                                 host::NetworkStatus::notReachable,
                             "a network interface other than the loopback");
-    testsupport::HttpReply feed;
-    feed.body = "Id:meadow;Repeat:2;Link:" + server.url("/page") + ";Itunesid:;Image:" + server.url("/pic.png") +
-                ";Appname:notinstalled;\n";
-    server.route("/iphone/pushnotification/interstitiel/interstitiel.xml", feed);
-    testsupport::HttpReply picture;
-    picture.contentType = "image/png";
-    picture.body = overlaytest::pngBytes(800, 400, {255, 0, 255, 255}, {255, 0, 255, 255});
-    server.route("/pic.png", picture);
+    servePromotion(server);
 
     const std::string shot = folder.str() + "/promo.png";
     ASSERT_EQ(runProgram("promo", "--frames 900 --screenshot '" + shot + "'",
@@ -268,6 +279,70 @@ TEST_F(QuorvelProgramTest, TheCrossPromotionAsksTheServerItIsPointedAtAndNoneWit
     const std::string log = output("none") + errors("none");
     EXPECT_EQ(occurrences(log, "[Interstitiel] no cross-promotion server is set (QUORVEL_PROMO_SERVER)"), 1u);
     EXPECT_EQ(log.find("[UrlLoader]"), std::string::npos);
+}
+
+// On a machine whose only network is the loopback (the program in a network namespace of its own,
+// where no interface but the loopback is up), the promotion is still asked of a server on
+// 127.0.0.1, as the README runs one: the feed and the picture are fetched and the promotion is
+// counted. A server elsewhere is not asked, and the log says so once.
+TEST_F(QuorvelProgramTest, WithOnlyTheLoopbackTheCrossPromotionStillAsksALocalServer)
+{
+    QUORVEL_REQUIRE_MACHINE(testsupport::machineMakesLoopbackOnlyNetworks(), "network namespaces of its own (root)");
+    const bool ran = testsupport::runInLoopbackOnlyNetwork([&] {
+        testsupport::LoopbackHttpServer server;
+        ASSERT_TRUE(server.listening());
+        servePromotion(server);
+
+        ASSERT_EQ(runProgram("local", "--frames 900", "QUORVEL_PROMO_SERVER='" + server.url("") + "'"), 0)
+            << errors("local");
+        const std::vector<std::string> requests = server.requests();
+        ASSERT_EQ(requests.size(), 2u) << output("local") << errors("local");
+        EXPECT_EQ(requests[1], "/pic.png");
+        host::UserDefaultsStore store(dataDir() + "/UserDefaults.plist");
+        std::optional<host::UserDefaultsDictionary> record = store.dictionaryForKey("ad_meadow");
+        ASSERT_TRUE(record);
+        EXPECT_EQ((*record)["Display"], "1");
+
+        const std::string away = "http://203.0.113.9:8080";
+        ASSERT_EQ(runProgram("away", "--frames 700", "QUORVEL_PROMO_SERVER='" + away + "'"), 0) << errors("away");
+        const std::string log = output("away") + errors("away");
+        EXPECT_EQ(occurrences(log, "[Interstitiel] no network is reachable: the cross-promotion server " + away +
+                                       " is not asked"),
+                  1u)
+            << log;
+        EXPECT_EQ(log.find("[UrlLoader]"), std::string::npos);
+    });
+    EXPECT_TRUE(ran);
+}
+
+// A program the game starts (the desktop's URL opener: here a stand-in of that name, found first on
+// the PATH, that lists the descriptors it was started with) gets standard input, output and error
+// and nothing else: not the sound file the menu's music is streamed from, not the sockets of the
+// promotion's downloads, not a descriptor the game itself inherited (9, which the shell that
+// started it left open). The run: the promotion of a feed server on 127.0.0.1 shows over the
+// main menu, and a tap on its picture opens its link.
+TEST_F(QuorvelProgramTest, AProgramTheGameStartsGetsOnlyStandardInputOutputAndError)
+{
+    testsupport::LoopbackHttpServer server;
+    QUORVEL_REQUIRE_MACHINE(server.listening(), "a loopback interface to listen on");
+    servePromotion(server);
+    const std::string tools = folder.str() + "/tools";
+    std::filesystem::create_directories(tools);
+    std::filesystem::create_symlink(QUORVEL_DESCRIPTOR_LISTER, tools + "/xdg-open");
+    const std::string listing = folder.str() + "/descriptors";
+
+    // The opener only asks whether a display is named: the run itself is headless.
+    ASSERT_EQ(runProgram("opening", "--frames 1000 --tap 480,320@900 9>'" + folder.str() + "/inherited'",
+                         "PATH='" + tools + "':\"$PATH\" DISPLAY=:quorvel-test QUORVEL_DESCRIPTOR_LISTING='" + listing +
+                             "' QUORVEL_PROMO_SERVER='" + server.url("") + "'"),
+              0)
+        << errors("opening");
+    std::string text;
+    for (int i = 0; i < 1000 && (text = testsupport::readFile(listing)).empty(); i++)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_NE(text.find("url " + server.url("/page") + "\n"), std::string::npos)
+        << "the link was not opened: " << text << output("opening") << errors("opening");
+    EXPECT_EQ(testsupport::listedDescriptors(text), (std::vector<int>{0, 1, 2})) << text;
 }
 
 // Keeps a folder from gaining, losing or replacing files until destroyed: its modes for an ordinary
@@ -406,6 +481,83 @@ TEST_F(QuorvelProgramTest, TheViewTakesTheSizeAskedFor)
     }
 }
 
+// --size with the other orientation's shape: the landscape sample given 800 x 900 shows a 900 x 800
+// view, and one line of the log says the sides were turned; a shape of the game's own orientation
+// says nothing.
+TEST_F(QuorvelProgramTest, ASizeOfTheOtherOrientationIsTurnedAndSaysSo)
+{
+    struct Case {
+        const char* size;
+        unsigned width;
+        unsigned height;
+        size_t said;
+    };
+    const Case cases[] = {{"800x900", 900, 800, 1}, {"900x800", 900, 800, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        const std::string name = std::string("size-") + c.size;
+        const std::string shot = folder.str() + "/" + name + ".png";
+        ASSERT_EQ(runProgram(name, std::string("--size ") + c.size + " --frames 30 --screenshot '" + shot + "'"), 0)
+            << errors(name);
+        const host::DecodedImage image = screenshot(shot);
+        EXPECT_EQ(image.width, c.width);
+        EXPECT_EQ(image.height, c.height);
+        EXPECT_EQ(occurrences(output(name) + errors(name),
+                              "[AppController] the screen of 800x900 is turned to 900x800: the game is laid out in "
+                              "landscape"),
+                  c.said)
+            << errors(name);
+    }
+}
+
+// A screenshot that could not be written into its folder is refused before the run (status 2,
+// with the usage), not found out after the whole run.
+TEST_F(QuorvelProgramTest, AScreenshotIntoAFolderThatDoesNotExistIsRefusedAtTheStart)
+{
+    const std::string shot = folder.str() + "/missing/shot.png";
+    EXPECT_EQ(runProgram("shot", "--frames 600 --screenshot '" + shot + "'"), 2);
+    EXPECT_NE(errors("shot").find("quorvel: --screenshot " + shot + ": the folder " + folder.str() +
+                                  "/missing does not exist"),
+              std::string::npos)
+        << errors("shot");
+    EXPECT_NE(errors("shot").find("usage: quorvel"), std::string::npos);
+    EXPECT_EQ(output("shot").find("GL_VENDOR"), std::string::npos) << "the run was started";
+}
+
+// A sound that cannot be opened: the line of the failed open keeps its form and the next line names
+// the file and why. The game: the sample with every sound file replaced by noise.
+TEST_F(QuorvelProgramTest, ASoundThatCannotBeOpenedIsNamed)
+{
+    const std::string game = folder.str() + "/noisy";
+    std::filesystem::copy(kGame, game, std::filesystem::copy_options::recursive);
+    std::vector<std::string> sounds;
+    for (const auto& entry : std::filesystem::directory_iterator(game + "/data/sounds"))
+        sounds.push_back(entry.path().filename().string());
+    ASSERT_FALSE(sounds.empty());
+    for (const std::string& sound : sounds)
+        folder.write("noisy/data/sounds/" + sound, std::string(4096, 'Z'));
+    ASSERT_EQ(runIn("", "noisy",
+                    "--headless --resources '" + game + "' --data-dir '" + dataDir() +
+                        "' --seed 1 --frames 460 --tap 350,578@400"),
+              0)
+        << errors("noisy");
+    const std::string out = output("noisy");
+    const std::string failed = "void ge::experimental::AudioCache::readDataTask(): ExtAudioFileOpenURL FAILED, Error = ";
+    size_t lines = 0;
+    for (size_t at = out.find(failed); at != std::string::npos; at = out.find(failed, at + 1)) {
+        lines++;
+        const size_t next = out.find('\n', at) + 1;
+        const std::string line = out.substr(next, out.find('\n', next) - next);
+        EXPECT_EQ(line.rfind("void ge::experimental::AudioCache::readDataTask(): cannot open the sound file " + game +
+                                 "/data/sounds/RZModelSound_ID",
+                             0),
+                  0u)
+            << line;
+        EXPECT_NE(line.find(".mp3: "), std::string::npos) << line;
+    }
+    EXPECT_GT(lines, 0u) << out;
+}
+
 } // namespace
 
 namespace {
@@ -460,6 +612,10 @@ TEST_F(QuorvelProgramTest, FoldersThatHoldNoGameOrCannotKeepProgressAreRefused)
     std::filesystem::copy_file(kGame + "/data/RZModelGeneralSettings.0.attributes.xml",
                                noScreens + "/data/RZModelGeneralSettings.0.attributes.xml");
     const std::string regularFile = folder.write("progress.txt", "not a folder");
+    // A data folder in a circle of links: a folder that cannot be read, for root as for anyone.
+    const std::string looping = folder.str() + "/looping";
+    std::filesystem::create_directories(looping);
+    std::filesystem::create_symlink(looping + "/data", looping + "/data");
     struct Case {
         std::string name;
         std::string arguments;
@@ -470,6 +626,8 @@ TEST_F(QuorvelProgramTest, FoldersThatHoldNoGameOrCannotKeepProgressAreRefused)
         {"missing", "--resources '" + folder.str() + "/nowhere'", 1, folder.str() + "/nowhere does not exist"},
         {"empty", "--resources '" + empty + "'", 1, "holds no data/ folder"},
         {"no-screens", "--resources '" + noScreens + "'", 1, "holds no readable screen"},
+        {"looping-data", "--resources '" + looping + "'", 1,
+         "the data folder " + looping + "/data cannot be read: Too many levels of symbolic links"},
         {"file-data", "--resources '" + kGame + "' --data-dir '" + regularFile + "'", 2, "it is a regular file"},
     };
     for (const Case& c : cases) {
@@ -480,6 +638,43 @@ TEST_F(QuorvelProgramTest, FoldersThatHoldNoGameOrCannotKeepProgressAreRefused)
         EXPECT_EQ(output(c.name).find("GL_VENDOR"), std::string::npos) << output(c.name);
     }
     EXPECT_EQ(testsupport::readFile(regularFile), "not a folder");
+}
+
+// A resource folder that an ordinary user cannot look into: the program says what the system said
+// ("Permission denied") and ends with status 1, where it said the folder held no data/ folder. As
+// root, whom no permission stops, the program (a copy any user may run) runs as the user "nobody".
+TEST_F(QuorvelProgramTest, AnUnreadableResourceFolderSaysPermissionDenied)
+{
+    const bool root = ::geteuid() == 0;
+    QUORVEL_REQUIRE_MACHINE(!root || testsupport::machineHasProgram("setpriv"),
+                            "setpriv (to run a program as another user)");
+    ASSERT_EQ(::chmod(folder.str().c_str(), 0755), 0);
+    program = folder.str() + "/quorvel";
+    std::filesystem::copy_file(kProgram, program);
+    ASSERT_EQ(::chmod(program.c_str(), 0755), 0);
+    const std::string closed = folder.str() + "/closed";
+    std::filesystem::create_directories(closed + "/data");
+    std::filesystem::copy_file(kGame + "/data/RZModelScreen.0.attributes.xml",
+                               closed + "/data/RZModelScreen.0.attributes.xml");
+    ASSERT_EQ(::chmod(closed.c_str(), 0), 0);
+    const std::string asUser = root ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+    // The machine's answer, independent of the program: that user can run the copy and cannot
+    // look into the folder.
+    const bool counts = std::system((asUser + "sh -c \"test -x '" + program + "' && ! test -x '" + closed +
+                                     "'\" 2>/dev/null")
+                                        .c_str()) == 0;
+    // The run ends before anything is loaded; a sanitizer build's leak check is off for it, since
+    // its suppressions file need not be readable by that user.
+    const int status = counts ? runIn("", "closed", "--headless --frames 30 --resources '" + closed + "'",
+                                      (root ? asUser + "env" : std::string()) + " ASAN_OPTIONS=detect_leaks=0 LSAN_OPTIONS=")
+                              : -1;
+    ::chmod(closed.c_str(), 0755);
+    QUORVEL_REQUIRE_MACHINE(counts, "a user whom permissions stop (root here runs as nobody)");
+    EXPECT_EQ(status, 1) << errors("closed");
+    EXPECT_NE(errors("closed").find("quorvel: no game to play: the data folder " + closed +
+                                    "/data cannot be read: Permission denied"),
+              std::string::npos)
+        << errors("closed");
 }
 
 // SIGTERM during a run leaves the way closing the window does: the coins of a run that has ended

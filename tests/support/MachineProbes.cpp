@@ -10,7 +10,15 @@
 #include <EGL/eglext.h>
 #include <SDL.h>
 
+#include "tests/support/LoopbackOnlyNetwork.h"
+
 namespace testsupport {
+
+bool machineMakesLoopbackOnlyNetworks()
+{
+    static const bool available = runInLoopbackOnlyNetwork([] {});
+    return available;
+}
 
 bool machineHasHeadlessGL()
 {

@@ -24,6 +24,9 @@ bool machineHasHeadlessGL();
 bool machineHasWindowGL();
 // OpenAL opens its default output device now (with the driver list the process has).
 bool openALOpensADevice();
+// A network namespace of the loopback alone can be made (tests/support/LoopbackOnlyNetwork.h:
+// root here); tried once.
+bool machineMakesLoopbackOnlyNetworks();
 // A locale whose decimal separator is a comma, by name; null when none is installed.
 const char* commaDecimalLocale();
 

@@ -1,10 +1,14 @@
 #include "tests/support/TestSupport.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <mutex>
 #include <sstream>
 #include <stdexcept>
+#include <dirent.h>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
@@ -34,6 +38,62 @@ std::string TempDir::write(const std::string& relativePath, const std::string& c
     std::ofstream out(full, std::ios::binary);
     out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
     return full.string();
+}
+
+std::string commandOutput(const std::string& command)
+{
+    std::string text;
+    if (FILE* pipe = popen(command.c_str(), "re")) {
+        char buffer[4096];
+        size_t got = 0;
+        while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            text.append(buffer, got);
+        pclose(pipe);
+    }
+    return text;
+}
+
+std::vector<int> openDescriptors()
+{
+    std::vector<int> numbers;
+    DIR* folder = opendir("/proc/self/fd");
+    if (!folder)
+        return numbers;
+    const int own = dirfd(folder);
+    while (dirent* entry = readdir(folder)) {
+        if (entry->d_name[0] < '0' || entry->d_name[0] > '9')
+            continue;
+        const int fd = std::atoi(entry->d_name);
+        if (fd != own)
+            numbers.push_back(fd);
+    }
+    closedir(folder);
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
+
+std::vector<int> descriptorsOpenedSince(const std::vector<int>& before, const std::vector<int>& after)
+{
+    std::vector<int> opened;
+    std::set_difference(after.begin(), after.end(), before.begin(), before.end(), std::back_inserter(opened));
+    return opened;
+}
+
+bool isCloseOnExec(int fd)
+{
+    const int flags = fcntl(fd, F_GETFD);
+    return flags >= 0 && (flags & FD_CLOEXEC) != 0;
+}
+
+std::vector<int> listedDescriptors(const std::string& listing)
+{
+    std::vector<int> numbers;
+    std::istringstream lines(listing);
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line[0] >= '0' && line[0] <= '9')
+            numbers.push_back(std::atoi(line.c_str()));
+    }
+    return numbers;
 }
 
 std::string readFile(const std::string& path)

@@ -27,6 +27,18 @@ private:
 };
 
 std::string readFile(const std::string& path);
+// What a shell command printed on its standard output (empty when it could not be run).
+std::string commandOutput(const std::string& command);
+
+// The descriptors this process has open now, in increasing order (read from /proc/self/fd).
+std::vector<int> openDescriptors();
+// Those of after that are not in before: what was opened in between.
+std::vector<int> descriptorsOpenedSince(const std::vector<int>& before, const std::vector<int>& after);
+// Whether the descriptor is closed when the process starts another program (FD_CLOEXEC).
+bool isCloseOnExec(int fd);
+// The descriptor numbers of a listing of the descriptor lister ("<number> <target>" lines; see
+// tests/support/DescriptorLister.cpp).
+std::vector<int> listedDescriptors(const std::string& listing);
 
 // Runs the shell command with its standard output and error written to outputBase + ".out" and
 // ".err"; the command's exit status, or -1 when it did not exit normally.

@@ -10,7 +10,7 @@
 namespace testsupport {
 
 // The program is on the PATH ("Xvfb": the machine can run a private X server; "xprop": it can
-// read a window's properties from the X server).
+// read a window's properties from the X server; "evilwm": it has a window manager to run there).
 bool machineHasProgram(const char* name);
 
 class XvfbServer {
@@ -28,6 +28,25 @@ public:
 private:
     pid_t m_pid = -1;
     std::string m_display;
+};
+
+// A window manager on an X display, for the tests of what a window manager carries out (full
+// screen): evilwm, small, and it acts on the full-screen requests of its windows. Started for the
+// life of the object, which waits (up to a generous deadline) until the manager has claimed the
+// screen (its check window named on the root window, read with xprop); its process only is
+// stopped when the object goes. The server alone has no window manager.
+class WindowManager {
+public:
+    explicit WindowManager(const std::string& display);
+    ~WindowManager();
+    WindowManager(const WindowManager&) = delete;
+    WindowManager& operator=(const WindowManager&) = delete;
+
+    bool running() const { return m_running; }
+
+private:
+    pid_t m_pid = -1;
+    bool m_running = false;
 };
 
 } // namespace testsupport

@@ -81,6 +81,9 @@ void RZPScreenInfo::fullscreenButtonAction(GEObject*)
     showFullscreenButtons(true);
     RZPSettingsController::shared()->setFullscreen(true);
     RZServices::shared()->setFullscreen(true);
+    // The platform puts the switch back when its window could not go full screen: the buttons
+    // offer what can be done next.
+    showFullscreenButtons(RZPSettingsController::shared()->isFullscreen());
 }
 
 void RZPScreenInfo::windowedButtonAction(GEObject*)

@@ -1,6 +1,7 @@
 #include "app/promo/Interstitiel.h"
 
 #include <chrono>
+#include <mutex>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -34,6 +35,38 @@ public:
     }
     std::vector<Interstitiel*> loaded;
     std::vector<bool> texturesMadeAhead;
+};
+
+// libcurl's loader for this machine's addresses, noting every URL asked of it; a URL of any other
+// host is noted and refused without a request, so that nothing a test does leaves the machine.
+// (The tests name other servers by address: a name would be looked up.)
+class RecordingLoader : public host::UrlLoader {
+public:
+    host::UrlResult load(const std::string& url, const host::UrlRequestLimits& limits,
+                         const std::atomic<bool>* cancelled) override
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_asked.push_back(url);
+        }
+        const std::string hostName = host::urlHost(url);
+        if (hostName != "127.0.0.1" && hostName != "localhost") {
+            host::UrlResult refused;
+            refused.error = "not a host of this machine";
+            return refused;
+        }
+        return m_curl->load(url, limits, cancelled);
+    }
+    std::vector<std::string> asked() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_asked;
+    }
+
+private:
+    std::shared_ptr<host::UrlLoader> m_curl = host::makeCurlUrlLoader();
+    mutable std::mutex m_mutex; // guards m_asked
+    std::vector<std::string> m_asked;
 };
 
 // The whole flow against a feed server on 127.0.0.1, with the settings store in a file of a
@@ -72,7 +105,7 @@ protected:
     {
         InterstitielEnvironment e;
         e.reachability = std::make_shared<host::FixedReachability>(reachable);
-        e.loader = host::makeCurlUrlLoader();
+        e.loader = loader;
         e.store = store;
         e.opener = opener;
         e.tablet = tablet;
@@ -144,6 +177,7 @@ protected:
     }
 
     testsupport::LoopbackHttpServer server;
+    std::shared_ptr<RecordingLoader> loader = std::make_shared<RecordingLoader>();
     testsupport::TempDir folder;
     std::string picture;
     std::shared_ptr<host::UserDefaultsStore> store;
@@ -352,17 +386,19 @@ TEST_F(InterstitielTest, BadRepliesShowNothingCountNothingAndOpenNothing)
         EXPECT_TRUE(opener->opened().empty());
     }
 
-    // Without a network nothing is even asked.
-    size_t before = server.requestCount();
+    // Without a network a server out on the internet is not even asked.
+    size_t before = loader->asked().size();
     reachable = host::NetworkStatus::notReachable;
+    serverUrl = "http://203.0.113.9:" + std::to_string(server.port());
     server.route(Interstitiel::kPhoneFeedPath, reply(feedTo("/pic.png")));
     server.route("/pic.png", reply(picture));
     launch();
     EXPECT_TRUE(delegate.loaded.empty());
-    EXPECT_EQ(server.requestCount(), before);
+    EXPECT_EQ(loader->asked().size(), before);
 
     // Once the picture is there, the same promotion shows as first seen.
     reachable = host::NetworkStatus::reachableViaWWAN;
+    serverUrl = server.url("");
     launch();
     ASSERT_EQ(delegate.loaded.size(), 1u);
     EXPECT_EQ(storedDisplay("ad_one"), "1");
@@ -433,6 +469,49 @@ TEST_F(InterstitielTest, DestroyingItWhileTheFeedIsSlowEndsTheWorkAndDeliversNot
     frames(5);
     EXPECT_TRUE(delegate.loaded.empty());
     EXPECT_TRUE(recordKeys().empty());
+}
+
+// Where reachability sees no network (only the loopback), a server on this machine or the local
+// network is asked all the same and shows its promotion; any other is held back without a
+// request, and the log says so once for each launch.
+TEST_F(InterstitielTest, WithoutANetworkOnlyALocalServerIsAsked)
+{
+    reachable = host::NetworkStatus::notReachable;
+    const std::string port = std::to_string(server.port());
+    struct Case {
+        std::string server;
+        bool asked;
+    };
+    const Case cases[] = {
+        {server.url(""), true},
+        {"http://localhost:" + port, true},
+        {"http://203.0.113.9:" + port, false},
+        {"https://[2001:db8::9]:" + port, false},
+    };
+    const std::string heldBack = "[Interstitiel] no network is reachable: the cross-promotion server ";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.server);
+        store->removeValue("ad_one");
+        serveFeed(entry("one", "3", server.url("/app")));
+        serverUrl = c.server;
+        const size_t before = loader->asked().size();
+        testsupport::LogCapture log;
+        launch();
+        const std::vector<std::string> asked = loader->asked();
+        const std::string said = log.all();
+        if (c.asked) {
+            ASSERT_EQ(asked.size(), before + 2) << said;
+            EXPECT_EQ(asked[before], c.server + Interstitiel::kPhoneFeedPath + Interstitiel::kFeedQuery);
+            EXPECT_EQ(delegate.loaded.size(), 1u);
+            EXPECT_EQ(said.find(heldBack), std::string::npos) << said;
+        } else {
+            EXPECT_EQ(asked.size(), before);
+            EXPECT_TRUE(delegate.loaded.empty());
+            const size_t first = said.find(heldBack + c.server + " is not asked");
+            ASSERT_NE(first, std::string::npos) << said;
+            EXPECT_EQ(said.find(heldBack, first + 1), std::string::npos);
+        }
+    }
 }
 
 // Without a server, or with one that is no http or https address, nothing is asked of any server

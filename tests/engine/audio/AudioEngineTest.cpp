@@ -509,8 +509,14 @@ TEST_F(AudioEngineTest, FailedDecodeEndsItsPlaysAtOnce)
         EXPECT_TRUE(testsupport::waitFor([&] { return AudioEngine::getState(c) == -1; }));
     }
     std::string out = log.out();
-    EXPECT_NE(out.find("void ge::experimental::AudioCache::readDataTask(): ExtAudioFileOpenURL FAILED, Error = "),
-              std::string::npos)
+    const std::string failed = "void ge::experimental::AudioCache::readDataTask(): ExtAudioFileOpenURL FAILED, Error = ";
+    const size_t failedAt = out.find(failed);
+    ASSERT_NE(failedAt, std::string::npos) << out;
+    // The next line names the file that could not be opened, and why.
+    const size_t next = out.find('\n', failedAt) + 1;
+    EXPECT_EQ(out.substr(next, out.find('\n', next) - next)
+                  .rfind("void ge::experimental::AudioCache::readDataTask(): cannot open the sound file " + junk + ": ", 0),
+              0u)
         << out;
     EXPECT_NE(out.find("void ge::experimental::AudioCache::readDataTask(): Unsupported Format, channel count is "
                        "greater than stereo\n"),

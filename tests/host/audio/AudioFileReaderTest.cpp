@@ -181,6 +181,40 @@ TEST(AudioFileReader, BadFilesFailCleanly)
     EXPECT_FALSE(missing.open((dir.path() / "missing.wav").string()));
 }
 
+// The file stays open while it is read, close-on-exec: a program started meanwhile (the URL
+// opener) does not inherit it. Each container the games use; a file that is no sound at all is
+// still refused as before.
+TEST(AudioFileReader, TheOpenFileIsCloseOnExec)
+{
+    struct Case {
+        const char* name;
+        int format;
+    } cases[] = {
+        {"a.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16},
+        {"a.mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III},
+        {"a.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS},
+        {"a.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16},
+        {"a.caf", SF_FORMAT_CAF | SF_FORMAT_PCM_16},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = (dir.path() / c.name).string();
+        ASSERT_TRUE(testsupport::writeAudioFile(path, c.format, 22050, 1, std::vector<float>(4410, 0.25f)));
+        const std::vector<int> before = testsupport::openDescriptors();
+        AudioFileReader reader;
+        ASSERT_TRUE(reader.open(path)) << reader.lastErrorText();
+        const std::vector<int> opened = testsupport::descriptorsOpenedSince(before, testsupport::openDescriptors());
+        ASSERT_FALSE(opened.empty());
+        for (int fd : opened)
+            EXPECT_TRUE(testsupport::isCloseOnExec(fd)) << "descriptor " << fd;
+        EXPECT_EQ(reader.info().frames, 4410);
+    }
+    AudioFileReader noSound;
+    EXPECT_FALSE(noSound.open(dir.write("noise.mp3", std::string(4096, '\x5a'))));
+    EXPECT_NE(noSound.lastError(), 0);
+}
+
 TEST(AudioFileReader, ReadsFromMemoryLikeFromFile)
 {
     TempDir dir;

@@ -45,6 +45,44 @@ TEST(ReachabilityTest, StatusFromTheInterfaces)
     }
 }
 
+// Servers reachable without the internet: this machine and its local network, by address or by
+// the names that stand for this machine. No name here needs a resolver.
+TEST(ReachabilityTest, LoopbackPrivateAndLinkLocalHostsAreLocal)
+{
+    struct Case {
+        const char* host;
+        bool local;
+    } cases[] = {
+        {"127.0.0.1", true},
+        {"127.201.3.4", true},
+        {"10.0.0.7", true},
+        {"172.16.0.1", true},
+        {"172.31.255.254", true},
+        {"172.32.0.1", false},
+        {"172.15.255.255", false},
+        {"192.168.1.20", true},
+        {"192.169.1.20", false},
+        {"169.254.10.1", true},
+        {"100.64.0.1", false},
+        {"8.8.8.8", false},
+        {"::1", true},
+        {"fe80::1", true},
+        {"fd12:3456::9", true},
+        {"fc00::1", true},
+        {"2001:db8::1", false},
+        {"::ffff:192.168.0.4", true},
+        {"::ffff:8.8.4.4", false},
+        {"localhost", true},
+        {"LocalHost", true},
+        {"game.localhost", true},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.host);
+        EXPECT_EQ(host::isLocalNetworkHost(c.host), c.local);
+    }
+}
+
 TEST(ReachabilityTest, TheMachinesInterfacesAreListedAndTheLoopbackIsFlagged)
 {
     std::vector<NetworkInterfaceInfo> interfaces = host::listNetworkInterfaces();

@@ -1,10 +1,19 @@
 #include "host/net/UrlLoader.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include "host/system/MainThreadQueue.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/MachineProbes.h"
+#include "tests/support/TestSupport.h"
 
 using host::UrlRequestLimits;
 using host::UrlResult;
@@ -57,6 +66,29 @@ TEST(UrlLoaderUrls, OnlyAbsoluteHttpAndHttpsWithAHost)
     std::string longUrl = "http://example.com/" + std::string(host::kMaxUrlLength, 'a');
     EXPECT_FALSE(host::isHttpUrl(longUrl));
     EXPECT_TRUE(host::isHttpUrl(longUrl.substr(0, host::kMaxUrlLength)));
+}
+
+// The host part, as the loader reads the URL: ports, paths, credentials and an IPv6 address's
+// brackets are not part of it.
+TEST(UrlLoaderUrls, TheHostOfAUrl)
+{
+    struct Case {
+        const char* url;
+        const char* host;
+    } cases[] = {
+        {"http://127.0.0.1:8080", "127.0.0.1"},
+        {"HTTPS://promo.example/feed.xml?x=1", "promo.example"},
+        {"http://user:secret@10.1.2.3:81/a", "10.1.2.3"},
+        {"http://[::1]:8080/x", "::1"},
+        {"http://[fe80::1%25eth0]/", "fe80::1"},
+        {"ftp://127.0.0.1/x", ""},
+        {"127.0.0.1:8080", ""},
+        {"http://", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        EXPECT_EQ(host::urlHost(c.url), c.host);
+    }
 }
 
 TEST_F(UrlLoaderTest, RepliesAndFailures)
@@ -199,6 +231,37 @@ TEST_F(UrlLoaderTest, TimeoutsEndAStalledReply)
         EXPECT_TRUE(result.body.empty());
         EXPECT_FALSE(result.error.empty());
     }
+}
+
+// The connection to the server is close-on-exec while the reply is awaited: a program started
+// meanwhile (the URL opener) does not inherit it.
+TEST_F(UrlLoaderTest, TheConnectionIsCloseOnExec)
+{
+    HttpReply slow;
+    slow.delayMilliseconds = 60000;
+    server.route("/slow", slow);
+    std::atomic<bool> cancelled{false};
+    std::thread loading([&] { loader->load(server.url("/slow"), limits, &cancelled); });
+    // The descriptor whose peer is the server's port, once the server has the request.
+    int connection = -1;
+    for (int i = 0; i < 500 && connection < 0; i++) {
+        if (server.requestCount() > 0) {
+            for (int fd : testsupport::openDescriptors()) {
+                sockaddr_in peer{};
+                socklen_t length = sizeof peer;
+                if (::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) == 0 && peer.sin_family == AF_INET &&
+                    ntohs(peer.sin_port) == server.port())
+                    connection = fd;
+            }
+        }
+        if (connection < 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    const bool closeOnExec = connection >= 0 && testsupport::isCloseOnExec(connection);
+    cancelled.store(true);
+    loading.join();
+    ASSERT_GE(connection, 0) << "no connection to the server was seen";
+    EXPECT_TRUE(closeOnExec);
 }
 
 TEST_F(UrlLoaderTest, NonHttpUrlsAreRefusedWithoutAnyRequest)

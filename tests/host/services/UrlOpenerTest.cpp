@@ -1,13 +1,17 @@
 #include "host/services/UrlOpener.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "tests/support/MachineProbes.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -84,6 +88,34 @@ TEST(UrlOpenerTest, TheUrlReachesTheOpenerAsOneUntouchedArgument)
     ASSERT_TRUE(opener.openUrl(url));
     EXPECT_EQ(waitForFile(dir.str() + "/arguments"), "1\n[" + url + "]\n");
     EXPECT_FALSE(std::filesystem::exists(dir.str() + "/pwned"));
+}
+
+// The program the opener starts gets standard input, output and error and nothing else: not a
+// file this process opened without close-on-exec (as libraries open theirs), not a pipe, not a
+// descriptor far up the table, not one this process inherited.
+TEST(UrlOpenerTest, TheOpenedProgramGetsOnlyStandardInputOutputAndError)
+{
+    testsupport::TempDir dir;
+    const std::string listing = dir.str() + "/descriptors";
+    testsupport::ScopedEnvironment variable("QUORVEL_DESCRIPTOR_LISTING", listing.c_str());
+    const std::string kept = dir.write("kept.txt", "a file a library holds open");
+    const int file = ::open(kept.c_str(), O_RDONLY);
+    ASSERT_GE(file, 0);
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    ASSERT_EQ(::dup2(file, 200), 200);
+
+    host::SystemUrlOpenerOptions options;
+    options.command = QUORVEL_DESCRIPTOR_LISTER;
+    options.displayAvailable = true;
+    host::SystemUrlOpener opener(options);
+    const bool opened = opener.openUrl("https://example.com/page");
+    const std::string text = waitForFile(listing);
+    for (int fd : {file, ends[0], ends[1], 200})
+        ::close(fd);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(testsupport::listedDescriptors(text), (std::vector<int>{0, 1, 2})) << text;
+    EXPECT_NE(text.find("url https://example.com/page\n"), std::string::npos) << text;
 }
 
 TEST(UrlOpenerTest, NothingButHttpIsOpenedAndHeadlessOnlyLogs)
