@@ -39,26 +39,24 @@
 
 namespace {
 
-// The part of the reference under "## <name>", up to the next heading of that level.
-std::string sectionOf(const std::string& reference, const std::string& name)
+// The part of the text under the heading ("## Screens", "### The loading screen"), up to the next
+// heading of its level or a higher one.
+std::string partUnder(const std::string& text, const std::string& heading)
 {
-    const std::string heading = "\n## " + name + "\n";
-    size_t start = reference.find(heading);
+    const size_t level = heading.find(' ');
+    size_t start = text.find("\n" + heading + "\n");
     if (start == std::string::npos)
         return {};
-    size_t end = reference.find("\n## ", start + heading.size());
-    return reference.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    size_t end = start + heading.size() + 2;
+    while ((end = text.find("\n#", end)) != std::string::npos && text.find_first_not_of('#', end + 1) - end - 1 > level)
+        end++;
+    return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
-// The part of a section under "### <name>", up to the next heading.
-std::string subsectionOf(const std::string& section, const std::string& name)
+// The part of the reference under "## <name>".
+std::string sectionOf(const std::string& reference, const std::string& name)
 {
-    const std::string heading = "\n### " + name + "\n";
-    size_t start = section.find(heading);
-    if (start == std::string::npos)
-        return {};
-    size_t end = section.find("\n#", start + heading.size());
-    return section.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    return partUnder(reference, "## " + name);
 }
 
 // The XML code blocks of a text, in order, each line without the indentation of its fence.
@@ -337,17 +335,6 @@ TEST(DataFormatReference, AnAnimationReferenceNamesWhatTheRuntimeResolves)
 
 namespace {
 
-// The platform-independent half of the GL view and nothing of a platform: its layout maths and
-// its touches are the runtime's, its GL calls go to the recording table.
-class LayoutView : public ge::GEEGLViewProtocol {
-public:
-    bool isOpenGLReady() override { return true; }
-    void setIMEKeyboardState(bool) override {}
-    void swapBuffers() override {}
-    void end() override {}
-    void clearBuffers() override {}
-};
-
 // Where the touches that begin land, in layout points.
 class TouchLocations : public ge::EGLTouchDelegate {
 public:
@@ -387,7 +374,7 @@ TEST_F(DataFormatReferenceLayoutTest, TheWorkedLayoutExampleIsWhereTheRuntimePla
     orientation->setObject(ge::GEString::create("RZPScreenOrientationLandscape"), "orientation");
     settings->initWithDictionary(orientation);
     const std::string example =
-        subsectionOf(sectionOf(rzDataFormatReference(), "Screens"), "Where an element lands in the view");
+        partUnder(rzDataFormatReference(), "### Where an element lands in the view");
     ASSERT_FALSE(example.empty());
 
     struct View {
@@ -399,7 +386,7 @@ TEST_F(DataFormatReferenceLayoutTest, TheWorkedLayoutExampleIsWhereTheRuntimePla
     TouchLocations touches;
     for (const View& shape : {View{960.0f, 0, 3}, View{960.0f, 1, 3}, View{1386.0f, 1, 5}}) {
         SCOPED_TRACE(testing::Message() << shape.width << " x 640, screenAdjustment " << shape.screenAdjustment);
-        auto* view = new LayoutView();
+        auto* view = new testsupport::ProtocolView();
         view->setFrameSize(shape.width, 640.0f);
         director->setOpenGLView(view);
         view->setDesignResolutionSize(1136.0f, 640.0f,
@@ -490,7 +477,7 @@ TEST_F(DataFormatReferenceDataTest, TheWholeDataFileLoadsAsShownInTheStepsTheLoa
     const std::string data = folder.str() + "/data";
     folder.write("data/RZModelSprite.0.attributes.xml", blocks[0]);
 
-    const std::string loading = subsectionOf(sectionOf(reference, "Screens"), "The loading screen");
+    const std::string loading = partUnder(reference, "### The loading screen");
     const int classes = numberAfter(loading, "a step for each class of the model registry (");
     EXPECT_EQ(classes, static_cast<int>(controller->registeredClassNames().size())) << loading;
     // The first step comes on the loading screen's tenth frame (numbered 9); the menu is built in
