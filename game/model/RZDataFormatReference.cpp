@@ -421,7 +421,8 @@ void describeScreens(std::string& out, size_t classCount, size_t firstLoadingFra
     out += "\nThe control buttons of the game field (jump, shoot, move, rotate, motors, action) act while they are "
            "held; the others act when a tap ends on them. A tap that ends on no button does nothing and logs "
            "nothing. A `--tap` holds the view for one frame: a control button it hits acts for that one frame "
-           "(the lowest jump, see \"Jump\"); a scripted run cannot hold a button longer.\n\n"
+           "(the lowest jump, see \"Jump\"); a scripted run cannot hold a button longer, and taps on following "
+           "frames are separate presses (each a new jump, as far as \"Jump Counter\" allows).\n\n"
            "### Where an element lands in the view\n\n"
            "The view (960 x 640 pixels unless `--size` says otherwise) shows the part of the 1136 x 640 layout that "
            "the resolution policy of the general settings' `screenAdjustment` leaves visible. At 960 x 640, under "
@@ -454,12 +455,14 @@ void describeScreens(std::string& out, size_t classCount, size_t firstLoadingFra
            "registry (" +
            std::to_string(classCount) +
            " classes) in each of the two passes (the attributes files, then the connections files), one for each "
-           "data file and one that ends each pass. The main menu takes taps from frame " +
+           "data file (one for each 256 entries of a larger file) and one that ends each pass. The main menu takes "
+           "taps from frame " +
            std::to_string(firstLoadingFrame + 2 * classCount + 2) +
-           " plus the number of data files (the start-up table's first number): from frame " +
+           " plus the number of those steps for the data files (the start-up table's first number, for files of "
+           "up to 256 entries): from frame " +
            std::to_string(firstLoadingFrame + 2 * classCount + 2 + 28) +
            " for a game of 28 files, about two seconds (the log's line \"loading screens\" says it is being built). "
-           "Taps before that touch nothing.\n\n";
+           "Taps before that reach only the loading screen's own buttons.\n\n";
 }
 
 void describeLog(std::string& out)
