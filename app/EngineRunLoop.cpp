@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/ui/OverlayLayer.h"
 #include "engine/nodes/GEDirector.h"
 #include "engine/platform/EAGLView.h"
 #include "engine/platform/GEApplication.h"
@@ -356,6 +357,12 @@ bool RunLoop::handleEvent(const host::HostEvent& event)
         enterBackground();
         return false;
     case host::HostEvent::Type::keyDown:
+        // Escape (the back key) closes the overlay on top exactly as its close control does.
+        if (event.key == host::HostKey::back && m_keyView) {
+            if (auto* overlay = dynamic_cast<ui::OverlayLayer*>(m_keyView->overlay()))
+                overlay->dismissTopModal();
+        }
+        [[fallthrough]];
     case host::HostEvent::Type::keyUp:
         if (m_keyboard)
             m_keyboard->handleEvent(event);

@@ -18,7 +18,9 @@
 // ends. SIGINT, SIGTERM and SIGHUP, from the launch to the shut-down, take the road of closing the
 // window (the run then ends with status 0); a second such signal ends the program at once. Each
 // transition happens once: a second "focus lost" while inactive does nothing. Keys are
-// not delivered to the game; the arrow keys only tilt the emulated accelerometer of windowed runs.
+// not delivered to the game; the arrow keys only tilt the emulated accelerometer of windowed runs,
+// and Escape closes the overlay on top (an ad, the leaderboard, the cross-promotion, a dialog) as
+// its close control would.
 //
 // Windowed runs are paced by the steady frame clock and pump the window's events between frames;
 // headless runs use a manual clock (each frame one period of simulated time, as fast as the

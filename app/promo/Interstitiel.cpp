@@ -434,6 +434,14 @@ void Interstitiel::goBack()
     });
 }
 
+bool Interstitiel::dismiss()
+{
+    if (!m_generalView)
+        return false;
+    goBack();
+    return true;
+}
+
 void Interstitiel::removeAd()
 {
     removeFromSuperview();

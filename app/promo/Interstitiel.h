@@ -13,7 +13,9 @@
 //
 // Tapping the picture opens the promotion's link in the desktop's browser (the store's product
 // sheet and the in-app web view do not exist here); the close button fades the interstitial out
-// and takes it out of the view tree.
+// and takes it out of the view tree. Once its view is built the interstitial is modal: its dimmed
+// backdrop, beside a picture narrower than the view too, keeps every touch from the game, and
+// Escape closes it as its close button does. It lays itself out again when the window is resized.
 #include <atomic>
 #include <memory>
 #include <string>
@@ -98,6 +100,13 @@ public:
     void removeAd();
     // Lays the views out again for a new frame.
     void updateView(const ui::OverlayRect& frame);
+
+    // Built: the whole view takes the touches that no button of it takes.
+    bool takesTouches() const override { return m_generalView != nullptr; }
+    bool isModal() const override { return m_generalView != nullptr; }
+    // The close button's action.
+    bool dismiss() override;
+    void overlayDidResize(const ui::OverlaySize& size) override { updateView({0, 0, size.width, size.height}); }
     // Whether the background work has ended (for tests and tools).
     bool backgroundWorkDone() const { return m_workDone.load(); }
 

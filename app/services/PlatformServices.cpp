@@ -9,6 +9,7 @@
 #include "app/AppController.h"
 #include "app/EngineRunLoop.h"
 #include "app/services/LeaderboardView.h"
+#include "app/services/OverlayAlertPresenter.h"
 #include "app/ui/OverlayFont.h"
 #include "app/ui/OverlayLayer.h"
 #include "engine/platform/EAGLView.h"
@@ -45,6 +46,9 @@ PlatformServices::PlatformServices(AppController* shell, PlatformServicesEnviron
       m_playerName(m_environment.playerName.empty() ? defaultPlayerName() : m_environment.playerName),
       m_leaderboards(m_environment.leaderboardFile)
 {
+    m_overlayAlerts = std::make_shared<OverlayAlertPresenter>([this] { return overlay(); }, [this] { return gameFont(); });
+    if (!m_environment.alerts)
+        m_standardAlerts = std::make_shared<host::SDLAlertPresenter>(std::nullopt, nullptr, m_overlayAlerts);
 }
 
 PlatformServices::~PlatformServices() = default;
@@ -61,7 +65,13 @@ host::ShareService& PlatformServices::share()
 
 host::AlertPresenter& PlatformServices::alerts()
 {
-    return m_environment.alerts ? *m_environment.alerts : *host::AlertPresenter::standard();
+    return m_environment.alerts ? *m_environment.alerts : *m_standardAlerts;
+}
+
+ui::OverlayLayer* PlatformServices::overlay() const
+{
+    RootViewController* controller = m_shell ? m_shell->viewController() : nullptr;
+    return controller ? controller->overlay() : nullptr;
 }
 
 bool PlatformServices::openUrl(const std::string& url)
@@ -144,8 +154,7 @@ void PlatformServices::reportScore(const std::string& leaderboardId, int64_t sco
 
 void PlatformServices::showLeaderboard(const std::string& leaderboardId)
 {
-    RootViewController* controller = m_shell ? m_shell->viewController() : nullptr;
-    ui::OverlayLayer* overlay = controller ? controller->overlay() : nullptr;
+    ui::OverlayLayer* overlay = this->overlay();
     if (!overlay) {
         host::platformLog("[Leaderboard] no view to show the leaderboard %s over", leaderboardId.c_str());
         return;

@@ -5,7 +5,9 @@
 //    configured schemes (http, https).
 //  - Sharing: the screenshot of the last drawn frame and the text go into the share folder in the
 //    data folder, the text onto the clipboard where a display exists.
-//  - Alerts: the host's dialog (an SDL message box; logged and answered with cancel headless).
+//  - Alerts: the host's dialog (an SDL message box); where no system dialog can be shown
+//    (headless, or SDL finds neither zenity nor a font for its own X11 dialog) the same dialog in
+//    the game's own overlay, written in the game's font.
 //  - Memory: /proc/meminfo and /proc/self/status.
 //  - Game services, local: the local player is signed in at once; scores go to the leaderboards
 //    file in the data folder, read (from the end of loading on) and written on a worker thread;
@@ -33,16 +35,19 @@ class AppController;
 
 namespace ui {
 class OverlayFont;
-}
+class OverlayLayer;
+} // namespace ui
 
 namespace services {
 
 class LeaderboardView;
+class OverlayAlertPresenter;
 
 // Everything the services reach outside themselves. Unset pieces are the process's standard ones.
 struct PlatformServicesEnvironment {
     std::shared_ptr<host::UrlOpener> opener;
     std::shared_ptr<host::ShareService> share;
+    // Unset: the SDL dialogs, with the game's own overlay dialog where they cannot be shown.
     std::shared_ptr<host::AlertPresenter> alerts;
     std::string meminfoPath = "/proc/meminfo";
     std::string processStatusPath = "/proc/self/status";
@@ -78,11 +83,15 @@ public:
     LeaderboardService& leaderboards() { return m_leaderboards; }
     // The leaderboard view last shown, while it is in the tree.
     std::shared_ptr<LeaderboardView> leaderboardView() const { return m_leaderboardView.lock(); }
+    // The dialogs in the game's own overlay (what the standard dialogs fall back on).
+    const std::shared_ptr<OverlayAlertPresenter>& overlayAlerts() const { return m_overlayAlerts; }
 
 private:
     host::UrlOpener& opener();
     host::ShareService& share();
     host::AlertPresenter& alerts();
+    // The overlay over the game's view; null before it exists.
+    ui::OverlayLayer* overlay() const;
     // The game's first font for the leaderboard, loaded once per file; null while the game has none.
     std::shared_ptr<const ui::OverlayFont> gameFont();
 
@@ -91,6 +100,8 @@ private:
     std::string m_playerName;
     LeaderboardService m_leaderboards;
     std::weak_ptr<LeaderboardView> m_leaderboardView;
+    std::shared_ptr<OverlayAlertPresenter> m_overlayAlerts;
+    std::shared_ptr<host::AlertPresenter> m_standardAlerts;
     std::string m_gameFontFile;
     std::shared_ptr<const ui::OverlayFont> m_gameFont;
 };

@@ -1,14 +1,31 @@
 #include "app/ui/OverlayButton.h"
 
+#include <algorithm>
+
 #include "app/ui/OverlayRenderer.h"
 
 namespace app::ui {
 
 OverlayButton::OverlayButton(const OverlayRect& frame) : OverlayView(frame) {}
 
+OverlayRect OverlayButton::touchArea() const
+{
+    const OverlayRect own = frame();
+    const float width = std::max(own.width, kMinimumTouchSide);
+    const float height = std::max(own.height, kMinimumTouchSide);
+    return {own.x - (width - own.width) / 2, own.y - (height - own.height) / 2, width, height};
+}
+
+bool OverlayButton::hitTest(OverlayPoint point) const
+{
+    return touchArea().contains(point);
+}
+
 bool OverlayButton::inside(OverlayPoint point) const
 {
-    return point.x >= 0 && point.y >= 0 && point.x < frame().width && point.y < frame().height;
+    // point is in the button's own space.
+    const OverlayRect own = frame();
+    return touchArea().contains({point.x + own.x, point.y + own.y});
 }
 
 void OverlayButton::touchBegan(OverlayPoint)

@@ -1,6 +1,8 @@
 #pragma once
 // An overlay button: a background picture stretched over its frame and an action run when a touch
-// that began on it ends on it ("touch up inside"). While pressed it is drawn a little darker.
+// that began on it ends on it ("touch up inside"). While pressed it is drawn a little darker. A
+// finger hits it reliably whatever its drawn size: it takes touches over at least
+// kMinimumTouchSide points each way around its centre.
 #include <functional>
 #include <memory>
 
@@ -11,6 +13,9 @@ namespace app::ui {
 
 class OverlayButton : public OverlayView {
 public:
+    // Points: the smallest target a finger hits reliably.
+    static constexpr float kMinimumTouchSide = 44.0f;
+
     explicit OverlayButton(const OverlayRect& frame = {});
 
     void setBackgroundImage(std::shared_ptr<OverlayImage> image) { m_image = std::move(image); }
@@ -20,6 +25,10 @@ public:
     bool isHighlighted() const { return m_highlighted; }
 
     bool takesTouches() const override { return true; }
+    bool hitTest(OverlayPoint point) const override;
+    // The area that takes touches, in the superview's space: the frame, grown around its centre
+    // to kMinimumTouchSide where it is smaller.
+    OverlayRect touchArea() const;
     void touchBegan(OverlayPoint point) override;
     void touchMoved(OverlayPoint point) override;
     void touchEnded(OverlayPoint point) override;

@@ -138,7 +138,7 @@ OverlayView* OverlayView::touchTargetAt(OverlayPoint point)
         if (OverlayView* target = (*child)->touchTargetAt(local))
             return target;
     }
-    if (takesTouches() && m_frame.contains(point))
+    if (takesTouches() && hitTest(point))
         return this;
     return nullptr;
 }

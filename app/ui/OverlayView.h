@@ -7,7 +7,9 @@
 // no touches. Alpha can be animated linearly on the frame clock.
 //
 // Only views that take touches (buttons) ever take one: a touch that begins on such a view is the
-// overlay's for its whole life; every other touch goes on to the game. Main thread only.
+// overlay's for its whole life; every other touch goes on to the game. A modal view (a full-screen
+// ad, the leaderboard, the cross-promotion, a dialog) keeps every touch from what lies under it for
+// as long as it shows (OverlayLayer). Main thread only.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -99,6 +101,20 @@ public:
     OverlayView* touchTargetAt(OverlayPoint point);
     // The position of point (overlay points) in this view's own space.
     OverlayPoint convertFromRoot(OverlayPoint point) const;
+
+    // Whether point (in this view's superview's space) hits the view: its frame by default.
+    virtual bool hitTest(OverlayPoint point) const { return m_frame.contains(point); }
+
+    // A modal view covers the whole overlay: while it shows, no touch reaches the game or the views
+    // behind it, and the touches already down under it when it appears are cancelled.
+    virtual bool isModal() const { return false; }
+    // Closes the view exactly as its own close control does (the Escape key closes the modal view
+    // on top this way); false when the view has nothing to close.
+    virtual bool dismiss() { return false; }
+    // The overlay took a new size (the window was resized): a view laid out over the whole overlay
+    // lays itself out again for it, as it would have been laid out had it been made at that size.
+    // The default keeps the frame.
+    virtual void overlayDidResize(const OverlaySize&) {}
 
     // Touches, in this view's own space. Only views that take touches receive them.
     virtual bool takesTouches() const { return false; }

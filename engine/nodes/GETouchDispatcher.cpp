@@ -8,6 +8,20 @@
 
 namespace ge {
 
+namespace {
+
+// The touches a handler follows: a targeted one's claimed touches, a standard one's received ones.
+GESet* followedTouches(GETouchHandler* handler)
+{
+    if (auto* targeted = dynamic_cast<GETargetedTouchHandler*>(handler))
+        return targeted->getClaimedTouches();
+    if (auto* standard = dynamic_cast<GEStandardTouchHandler*>(handler))
+        return standard->getReceivedTouches();
+    return nullptr;
+}
+
+} // namespace
+
 GETouchDispatcher::GETouchDispatcher()
     : m_pTargetedHandlers(nullptr), m_pStandardHandlers(nullptr), m_nDispatchDepth(0), m_bDispatchEvents(true),
       m_eventKinds{kGETouchBegan, kGETouchMoved, kGETouchEnded, kGETouchCancelled}
@@ -138,9 +152,9 @@ GETouchHandler* GETouchDispatcher::findHandler(GETouchDelegate* delegate)
 
 void GETouchDispatcher::applyPendingChanges()
 {
-    // Applied one by one, in the order they were asked for. A targeted delegate that is removed
-    // and added again in one go (a priority or swallow change from inside a handler) takes the
-    // touches it had claimed over to its new handler, so their later phases still reach it.
+    // Applied one by one, in the order they were asked for. A delegate that is removed and added
+    // again in one go (a priority or swallow change from inside a handler) takes the touches it
+    // followed over to its new handler, so their later phases still reach it.
     std::vector<std::pair<GETouchDelegate*, GESet*>> carriedClaims;
     auto dropCarried = [&carriedClaims](GETouchDelegate* delegate) {
         for (auto entry = carriedClaims.begin(); entry != carriedClaims.end(); ++entry) {
@@ -158,11 +172,12 @@ void GETouchDispatcher::applyPendingChanges()
         switch (change.kind) {
         case PendingChange::remove: {
             dropCarried(change.delegate);
-            auto* targeted = static_cast<GETargetedTouchHandler*>(findHandler(m_pTargetedHandlers, change.delegate));
-            if (targeted && targeted->getClaimedTouches()->count() > 0) {
-                GESet* claims = targeted->getClaimedTouches();
-                claims->retain();
-                carriedClaims.emplace_back(change.delegate, claims);
+            for (GEArray* array : {m_pTargetedHandlers, m_pStandardHandlers}) {
+                GESet* claims = followedTouches(findHandler(array, change.delegate));
+                if (claims && claims->count() > 0) {
+                    claims->retain();
+                    carriedClaims.emplace_back(change.delegate, claims);
+                }
             }
             forceRemoveDelegate(change.delegate);
             break;
@@ -172,12 +187,12 @@ void GETouchDispatcher::applyPendingChanges()
             GEArray* array = targeted ? m_pTargetedHandlers : m_pStandardHandlers;
             bool wasThere = findHandler(array, change.delegate) != nullptr;
             forceAddHandler(change.handler, array);
-            if (targeted && !wasThere) {
+            if (!wasThere) {
                 for (auto& [delegate, claims] : carriedClaims) {
                     if (delegate != change.delegate)
                         continue;
                     for (GEObject* touch : *claims)
-                        targeted->getClaimedTouches()->addObject(touch);
+                        followedTouches(change.handler)->addObject(touch);
                 }
             }
             dropCarried(change.delegate);
@@ -256,21 +271,37 @@ void GETouchDispatcher::touches(GESet* touches, GEEvent* event, unsigned int ind
     GESet* working = mutableTouches ? mutableTouches : touches;
     if (standardCount > 0 && working->count() > 0) {
         for (GEObject* handlerObject : *m_pStandardHandlers) {
-            GETouchDelegate* delegate = static_cast<GETouchHandler*>(handlerObject)->getDelegate();
-            switch (kind) {
-            case kGETouchBegan:
+            auto* handler = static_cast<GEStandardTouchHandler*>(handlerObject);
+            GETouchDelegate* delegate = handler->getDelegate();
+            GESet* received = handler->getReceivedTouches();
+            if (kind == kGETouchBegan) {
+                for (GEObject* touch : *working)
+                    received->addObject(touch);
                 delegate->geTouchesBegan(working, event);
-                break;
+                continue;
+            }
+            // Only the touches the handler was given when they began: one that began before the
+            // handler was there (under another screen) never reaches it.
+            GESet* followed = GESet::create();
+            for (GEObject* touch : *working)
+                if (received->containsObject(touch))
+                    followed->addObject(touch);
+            if (followed->count() == 0)
+                continue;
+            switch (kind) {
             case kGETouchMoved:
-                delegate->geTouchesMoved(working, event);
+                delegate->geTouchesMoved(followed, event);
                 break;
             case kGETouchEnded:
-                delegate->geTouchesEnded(working, event);
+                delegate->geTouchesEnded(followed, event);
                 break;
             case kGETouchCancelled:
-                delegate->geTouchesCancelled(working, event);
+                delegate->geTouchesCancelled(followed, event);
                 break;
             }
+            if (kind == kGETouchEnded || kind == kGETouchCancelled)
+                for (GEObject* touch : *followed)
+                    received->removeObject(touch);
         }
     }
 

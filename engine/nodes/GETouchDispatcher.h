@@ -2,7 +2,10 @@
 // The director's touch dispatcher: it receives touch sets from the GL view and hands them to two
 // ordered lists of handlers. Targeted handlers (ascending priority; among equal priorities the
 // most recently added first) get the touches one at a time and may claim and swallow them;
-// standard handlers then get the touches that no targeted handler swallowed, as a set.
+// standard handlers then get the touches that no targeted handler swallowed, as a set. A touch
+// belongs to the handlers that were there when it began: a targeted handler sees the later phases
+// only of the touches it claimed, a standard handler only of those it was given when they began,
+// so that a touch that began under one screen never reaches a screen that appeared after it.
 //
 // Handlers may register and unregister from inside a handler call. While a dispatch is under
 // way such changes are queued, in the order they were asked for, and applied in that order when

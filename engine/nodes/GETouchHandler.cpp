@@ -64,6 +64,13 @@ GEStandardTouchHandler* GEStandardTouchHandler::handlerWithDelegate(GETouchDeleg
     return makeHandler<GEStandardTouchHandler>(delegate, priority);
 }
 
+GEStandardTouchHandler::GEStandardTouchHandler() : m_pReceivedTouches(new GESet()) {}
+
+GEStandardTouchHandler::~GEStandardTouchHandler()
+{
+    GE_SAFE_RELEASE(m_pReceivedTouches);
+}
+
 GETargetedTouchHandler* GETargetedTouchHandler::handlerWithDelegate(GETouchDelegate* delegate, int priority,
                                                                     bool swallow)
 {

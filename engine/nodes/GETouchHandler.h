@@ -1,7 +1,9 @@
 #pragma once
 // One registration with the touch dispatcher: a delegate (retained), its priority (lower values
-// are asked first) and, for targeted handlers, whether it swallows the touches it claims and the
-// set of touches it has claimed and that have not ended or been cancelled yet.
+// are asked first) and the touches it follows: for targeted handlers, whether it swallows the
+// touches it claims and the set of touches it has claimed and that have not ended or been
+// cancelled yet; for standard handlers, the touches it was given when they began and that have not
+// ended or been cancelled yet (a touch that began before the handler was there never reaches it).
 #include "engine/base/GEObject.h"
 
 namespace ge {
@@ -35,6 +37,13 @@ protected:
 class GEStandardTouchHandler : public GETouchHandler {
 public:
     static GEStandardTouchHandler* handlerWithDelegate(GETouchDelegate* delegate, int priority);
+
+    GEStandardTouchHandler();
+    ~GEStandardTouchHandler() override;
+    GESet* getReceivedTouches() const { return m_pReceivedTouches; }
+
+private:
+    GESet* m_pReceivedTouches;
 };
 
 class GETargetedTouchHandler : public GETouchHandler {

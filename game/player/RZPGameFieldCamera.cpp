@@ -34,6 +34,9 @@ constexpr unsigned int kBatchNodeCapacity = 29;
 constexpr int kBatchNodeZOrder = 1;
 // Without a banner the object frame reaches this much lower.
 constexpr float kBottomMarginWithoutBanner = -40.0f;
+// How many camera moves after this frame's the move given to a character now is judged by the
+// edges (see holdSteeredCharacters).
+constexpr float kSteeringLookAheadMoves = 2.0f;
 
 // The death cause of the characters that leave the object frame by a deadly edge (0 bottom,
 // 1 right, 2 top, 3 left), naming the key that makes it deadly.
@@ -208,8 +211,62 @@ void RZPGameFieldCamera::update(float dt)
     position = position - overflow * m_fFollowFactor;
     setPosition(position);
     m_obDeltaMove = start - position;
+    if (!killed)
+        holdSteeredCharacters(dt);
 
     requestPass();
+}
+
+void RZPGameFieldCamera::holdSteeredCharacters(float dt)
+{
+    const bool leftDeadly =
+        m_pGeneralSettings->objectFrameEdgeState(RZModelGeneralSettings::EdgeLeft) == RZModelGeneralSettings::EdgeDeadly;
+    const bool rightDeadly =
+        m_pGeneralSettings->objectFrameEdgeState(RZModelGeneralSettings::EdgeRight) == RZModelGeneralSettings::EdgeDeadly;
+    RZPInputController* input = RZPInputController::existing();
+    const float topSpeed = m_pGeneralSettings->moveSpeed().x;
+    // The world's step for the velocities set now (the scene steps by the time scale).
+    const float step = m_pGeneralSettings->simulationTimeScale() * dt;
+    if ((!leftDeadly && !rightDeadly) || !input || !(topSpeed > 0.0f) || !(step > 0.0f) ||
+        m_pGeneralSettings->isFixedPosition())
+        return;
+
+    // The side edges of what the player sees of the object frame, in camera space, where they
+    // will stand when the next step's move is judged: the focus is taken from the characters'
+    // nodes before the objects update, so that move meets the edges two camera moves on.
+    GEDirector* director = GEDirector::sharedDirector();
+    const GEPoint visibleOrigin = director->getVisibleOrigin();
+    const float visibleRight = visibleOrigin.x + director->getVisibleSize().width;
+    const float ahead = kSteeringLookAheadMoves * m_obDeltaMove.x - getPositionX();
+    const float left = std::max(m_obObjectFrame.getMinX(), visibleOrigin.x) + ahead;
+    const float right = std::min(m_obObjectFrame.getMaxX(), visibleRight) + ahead;
+
+    input->forEachCharacter([&](RZPObjectAssetCharacter* character) {
+        b2Body* body = character->bodyPhysics();
+        const float steering = character->moveVector().x;
+        const RZPObjectState state = character->state();
+        if (!body || state == RZPObjectStateDead || state == RZPObjectStateDelete)
+            return true;
+        const b2AABB box = character->physicsBoundingBox();
+        const float half = (box.upperBound.x - box.lowerBound.x) / 2.0f;
+        const float x = body->GetPosition().x;
+        b2Vec2 velocity = body->GetLinearVelocity();
+        // The slowest (or fastest) speed that keeps the whole character inside, never beyond the
+        // character's own top speed: steering may turn it back up to the edge and hold it there,
+        // while a character that something else holds back is still carried off by the scroll.
+        if (leftDeadly && steering < 0.0f) {
+            const float slowest = (left * kRZMetresPerPoint + half - x) / step;
+            velocity.x = std::max(velocity.x, std::min(slowest, topSpeed));
+        } else if (rightDeadly && steering > 0.0f) {
+            const float fastest = (right * kRZMetresPerPoint - half - x) / step;
+            velocity.x = std::min(velocity.x, std::max(fastest, -topSpeed));
+        } else {
+            return true;
+        }
+        if (std::isfinite(velocity.x))
+            body->SetLinearVelocity(velocity);
+        return true;
+    });
 }
 
 void RZPGameFieldCamera::updateObjects(float dt)

@@ -4,7 +4,8 @@
 // the deletion marks of the last worker pass, updates its objects, removes those in state 7,
 // scrolls itself by the game speed along the gameplay angle, keeps the focus point (the
 // characters' average position) inside the object frame, applies the frame's edge rules (follow,
-// push the characters back, or kill them) and records how far it moved. A worker thread tests,
+// push the characters back, or kill them), keeps characters steered against a deadly side edge
+// from crossing it, and records how far it moved. A worker thread tests,
 // while the main thread draws, which objects have left the deletion frame behind or beside the
 // screen.
 //
@@ -102,6 +103,14 @@ protected:
     void visitChild(ge::GENode* child) override;
 
 private:
+    // A character steered towards a deadly side edge of the object frame (its move vector points
+    // out by that edge) is held inside it rather than steered to its death: its horizontal
+    // velocity for the next step is limited so that it stays wholly inside the part of the frame
+    // the player sees, within its own top speed ("Move Speed"). Only the steering is limited:
+    // a character that the level holds back is carried off by the scroll and killed as before.
+    // Dynamic bodies only (not in fixed-position mode).
+    void holdSteeredCharacters(float dt);
+
     // The background layers among the children, in the order they are drawn, covering each other.
     void coverBackgroundLayers();
 

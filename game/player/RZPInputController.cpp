@@ -72,6 +72,15 @@ void RZPInputController::destroy()
     // Cleared before the release: destructors of characters may ask for the controller.
     RZPInputController* controller = s_sharedInputController;
     s_sharedInputController = nullptr;
+    // The buttons that call the controller keep it alive until they go, after the screen that
+    // destroys it: what it holds of the level goes now, so that no character (nor its body)
+    // outlives the screen's world.
+    controller->clear();
+    controller->m_heldMoves.clear();
+    controller->m_motors.clear();
+    controller->m_spawners.clear();
+    controller->m_spawnerCharacters.clear();
+    controller->m_subscribers.clear();
     controller->release();
 }
 

@@ -76,7 +76,10 @@ public:
     // The singleton when it exists; never creates one (destructors and listeners use it).
     static RZPInputController* existing();
     // Deletes the singleton (log "RZPInputController - deallocated"); the next shared() makes a
-    // fresh, empty one. The key table survives.
+    // fresh, empty one. The key table survives. Whoever still holds the old one (a button whose
+    // target it is) holds an empty controller: its characters, motors, spawners and subscribers
+    // are let go at once.
+
     static void destroy();
 
     ~RZPInputController() override;

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include "host/gl/WindowSystem.h"
+#include "host/services/SystemDialogs.h"
 #include "host/system/Log.h"
 #include "host/system/MainThreadQueue.h"
 
@@ -45,18 +46,35 @@ void AlertPresenter::setStandard(std::shared_ptr<AlertPresenter> presenter)
     standardPresenter() = std::move(presenter);
 }
 
-SDLAlertPresenter::SDLAlertPresenter(std::optional<bool> displayAvailable, MainThreadQueue* queue)
-    : m_displayAvailable(displayAvailable), m_queue(queue)
+SDLAlertPresenter::SDLAlertPresenter(std::optional<bool> displayAvailable, MainThreadQueue* queue,
+                                     std::shared_ptr<AlertPresenter> fallback)
+    : m_displayAvailable(displayAvailable), m_queue(queue), m_fallback(std::move(fallback))
 {
+}
+
+void SDLAlertPresenter::showWithout(const AlertRequest& request, Answer answer, const std::string& cause)
+{
+    const int cancel = validCancel(request);
+    if (m_fallback && !request.buttons.empty()) {
+        platformLog("[Alert] %s: %s (%s: shown in the game's own dialog)", request.title.c_str(), request.message.c_str(),
+                    cause.c_str());
+        m_fallback->show(request, std::move(answer));
+        return;
+    }
+    platformLog("[Alert] %s: %s (%s: answered \"%s\")", request.title.c_str(), request.message.c_str(), cause.c_str(),
+                request.buttons.empty() ? "" : request.buttons[size_t(cancel)].c_str());
+    deliver(m_queue, std::move(answer), cancel);
 }
 
 void SDLAlertPresenter::show(const AlertRequest& request, Answer answer)
 {
     const int cancel = validCancel(request);
-    if (!m_displayAvailable.value_or(windowSystemAvailable()) || request.buttons.empty()) {
-        platformLog("[Alert] %s: %s (no display: answered \"%s\")", request.title.c_str(), request.message.c_str(),
-                    request.buttons.empty() ? "" : request.buttons[size_t(cancel)].c_str());
-        deliver(m_queue, std::move(answer), cancel);
+    if (request.buttons.empty()) {
+        showWithout(request, std::move(answer), "no buttons");
+        return;
+    }
+    if (!m_displayAvailable.value_or(windowSystemAvailable())) {
+        showWithout(request, std::move(answer), "no display");
         return;
     }
     std::vector<SDL_MessageBoxButtonData> buttons;
@@ -71,10 +89,10 @@ void SDLAlertPresenter::show(const AlertRequest& request, Answer answer)
     box.numbuttons = static_cast<int>(buttons.size());
     box.buttons = buttons.data();
     int chosen = -1;
+    SDL_ClearError();
     if (SDL_ShowMessageBox(&box, &chosen) != 0) {
-        platformLog("[Alert] cannot show the dialog (%s): %s: answered with cancel", SDL_GetError(),
-                    request.message.c_str());
-        chosen = cancel;
+        showWithout(request, std::move(answer), "no system dialog can be shown: " + systemDialogFailure(SDL_GetError()));
+        return;
     }
     if (chosen < 0 || chosen >= static_cast<int>(request.buttons.size()))
         chosen = cancel;

@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <GLES2/gl2.h>
@@ -20,8 +22,14 @@
 #include "app/EngineRunLoop.h"
 #include "app/ads/AdSimulationSettings.h"
 #include "app/ads/simulation/AdSimulation.h"
+#include "app/ads/simulation/SimulatedAdViews.h"
 #include "app/ads/simulation/SimulatedMediationClient.h"
+#include "app/promo/Interstitiel.h"
+#include "app/services/AlertView.h"
+#include "app/services/LeaderboardView.h"
+#include "app/services/OverlayAlertPresenter.h"
 #include "app/services/PlatformServices.h"
+#include "app/ui/OverlayButton.h"
 #include "app/ui/OverlayLayer.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/MusicFacade.h"
@@ -59,10 +67,12 @@
 #include "host/services/AlertPresenter.h"
 #include "host/services/UrlOpener.h"
 #include "host/storage/Folders.h"
-#include "host/storage/PropertyList.h"
 #include "host/storage/UserDefaultsStore.h"
 #include "host/system/DeviceInfo.h"
 #include "host/system/MainThreadQueue.h"
+#include "tests/app/SampleGameCopy.h"
+#include "tests/app/ui/OverlayTestSupport.h"
+#include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/MachineProbes.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/XvfbServer.h"
@@ -155,6 +165,24 @@ protected:
         options.frames = frames;
         options.beforeFrame = std::move(step);
         return app::applicationMain(options, controller);
+    }
+
+    // The launch will play a copy of the sample game whose main menu asks the mediation client for an
+    // ad at every showing, the ads simulated as the program simulates them (every load filled
+    // after half a second). False when the copy could not be made.
+    bool playSampleWithMenuAd()
+    {
+        const std::string copy = apptest::sampleWithMenuInterstitial(kGame, data.str());
+        if (copy.empty())
+            return false;
+        host::setResourceRoot(copy);
+        ge::GEFileUtils::purgeFileUtils();
+        app::AdSimulationSettings ads;
+        ads.fillRate = 1.0;
+        ads.latencySeconds = 0.5;
+        ads.seed = 7;
+        controller.setAdSimulation(ads);
+        return true;
     }
 
     // What the settings store file holds now.
@@ -989,6 +1017,153 @@ TEST_F(AppControllerWindowTest, ARunningGameResizedGoesOnWithItsHudInsideTheNewW
     }
 }
 
+// The overlays over the game are laid out again when the window is resized, as they would have
+// been made for the new shape: the full-screen ad, the leaderboard and the warning dialog each
+// cover the whole new view (not the one they were made over, stretched), keep their close
+// targets a finger's size, and keep their panels inside the window, at 3:2 halved, upright
+// 2:3 and a wide 19.5:9.
+TEST_F(AppControllerWindowTest, OverlaysAreLaidOutAgainForEachNewShapeOfTheWindow)
+{
+    struct Shape {
+        int width;
+        int height;
+    };
+    const std::vector<Shape> shapes = {{480, 320}, {320, 480}, {1386, 640}};
+    enum class Kind { ad, leaderboard, dialog };
+    const std::vector<Kind> kinds = {Kind::ad, Kind::leaderboard, Kind::dialog};
+    const char* kindNames[] = {"ad", "leaderboard", "dialog"};
+    enum class Stage { menu, showing, resizing, settled, done } stage = Stage::menu;
+    size_t kind = 0;
+    size_t shape = 0;
+    long stageFrame = -1;
+    std::vector<std::string> failures;
+    int checked = 0;
+    std::shared_ptr<app::ads::AdFullScreenView> ad;
+    // Whether the rectangle (in the overlay's points) lies inside a view of the shape.
+    auto inside = [](const app::ui::OverlayRect& r, const Shape& s) {
+        return r.x >= 0 && r.y >= 0 && r.x + r.width <= float(s.width) + 0.5f && r.y + r.height <= float(s.height) + 0.5f;
+    };
+    auto check = [&](app::ui::OverlayLayer& overlay, const Shape& s) {
+        const std::string where = std::string(kindNames[kind]) + " at " + std::to_string(s.width) + "x" + std::to_string(s.height);
+        auto fail = [&](const std::string& what) { failures.push_back(where + ": " + what); };
+        const app::ui::OverlaySize size = overlay.pointSize();
+        if (size.width != float(s.width) || size.height != float(s.height))
+            fail("the overlay is " + std::to_string(size.width) + " x " + std::to_string(size.height) + " points");
+        checked++;
+        switch (kinds[kind]) {
+        case Kind::ad: {
+            const app::ui::OverlayRect frame = ad->frame();
+            if (frame.width != size.width || frame.height != size.height)
+                fail("the ad does not cover the view");
+            const app::ui::OverlayRect close = ad->closeButton()->frame();
+            if (close.width < 44 || close.height < 44 || !inside(close, s) || close.x + close.width < float(s.width) - 60)
+                fail("the ad's close button is not a finger's size at the top right");
+            break;
+        }
+        case Kind::leaderboard: {
+            std::shared_ptr<app::services::LeaderboardView> board = services->leaderboardView();
+            if (!board) {
+                fail("no leaderboard");
+                break;
+            }
+            const app::ui::OverlayRect panel = board->panel()->frame();
+            if (!inside(panel, s))
+                fail("the board reaches outside the window");
+            const app::ui::OverlayRect close = board->closeButton()->touchArea();
+            if (close.width < 44 || close.height < 44)
+                fail("the close button is smaller than a finger");
+            break;
+        }
+        case Kind::dialog: {
+            std::shared_ptr<app::services::AlertView> dialog = services->overlayAlerts()->shownView();
+            if (!dialog) {
+                fail("no dialog");
+                break;
+            }
+            const app::ui::OverlayRect panel = dialog->panel()->frame();
+            if (!inside(panel, s))
+                fail("the dialog reaches outside the window");
+            for (size_t i = 0; i < 2; i++) {
+                const app::ui::OverlayRect button = dialog->button(i)->touchArea();
+                if (button.width < 44 || button.height < 44)
+                    fail("a button is smaller than a finger");
+            }
+            break;
+        }
+        }
+    };
+    run(kLoadingFrames + 3000, [&](ge::EAGLView& view, long framesRun) {
+        SDL_Window* window = SDL_GL_GetCurrentWindow();
+        app::ui::OverlayLayer* overlay = controller.viewController()->overlay();
+        if (!window || !overlay || stage == Stage::done)
+            return;
+        switch (stage) {
+        case Stage::menu:
+            if (ge::geDynamicCast<RZPScreenMainMenu>(RZPScreen::getRunningScreen()))
+                stage = Stage::showing;
+            return;
+        case Stage::showing: {
+            const app::ui::OverlaySize size = overlay->pointSize();
+            switch (kinds[kind]) {
+            case Kind::ad:
+                ad = app::ads::AdFullScreenView::create({0, 0, size.width, size.height}, "SIMULATED AD", -1.0, {});
+                overlay->addSubview(ad);
+                break;
+            case Kind::leaderboard:
+                services->showLeaderboard("meadowdash.distance");
+                break;
+            case Kind::dialog:
+                services->overlayAlerts()->show({"Warning", "Reset every coin? This cannot be undone.", {"Cancel", "OK"}, 0},
+                                                [](int) {});
+                break;
+            }
+            shape = 0;
+            SDL_SetWindowSize(window, shapes[shape].width, shapes[shape].height);
+            stage = Stage::resizing;
+            stageFrame = framesRun;
+            return;
+        }
+        case Stage::resizing: {
+            const bool taken =
+                view.surfaceSize().width == shapes[shape].width && view.surfaceSize().height == shapes[shape].height;
+            if (taken || framesRun > stageFrame + 300) {
+                if (!taken)
+                    failures.push_back("the window never took " + std::to_string(shapes[shape].width) + "x" +
+                                       std::to_string(shapes[shape].height));
+                stage = Stage::settled;
+                stageFrame = framesRun;
+            }
+            return;
+        }
+        case Stage::settled:
+            // A few frames drawn at the new size.
+            if (framesRun < stageFrame + 3)
+                return;
+            check(*overlay, shapes[shape]);
+            if (++shape < shapes.size()) {
+                SDL_SetWindowSize(window, shapes[shape].width, shapes[shape].height);
+                stage = Stage::resizing;
+                stageFrame = framesRun;
+                return;
+            }
+            overlay->dismissTopModal();
+            if (++kind < kinds.size()) {
+                stage = Stage::showing;
+                return;
+            }
+            stage = Stage::done;
+            pushQuit();
+            return;
+        case Stage::done:
+            return;
+        }
+    });
+    EXPECT_EQ(stage, Stage::done);
+    EXPECT_EQ(checked, int(kinds.size() * shapes.size()));
+    for (const std::string& failure : failures)
+        ADD_FAILURE() << failure;
+}
+
 // The full-screen setting of the saved progress makes the window cover the X screen from the
 // start; the information screen's Windowed button (clicked) makes it a 960 x 640 window again at
 // once, and Full screen covers the screen again, each time with the view and the engine's view at
@@ -1136,37 +1311,6 @@ TEST_F(AppControllerWindowTest, TheWindowIsTitledWithTheGamesNameAndShowsItsIcon
     EXPECT_EQ(middle >> 24, 255u) << properties;
 }
 
-// The sample game copied into folder with its main menu asking the mediation client for an
-// interstitial at every showing. Returns the copy's folder.
-std::string sampleWithMenuInterstitial(const std::string& folder)
-{
-    const std::string copy = folder + "/game";
-    std::filesystem::copy(kGame, copy, std::filesystem::copy_options::recursive);
-    const std::string screens = copy + "/data/RZModelScreen.0.attributes.xml";
-    std::unique_ptr<host::PlistNode> root = host::readPropertyListTreeFile(screens);
-    int changed = 0;
-    std::function<void(host::PlistNode&)> visit = [&](host::PlistNode& node) {
-        for (host::PlistNode& item : node.items)
-            visit(item);
-        const host::PlistNode* key = node.find("key");
-        const bool menu = node.isDictionary() && key && key->text == "RZPScreenMainMenu";
-        for (host::PlistEntry& entry : node.entries) {
-            visit(entry.value);
-            if (!menu || entry.key != "Ad Interstitial")
-                continue;
-            for (host::PlistEntry& field : entry.value.entries) {
-                if (field.key == "selectedStringValue") {
-                    field.value.text = "kHeyzap";
-                    changed++;
-                }
-            }
-        }
-    };
-    if (root)
-        visit(*root);
-    return changed == 1 && host::writePropertyListFile(screens, *root) ? copy : std::string();
-}
-
 // The loaded screen model with the key, or null.
 RZModelScreen* screenModel(const std::string& key)
 {
@@ -1197,15 +1341,7 @@ bool shownOnScreen(ge::GENode* node)
 // keep advancing until well past the moment the ads arrived.
 TEST_F(AppControllerTest, AnInterstitialStillLoadingWhenItsScreenGoesNeverCoversTheRun)
 {
-    const std::string copy = sampleWithMenuInterstitial(data.str());
-    ASSERT_FALSE(copy.empty()) << "the sample game's main menu could not be given an interstitial";
-    host::setResourceRoot(copy);
-    ge::GEFileUtils::purgeFileUtils();
-    app::AdSimulationSettings ads;
-    ads.fillRate = 1.0;
-    ads.latencySeconds = 0.5;
-    ads.seed = 7;
-    controller.setAdSimulation(ads);
+    ASSERT_TRUE(playSampleWithMenuAd()) << "the sample game's main menu could not be given an interstitial";
 
     enum class Stage { menu, run, gameOver, rerun, done } stage = Stage::menu;
     long stageFrame = -1;
@@ -1272,6 +1408,7 @@ TEST_F(AppControllerTest, AnInterstitialStillLoadingWhenItsScreenGoesNeverCovers
             // The menu's ad has arrived (and was refused): the next loads take two seconds.
             if (arrivalFrames.size() == 1 && !client.interstitialLoading() &&
                 app::ads::AdSimulation::shared().settings().latencySeconds < 2.0) {
+                app::AdSimulationSettings ads = app::ads::AdSimulation::shared().settings();
                 ads.latencySeconds = 2.0;
                 app::ads::AdSimulation::shared().configure(ads);
             }
@@ -1330,6 +1467,401 @@ TEST_F(AppControllerTest, AnInterstitialStillLoadingWhenItsScreenGoesNeverCovers
     ASSERT_EQ(distancesAfterArrival.size(), 3u);
     EXPECT_GT(distancesAfterArrival[1], distancesAfterArrival[0]);
     EXPECT_GT(distancesAfterArrival[2], distancesAfterArrival[1]);
+}
+
+// Fingers and keys as the window would hand them to the view.
+void postTouch(ge::EAGLView& view, host::TouchPhase phase, const ge::GEPoint& pixel)
+{
+    if (auto* events = dynamic_cast<host::QueuedEventSource*>(&view.surface().getEventSource()))
+        events->post(host::HostEvent::makeTouches(phase, {{0, pixel.x, pixel.y}}));
+}
+void postEscape(ge::EAGLView& view)
+{
+    host::HostEvent down = host::HostEvent::make(host::HostEvent::Type::keyDown);
+    down.key = host::HostKey::back;
+    host::HostEvent up = host::HostEvent::make(host::HostEvent::Type::keyUp);
+    up.key = host::HostKey::back;
+    if (auto* events = dynamic_cast<host::QueuedEventSource*>(&view.surface().getEventSource())) {
+        events->post(down);
+        events->post(up);
+    }
+}
+void postQuit(ge::EAGLView& view)
+{
+    if (auto* events = dynamic_cast<host::QueuedEventSource*>(&view.surface().getEventSource()))
+        events->post(host::HostEvent::make(host::HostEvent::Type::quit));
+}
+
+// A finger that is down on PLAY when the menu's ad arrives never starts a run under the ad, in
+// whatever order its lifting and the ad's arrival come: the finger goes down while the ad loads
+// and comes up a few frames after the ad covered the menu (the order that let a run start under
+// the ad). The ad stays over the menu; no run starts while it shows; Escape closes it as its close
+// button would, and PLAY then starts a run.
+TEST_F(AppControllerTest, AFingerOnPlayWhenTheMenusAdArrivesNeverStartsARunUnderIt)
+{
+    ASSERT_TRUE(playSampleWithMenuAd()) << "the sample game's main menu could not be given an interstitial";
+
+    enum class Stage { menu, holding, adShown, closing, playing, done } stage = Stage::menu;
+    long stageFrame = -1;
+    long pressFrame = -1;
+    long arrivalFrame = -1;
+    int framesRunUnderAnAd = 0;
+    bool runBeforeEscape = false;
+    bool adGoneAfterEscape = false;
+    bool runAfterwards = false;
+    ge::GEPoint play;
+    testsupport::LogCapture log;
+    run(kLoadingFrames + 1200, [&](ge::EAGLView& view, long framesRun) {
+        app::ads::SimulatedMediationClient& client = app::ads::SimulatedMediationClient::shared();
+        RZPScreenGameField* field = RZPScreenGameField::shared();
+        if (client.adOnScreen() && field)
+            framesRunUnderAnAd++;
+        switch (stage) {
+        case Stage::menu:
+            if (auto* menu = ge::geDynamicCast<RZPScreenMainMenu>(RZPScreen::getRunningScreen())) {
+                RZPObjectButton* button = menu->getButton("kStartButton");
+                if (button && shownOnScreen(button) && client.interstitialLoading()) {
+                    play = pixelOf(button);
+                    postTouch(view, host::TouchPhase::began, play);
+                    pressFrame = framesRun;
+                    stage = Stage::holding;
+                }
+            }
+            return;
+        case Stage::holding:
+            if (client.adOnScreen()) {
+                arrivalFrame = framesRun;
+                stage = Stage::adShown;
+            } else if (framesRun > pressFrame + 120) {
+                stage = Stage::done;
+            }
+            return;
+        case Stage::adShown:
+            if (framesRun == arrivalFrame + 3) {
+                postTouch(view, host::TouchPhase::moved, ge::GEPoint(play.x + 1, play.y));
+                postTouch(view, host::TouchPhase::ended, ge::GEPoint(play.x + 1, play.y));
+            }
+            if (framesRun == arrivalFrame + 60) {
+                runBeforeEscape = field != nullptr;
+                postEscape(view);
+                stage = Stage::closing;
+                stageFrame = framesRun;
+            }
+            return;
+        case Stage::closing:
+            if (framesRun == stageFrame + 2) {
+                adGoneAfterEscape = client.adOnScreen() == nullptr;
+                // The menu's buttons come back with the ad gone: PLAY again.
+            }
+            if (framesRun == stageFrame + 150) {
+                postTouch(view, host::TouchPhase::began, play);
+                stage = Stage::playing;
+                stageFrame = framesRun;
+            }
+            return;
+        case Stage::playing:
+            if (framesRun == stageFrame + 1)
+                postTouch(view, host::TouchPhase::ended, play);
+            if (framesRun == stageFrame + 30) {
+                runAfterwards = field != nullptr;
+                stage = Stage::done;
+                postQuit(view);
+            }
+            return;
+        case Stage::done:
+            return;
+        }
+    });
+    ASSERT_EQ(stage, Stage::done) << log.out().substr(log.out().size() > 3000 ? log.out().size() - 3000 : 0);
+    ASSERT_GT(arrivalFrame, pressFrame) << "the menu's ad never arrived while PLAY was held";
+    EXPECT_NE(log.err().find("did show with tag: default"), std::string::npos);
+    EXPECT_EQ(framesRunUnderAnAd, 0) << "a run started under the ad";
+    EXPECT_FALSE(runBeforeEscape);
+    EXPECT_TRUE(adGoneAfterEscape) << "Escape left the ad on screen";
+    EXPECT_NE(log.err().find("did Hide Ad with tag - layout: default"), std::string::npos);
+    EXPECT_TRUE(runAfterwards) << "PLAY started no run once the ad was closed";
+}
+
+// The overlays over the menu are modal. While the cross-promotion shows (its picture a portrait,
+// narrower than the view, beside a dimmed backdrop), a tap on PLAY or on the information button
+// beside the picture starts nothing; Escape closes it as its close button does. The leaderboard
+// the same: a tap beside its board closes it and presses nothing under it, Escape closes it, and
+// so does its close button, a finger's size. PLAY then starts a run.
+TEST_F(AppControllerTest, TheOverlaysOverTheMenuKeepEveryTouchFromIt)
+{
+    testsupport::LoopbackHttpServer server;
+    QUORVEL_REQUIRE_MACHINE(server.listening(), "a loopback interface to listen on");
+    testsupport::HttpReply picture;
+    picture.contentType = "image/png";
+    // 120 x 400 pixels at the promotion's scale 2: fitted into the view's height, 188 points wide.
+    picture.body = overlaytest::pngBytes(120, 400, {0, 160, 0, 255}, {255, 255, 255, 255});
+    server.route("/portrait.png", picture);
+    testsupport::HttpReply feed;
+    feed.body = "Id:portrait;Repeat:3;Link:" + server.url("/app") + ";Itunesid:;Image:" + server.url("/portrait.png") +
+                ";Appname:promoted;\n";
+    server.route(app::promo::Interstitiel::kPhoneFeedPath, feed);
+    app::RootViewController::setInterstitielEnvironmentFactory([this, &server] {
+        app::promo::InterstitielEnvironment environment;
+        environment.reachability = std::make_shared<host::FixedReachability>(host::NetworkStatus::reachableViaWiFi);
+        environment.loader = host::makeCurlUrlLoader();
+        environment.store = std::make_shared<host::UserDefaultsStore>(data.str() + "/promo.plist");
+        environment.opener = std::make_shared<host::RecordingUrlOpener>();
+        environment.serverUrl = server.url("");
+        environment.storeLinkHost = "store.example";
+        environment.resourceFolder = kGame;
+        environment.feedLimits.totalTimeoutSeconds = 5;
+        environment.pictureLimits.totalTimeoutSeconds = 5;
+        return environment;
+    });
+
+    enum class Stage { menu, promotion, promotionTapped, promotionClosing, board, boardBeside, boardEscape, boardButton, play, done };
+    Stage stage = Stage::menu;
+    long stageFrame = -1;
+    std::vector<std::string> failures;
+    ge::GEPoint play;
+    ge::GEPoint info;
+    ge::GEPoint leaderboard;
+    app::ui::OverlayRect closeFrame;
+    bool runStarted = false;
+    bool menuReached = false;
+    auto tapAt = [](ge::EAGLView& view, const ge::GEPoint& pixel) {
+        postTouch(view, host::TouchPhase::began, pixel);
+        postTouch(view, host::TouchPhase::ended, pixel);
+    };
+    auto next = [&](Stage to, long framesRun) {
+        stage = to;
+        stageFrame = framesRun;
+    };
+    run(kLoadingFrames + 2000, [&](ge::EAGLView& view, long framesRun) {
+        auto* menu = ge::geDynamicCast<RZPScreenMainMenu>(RZPScreen::getRunningScreen());
+        app::promo::Interstitiel* promotion = controller.viewController()->interstitiel();
+        std::shared_ptr<app::services::LeaderboardView> board = services->leaderboardView();
+        const bool elsewhere = RZPScreenGameField::shared() || (menu && menu->getChildByTag(RZPScreen::kInfoTag));
+        if (elsewhere && stage < Stage::play && !menuReached) {
+            menuReached = true;
+            failures.push_back("a tap reached the menu under an overlay at stage " + std::to_string(int(stage)));
+        }
+        switch (stage) {
+        case Stage::menu:
+            if (menu && promotion && promotion->generalView()) {
+                play = pixelOf(menu->getButton("kStartButton"));
+                info = pixelOf(menu->getButton("kInfoButton"));
+                leaderboard = pixelOf(menu->getButton("kGameServices"));
+                next(Stage::promotion, framesRun);
+            } else if (menu) {
+                // The feed and the picture come from the server in real time.
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            return;
+        case Stage::promotion:
+            if (framesRun == stageFrame + 40) {
+                const app::ui::OverlayRect picture = promotion->adButton()->frame();
+                if (play.x < picture.x + picture.width || info.x > picture.x)
+                    failures.push_back("PLAY or the information button lies on the picture");
+                tapAt(view, play);
+                tapAt(view, info);
+                next(Stage::promotionTapped, framesRun);
+            }
+            return;
+        case Stage::promotionTapped:
+            if (framesRun == stageFrame + 30) {
+                if (!promotion || !promotion->superview())
+                    failures.push_back("a tap beside the picture closed the promotion");
+                postEscape(view);
+                next(Stage::promotionClosing, framesRun);
+            }
+            return;
+        case Stage::promotionClosing:
+            if (framesRun == stageFrame + 45) {
+                if (promotion && promotion->superview())
+                    failures.push_back("Escape left the promotion on screen");
+                tapAt(view, leaderboard);
+                next(Stage::board, framesRun);
+            }
+            return;
+        case Stage::board:
+            if (framesRun == stageFrame + 5) {
+                if (!board) {
+                    failures.push_back("the leaderboard did not open");
+                    next(Stage::play, framesRun);
+                    return;
+                }
+                closeFrame = board->closeButton()->frame();
+                const app::ui::OverlayRect panel = board->panel()->frame();
+                // Beside the board, over the menu's ground.
+                const ge::GEPoint beside(panel.x + panel.width + 60, panel.y + panel.height + 40);
+                tapAt(view, beside);
+                next(Stage::boardBeside, framesRun);
+            }
+            return;
+        case Stage::boardBeside:
+            if (framesRun == stageFrame + 5) {
+                if (board)
+                    failures.push_back("a tap beside the board left the leaderboard open");
+                tapAt(view, leaderboard);
+            }
+            if (framesRun == stageFrame + 10) {
+                postEscape(view);
+                next(Stage::boardEscape, framesRun);
+            }
+            return;
+        case Stage::boardEscape:
+            if (framesRun == stageFrame + 5) {
+                if (board)
+                    failures.push_back("Escape left the leaderboard open");
+                tapAt(view, leaderboard);
+            }
+            if (framesRun == stageFrame + 10 && board) {
+                const app::ui::OverlayRect panel = board->panel()->frame();
+                const app::ui::OverlayRect close = board->closeButton()->frame();
+                tapAt(view, ge::GEPoint(panel.x + close.x + close.width / 2, panel.y + close.y + close.height / 2));
+                next(Stage::boardButton, framesRun);
+            }
+            return;
+        case Stage::boardButton:
+            if (framesRun == stageFrame + 5) {
+                if (board)
+                    failures.push_back("the close button left the leaderboard open");
+                tapAt(view, play);
+                next(Stage::play, framesRun);
+            }
+            return;
+        case Stage::play:
+            if (framesRun == stageFrame + 30) {
+                runStarted = RZPScreenGameField::shared() != nullptr;
+                next(Stage::done, framesRun);
+                postQuit(view);
+            }
+            return;
+        case Stage::done:
+            return;
+        }
+    });
+    ASSERT_EQ(stage, Stage::done) << "the promotion never showed over the menu";
+    for (const std::string& failure : failures)
+        ADD_FAILURE() << failure;
+    // A finger's size: 44 points.
+    EXPECT_GE(closeFrame.width, 44.0f);
+    EXPECT_GE(closeFrame.height, 44.0f);
+    EXPECT_TRUE(runStarted);
+}
+
+// Where no system dialog can be shown (here: no display at all), the information screen's reset
+// warning shows in the game's own overlay with the warning's texts and its Cancel and OK, and it
+// can be confirmed: OK resets the progress and saves it. The log says why the game shows it.
+TEST_F(AppControllerTest, TheResetWarningShowsInTheGamesOwnOverlayWhereNoSystemDialogCanAndOKResets)
+{
+    testsupport::ScopedEnvironment display("DISPLAY", nullptr);
+    testsupport::ScopedEnvironment wayland("WAYLAND_DISPLAY", nullptr);
+    testsupport::ScopedEnvironment driver("SDL_VIDEODRIVER", nullptr);
+    // The program's own dialogs, as main() makes its services.
+    app::services::PlatformServicesEnvironment environment;
+    environment.opener = std::make_shared<host::RecordingUrlOpener>();
+    environment.leaderboardFile = documents + "/leaderboards.plist";
+    environment.playerName = "Tester";
+    RZServices::setPlatform(nullptr);
+    services = std::make_unique<app::services::PlatformServices>(&controller, environment);
+    RZServices::setPlatform(services.get());
+
+    enum class Stage { menu, info, warning, answered, done } stage = Stage::menu;
+    long stageFrame = -1;
+    int coinsBefore = -1;
+    size_t dialogButtons = 0;
+    bool warningHeldTheScreen = false;
+    testsupport::LogCapture log;
+    // The buttons of the view in front of the overlay, in order.
+    std::function<void(app::ui::OverlayView&, std::vector<app::ui::OverlayButton*>&)> buttonsOf =
+        [&](app::ui::OverlayView& view, std::vector<app::ui::OverlayButton*>& found) {
+            if (auto* button = dynamic_cast<app::ui::OverlayButton*>(&view))
+                found.push_back(button);
+            for (const auto& child : view.subviews())
+                buttonsOf(*child, found);
+        };
+    auto frontButtons = [&] {
+        std::vector<app::ui::OverlayButton*> found;
+        app::ui::OverlayLayer* overlay = controller.viewController()->overlay();
+        if (overlay && !overlay->rootView().subviews().empty())
+            buttonsOf(*overlay->rootView().subviews().back(), found);
+        return found;
+    };
+    auto centre = [](app::ui::OverlayView& view) {
+        const app::ui::OverlayRect frame = view.frame();
+        ge::GEPoint at(frame.x + frame.width / 2, frame.y + frame.height / 2);
+        for (app::ui::OverlayView* up = view.superview(); up; up = up->superview())
+            at = ge::GEPoint(at.x + up->frame().x, at.y + up->frame().y);
+        return at;
+    };
+    run(kLoadingFrames + 600, [&](ge::EAGLView& view, long framesRun) {
+        auto* menu = ge::geDynamicCast<RZPScreenMainMenu>(RZPScreen::getRunningScreen());
+        switch (stage) {
+        case Stage::menu:
+            if (menu && menu->getButton("kInfoButton") && shownOnScreen(menu->getButton("kInfoButton"))) {
+                RZPSettingsController::shared()->setCoins(500);
+                coinsBefore = RZPSettingsController::shared()->coins();
+                const ge::GEPoint info = pixelOf(menu->getButton("kInfoButton"));
+                postTouch(view, host::TouchPhase::began, info);
+                postTouch(view, host::TouchPhase::ended, info);
+                stage = Stage::info;
+                stageFrame = framesRun;
+            }
+            return;
+        case Stage::info:
+            if (framesRun == stageFrame + 60) {
+                auto* info = ge::geDynamicCast<RZPScreen>(menu ? menu->getChildByTag(RZPScreen::kInfoTag) : nullptr);
+                RZPObjectButton* reset = info ? info->getButton("kResetButton") : nullptr;
+                if (!reset) {
+                    stage = Stage::done;
+                    return;
+                }
+                const ge::GEPoint at = pixelOf(reset);
+                postTouch(view, host::TouchPhase::began, at);
+                postTouch(view, host::TouchPhase::ended, at);
+                stage = Stage::warning;
+                stageFrame = framesRun;
+            }
+            return;
+        case Stage::warning:
+            if (framesRun == stageFrame + 5) {
+                // A tap beside the dialog changes nothing: it stays until answered.
+                postTouch(view, host::TouchPhase::began, ge::GEPoint(4, 4));
+                postTouch(view, host::TouchPhase::ended, ge::GEPoint(4, 4));
+            }
+            if (framesRun == stageFrame + 10) {
+                const std::vector<app::ui::OverlayButton*> buttons = frontButtons();
+                dialogButtons = buttons.size();
+                warningHeldTheScreen = menu && menu->getChildByTag(RZPScreen::kInfoTag);
+                if (buttons.size() == 2) {
+                    // Cancel, then OK.
+                    const ge::GEPoint at = centre(*buttons[1]);
+                    postTouch(view, host::TouchPhase::began, at);
+                    postTouch(view, host::TouchPhase::ended, at);
+                }
+                stage = Stage::answered;
+                stageFrame = framesRun;
+            }
+            return;
+        case Stage::answered:
+            if (framesRun == stageFrame + 10) {
+                stage = Stage::done;
+                postQuit(view);
+            }
+            return;
+        case Stage::done:
+            return;
+        }
+    });
+    ASSERT_EQ(stage, Stage::done);
+    EXPECT_EQ(dialogButtons, 2u) << "no dialog with Cancel and OK showed in the game's overlay\n" << log.err();
+    EXPECT_TRUE(warningHeldTheScreen);
+    RZModelGeneralSettings* settings = RZModelGeneralSettings::shared();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_NE(log.err().find("[Alert] Warning: " + settings->resetText().m_sString +
+                             " (no display: shown in the game's own dialog)"),
+              std::string::npos)
+        << log.err();
+    EXPECT_EQ(coinsBefore, 500);
+    EXPECT_EQ(RZPSettingsController::shared()->coins(), 0);
+    EXPECT_EQ(savedStore().integerForKey("RZP_Coins").value_or(-1), 0);
 }
 
 // The orientation answers: the root view controller's from the general settings' orientation code,

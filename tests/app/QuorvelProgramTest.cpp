@@ -23,6 +23,7 @@
 #include "host/image/ImageDecoder.h"
 #include "host/net/Reachability.h"
 #include "host/storage/UserDefaultsStore.h"
+#include "tests/app/SampleGameCopy.h"
 #include "tests/app/ui/OverlayTestSupport.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/MachineProbes.h"
@@ -343,6 +344,46 @@ TEST_F(QuorvelProgramTest, ASeededRunRepeatsItsFrames)
     EXPECT_TRUE(samePixels(first, again)) << "seed 7 gave two different frames 900";
     EXPECT_FALSE(samePixels(first, other)) << "seeds 7 and 8 gave the same frame 900";
     EXPECT_NE(output("first").find("random seed: 7"), std::string::npos);
+}
+
+// The sample's main menu asking the mediation network for an ad, in a seeded scripted run: PLAY
+// tapped on the very frame the ad's load completes (down before that frame, up after it) shows the
+// ad over the menu and starts no run under it; PLAY a frame earlier starts the run, and the ad,
+// withdrawn, never shows. The frame is found first: the fewest frames after which a run without
+// taps has shown the ad.
+TEST_F(QuorvelProgramTest, PlayTappedOnTheFrameTheMenusAdArrivesStartsNoRunUnderIt)
+{
+    const std::string copy = apptest::sampleWithMenuInterstitial(kGame, folder.str());
+    ASSERT_FALSE(copy.empty()) << "the sample game's main menu could not be given an interstitial";
+    int runs = 0;
+    auto play = [&](const std::string& arguments) {
+        const std::string name = "run" + std::to_string(runs++);
+        const int status = runIn("", name, "--headless --resources '" + copy + "' --data-dir '" + folder.str() + "/" + name +
+                                               "-data' --seed 1 " + arguments);
+        EXPECT_EQ(status, 0) << errors(name);
+        return name;
+    };
+    auto adShown = [&](const std::string& name) { return errors(name).find("did show with tag: default") != std::string::npos; };
+    auto runStarted = [&](const std::string& name) {
+        return output(name).find("[RZPScreenGameField] banner") != std::string::npos;
+    };
+    // The ad arrives within the frames the menu needs after loading, well before frame 400.
+    long shown = 400;
+    ASSERT_TRUE(adShown(play("--frames " + std::to_string(shown)))) << "the menu's ad never showed";
+    long notShown = 60;
+    while (shown - notShown > 1) {
+        const long middle = (shown + notShown) / 2;
+        (adShown(play("--frames " + std::to_string(middle))) ? shown : notShown) = middle;
+    }
+    // The runs of `shown` frames ran frames 0 to shown - 1: the ad arrived in the last of them.
+    const long arrival = shown - 1;
+    const std::string tap = " --tap 675,297@";
+    const std::string onTheFrame = play("--frames " + std::to_string(arrival + 200) + tap + std::to_string(arrival));
+    EXPECT_TRUE(adShown(onTheFrame)) << "frame " << arrival;
+    EXPECT_FALSE(runStarted(onTheFrame)) << "a run started under the ad (PLAY at frame " << arrival << ")";
+    const std::string before = play("--frames " + std::to_string(arrival + 200) + tap + std::to_string(arrival - 1));
+    EXPECT_TRUE(runStarted(before)) << "frame " << arrival - 1;
+    EXPECT_FALSE(adShown(before)) << "the withdrawn ad showed over the run (PLAY at frame " << arrival - 1 << ")";
 }
 
 // --size sets the view: a 4:3 view of 1024 x 768 pixels is filled to its edges (the sample's

@@ -28,7 +28,7 @@ bool machineHasProgram(const char* name)
     return false;
 }
 
-XvfbServer::XvfbServer(int screenWidth, int screenHeight)
+XvfbServer::XvfbServer(int screenWidth, int screenHeight, const std::vector<std::string>& extraArguments)
 {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0)
@@ -42,6 +42,7 @@ XvfbServer::XvfbServer(int screenWidth, int screenHeight)
     const std::string screen = std::to_string(screenWidth) + "x" + std::to_string(screenHeight) + "x24";
     std::vector<std::string> arguments = {"Xvfb", "-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp",
                                           "-noreset"};
+    arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
     std::vector<char*> argv;
     for (std::string& argument : arguments)
         argv.push_back(argument.data());

@@ -4,6 +4,7 @@
 // process only) when the object goes. The display name is then ":N"; tests set DISPLAY to it
 // before SDL's video system starts with its X11 driver.
 #include <string>
+#include <vector>
 #include <sys/types.h>
 
 namespace testsupport {
@@ -15,8 +16,9 @@ bool machineHasProgram(const char* name);
 class XvfbServer {
 public:
     // Starts the server and waits (up to a generous deadline) until it names its display; the
-    // display is empty when it could not start.
-    XvfbServer(int screenWidth, int screenHeight);
+    // display is empty when it could not start. extraArguments go to the server as they are
+    // ("-fp", "built-ins": a server with only its two built-in fonts, as a machine without X fonts).
+    XvfbServer(int screenWidth, int screenHeight, const std::vector<std::string>& extraArguments = {});
     ~XvfbServer();
     XvfbServer(const XvfbServer&) = delete;
     XvfbServer& operator=(const XvfbServer&) = delete;

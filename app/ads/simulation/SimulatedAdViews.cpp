@@ -27,7 +27,23 @@ std::shared_ptr<ui::OverlayImageView> centredLabel(const std::string& text, floa
 AdBannerStrip::AdBannerStrip(const ui::OverlayRect& frame) : ui::OverlayView(frame)
 {
     setBackgroundColor(kBannerColour);
-    addSubview(centredLabel("SIMULATED AD", frame.height, frame.width / 2, frame.height / 2));
+    placeLabel();
+}
+
+void AdBannerStrip::placeLabel()
+{
+    if (m_label)
+        m_label->removeFromSuperview();
+    m_label = centredLabel("SIMULATED AD", frame().height, frame().width / 2, frame().height / 2);
+    addSubview(m_label);
+}
+
+void AdBannerStrip::overlayDidResize(const ui::OverlaySize& size)
+{
+    const ui::OverlayRect old = frame();
+    const float top = old.y > 0 ? size.height - old.height : 0.0f;
+    setFrame({0, top, size.width, old.height});
+    placeLabel();
 }
 
 void AdBannerStrip::touchBegan(ui::OverlayPoint)
@@ -59,12 +75,8 @@ std::shared_ptr<AdFullScreenView> AdFullScreenView::create(const ui::OverlayRect
 void AdFullScreenView::build(const std::string& title, double countdownSeconds, Actions actions)
 {
     m_actions = std::move(actions);
-    const float width = frame().width;
-    const float height = frame().height;
-    addSubview(centredLabel(title, std::min(height / 6, 64.0f), width / 2, height / 2));
-
-    m_closeButton = std::make_shared<ui::OverlayButton>(
-        ui::OverlayRect{width - kCloseSize - kCloseMargin, kCloseMargin, kCloseSize, kCloseSize});
+    m_title = title;
+    m_closeButton = std::make_shared<ui::OverlayButton>();
     m_closeButton->setBackgroundColor(kCloseButtonColour);
     m_closeButton->setBackgroundImage(adLabelImage("X", 4, kLabelColour));
     std::weak_ptr<OverlayView> weak = weak_from_this();
@@ -75,11 +87,34 @@ void AdFullScreenView::build(const std::string& title, double countdownSeconds, 
     addSubview(m_closeButton);
 
     if (countdownSeconds >= 0.0) {
+        m_countsDown = true;
         m_left = countdownSeconds;
         m_closeButton->setHidden(true);
-        showCountdown();
         scheduleTick();
     }
+    layOut();
+}
+
+void AdFullScreenView::layOut()
+{
+    const float width = frame().width;
+    const float height = frame().height;
+    if (m_titleLabel)
+        m_titleLabel->removeFromSuperview();
+    m_titleLabel = centredLabel(m_title, std::min(height / 6, 64.0f), width / 2, height / 2);
+    // Behind the close button and the countdown.
+    addSubview(m_titleLabel);
+    bringSubviewToFront(m_closeButton.get());
+    // The close button keeps its size in points at every view size: a finger's target.
+    m_closeButton->setFrame({width - kCloseSize - kCloseMargin, kCloseMargin, kCloseSize, kCloseSize});
+    if (m_countsDown)
+        showCountdown();
+}
+
+void AdFullScreenView::overlayDidResize(const ui::OverlaySize& size)
+{
+    setFrame({0, 0, size.width, size.height});
+    layOut();
 }
 
 int AdFullScreenView::secondsLeft() const
@@ -137,6 +172,14 @@ void AdFullScreenView::close()
     removeFromSuperview();
     if (m_actions.close)
         m_actions.close();
+}
+
+bool AdFullScreenView::dismiss()
+{
+    if (m_closed)
+        return false;
+    close();
+    return true;
 }
 
 void AdFullScreenView::touchEnded(ui::OverlayPoint point)

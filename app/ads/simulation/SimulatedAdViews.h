@@ -1,8 +1,10 @@
 #pragma once
 // What the simulated ads look like over the game: a banner strip labelled "SIMULATED AD" and a
-// full-screen ad with a close button at its top right. The full-screen ad takes every touch that
-// begins on it (the game under it gets none); a rewarded video counts its seconds down and offers
-// its close button only once it has played to the end.
+// full-screen ad with a close button at its top right. The full-screen ad is modal: it takes every
+// touch (nothing under it gets one) and Escape closes it as its close button does. A rewarded
+// video counts its seconds down and offers its close button only once it has played to the end;
+// closed before that (Escape), it ends without its reward. Both lay themselves out again when the
+// window is resized: the strip along its edge, the full-screen ad over the whole view.
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,10 +30,15 @@ public:
     void touchBegan(ui::OverlayPoint point) override;
     void touchEnded(ui::OverlayPoint point) override;
     void touchCancelled() override { m_pressed = false; }
+    // Keeps to the edge it was placed along (the bottom, or the top), across the whole width.
+    void overlayDidResize(const ui::OverlaySize& size) override;
 
 private:
+    void placeLabel();
+
     std::function<void()> m_tap;
     bool m_pressed = false;
+    std::shared_ptr<ui::OverlayImageView> m_label;
 };
 
 class AdFullScreenView : public ui::OverlayView {
@@ -59,11 +66,17 @@ public:
 
     bool takesTouches() const override { return true; }
     void touchEnded(ui::OverlayPoint point) override;
+    bool isModal() const override { return !m_closed; }
+    // Closes the ad as its close button does, also while a video still counts down.
+    bool dismiss() override;
+    void overlayDidResize(const ui::OverlaySize& size) override;
 
     explicit AdFullScreenView(const ui::OverlayRect& bounds);
 
 private:
     void build(const std::string& title, double countdownSeconds, Actions actions);
+    // Places the title, the countdown and the close button for the view's frame.
+    void layOut();
     void tick(double step);
     void scheduleTick();
     void showCountdown();
@@ -71,6 +84,9 @@ private:
     Actions m_actions;
     double m_left = 0.0;
     bool m_closed = false;
+    bool m_countsDown = false;
+    std::string m_title;
+    std::shared_ptr<ui::OverlayImageView> m_titleLabel;
     std::shared_ptr<ui::OverlayImageView> m_countdown;
     std::shared_ptr<ui::OverlayButton> m_closeButton;
 };

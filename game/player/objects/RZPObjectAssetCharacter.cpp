@@ -249,6 +249,11 @@ void RZPObjectAssetCharacter::setState(RZPObjectState state)
         return;
     if (m_eState == RZPObjectStateDead && state != RZPObjectStateDelete)
         return;
+    // A character whose death has ended is on its way out of the level: nothing brings it back.
+    // (Its body, which touches nothing while dead, may cross the ground as the death ends, and
+    // a landing would otherwise set it to rest, revive it and let it die a second time.)
+    if (m_eState == RZPObjectStateDelete)
+        return;
     retain();
     RZPObjectAsset::setState(state);
     const bool moving = m_uFlags & RZPObjectAssetCharacterFlagMoving;
@@ -635,7 +640,7 @@ void RZPObjectAssetCharacter::setGrounded(bool grounded)
     }
     m_nJumpCount = 0;
     if (!(m_uFlags & RZPObjectAssetCharacterFlagGrounded)) {
-        if (m_eState != RZPObjectStateDead) {
+        if (m_eState != RZPObjectStateDead && m_eState != RZPObjectStateDelete) {
             if (RZModelSound* sound = m_pCharacterModel ? m_pCharacterModel->groundCollisionSound() : nullptr)
                 sound->play(false);
             const GEPoint bounce = m_pGeneralSettings ? m_pGeneralSettings->bounceForce() : GEPointZero;

@@ -64,6 +64,8 @@ public:
     // RZPObject.
     // Refuses 4 while invincible and anything but 7 once dead; shows the animations and plays the
     // sounds of the new state.
+    // Refuses state 4 while invincible, anything but 7 while in state 4, and anything at all once
+    // in state 7 (a character dies once).
     void setState(RZPObjectState state) override;
     // In fixed-position mode, moved to where the mouse joint pulls.
     b2AABB physicsBoundingBox() override;

@@ -176,10 +176,15 @@ void RZPObjectAssetPowerup::update(float dt)
                 setScaleY(attached->getScaleY());
             }
         } else if (m_bScreenConstraint) {
-            // The centre of the window, in the space the power-up is placed in: its parent's, or
-            // the camera node's for one drawn in the camera's batch (which has no parent).
-            GESize window = GEDirector::sharedDirector()->getWinSize();
-            const GEPoint centre(window.width / 2.0f, window.height / 2.0f);
+            // The centre of what the player sees: the visible area, which the resolution policy
+            // may make narrower or wider than the window in design points and shift against it
+            // (at 3:2 the sides of the design width are cut off or its origin moved). In the
+            // space the power-up is placed in: its parent's, or the camera node's for one drawn
+            // in the camera's batch (which has no parent).
+            GEDirector* director = GEDirector::sharedDirector();
+            const GEPoint origin = director->getVisibleOrigin();
+            const GESize visible = director->getVisibleSize();
+            const GEPoint centre(origin.x + visible.width / 2.0f, origin.y + visible.height / 2.0f);
             GENode* space = m_pParent ? m_pParent : m_pCameraNode;
             setPosition(space ? space->convertToNodeSpace(centre) : centre);
         }

@@ -101,7 +101,9 @@ public:
 
     // A fresh run: camera, queues, sections, checkpoint restore, speed, refills, backgrounds.
     void resetGameplay();
-    // Stores a checkpoint at the point and section (the zero point and 0: none) and saves.
+    // Stores a checkpoint at the point and section (the zero point and 0: none) and saves; the
+    // checkpoint already stored (collected again where a restore put the characters) stores and
+    // saves nothing.
     void setPowerupCheckPoint(const ge::GEPoint& point, uint32_t sectionId) override;
     void setPowerupNextCheckPoint() override;
     void setPowerupMagnetMode(bool magnet) override;

@@ -34,6 +34,9 @@ constexpr float kCreatedCheckpointRange = 10000.0f;
 constexpr float kCheckpointSearchEnd = 100000.0f;
 // The section before a restored checkpoint is chosen for this distance before it.
 constexpr float kSectionBeforeCheckpoint = 100.0f;
+// Points within which a checkpoint stands where the stored one does (the stored values come back
+// from the progress file as printed numbers).
+constexpr float kSameCheckpointTolerance = 0.5f;
 
 float length(const GEPoint& point)
 {
@@ -237,6 +240,14 @@ void RZPScreenGameField::setPowerupCheckPoint(const GEPoint& point, uint32_t sec
     const GEPoint along = RZSpriteUtils::projectPointOnLine(GEPointZero, direction * 1.0e8f, point - start);
 
     RZPSettingsController* settings = RZPSettingsController::shared();
+    // A restore puts the characters on the stored checkpoint, which its section brings back: they
+    // collect it again at once. It is the checkpoint already stored (the same place of the same
+    // placement of the same section), so nothing is stored again (its distance stays the one it
+    // was reached at) and nothing is saved. The zero point (no checkpoint) always stores and saves.
+    if (length(point) != 0.0f && static_cast<uint32_t>(settings->checkpointLevelId()) == sectionId &&
+        std::fabs(settings->checkpointLevelPosition() - levelPosition) <= kSameCheckpointTolerance &&
+        length(settings->checkpointPosition() - point) <= kSameCheckpointTolerance)
+        return;
     settings->setCheckpointLevelPosition(levelPosition);
     settings->setCheckpointPosition(point);
     settings->setCheckpointCameraPosition(GEPoint(-along.x, -along.y));

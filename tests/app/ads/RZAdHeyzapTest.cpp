@@ -218,4 +218,52 @@ TEST_F(RZAdHeyzapTest, AVideoThatFailsToShowLetsItsTargetGo)
     receiver->release();
 }
 
+// Escape closes the ad on top exactly as its close button does, a rewarded video also while it
+// still counts down: closed early, it rewards nothing and lets its target go.
+struct EscapeCase {
+    const char* name;
+    bool video;
+    // From the ad's arrival; the fixture's videos last 3 s.
+    double watchedSeconds;
+    int rewards;
+};
+
+class RZAdHeyzapEscapeTest : public RZAdHeyzapTest, public testing::WithParamInterface<EscapeCase> {};
+
+TEST_P(RZAdHeyzapEscapeTest, EscapeClosesTheAdAsItsCloseButtonDoes)
+{
+    const EscapeCase& c = GetParam();
+    start();
+    auto* receiver = new Receiver();
+    testsupport::LogCapture log;
+    if (c.video) {
+        ASSERT_TRUE(controller->isRewardedVideoAvialable());
+        controller->setTarget(receiver, void_selector(Receiver::rewarded));
+        controller->showRewardedVideo();
+    } else {
+        controller->showInterstitial("kHeyzap");
+        wait(kLatency);
+    }
+    ASSERT_NE(SimulatedMediationClient::shared().adOnScreen(), nullptr);
+    wait(c.watchedSeconds);
+    EXPECT_FALSE(tapReachesGame());
+    EXPECT_TRUE(overlay->dismissTopModal());
+    EXPECT_EQ(SimulatedMediationClient::shared().adOnScreen(), nullptr);
+    const std::string tag = c.video ? "rewarded" : "default";
+    EXPECT_NE(log.err().find("did Hide Ad with tag - layout: " + tag), std::string::npos);
+    wait(1.0);
+    EXPECT_EQ(receiver->rewards, c.rewards);
+    EXPECT_FALSE(controller->hasRewardedTarget());
+    EXPECT_EQ(receiver->retainCount(), 1u);
+    EXPECT_TRUE(tapReachesGame());
+    EXPECT_FALSE(overlay->dismissTopModal());
+    receiver->release();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RZAdHeyzapEscapeTest,
+                         testing::Values(EscapeCase{"Interstitial", false, 0.2, 0},
+                                         EscapeCase{"VideoClosedEarly", true, 1.0, 0},
+                                         EscapeCase{"VideoWatchedToTheEnd", true, 3.5, 1}),
+                         [](const testing::TestParamInfo<EscapeCase>& info) { return std::string(info.param.name); });
+
 } // namespace

@@ -192,17 +192,22 @@ TEST_F(InterstitielTest, AGoodFeedShowsThePictureLaidOutOverTheGameAndCountsIt)
     EXPECT_TRUE(near(pixel(15, 180), {255, 0, 0, 255}));
     EXPECT_TRUE(near(pixel(160, 20), {0, 0, 0, 255}));
 
-    // A tap outside the picture reaches the game; the picture opens the link; close fades out.
+    // The interstitial is modal: a tap on the backdrop beside the picture stays with it and does
+    // nothing; the picture opens the link; close fades out, and the game takes taps again.
     game->forget();
     tap(0, 160, 10);
-    EXPECT_EQ(game->began.size(), 1u);
+    EXPECT_TRUE(game->began.empty());
+    EXPECT_EQ(interstitiel->superview(), &overlay->rootView());
+    EXPECT_TRUE(opener->opened().empty());
     tap(0, 160, 120);
     EXPECT_EQ(opener->opened(), (std::vector<std::string>{server.url("/app")}));
-    EXPECT_EQ(game->began.size(), 1u);
+    EXPECT_TRUE(game->began.empty());
     tap(0, 15, 180);
     EXPECT_EQ(interstitiel->superview(), &overlay->rootView());
     frames(31);
     EXPECT_EQ(interstitiel->superview(), nullptr);
+    tap(0, 160, 10);
+    EXPECT_EQ(game->began.size(), 1u);
 }
 
 TEST_F(InterstitielTest, TabletsAskForTheirFeedAndKeepThePicturesSize)

@@ -20,8 +20,8 @@ using app::services::LeaderboardView;
 class LeaderboardViewTest : public overlaytest::OverlayTest {};
 
 // The leaderboard lists its scores best first under its title, keeps touches from the game while
-// it shows, and its close button takes it away.
-TEST_F(LeaderboardViewTest, ListsTheScoresHoldsTheGameAndClosesWithItsButton)
+// it shows, and closes with its close button or a tap beside its board.
+TEST_F(LeaderboardViewTest, ListsTheScoresHoldsTheGameAndClosesWithItsButtonOrATapBeside)
 {
     const std::vector<LeaderboardScore> scores = {{"Pip", 321, 1}, {"a name far too long for it", 45, 2}};
     std::shared_ptr<LeaderboardView> board = LeaderboardView::create(overlay->pointSize(), "dash", scores);
@@ -29,18 +29,28 @@ TEST_F(LeaderboardViewTest, ListsTheScoresHoldsTheGameAndClosesWithItsButton)
                                                         "2.  a name far t 45"}));
     overlay->addSubview(board);
     drawFrame();
-    // Dimmed game around the panel, the panel's dark blue inside it.
+    // Dimmed game around the panel; the board's violet inside it, over its lower edge.
     const app::ui::OverlayRect panel = board->panel()->frame();
     ASSERT_GT(panel.width, 0);
     ASSERT_LE(panel.x + panel.width, float(kWidth));
-    const overlaytest::Pixel inside = pixel(int(panel.x + 4), int(panel.y + panel.height - 4));
-    EXPECT_LT(inside[0], 60);
+    const overlaytest::Pixel beside = pixel(int(panel.x + 4), int(panel.y + panel.height - 4));
+    EXPECT_LT(beside[0], 60);
+    EXPECT_GT(beside[2], beside[0]);
+    const overlaytest::Pixel inside = pixel(int(panel.x + panel.width / 2), int(panel.y + panel.height - 24));
+    EXPECT_GT(inside[2], 100);
     EXPECT_GT(inside[2], inside[0]);
+    EXPECT_GT(inside[0], inside[1]);
 
-    // A tap beside the panel stays with the leaderboard.
+    // A tap on the board stays with the leaderboard and leaves it open.
+    tap(0, panel.x + panel.width / 2, panel.y + panel.height - 24);
+    EXPECT_EQ(board->superview(), &overlay->rootView());
+    // A tap beside the board closes it; the game gets nothing of it.
     tap(0, 2, 2);
+    EXPECT_EQ(board->superview(), nullptr);
     EXPECT_TRUE(game->began.empty());
-    // The close button, in the panel's top right corner.
+
+    // Shown again: the close button, at the board's top right corner, closes it too.
+    overlay->addSubview(board);
     const app::ui::OverlayRect close = board->closeButton()->frame();
     tap(0, panel.x + close.x + close.width / 2, panel.y + close.y + close.height / 2);
     EXPECT_EQ(board->superview(), nullptr);

@@ -246,4 +246,166 @@ TEST_F(OverlayLayerTest, AButtonWhoseActionClosesItsScreenSurvivesItsOwnTouch)
     EXPECT_EQ(game->began.size(), 1u);
 }
 
+// A modal view over the whole overlay that takes no touch itself and counts how often it is
+// closed the way its close control would close it.
+class ModalView : public OverlayView {
+public:
+    explicit ModalView(const app::ui::OverlayRect& frame) : OverlayView(frame) {}
+    bool isModal() const override { return true; }
+    bool dismiss() override
+    {
+        dismissed++;
+        removeFromSuperview();
+        return true;
+    }
+    int dismissed = 0;
+};
+
+std::shared_ptr<OverlayButton> countingButton(float x, float y, int* presses)
+{
+    auto button = std::make_shared<OverlayButton>(app::ui::OverlayRect{x, y, 50, 50});
+    button->setAction([presses] { (*presses)++; });
+    return button;
+}
+
+TEST_F(OverlayLayerTest, WhileAModalViewShowsNothingBehindItTakesATouch)
+{
+    int behind = 0;
+    int onModal = 0;
+    int inFront = 0;
+    overlay->addSubview(countingButton(100, 100, &behind));
+    auto modal = std::make_shared<ModalView>(app::ui::OverlayRect{0, 0, 320, 240});
+    modal->setBackgroundColor({0, 0, 0, 0.5f});
+    modal->addSubview(countingButton(10, 10, &onModal));
+    overlay->addSubview(modal);
+    overlay->addSubview(countingButton(200, 150, &inFront));
+    EXPECT_EQ(overlay->topModal(), modal.get());
+
+    // On the button behind, beside everything, on the modal view's button, on the one in front.
+    tap(0, 120, 120);
+    tap(0, 5, 200);
+    EXPECT_EQ(behind, 0);
+    EXPECT_TRUE(game->began.empty());
+    tap(0, 20, 20);
+    EXPECT_EQ(onModal, 1);
+    tap(0, 220, 170);
+    EXPECT_EQ(inFront, 1);
+    // Two fingers in one event: neither reaches the game.
+    touch(host::TouchPhase::began, {{0, 5, 200}, {1, 300, 10}});
+    touch(host::TouchPhase::ended, {{0, 5, 200}, {1, 300, 10}});
+    EXPECT_TRUE(game->began.empty());
+
+    // Hidden, the modal view keeps nothing; gone, neither.
+    modal->setHidden(true);
+    EXPECT_EQ(overlay->topModal(), nullptr);
+    tap(0, 120, 120);
+    EXPECT_EQ(behind, 1);
+    modal->setHidden(false);
+    tap(0, 120, 120);
+    EXPECT_EQ(behind, 1);
+    modal->removeFromSuperview();
+    tap(0, 5, 200);
+    EXPECT_EQ(game->began.size(), 1u);
+}
+
+// A finger that was down before a modal view appeared never presses anything under it: the game
+// gets the touch cancelled (at the next frame, or at the finger's next event if that comes first)
+// and none of the rest of it; a button behind is let go without its action.
+struct ModalArrivalCase {
+    const char* name;
+    bool onButtonBehind;
+    bool frameBeforeTheNextEvent;
+};
+
+class OverlayModalArrivalTest : public overlaytest::OverlayTest, public testing::WithParamInterface<ModalArrivalCase> {};
+
+TEST_P(OverlayModalArrivalTest, AFingerDownWhenAModalViewAppearsIsCancelledUnderIt)
+{
+    const ModalArrivalCase& c = GetParam();
+    int behind = 0;
+    auto button = countingButton(100, 100, &behind);
+    overlay->addSubview(button);
+    const float x = c.onButtonBehind ? 120.0f : 5.0f;
+    const float y = c.onButtonBehind ? 120.0f : 200.0f;
+    touch(host::TouchPhase::began, {{0, x, y}});
+    EXPECT_EQ(game->began.size(), c.onButtonBehind ? 0u : 1u);
+    EXPECT_EQ(button->isHighlighted(), c.onButtonBehind);
+
+    auto modal = std::make_shared<ModalView>(app::ui::OverlayRect{0, 0, 320, 240});
+    overlay->addSubview(modal);
+    if (c.frameBeforeTheNextEvent) {
+        frames(2);
+        EXPECT_EQ(game->cancelled.size(), c.onButtonBehind ? 0u : 1u);
+        EXPECT_FALSE(button->isHighlighted());
+    }
+    touch(host::TouchPhase::moved, {{0, x + 1, y}});
+    touch(host::TouchPhase::ended, {{0, x + 1, y}});
+    EXPECT_EQ(behind, 0);
+    EXPECT_FALSE(button->isHighlighted());
+    EXPECT_TRUE(game->ended.empty());
+    EXPECT_EQ(game->cancelled.size(), c.onButtonBehind ? 0u : 1u);
+    // Cancelled once, not again at the next frame.
+    frames(2);
+    EXPECT_EQ(game->cancelled.size(), c.onButtonBehind ? 0u : 1u);
+
+    // Once the modal view has gone, fingers reach the game and the button again.
+    modal->removeFromSuperview();
+    game->forget();
+    tap(0, 5, 200);
+    EXPECT_EQ(game->ended.size(), 1u);
+    tap(0, 120, 120);
+    EXPECT_EQ(behind, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, OverlayModalArrivalTest,
+                         testing::Values(ModalArrivalCase{"GameFingerThenItsEvent", false, false},
+                                         ModalArrivalCase{"GameFingerThenAFrame", false, true},
+                                         ModalArrivalCase{"ButtonFingerThenItsEvent", true, false},
+                                         ModalArrivalCase{"ButtonFingerThenAFrame", true, true}),
+                         [](const testing::TestParamInfo<ModalArrivalCase>& info) { return std::string(info.param.name); });
+
+TEST_F(OverlayLayerTest, DismissingClosesTheModalViewOnTopOnly)
+{
+    auto lower = std::make_shared<ModalView>(app::ui::OverlayRect{0, 0, 320, 240});
+    auto upper = std::make_shared<ModalView>(app::ui::OverlayRect{0, 0, 320, 240});
+    auto plain = rect(0, 0, 50, 50, {1, 1, 1, 1});
+    overlay->addSubview(lower);
+    overlay->addSubview(upper);
+    overlay->addSubview(plain);
+    EXPECT_TRUE(overlay->dismissTopModal());
+    EXPECT_EQ(upper->dismissed, 1);
+    EXPECT_EQ(lower->dismissed, 0);
+    EXPECT_EQ(upper->superview(), nullptr);
+    // A hidden modal view is not on top.
+    auto hidden = std::make_shared<ModalView>(app::ui::OverlayRect{0, 0, 320, 240});
+    hidden->setHidden(true);
+    overlay->addSubview(hidden);
+    EXPECT_TRUE(overlay->dismissTopModal());
+    EXPECT_EQ(lower->dismissed, 1);
+    EXPECT_EQ(hidden->dismissed, 0);
+    EXPECT_FALSE(overlay->dismissTopModal());
+    EXPECT_EQ(plain->superview(), &overlay->rootView());
+}
+
+// A button's touch area is at least a finger's size, whatever its drawn size.
+TEST_F(OverlayLayerTest, ASmallButtonTakesTouchesOverAFingersSize)
+{
+    int presses = 0;
+    auto button = std::make_shared<OverlayButton>(app::ui::OverlayRect{100, 100, 10, 10});
+    button->setAction([&] { presses++; });
+    overlay->addSubview(button);
+    const float reach = (OverlayButton::kMinimumTouchSide - 10) / 2;
+    tap(0, 100 - reach + 1, 100 - reach + 1);
+    tap(0, 110 + reach - 1, 110 + reach - 1);
+    EXPECT_EQ(presses, 2);
+    EXPECT_TRUE(game->began.empty());
+    tap(0, 100 - reach - 2, 105);
+    EXPECT_EQ(presses, 2);
+    EXPECT_EQ(game->began.size(), 1u);
+    // Released beside the drawn box but inside the area: still a press.
+    touch(host::TouchPhase::began, {{0, 105, 105}});
+    touch(host::TouchPhase::ended, {{0, 110 + reach - 2, 105}});
+    EXPECT_EQ(presses, 3);
+}
+
 } // namespace

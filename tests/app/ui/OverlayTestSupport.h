@@ -29,7 +29,8 @@ namespace overlaytest {
 
 using Pixel = std::array<int, 4>;
 
-// A layer that claims every touch that reaches the game and remembers where it began.
+// A layer that claims every touch that reaches the game and remembers where it began, and which
+// touches ended or were cancelled.
 class TouchRecordingLayer : public ge::GELayer {
 public:
     static TouchRecordingLayer* create()
@@ -48,16 +49,19 @@ public:
         return true;
     }
     void geTouchEnded(ge::GETouch* touch, ge::GEEvent*) override { ended.push_back(touch->getID()); }
+    void geTouchCancelled(ge::GETouch* touch, ge::GEEvent*) override { cancelled.push_back(touch->getID()); }
     void forget()
     {
         began.clear();
         beganAt.clear();
         ended.clear();
+        cancelled.clear();
     }
 
     std::vector<int> began;
     std::vector<ge::GEPoint> beganAt; // GL points, y up
     std::vector<int> ended;
+    std::vector<int> cancelled;
 };
 
 class OverlayTest : public testing::Test {

@@ -1,5 +1,6 @@
 #include "engine/nodes/GETouchDispatcher.h"
 
+#include <algorithm>
 #include <climits>
 #include <string>
 #include <vector>
@@ -207,6 +208,81 @@ TEST_F(TouchDispatcherTest, AHandlerAddedDuringADispatchJoinsForTheNextEvent)
     first->onBegan = nullptr;
     dispatcher->touchesBegan(setOf({makeTouch(1)}), nullptr);
     EXPECT_EQ(log, (Log{"late.began#1", "first.began#1"}));
+}
+
+// A touch belongs to the handlers that were there when it began. A handler that comes in while a
+// finger is down (the next screen's, registered between two events of the touch or from inside a
+// handler) gets none of the rest of that touch, of either kind; the next touch reaches it.
+struct LateHandlerCase {
+    const char* name;
+    bool standardHandler;
+    bool addedFromInsideAHandler;
+    int lastPhase; // kGETouchEnded or kGETouchCancelled
+};
+
+class TouchDispatcherLateHandlerTest : public TouchDispatcherTest, public testing::WithParamInterface<LateHandlerCase> {};
+
+TEST_P(TouchDispatcherLateHandlerTest, AHandlerAddedWhileAFingerIsDownNeverGetsThatTouch)
+{
+    const LateHandlerCase& c = GetParam();
+    RecordingTouchDelegate* first = targeted("first", 0, /*swallows*/ false, /*claims*/ true);
+    RecordingTouchDelegate* late = RecordingTouchDelegate::create("late", &log);
+    auto addLate = [&] {
+        if (c.standardHandler)
+            dispatcher->addStandardDelegate(late, 0);
+        else
+            dispatcher->addTargetedDelegate(late, -10, true);
+    };
+    GETouch* down = makeTouch(0);
+    if (c.addedFromInsideAHandler)
+        first->onBegan = [&](GETouch*) { addLate(); };
+    dispatcher->touchesBegan(setOf({down}), nullptr);
+    first->onBegan = nullptr;
+    if (!c.addedFromInsideAHandler)
+        addLate();
+    ASSERT_NE(dispatcher->findHandler(late), nullptr);
+    dispatcher->touchesMoved(setOf({down}), nullptr);
+    if (c.lastPhase == kGETouchEnded)
+        dispatcher->touchesEnded(setOf({down}), nullptr);
+    else
+        dispatcher->touchesCancelled(setOf({down}), nullptr);
+    for (const std::string& entry : log)
+        EXPECT_EQ(entry.rfind("late.", 0), std::string::npos) << entry;
+    EXPECT_EQ(log.back(), c.lastPhase == kGETouchEnded ? "first.ended#0" : "first.cancelled#0");
+
+    // The next finger is the new handler's from its beginning.
+    log.clear();
+    tap(makeTouch(1));
+    const std::string began = c.standardHandler ? "late.began[1]" : "late.began#1";
+    const std::string ended = c.standardHandler ? "late.ended[1]" : "late.ended#1";
+    EXPECT_NE(std::find(log.begin(), log.end(), began), log.end());
+    EXPECT_NE(std::find(log.begin(), log.end(), ended), log.end());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TouchDispatcherLateHandlerTest,
+    testing::Values(LateHandlerCase{"StandardBetweenEventsEnded", true, false, kGETouchEnded},
+                    LateHandlerCase{"StandardBetweenEventsCancelled", true, false, kGETouchCancelled},
+                    LateHandlerCase{"StandardFromInsideAHandler", true, true, kGETouchEnded},
+                    LateHandlerCase{"TargetedBetweenEvents", false, false, kGETouchEnded},
+                    LateHandlerCase{"TargetedFromInsideAHandler", false, true, kGETouchCancelled}),
+    [](const testing::TestParamInfo<LateHandlerCase>& info) { return std::string(info.param.name); });
+
+// A standard handler that changes its registration while a finger is down keeps following it.
+TEST_F(TouchDispatcherTest, AStandardHandlerAddedAgainDuringADispatchKeepsItsTouches)
+{
+    RecordingTouchDelegate* watcher = standard("watcher");
+    watcher->onBegan = nullptr;
+    RecordingTouchDelegate* first = targeted("first", 0, /*swallows*/ false, /*claims*/ false);
+    first->onBegan = [&](GETouch*) {
+        dispatcher->removeDelegate(watcher);
+        dispatcher->addStandardDelegate(watcher, 3);
+    };
+    GETouch* touch = makeTouch(0);
+    dispatcher->touchesBegan(setOf({touch}), nullptr);
+    first->onBegan = nullptr;
+    dispatcher->touchesEnded(setOf({touch}), nullptr);
+    EXPECT_EQ(log, (Log{"first.began#0", "watcher.began[0]", "watcher.ended[0]"}));
 }
 
 struct QueuedChangeCase {

@@ -15,17 +15,22 @@
 #include "engine/audio/MusicFacade.h"
 #include "engine/base/GEArray.h"
 #include "engine/base/GEFileUtils.h"
+#include "engine/nodes/GEDirector.h"
 #include "engine/nodes/GENodeRGBA.h"
+#include "engine/platform/GEEGLViewProtocol.h"
 #include "game/model/RZModelController.h"
+#include "game/model/actors/RZModelAssetPowerup.h"
 #include "game/model/level/RZModelLevelSection.h"
 #include "game/model/level/RZModelLinker.h"
 #include "game/model/objects/RZModelObject.h"
 #include "game/physics/RZBox2D.h"
+#include "game/physics/RZPhysicsUnits.h"
 #include "game/player/RZPAppDelegate.h"
 #include "game/player/RZPGameFieldCamera.h"
 #include "game/player/RZPInputController.h"
 #include "game/player/RZPSettingsController.h"
 #include "game/player/objects/RZPObjectAssetCharacter.h"
+#include "game/player/objects/RZPObjectAssetPowerup.h"
 #include "game/player/objects/interface/RZPObjectButton.h"
 #include "game/player/screens/RZPScreenGameField.h"
 #include "game/player/screens/RZPScreenMainMenu.h"
@@ -187,7 +192,7 @@ TEST_F(PlayControlsTest, DraggingTheJoystickSteersTheRunner)
 
     // The finger lands on the pad's centre and drags 100 points left: a full move to the left
     // while the finger is held (tilt samples come thirty times a second meanwhile); held briefly,
-    // since the camera's left edge is deadly.
+    // before the runner reaches the left edge that holds it.
     const GEPoint pad(105, 88);
     screentest::touchDown(pad);
     frame();
@@ -207,6 +212,157 @@ TEST_F(PlayControlsTest, DraggingTheJoystickSteersTheRunner)
     clock.stepFrames(30);
     EXPECT_EQ(runner->moveVector().x, 0.0f);
     EXPECT_GT(speed(), 1.0f);
+}
+
+TEST_F(PlayControlsTest, TheBombBurstsInTheMiddleOfWhatTheViewShowsAtEveryShapeAndPolicy)
+{
+    RZPScreenGameField* field = startRun();
+    ASSERT_NE(field, nullptr);
+    clock.stepFrames(30);
+    RZModelAssetPowerup* bomb = powerupOfType("kPowerupKillAllEnemies");
+    ASSERT_NE(bomb, nullptr) << "the sample has a bomb";
+    auto* view = dynamic_cast<GEEGLViewProtocol*>(director->getOpenGLView());
+    ASSERT_NE(view, nullptr);
+    const GESize startFrame = view->getFrameSize();
+    const ResolutionPolicy startPolicy = view->getResolutionPolicy();
+    RZPGameFieldCamera* camera = field->camera();
+
+    // The newest bomb still bursting (the latest activation comes last in the camera's list).
+    auto burstingBomb = [&]() -> RZPObjectAssetPowerup* {
+        RZPObjectAssetPowerup* found = nullptr;
+        for (RZPObject* object : camera->objectList())
+            if (auto* powerup = geDynamicCast<RZPObjectAssetPowerup>(object);
+                powerup && powerup->powerupKind() == RZPowerupKind::KillAllEnemies &&
+                powerup->state() == RZPObjectStateActive)
+                found = powerup;
+        return found;
+    };
+
+    struct Shape {
+        const char* name;
+        float width, height;
+    };
+    // 3:2 is the default view: the design width's sides are cut off (cover), or its origin moves
+    // (fixed height); 16:9 is the design's own shape.
+    const Shape shapes[] = {{"3:2", 960.0f, 640.0f},
+                            {"16:9", 1136.0f, 640.0f},
+                            {"4:3", 1024.0f, 768.0f},
+                            {"19.5:9", 1386.0f, 640.0f}};
+    for (const Shape& shape : shapes) {
+        for (ResolutionPolicy policy : {kPolicyCover, kPolicyFixedHeight, kPolicyFixedWidth}) {
+            view->setFrameSize(shape.width, shape.height);
+            view->setDesignResolutionSize(kDesignWidth, kDesignHeight, policy);
+            const GEPoint origin = director->getVisibleOrigin();
+            const GESize visible = director->getVisibleSize();
+            const GEPoint middle(origin.x + visible.width / 2.0f, origin.y + visible.height / 2.0f);
+            SCOPED_TRACE(std::string(shape.name) + " under policy " + std::to_string(policy) + ": the middle of the " +
+                         "visible area at " + std::to_string(middle.x) + ", " + std::to_string(middle.y));
+            ASSERT_TRUE(RZPInputController::shared()->anyCharacterAlive());
+            field->activatePowerup(bomb, true);
+            // Without its shake, which moves the whole screen for half a second.
+            field->cameraShake(0.0f);
+            clock.stepFrames(2);
+            RZPObjectAssetPowerup* burst = burstingBomb();
+            ASSERT_NE(burst, nullptr);
+            // Placed with the objects, before the camera moves on in the same frame: it lags by
+            // that frame's move.
+            const GEPoint moved = camera->deltaMove();
+            const GEPoint onScreen = camera->convertToWorldSpace(burst->getPosition());
+            EXPECT_NEAR(onScreen.x, middle.x - moved.x, 0.5f);
+            EXPECT_NEAR(onScreen.y, middle.y - moved.y, 0.5f);
+        }
+    }
+    view->setFrameSize(startFrame.width, startFrame.height);
+    view->setDesignResolutionSize(kDesignWidth, kDesignHeight, startPolicy);
+}
+
+TEST_F(PlayControlsTest, SteeringLeftTurnsTheRunnerBackAndHoldsItAtTheLeftEdgeOfTheView)
+{
+    RZPScreenGameField* field = startRun();
+    ASSERT_NE(field, nullptr);
+    auto* view = dynamic_cast<GEEGLViewProtocol*>(director->getOpenGLView());
+    ASSERT_NE(view, nullptr);
+    const GESize startFrame = view->getFrameSize();
+    const ResolutionPolicy policy = view->getResolutionPolicy();
+    RZPGameFieldCamera* camera = field->camera();
+    RZPInputController* input = RZPInputController::shared();
+
+    struct Case {
+        const char* name;
+        // The view's size: the design's shape, and the default view (3:2: the sides of the
+        // design width are not shown).
+        float width, height;
+        // Frames the finger stays down after its drag.
+        int heldFrames;
+        // A wall put right in front of the runner once it is held at the edge.
+        bool wall;
+    };
+    const Case cases[] = {{"16:9", 1136.0f, 640.0f, 240, false},
+                          {"3:2", 960.0f, 640.0f, 240, false},
+                          {"3:2, then held back by a wall", 960.0f, 640.0f, 120, true}};
+    for (const Case& run : cases) {
+        SCOPED_TRACE(run.name);
+        // A fresh run at that shape (its first stretch has nothing that stops the runner).
+        view->setFrameSize(run.width, run.height);
+        view->setDesignResolutionSize(kDesignWidth, kDesignHeight, policy);
+        field->resetGameplay();
+        RZPObjectAssetCharacter* runner = character();
+        ASSERT_NE(runner, nullptr);
+        ASSERT_TRUE(settle(runner));
+        auto onScreen = [&] { return camera->convertToWorldSpace(runner->getPosition()).x; };
+        auto speed = [&] { return runner->bodyPhysics()->GetLinearVelocity().x; };
+        const b2AABB box = runner->physicsBoundingBox();
+        const float half = (box.upperBound.x - box.lowerBound.x) / 2.0f / kRZMetresPerPoint;
+        const float visibleLeft = director->getVisibleOrigin().x;
+        ASSERT_GT(speed(), 1.0f);
+        const float before = onScreen();
+
+        // The finger lands in the middle of the view, clear of the buttons, and drags 100 points
+        // left: a full turn to the left for as long as it stays down. The runner turns back,
+        // reaches the left edge of the view within the first second and stays there, whole and
+        // alive, running with the scroll.
+        const GEPoint from(visibleLeft + director->getVisibleSize().width / 2.0f, 400.0f);
+        screentest::touchDown(from);
+        frame();
+        for (int step = 1; step <= 10; step++) {
+            screentest::touchMove(GEPoint(from.x - 10.0f * float(step), from.y));
+            frame();
+        }
+        const GEPoint lifted(from.x - 100.0f, from.y);
+        clock.stepFrames(run.heldFrames);
+        ASSERT_TRUE(input->anyCharacterAlive()) << "steering carried the runner off the left edge";
+        EXPECT_FALSE(field->isGameOver());
+        EXPECT_LT(onScreen(), before - 100.0f) << "the runner did not turn back";
+        EXPECT_GE(onScreen() - half, visibleLeft - 2.0f) << "the runner is held out of sight";
+        EXPECT_LE(onScreen() - half, visibleLeft + 20.0f) << "the runner is not held at the edge";
+
+        if (run.wall) {
+            // The edge still takes what the scroll carries off: held back by a wall, the runner
+            // goes over the edge and dies within a second, steered or not.
+            const b2Vec2 at = runner->bodyPhysics()->GetPosition();
+            b2BodyDef wallDefinition;
+            wallDefinition.position.Set(at.x + half * kRZMetresPerPoint + 0.55f, at.y + 2.0f);
+            b2Body* wall = field->world()->CreateBody(&wallDefinition);
+            b2PolygonShape wallShape;
+            wallShape.SetAsBox(0.5f, 5.0f);
+            wall->CreateFixture(&wallShape, 0.0f);
+            clock.stepFrames(60);
+            EXPECT_FALSE(input->anyCharacterAlive()) << "a runner held back by a wall outran the edge";
+            EXPECT_LT(onScreen(), visibleLeft);
+            screentest::touchUp(lifted);
+            field->world()->DestroyBody(wall);
+            continue;
+        }
+
+        // Let go: the runner runs forwards again.
+        screentest::touchUp(lifted);
+        clock.stepFrames(30);
+        EXPECT_GT(speed(), 1.0f);
+        EXPECT_GT(onScreen(), visibleLeft + half + 20.0f);
+        EXPECT_TRUE(input->anyCharacterAlive());
+    }
+    view->setFrameSize(startFrame.width, startFrame.height);
+    view->setDesignResolutionSize(kDesignWidth, kDesignHeight, policy);
 }
 
 TEST_F(PlayControlsTest, TheRunsHintsLeaveTheMiddleOfTheScreen)

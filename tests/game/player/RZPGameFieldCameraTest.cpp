@@ -590,6 +590,60 @@ TEST_F(RZPGameFieldCameraCharacterTest, EachCharacterKilledByADeadlyEdgeSaysWhic
     }
 }
 
+TEST_F(RZPGameFieldCameraCharacterTest, ACharacterSteeredTowardsADeadlySideEdgeIsHeldInsideIt)
+{
+    // The frame is the middle half of the window, x 284..852 (14.2 to 42.6 metres), and the view
+    // shows the whole window. The camera stands still (no game speed), the characters' top speed
+    // is 20 m/s.
+    const GERect frame(0.25f, 0.25f, 0.5f, 0.5f);
+    struct Case {
+        const char* name;
+        int states[4];
+        float x;
+        float steering;
+        float velocity;
+        // Held: the velocity that brings the character wholly inside the frame in one step;
+        // otherwise its own (moving on the way it went, faster than 5 m/s).
+        bool held;
+    };
+    const Case cases[] = {
+        {"deadly left, steered left, partly out", {0, 0, 0, 2}, 290.0f, -1.0f, -10.0f, true},
+        {"deadly left, steered left, a step from the edge", {0, 0, 0, 2}, 298.0f, -1.0f, -10.0f, true},
+        {"deadly left, steered left, two steps from the edge", {0, 0, 0, 2}, 310.0f, -1.0f, -10.0f, false},
+        {"deadly left, steered left, far inside", {0, 0, 0, 2}, 500.0f, -1.0f, -10.0f, false},
+        {"deadly left, not steered", {0, 0, 0, 2}, 290.0f, 0.0f, -10.0f, false},
+        {"left edge followed, steered left", {0, 0, 0, 0}, 290.0f, -1.0f, -10.0f, false},
+        {"deadly right, steered right, partly out", {0, 2, 0, 0}, 846.0f, 1.0f, 10.0f, true},
+        {"deadly right, steered left", {0, 2, 0, 0}, 846.0f, -1.0f, -10.0f, false},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        makeCameraWithCharacters(frame, test.states, GEPoint(test.x, 320.0f), 1);
+        playertest::setPoint(settings, "Move Speed", GEPoint(20.0f, 0.0f));
+        RZPObjectAsset* character = characters().front();
+        b2Body* body = character->bodyPhysics();
+        ASSERT_NE(body, nullptr);
+        RZPInputController::shared()->applyMoveVectorOnCharacters(GEPoint(test.steering, 0.0f));
+        body->SetLinearVelocity(b2Vec2(test.velocity, 0.0f));
+        camera->setFocusPoint(character->getPosition());
+        camera->update(kStep);
+        EXPECT_NE(character->state(), RZPObjectStateDead);
+        const b2AABB box = character->physicsBoundingBox();
+        const float half = (box.upperBound.x - box.lowerBound.x) / 2.0f;
+        const float x = body->GetPosition().x;
+        const float velocity = body->GetLinearVelocity().x;
+        if (test.held) {
+            const float inside = test.steering < 0.0f ? 284.0f * 0.05f + half : 852.0f * 0.05f - half;
+            EXPECT_NEAR(velocity, (inside - x) / kStep, 0.01f);
+        } else {
+            EXPECT_GT(velocity * (test.velocity < 0.0f ? -1.0f : 1.0f), 5.0f) << velocity;
+        }
+        releaseObjects();
+        GE_SAFE_RELEASE_NULL(camera);
+        RZPInputController::shared()->applyMoveVectorOnCharacters(GEPointZero);
+    }
+}
+
 TEST_F(RZPGameFieldCameraCharacterTest, ACharacterLeftBehindLeavesTheInputControllerWithTheCamera)
 {
     const int states[4] = {0, 0, 0, 0};

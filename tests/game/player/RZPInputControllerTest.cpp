@@ -421,4 +421,30 @@ TEST_F(RZPInputControllerTest, AFreshControllerFollowsADestroyedOne)
     EXPECT_EQ(text(controller->getActionsResultVector()), text(GEPoint(0, 0)));
 }
 
+
+TEST_F(RZPInputControllerTest, ADestroyedControllerThatIsStillHeldLetsGoOfTheLevel)
+{
+    // A button whose target the controller is keeps it alive after the game field destroyed it.
+    controller->retain();
+    RZPObjectAssetCharacter* runner = character();
+    const unsigned int held = runner->retainCount();
+    controller->addCharacter(runner);
+    ASSERT_EQ(runner->retainCount(), held + 1);
+    controller->actionBegin(RZPInputControllerActionMoveLeft);
+    int calls = 0;
+    int token = 0;
+    controller->actionSubscribe(RZPInputControllerActionButtonPressed, &token, [&](GEObject*) { calls++; });
+    RZPInputController* old = controller;
+    RZPInputController::destroy();
+
+    EXPECT_EQ(runner->retainCount(), held) << "the destroyed controller still holds the character";
+    EXPECT_EQ(old->characters()->count(), 0u);
+    EXPECT_EQ(text(old->getActionsResultVector()), text(GEPoint(0, 0)));
+    // A late press of the button reaches nobody.
+    old->buttonActionPressed(nullptr);
+    EXPECT_EQ(calls, 0);
+    old->release();
+    controller = RZPInputController::shared();
+}
+
 } // namespace

@@ -1,9 +1,11 @@
 // The sample game played end to end around the edges of a run: continuing from a stored
-// checkpoint (from the main menu and from the game-over overlay), the warp to the next checkpoint,
-// and leaving a run for the main menu or the end scene. Headless on the manual clock, with the
-// frames drawn into a real GL surface and read back.
+// checkpoint (from the main menu, the pause and the game-over overlays) without saving it again,
+// the warp to the next checkpoint, the runner's death, leaving a run for the main menu or the end
+// scene, and the program ending during a run. Headless on the manual clock, with the frames drawn
+// into a real GL surface and read back.
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -15,9 +17,11 @@
 #include "engine/audio/MusicFacade.h"
 #include "engine/base/GEArray.h"
 #include "engine/base/GEFileUtils.h"
+#include "engine/base/GERetained.h"
 #include "engine/nodes/GEDirector.h"
 #include "game/model/RZModelController.h"
 #include "game/model/actors/RZModelAssetPowerup.h"
+#include "game/model/objects/RZModelObject.h"
 #include "game/model/settings/RZModelGeneralSettings.h"
 #include "game/player/RZPAppDelegate.h"
 #include "game/player/RZPGameFieldCamera.h"
@@ -25,6 +29,7 @@
 #include "game/player/RZPSettingsController.h"
 #include "game/player/objects/RZPObjectAssetCharacter.h"
 #include "game/player/objects/effects/RZPObjectBackgroundLayer.h"
+#include "game/player/objects/interface/RZPObjectButton.h"
 #include "game/player/screens/RZPScreenEndScene.h"
 #include "game/player/screens/RZPScreenGameField.h"
 #include "game/player/screens/RZPScreenGameOver.h"
@@ -90,6 +95,16 @@ void expectLayersInPlace(RZPScreenScene* screen, const char* where)
     }
 }
 
+// The non-zero camera flashes the log shows (a run's reset logs one of 0).
+int flashesIn(const std::string& log)
+{
+    int flashes = 0;
+    const std::string line = "[RZPScreenScene] - flash: ";
+    for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1))
+        flashes += std::strtof(log.c_str() + at + line.size(), nullptr) != 0.0f ? 1 : 0;
+    return flashes;
+}
+
 class RunScreensEndToEndTest : public playertest::SampleGameTest {
 protected:
     // The shell's launch up to the main menu.
@@ -101,16 +116,15 @@ protected:
         return waitFor<RZPScreenMainMenu>(1200);
     }
 
-    // The sample's power-up asset of the type.
-    static RZModelAssetPowerup* powerupOfType(const std::string& type)
+    // The main menu, then PLAY: a run of the sample game; null when the menu or the run did not
+    // come.
+    RZPScreenGameField* startRun()
     {
-        GEArray* assets = RZModelController::shared()->getModelArray("RZModelAssetPowerup");
-        for (unsigned int i = 0; assets && i < assets->count(); i++) {
-            auto* asset = geDynamicCast<RZModelAssetPowerup>(assets->objectAtIndex(i));
-            if (asset && asset->powerupType().m_sString == type)
-                return asset;
-        }
-        return nullptr;
+        if (!launchToMenu())
+            return nullptr;
+        clock.stepFrames(10);
+        tap(kPlay);
+        return waitFor<RZPScreenGameField>(5);
     }
 
     // Stores the checkpoint ahead the way the game does: the next checkpoint power-up of the level
@@ -202,12 +216,92 @@ TEST_F(RunScreensEndToEndTest, ContinueFromAStoredCheckpointOnTheMenuAndOnTheGam
     expectRestoredRun(field, "the game-over flag", 120);
 }
 
+TEST_F(RunScreensEndToEndTest, RestoringTheStoredCheckpointSavesNothing)
+{
+    RZPScreenGameField* field = startRun();
+    ASSERT_NE(field, nullptr);
+    clock.stepFrames(30);
+    storeCheckpointAhead(field, 286.0f);
+    RZPSettingsController* progress = RZPSettingsController::shared();
+    auto stored = [&] {
+        const GEPoint position = progress->checkpointPosition();
+        const GEPoint camera = progress->checkpointCameraPosition();
+        return std::vector<float>{position.x,
+                                  position.y,
+                                  camera.x,
+                                  camera.y,
+                                  progress->checkpointLevelPosition(),
+                                  progress->checkpointDistance(),
+                                  static_cast<float>(progress->checkpointLevelId())};
+    };
+    const std::vector<float> checkpoint = stored();
+    tap(kPause);
+    clock.stepFrames(2);
+    tap(kPauseHome);
+    ASSERT_NE(waitFor<RZPScreenMainMenu>(5), nullptr);
+    clock.stepFrames(10);
+    RZModelAssetPowerup* shield = powerupOfType("kPowerupInvincibility");
+    ASSERT_NE(shield, nullptr);
+
+    // The three ways back to the stored checkpoint, one after the other. The characters land on
+    // the checkpoint, which its section brings back, and collect it again at once.
+    struct Restore {
+        const char* name;
+        std::function<RZPScreenGameField*()> tapIt;
+    };
+    const Restore restores[] = {
+        {"continue on the main menu",
+         [&] {
+             tap(kContinue);
+             return waitFor<RZPScreenGameField>(5);
+         }},
+        {"the pause overlay's checkpoint restart",
+         [&] {
+             tap(kPause);
+             clock.stepFrames(2);
+             auto* pause = geDynamicCast<RZPScreen>(field->getChildByTag(RZPScreen::kPauseTag));
+             EXPECT_TRUE(pause && screentest::tapButton(pause, "kRestartCheckpointButton"));
+             return field;
+         }},
+        {"the game-over overlay's flag",
+         [&]() -> RZPScreenGameField* {
+             RZPInputController::shared()->killAllCharacters();
+             if (!runUntil([&] { return field->getChildByTag(RZPScreen::kGameOverTag) != nullptr; }, 300))
+                 return nullptr;
+             clock.stepFrames(5);
+             auto* gameOver = geDynamicCast<RZPScreen>(field->getChildByTag(RZPScreen::kGameOverTag));
+             EXPECT_TRUE(gameOver && screentest::tapButton(gameOver, "kRestartCheckpointButton"));
+             return field;
+         }},
+    };
+    for (const Restore& restore : restores) {
+        SCOPED_TRACE(restore.name);
+        testsupport::LogCapture log;
+        field = restore.tapIt();
+        ASSERT_NE(field, nullptr);
+        frame();
+        ASSERT_FALSE(field->isPaused());
+        ASSERT_FALSE(field->isGameOver());
+        // The section's first enemy would end the run soon.
+        field->activatePowerup(shield, true);
+        clock.stepFrames(60);
+        ASSERT_TRUE(RZPInputController::shared()->anyCharacterAlive());
+        const std::string text = log.all();
+        EXPECT_NE(text.find("Restore Camera Positon: "), std::string::npos);
+        EXPECT_EQ(text.find("[RZPSettingsController] - save"), std::string::npos) << text;
+        EXPECT_EQ(stored(), checkpoint);
+    }
+
+    // The next checkpoint reached is stored and saved.
+    testsupport::LogCapture log;
+    storeCheckpointAhead(field, 512.0f);
+    EXPECT_NE(stored(), checkpoint);
+    EXPECT_NE(log.all().find("[RZPSettingsController] - save"), std::string::npos);
+}
+
 TEST_F(RunScreensEndToEndTest, TheWarpToTheNextCheckpointGoesOnFromThere)
 {
-    ASSERT_NE(launchToMenu(), nullptr);
-    clock.stepFrames(10);
-    tap(kPlay);
-    RZPScreenGameField* field = waitFor<RZPScreenGameField>(5);
+    RZPScreenGameField* field = startRun();
     ASSERT_NE(field, nullptr);
     clock.stepFrames(60);
     RZModelAssetPowerup* warp = powerupOfType("kPowerupNextCheckpoint");
@@ -310,12 +404,98 @@ TEST_F(RunScreensEndToEndTest, ScreensAfterARunStandStillWithTheirWorld)
     expectMenuAsAtLaunch("end scene, home");
 }
 
-TEST_F(RunScreensEndToEndTest, APausedRunLeftForTheMenuLetsGoOfItsObjects)
+TEST_F(RunScreensEndToEndTest, ARunnerKilledAsAJumpBeginsDiesOnceAndIsGoneForGood)
 {
-    ASSERT_NE(launchToMenu(), nullptr);
-    clock.stepFrames(10);
+    RZPScreenGameField* field = startRun();
+    ASSERT_NE(field, nullptr);
+    RZPInputController* input = RZPInputController::shared();
+    // Without the interstitial that covers every third game-over overlay and its retry button.
+    RZPSettingsController::shared()->setRemoveAds(true);
+    // Killed in the first frames of a jump: the dead body touches nothing and falls through the
+    // ground, and its death ends at a different depth each time (on some frames just as the
+    // grounded test finds a surface under it).
+    for (int killedAt = 1; killedAt <= 8; killedAt++) {
+        SCOPED_TRACE("killed " + std::to_string(killedAt) + " frames into a jump");
+        ASSERT_EQ(input->characters()->count(), 1u);
+        GERetained<RZPObjectAssetCharacter> runner(
+            static_cast<RZPObjectAssetCharacter*>(input->characters()->objectAtIndex(0)));
+        int still = 0;
+        ASSERT_TRUE(runUntil(
+            [&] {
+                still = std::fabs(runner->bodyPhysics()->GetLinearVelocity().y) < 0.05f ? still + 1 : 0;
+                return still >= 5;
+            },
+            240));
+        screentest::touchDown(kJump);
+        frame();
+        screentest::touchUp(kJump);
+        clock.stepFrames(killedAt - 1);
+        ASSERT_TRUE(input->anyCharacterAlive());
+
+        testsupport::LogCapture log;
+        input->killAllCharacters();
+        // Until the game over: once deleted (state 7), the runner stays deleted and leaves.
+        bool deleted = false;
+        std::vector<int> afterDeletion;
+        ASSERT_TRUE(runUntil(
+            [&] {
+                const RZPObjectState state = runner->state();
+                if (deleted && state != RZPObjectStateDelete)
+                    afterDeletion.push_back(state);
+                deleted = deleted || state == RZPObjectStateDelete;
+                return field->isGameOver();
+            },
+            300));
+        EXPECT_TRUE(deleted);
+        EXPECT_TRUE(afterDeletion.empty()) << "a deleted runner came back, in state " << afterDeletion.front();
+        EXPECT_EQ(flashesIn(log.all()), 1) << "the death was announced more than once";
+        EXPECT_EQ(input->characters()->count(), 0u);
+        clock.stepFrames(5);
+        tap(kRetry);
+        frame();
+        ASSERT_FALSE(field->isGameOver());
+    }
+}
+
+// A touch belongs to the screen that was on top when it began: a finger still down on the jump
+// button when the end of the game brings the end scene never presses that scene's buttons, not
+// even the rewind button where the jump button was, however it moves and wherever it is lifted.
+// The next finger does.
+TEST_F(RunScreensEndToEndTest, AFingerDownWhenTheEndSceneAppearsPressesNothingOfIt)
+{
+    launchToMenu();
     tap(kPlay);
     RZPScreenGameField* field = waitFor<RZPScreenGameField>(5);
+    ASSERT_NE(field, nullptr);
+    clock.stepFrames(240);
+    screentest::touchDown(kJump);
+    frame();
+    RZModelAssetPowerup* finish = powerupOfType("kPowerupEndGame");
+    ASSERT_NE(finish, nullptr);
+    field->activatePowerup(finish, true);
+    RZPScreenEndScene* end = waitFor<RZPScreenEndScene>(5);
+    ASSERT_NE(end, nullptr);
+    RZPObjectButton* rewind = nullptr;
+    for (const auto& [model, node] : end->nodeMap())
+        if (auto* button = geDynamicCast<RZPObjectButton>(node); button && model->name().m_sString == "Rewind button")
+            rewind = button;
+    ASSERT_NE(rewind, nullptr) << "the sample's end scene has no rewind button";
+    const GEPoint onRewind = screentest::centreOf(rewind);
+    frame();
+    screentest::touchMove(onRewind);
+    frame();
+    screentest::touchUp(onRewind);
+    clock.stepFrames(10);
+    EXPECT_EQ(inCharge<RZPScreenEndScene>(), end) << "the finger that was down before the end scene pressed it";
+    EXPECT_EQ(RZPScreenGameField::shared(), nullptr);
+
+    tap(onRewind);
+    EXPECT_NE(waitFor<RZPScreenGameField>(10), nullptr) << "a new finger on the rewind button started no run";
+}
+
+TEST_F(RunScreensEndToEndTest, APausedRunLeftForTheMenuLetsGoOfItsObjects)
+{
+    RZPScreenGameField* field = startRun();
     ASSERT_NE(field, nullptr);
     clock.stepFrames(240);
     ASSERT_TRUE(RZPInputController::shared()->anyCharacterAlive());
@@ -342,5 +522,56 @@ TEST_F(RunScreensEndToEndTest, APausedRunLeftForTheMenuLetsGoOfItsObjects)
         EXPECT_EQ(controller->characters()->count(), 0u);
     }
 }
+
+// How far the program got before it ended: the shell ends the director whatever the screen.
+enum class EndOfProgram { midRun, paused, onTheGameOverOverlay };
+
+class ProgramEndTest : public RunScreensEndToEndTest, public testing::WithParamInterface<EndOfProgram> {};
+
+TEST_P(ProgramEndTest, TheRunsWorldGoesWithItsBodies)
+{
+    RZPScreenGameField* field = startRun();
+    ASSERT_NE(field, nullptr);
+    clock.stepFrames(120);
+    ASSERT_TRUE(RZPInputController::shared()->anyCharacterAlive());
+    switch (GetParam()) {
+    case EndOfProgram::midRun:
+        break;
+    case EndOfProgram::paused:
+        tap(kPause);
+        clock.stepFrames(2);
+        ASSERT_TRUE(field->isPaused());
+        break;
+    case EndOfProgram::onTheGameOverOverlay:
+        RZPInputController::shared()->killAllCharacters();
+        ASSERT_TRUE(runUntil([&] { return field->getChildByTag(RZPScreen::kGameOverTag) != nullptr; }, 300));
+        clock.stepFrames(5);
+        break;
+    }
+
+    testsupport::LogCapture log;
+    const unsigned int keptWorlds = RZPScreenScene::keptWorldCount();
+    // The shell's last step, however the program ends (frame limit, closed window, signal).
+    director->end();
+    director->mainLoop();
+    const std::string text = log.all();
+    ASSERT_NE(text.find("RZPScreenGameField - dealloc"), std::string::npos) << text;
+    EXPECT_EQ(text.find("world kept until"), std::string::npos) << text;
+    EXPECT_EQ(RZPScreenScene::keptWorldCount(), keptWorlds);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, ProgramEndTest,
+                         testing::Values(EndOfProgram::midRun, EndOfProgram::paused,
+                                         EndOfProgram::onTheGameOverOverlay),
+                         [](const testing::TestParamInfo<EndOfProgram>& info) {
+                             switch (info.param) {
+                             case EndOfProgram::midRun:
+                                 return "MidRun";
+                             case EndOfProgram::paused:
+                                 return "Paused";
+                             default:
+                                 return "OnTheGameOverOverlay";
+                             }
+                         });
 
 } // namespace

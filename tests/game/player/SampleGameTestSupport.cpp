@@ -4,8 +4,10 @@
 
 #include "engine/audio/MusicFacade.h"
 #include "engine/audio/PlatformMusicFacade.h"
+#include "engine/base/GEArray.h"
 #include "engine/base/GEFileUtils.h"
 #include "game/model/RZModelController.h"
+#include "game/model/actors/RZModelAssetPowerup.h"
 #include "game/player/RZPSettingsController.h"
 #include "host/storage/Folders.h"
 
@@ -60,6 +62,17 @@ bool SampleGameTest::runUntil(const std::function<bool()>& condition, int limit)
             return true;
     }
     return false;
+}
+
+RZModelAssetPowerup* SampleGameTest::powerupOfType(const std::string& type)
+{
+    ge::GEArray* assets = RZModelController::shared()->getModelArray("RZModelAssetPowerup");
+    for (unsigned int i = 0; assets && i < assets->count(); i++) {
+        auto* asset = ge::geDynamicCast<RZModelAssetPowerup>(assets->objectAtIndex(i));
+        if (asset && asset->powerupType().m_sString == type)
+            return asset;
+    }
+    return nullptr;
 }
 
 } // namespace playertest

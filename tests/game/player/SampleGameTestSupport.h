@@ -13,6 +13,8 @@
 #include "game/player/screens/RZPScreen.h"
 #include "tests/game/player/PlayerTestSupport.h"
 
+class RZModelAssetPowerup;
+
 namespace playertest {
 
 // Design points of the sample game's buttons, as its description places them.
@@ -42,6 +44,9 @@ protected:
 
     // Runs frames until the condition holds (checked after each frame); false after `limit` frames.
     bool runUntil(const std::function<bool()>& condition, int limit);
+
+    // The loaded game's power-up asset of the type ("kPowerupInvincibility", ...), or null.
+    static RZModelAssetPowerup* powerupOfType(const std::string& type);
 
     template <typename Screen>
     Screen* inCharge()

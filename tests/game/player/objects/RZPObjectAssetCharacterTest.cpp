@@ -400,6 +400,28 @@ TEST_F(RZPObjectAssetCharacterTest, ADeadCharacterTouchesNothing)
     EXPECT_LT(object->getPosition().y, -20.0f) << "fell through the ground";
 }
 
+TEST_F(RZPObjectAssetCharacterTest, ADeletedCharacterStaysDeletedWhenItsBodyMeetsTheGround)
+{
+    playertest::setFloat(settings, "Jump Ground Threshold", 0.1f);
+    ground(0.0f);
+    // Killed in the air: without a death animation it goes on to state 7 at once, and its body
+    // falls, touching nothing.
+    RZPObjectAssetCharacter* object = character(GEPoint(0.0f, 300.0f));
+    step(1);
+    ASSERT_FALSE(object->flags() & RZPObjectAssetCharacterFlagGrounded);
+    object->setState(RZPObjectStateDead);
+    ASSERT_EQ(object->state(), RZPObjectStateDelete);
+    // Its body crosses the ground's top: the grounded test finds the ground under it.
+    object->setPhysicsPosition(GEPoint(0.0f, 21.0f));
+    step(1);
+    EXPECT_EQ(object->state(), RZPObjectStateDelete);
+    // Nothing else brings it back either.
+    for (RZPObjectState state : {RZPObjectStateRest, RZPObjectStateActive, RZPObjectStateJump, RZPObjectStateDead}) {
+        object->setState(state);
+        EXPECT_EQ(object->state(), RZPObjectStateDelete) << "taken: state " << state;
+    }
+}
+
 TEST_F(RZPObjectAssetCharacterTest, ACharacterWithoutShapeStillFalls)
 {
     // A shape Box2D cannot take gives no fixture and so no mass: such a body would stand still in
