@@ -71,9 +71,9 @@ const ClassNote kClassNotes[] = {
      "A unit placed in a level: ground, platform, enemy, bullet or decoration. Its \"Asset\" names the "
      "RZModelAssetObstacle that gives its picture and body; a unit without one is not made."},
     {"RZModelObjectBackground",
-     "A background layer of the screens with a world (main menu, game field, end scene): its picture repeated "
-     "across the screen, scrolling with a parallax factor. Every background model of the game is shown on each of "
-     "them."},
+     "A background layer of the screens with a world: its picture repeated across the screen, scrolling with a "
+     "parallax factor. Every background model of the game is shown on the game field, and on the main menu and the "
+     "end scene when their \"Background Scene\" names a level section (with `kNoBackground` they show none)."},
     {"RZModelObjectButton",
      "A button on a screen: it shows its \"Image\" and runs its \"Action\", which the screen holding it binds (see "
      "Screens)."},
@@ -89,7 +89,8 @@ const ClassNote kClassNotes[] = {
      "Places another model again (its connections key \"reference\") at this object's own position, rotation and "
      "scale."},
     {"RZModelObjectLabel",
-     "A text on a screen or in a level section, drawn with the first font: a fixed text or a live number."},
+     "A text on a screen or in a level section, drawn with the first font: a fixed text or a live number. It has no "
+     "colour of its own: the text shows the colours of the font's page picture (white from quorvel-fontgen)."},
     {"RZModelObjectManipulator",
      "A screen element: a drag area (the joystick) that moves the characters while a finger drags."},
     {"RZModelObjectVector", "The same as RZModelObjectLabel (entries of this class become labels)."},
@@ -112,23 +113,29 @@ const Note kAttributeNotes[] = {
     {kEvery, "Name", "a name for the people who edit the data; the runtime shows it nowhere"},
     {kEvery, "Transform", "a heading: holds no value"},
     {kEvery, "Position",
-     "where the object stands, in points, y up: on a screen within the 1136 x 640 layout (640 x 1136 upright), in "
-     "a level section from the section's start, in an animation from the asset's centre"},
+     "where the centre of the object's picture stands, in points, y up: on a screen within the 1136 x 640 layout "
+     "(640 x 1136 upright; see Where an element lands in the view), in a level section from the section's start, "
+     "in an animation from the asset's centre"},
     {kEvery, "Rotation", "turns the object, in degrees, clockwise"},
     {kEvery, "Scale", "scales the object on each axis (1 is its picture's own size; a negative value mirrors it)"},
     {kEvery, "Opacity", "0 transparent to 1 opaque"},
     {kEvery, "Asset", "the id of the asset model the placed object stands for"},
     {kEvery, "Collision Shape",
-     "the body's outline in points around the object's centre (`points`, y pointing down); without `points` a box "
-     "(or circle) of the picture's size"},
+     "the body's outline: `shapeType` 1 and `points`, 3 to 8 corners `{x,y}` in points around the object's centre, "
+     "y pointing down (see What a playable game needs); without `points` a box of the object's extent: for a "
+     "character always 100 x 100 points, whatever its picture; for a unit its idle animation's pictures, times its "
+     "\"Scale\" twice (give a scaled unit `points`); `shapeType` 2 without points: a circle of radius (w + h) / 5 "
+     "of that extent"},
     {kEvery, "Image", "the id of the RZModelSpriteContainer shown"},
     {kEvery, "Autohide Start",
      "what starts the autohide timer: being shown (`kAutohideShow`) or a touch on the screen (`kAutohideTouch`)"},
     {kEvery, "Autohide Timer",
      "seconds after which the picture fades out (over 2 s) once the timer is started; 0 never"},
     {kEvery, "Stick To Edge",
-     "keeps the element's distance to the nearest screen edge on screens wider or taller than 1136 x 640 (for "
-     "positions beyond 70 % or within 30 % of the layout); off: placed where written"},
+     "on a view whose visible part is not the whole 1136 x 640 layout (narrower under cover, as the default 960 x "
+     "640 is, or wider under fixed height), an element beyond 70 % of the layout keeps its distance to the visible "
+     "right (top) edge and one within 30 % its distance to the visible left (bottom) edge: at 960 x 640 a button at "
+     "x 960 is drawn at x 872, the pixel 784 (see Where an element lands in the view); off: placed where written"},
     {kEvery, "Action", "the button's action key: what it does when the screen holding it binds the key (see Screens)"},
     {kEvery, "Keyboard Key", "a key code recorded for the button; no key presses reach the game on this platform"},
     {kEvery, "Block Touch", "the button takes the touches it gets, so that nothing under it gets them too"},
@@ -289,9 +296,12 @@ const Note kAttributeNotes[] = {
      "the characters' top speed in metres a second (20 points a metre) on each axis; 0 sets no limit on that axis "
      "(a runner's x then grows without end)"},
     {"RZModelGeneralSettings", "Jump",
-     "the vertical speed of a jump in metres a second (the y component; 20 points a metre), held while the jump "
-     "button is held up to \"Jump Timeout\""},
-    {"RZModelGeneralSettings", "Jump Timeout", "seconds a held jump keeps pushing up"},
+     "a jump sets the character's vertical speed to twice this y, in metres a second (20 points a metre), every "
+     "frame while the jump button is held, up to \"Jump Timeout\"; then \"Gravity\" slows it. With {0,15} and a "
+     "\"Gravity\" of {0,-50}: a tap of one frame (what a `--tap` gives) rises at 30 m/s, 10 points a frame, to "
+     "about 175 points; held for the whole default \"Jump Timeout\" (0.25 s, 15 frames) to about 310 points"},
+    {"RZModelGeneralSettings", "Jump Timeout",
+     "seconds a held jump keeps its speed (see \"Jump\"); a release ends it sooner"},
     {"RZModelGeneralSettings", "Jump Counter", "jumps allowed before landing again (2: a double jump); 0 no limit"},
     {"RZModelGeneralSettings", "Jump Ground Threshold",
      "metres below a character's feet within which it counts as standing (0.1 is a good value)"},
@@ -309,7 +319,9 @@ const Note kAttributeNotes[] = {
     {"RZModelGeneralSettings", "Auto Image Direction", "a character faces the way it is steered"},
     {"RZModelGeneralSettings", "Restitution", "the bounciness of every body (0 none, 1 full)"},
     {"RZModelGeneralSettings", "Score Multiplier",
-     "the distance score counts this many metres per point the camera moves (0.05: 20 points a metre)"},
+     "the run's distance (what `kScoreVector` labels show and the best distance keeps) grows by this for every point "
+     "the camera moves: the default 1 counts points; 0.05 counts metres (20 points a metre). Level sections' "
+     "\"Start Distance\" and \"End Distance\" count points whatever it is"},
     {"RZModelGeneralSettings", "Platform Friction",
      "the friction between a character and level ground (full on flat ground, none on walls)"},
     {"RZModelGeneralSettings", "Bounce Force", "a velocity given to a character each time it lands (metres a second)"},
@@ -379,7 +391,8 @@ const Note kAttributeNotes[] = {
     {"RZModelObjectAssetUnit", "Properties", "a heading: holds no value"},
     {"RZModelObjectAssetUnit", "Collision Type", "characters collide with it, or pass through it"},
     {"RZModelObjectAssetUnit", "Destroy Type",
-     "what touching it destroys: characters (an enemy), enemies (a bullet), both, or nothing"},
+     "what touching it destroys: characters (`kDestroyCollision`: an enemy, spikes), enemies "
+     "(`kDestroyEnemyCollision`: a bullet), both (`kDestroyAllCollision`), or nothing (`kDestroyNo`, the default)"},
     {"RZModelObjectAssetUnit", "Wake Up",
      "when it starts moving: within 3000 points of the characters, within \"Wakeup Distance\", or when a character "
      "touches it"},
@@ -449,11 +462,12 @@ const Note kAttributeNotes[] = {
 
     {"RZModelObjectLabel", "Action",
      "what the label shows: its \"Text\" (`kCustomVector`), or a live whole number followed by its \"Suffix\": the "
-     "run's distance, the best distance, the coins, the run's coins, the most coins in a run, or the loading "
-     "percentage (`kLoadingCounter`, for the loading screen)"},
+     "run's distance (`kScoreVector`, see \"Score Multiplier\"), the best distance, the coins, the run's coins, the "
+     "most coins in a run; or the loading percentage followed by `%`, whatever its \"Suffix\" (`kLoadingCounter`, "
+     "for the loading screen)"},
     {"RZModelObjectLabel", "Alignment",
      "where a number stands from the position (a fixed text is always centred)"},
-    {"RZModelObjectLabel", "Suffix", "text after the number (\" m\", \" coins\")"},
+    {"RZModelObjectLabel", "Suffix", "text after the number (\" m\", \" coins\"); not used by `kLoadingCounter`"},
     {"RZModelObjectLabel", "Text",
      "the text of a `kCustomVector` label; only characters the font holds are drawn"},
     {"RZModelObjectLabel", "Tracking", "for editing; not read"},
@@ -471,7 +485,9 @@ const Note kAttributeNotes[] = {
     {"RZModelScreen", "Music", "the id of the RZModelSound played as music while the screen shows"},
     {"RZModelScreen", "Loop Music", "the music repeats"},
     {"RZModelScreen", "Background Scene",
-     "main menu and end scene: the level section built behind the screen, by id; `kNoBackground`: none"},
+     "main menu and end scene: the id of the level section built behind the screen, written as the text of "
+     "`selectedStringValue` (`<string>603</string>`), shown with the background layers (RZModelObjectBackground) "
+     "and a camera that stands still; `kNoBackground`, the default: no world at all, the elements stand on black"},
     {"RZModelScreen", "Autohide UI", "the screen's elements hide while an overlay is open over it"},
 
     {"RZModelSpriteContainer", "Brightness", "for editing; not read"},
@@ -482,8 +498,11 @@ const Note kAttributeNotes[] = {
 
     {"RZModelObjectImage", "Image", "the id of the RZModelSpriteContainer shown"},
     {"RZModelObjectImage", "Stick To Edge",
-     "on a screen: keeps its distance to the nearest screen edge on wider or taller screens (for positions beyond "
-     "70 % or within 30 % of the layout); no effect in an animation"},
+     "on a screen: as a button's (see Where an element lands in the view): keeps its distance to the nearer edge of "
+     "the visible part of the layout for positions beyond 70 % or within 30 % of it; no effect in an animation"},
+    {"RZModelObjectLabel", "Stick To Edge",
+     "off by default (on for buttons and pictures): a label at the same \"Position\" as a button lands elsewhere "
+     "on views that cut off or widen the layout; on: as a button's (see Where an element lands in the view)"},
 };
 
 const Note kKeyNotes[] = {
@@ -521,8 +540,11 @@ const Note kKeyNotes[] = {
     {"RZModelObjectVector", "calculatedSize", "the text's size in points (for editing)"},
 
     {"RZModelSprite", "sourceSize",
-     "the picture's size in points `{w,h}`: objects showing it are sized by it (needed)"},
-    {"RZModelSprite", "size", "the picture's size on the sheet; a picture larger than its sheet is reported"},
+     "the picture's size in points `{w,h}`, the size of its frame on the sheet (one pixel a point): a background "
+     "layer repeats its picture every `sourceSize` width; the picture itself is drawn at its frame's size"},
+    {"RZModelSprite", "size",
+     "the picture's size on the sheet in pixels; may be left out: it is only checked, and a size larger than the "
+     "sheet is reported"},
     {"RZModelSprite", "pos", "where it lies on the sheet (for editing: the sheet's frames decide)"},
     {"RZModelSprite", "offset", "for editing"},
     {"RZModelSprite", "sourceRect", "for editing"},
@@ -539,7 +561,9 @@ const Note kKeyNotes[] = {
     {"RZModelGeneralSettings", "objectFrameEdgeState_0",
      "the frame's bottom edge: 0 the camera follows a character beyond it, 1 it blocks the character, 2 it kills "
      "(a character that falls out of the frame dies)"},
-    {"RZModelGeneralSettings", "objectFrameEdgeState_1", "the frame's right edge: 0 follow, 1 block, 2 kill"},
+    {"RZModelGeneralSettings", "objectFrameEdgeState_1",
+     "the frame's right edge: 0 follow, 1 block (a character that reaches it is pushed back inside; the camera does "
+     "not follow), 2 kill"},
     {"RZModelGeneralSettings", "objectFrameEdgeState_2", "the frame's top edge: 0 follow, 1 block, 2 kill"},
     {"RZModelGeneralSettings", "objectFrameEdgeState_3",
      "the frame's left edge: 0 follow, 1 block, 2 kill (a character left behind dies)"},

@@ -18,6 +18,16 @@
 
 namespace {
 
+// The loading screen takes its first loading step on its tenth frame, the frame numbered 9 as a
+// scripted run counts them, and replaces itself with the main menu in the frame of its last step.
+constexpr size_t kFirstLoadingFrame = 10;
+
+// How the death line of a character reads (RZPObjectAssetCharacter writes it).
+constexpr const char* kDeathLineExample =
+    "[RZPObjectAssetCharacter] RZModelAssetCharacter 501 \"Hopper\" died at frame 412, at (1834, 12) in the level, "
+    "run distance 72: it left the camera's object frame (objectFrameRect) by its bottom edge: a fall, which kills "
+    "(objectFrameEdgeState_0 2)";
+
 std::string number(float value)
 {
     char text[48];
@@ -203,7 +213,10 @@ void describeFiles(std::string& out)
            "`<class>.<n>.attributes.xml` and `<class>.<n>.connections.xml`, n = 0, 1, 2, ... without gaps (the "
            "first missing number ends the class); `<class>.<n>.xml` may stand in for both. Classes are read in the "
            "byte order of their names, every attributes file first (each entry makes a model), then every "
-           "connections file (each entry resolves its model's references by id). Before the loading screen, "
+           "connections file (each entry resolves its model's references by id). An entry makes a model of the "
+           "class its `className` names, whichever file holds it: write each entry in the files of its own class "
+           "(a screen's buttons in `RZModelObjectButton.0.attributes.xml`, not in the screen's file), all of them "
+           "in `<class>.0` or spread over `<class>.1`, `<class>.2`, ... Before the loading screen, "
            "start-up reads five files by these exact names: `RZModelGeneralSettings.0.attributes.xml`, "
            "`RZModelFont.0.attributes.xml`, `RZModelScreen.0.attributes.xml`, `RZModelObjectLabel.0.attributes.xml` "
            "and `RZModelScreen.0.connections.xml`: write those classes in the two-file form, above all the general "
@@ -213,17 +226,43 @@ void describeFiles(std::string& out)
            "sub-dictionary per attribute under the attribute's name, and the class's other keys. A connections "
            "entry holds `id` and the references: `{\"value\": id}` under a reference attribute's name (Sprite, "
            "Animation, Asset, Sound), and the id lists and single ids of the class. Every value is text: numbers in "
-           "the C locale (`0.5`), points and sizes `{x,y}`, rectangles `{{x,y},{w,h}}`, booleans `1` and `0`. An "
-           "attribute whose sub-dictionary is missing keeps its default; a key missing from a present "
-           "sub-dictionary reads as 0, false or the empty text. A key that the class does not read is ignored and "
-           "logged once, naming the model.\n\n"
-           "An attributes entry and its connections entry, a unit standing on the ground 128 points into its "
-           "level section:\n\n"
+           "the C locale (`0.5`), points and sizes `{x,y}`, rectangles `{{x,y},{w,h}}`, booleans `1` and `0`; "
+           "`<integer>`, `<real>`, `<true/>` and `<false/>` read as the same text (`<true/>` as `1`), so "
+           "`<string>` is never wrong. A list of ids (`children`, `sprites`, `components`, `childLinkers`) is an "
+           "array of texts, `<array><string>951</string><string>952</string></array>`; a single id (`objectA`, "
+           "`reference`) is a text, `<string>10001</string>`. An attribute whose sub-dictionary is missing keeps "
+           "its default; a key missing from a present sub-dictionary reads as 0, false or the empty text. A key "
+           "that the class does not read is ignored and logged once, naming the model.\n\n"
+           "A whole file, `data/RZModelSprite.0.attributes.xml`, of two pictures (the frames `RZModelSprite_ID1001` "
+           "and `RZModelSprite_ID1002` of an atlas sheet, see Media files):\n\n"
+           "```xml\n"
+           "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+           "<plist version=\"1.0\">\n"
+           "<dict>\n"
+           "\t<key>ROOT</key>\n"
+           "\t<array>\n"
+           "\t\t<dict>\n"
+           "\t\t\t<key>className</key><string>RZModelSprite</string>\n"
+           "\t\t\t<key>id</key><string>1001</string>\n"
+           "\t\t\t<key>sourceSize</key><string>{64,64}</string>\n"
+           "\t\t</dict>\n"
+           "\t\t<dict>\n"
+           "\t\t\t<key>className</key><string>RZModelSprite</string>\n"
+           "\t\t\t<key>id</key><string>1002</string>\n"
+           "\t\t\t<key>sourceSize</key><string>{256,64}</string>\n"
+           "\t\t</dict>\n"
+           "\t</array>\n"
+           "</dict>\n"
+           "</plist>\n"
+           "```\n\n"
+           "An attributes entry and its connections entry: a unit whose 64 x 64 picture stands on ground whose top "
+           "is 64 points up, 128 points into its level section (a Position is the centre of the picture):\n\n"
            "```xml\n"
            "<dict>\n"
            "\t<key>className</key><string>RZModelObjectAssetUnit</string>\n"
            "\t<key>id</key><string>10001</string>\n"
-           "\t<key>Position</key><dict><key>value</key><string>{128,64}</string></dict>\n"
+           "\t<key>Position</key><dict><key>value</key><string>{128,96}</string></dict>\n"
            "\t<key>zDepth</key><string>5</string>\n"
            "</dict>\n"
            "```\n\n"
@@ -234,10 +273,14 @@ void describeFiles(std::string& out)
            "</dict>\n"
            "```\n\n"
            "Lengths are points. Screens are laid out in 1136 x 640 points with y up (640 x 1136 in portrait), "
-           "whatever the window's size; a level section places its objects in points from its start, y up from "
-           "the bottom of the layout (the first section starts at the layout's left edge, which a view narrower "
-           "than 1136 points cuts off); the physics counts 20 points a metre. Collision shapes alone have y pointing "
-           "down.\n\n";
+           "whatever the window's size (see Where an element lands in the view); a level section places its objects "
+           "in points from its start, y up from the bottom of the layout (the first section starts at the layout's "
+           "left edge, which a view narrower than 1136 points cuts off); the physics counts 20 points a metre. A "
+           "\"Position\" is where the centre of the object's picture stands. A picture is drawn at the size of its "
+           "frame on the atlas sheet: one pixel of the sheet is one point (then the object's \"Scale\"). Collision "
+           "shapes alone have y pointing down.\n\n"
+           "At start the program prints the data files it found, class by class: the number of files and the "
+           "entries of all of them together (an attributes file and a connections file of 3 models count 6).\n\n";
 }
 
 void describeMedia(std::string& out)
@@ -262,7 +305,8 @@ void describeMedia(std::string& out)
            "property list holds `frames`, a dictionary of frames by name, and `metadata` with `format` (an "
            "integer, 0 to 3) and `textureFileName` (`atlas_ID<n>.png`: the game's world draws from that file "
            "whatever the sheet says). Format 1 or 2: each frame holds `frame` (`{{x,y},{w,h}}`, in pixels from the "
-           "picture's top left corner), `offset` (`{0,0}`), `sourceSize` (`{w,h}`) and, in format 2, `rotated` "
+           "picture's top left corner), `offset` (`{0,0}`), `sourceSize` (`{w,h}`, the frame's own size: the picture "
+           "is drawn that many points wide and high) and, in format 2, `rotated` "
            "(`<false/>`); format 0: `x`, `y`, `width`, `height`, `offsetX`, `offsetY`, `originalWidth`, "
            "`originalHeight`. Leave a few pixels between frames and repeat each picture's border pixels into them, "
            "so that tiles meet without seams.\n\n"
@@ -302,18 +346,36 @@ void describeEssentials(std::string& out)
            "`gameSpeedIncrease`, in points the view scrolls per frame at 60 frames a second (3 scrolls 180 points a "
            "second; each run starts at the minimum and adds the increase every frame up to the maximum; a speed "
            "that never rises above 0 leaves every run standing at 0 m). A runner sets \"Forced Movement\" 1, "
-           "\"Fixed Rotation\" 1, a \"Move Speed\", a \"Jump\", a \"Gravity\" and \"Character Friction\" `{1,1}`.\n"
+           "\"Fixed Rotation\" 1, a \"Move Speed\", a \"Jump\", a \"Gravity\" and \"Character Friction\" `{1,1}`; "
+           "\"Score Multiplier\" 0.05 makes the run's distance count metres (the default 1 counts points).\n"
            "2. Screens (RZModelScreen) named `RZPScreenGameField`, `RZPScreenPause` and `RZPScreenGameOver`, with a "
            "jump button and a pause button on the game field, a restart button on the game-over screen; usually "
-           "`RZPScreenMainMenu` with a start button, and `RZPScreenStart` for the loading screen (see Screens).\n"
+           "`RZPScreenMainMenu` with a start button, and `RZPScreenStart` for the loading screen (see Screens). The pause "
+           "and game-over screens are drawn over the stopped run with no backdrop of their own: give them a panel "
+           "picture. The main menu shows a world behind its elements (the background layers and a level section, "
+           "one marked `muted` 1 so that runs never add it) only when its \"Background Scene\" names the section; "
+           "with the default `kNoBackground` its elements stand on black.\n"
            "3. A font (RZModelFont) when any screen has a label.\n"
            "4. Level sections (RZModelLevelSection). The first in data order starts every run and holds the "
            "placed character (RZModelObjectAssetCharacter) and the ground under it; mark it `initSection` 1. At "
            "least one other section must be pickable at every distance, so that the level never runs out: "
            "\"Start Distance\" 0 and \"End Distance\" -1 (it may follow itself), or `solo` 1. Every section needs "
            "a \"Width\".\n"
-           "5. A character (RZModelAssetCharacter) with a \"Default Animation\" and a \"Collision Shape\"; ground "
-           "units (RZModelObjectAssetUnit) whose obstacle asset (RZModelAssetObstacle) has an \"Idle Animation\".\n"
+           "5. A character (RZModelAssetCharacter) with a \"Default Animation\" and a \"Collision Shape\" with `points` "
+           "around its picture: without `points` a character's body is a 100 x 100-point box, whatever its picture "
+           "(a 64-point character then stands 18 points above the ground). Ground units (RZModelObjectAssetUnit) "
+           "whose obstacle asset (RZModelAssetObstacle) has an \"Idle Animation\" (without `points` a unit's body "
+           "fits its idle animation's pictures). A unit kills a character that touches it when its \"Destroy "
+           "Type\" is `kDestroyCollision`. A 64 x 64 box, in the asset's attributes entry (a circle: `shapeType` 2 "
+           "and two points, its centre and a point on its rim):\n\n"
+           "   ```xml\n"
+           "   <key>Collision Shape</key>\n"
+           "   <dict>\n"
+           "   \t<key>shapeType</key><string>1</string>\n"
+           "   \t<key>points</key>\n"
+           "   \t<array><string>{-32,-32}</string><string>{32,-32}</string><string>{32,32}</string><string>{-32,32}</string></array>\n"
+           "   </dict>\n"
+           "   ```\n\n"
            "6. The pictures: an atlas (RZModelAtlas) with its sheet, the sprites, their containers.\n\n"
            "### The chain from an object to its picture\n\n"
            "Assets show pictures through animations, screens through sprite containers:\n\n"
@@ -325,11 +387,12 @@ void describeEssentials(std::string& out)
            "RZModelAnimation, then as above; a power-up likewise through RZModelAssetPowerup's \"Idle Animation\";\n"
            "- a screen element: RZModelScreen --\"children\"--> RZModelObjectButton (or RZModelObjectImage) "
            "--\"Image\"--> RZModelSpriteContainer --\"sprites\"--> RZModelSprite.\n\n"
-           "An animation's RZModelObjectImage children stand at their \"Position\" from the asset's centre. The "
-           "size of what an asset shows, and so of a shape fitted to it, is the sprites' `sourceSize`.\n\n";
+           "An animation's RZModelObjectImage children stand at their \"Position\" from the asset's centre. What an "
+           "asset shows is as large as its pictures' frames on the sheet (one pixel a point, times the images' "
+           "\"Scale\").\n\n";
 }
 
-void describeScreens(std::string& out)
+void describeScreens(std::string& out, size_t classCount, size_t firstLoadingFrame)
 {
     out += "## Screens\n\nThe runtime finds each screen by its \"Name\" (write the same text under `key`). A "
            "button acts only when the screen holding it binds its \"Action\"; every screen binds ";
@@ -356,7 +419,84 @@ void describeScreens(std::string& out)
         for (const char* action : role.actions)
             sayAction(action);
     out += "\nThe control buttons of the game field (jump, shoot, move, rotate, motors, action) act while they are "
-           "held; the others act when a tap ends on them.\n\n";
+           "held; the others act when a tap ends on them. A tap that ends on no button does nothing and logs "
+           "nothing. A `--tap` holds the view for one frame: a control button it hits acts for that one frame "
+           "(the lowest jump, see \"Jump\"); a scripted run cannot hold a button longer, and taps on following "
+           "frames are separate presses (each a new jump, as far as \"Jump Counter\" allows).\n\n"
+           "### Where an element lands in the view\n\n"
+           "The view (960 x 640 pixels unless `--size` says otherwise) shows the part of the 1136 x 640 layout that "
+           "the resolution policy of the general settings' `screenAdjustment` leaves visible. At 960 x 640, under "
+           "`screenAdjustment` 0 (cover) and 1 (fixed height) alike, a point is a pixel and the visible part is x 88 "
+           "to 1048 (88 points are cut off at the left and at the right) and y 0 to 640: the layout point (x, y) "
+           "shows at the view pixel (x - 88, 640 - y), counted from the top left, and a tap at the pixel (X, Y) "
+           "(`--tap X,Y@N`) touches the layout point (X + 88, 640 - Y). On a view wider than 1136:640, fixed height "
+           "shows the whole layout, centred, and more beside it (at 1386 x 640 the point (x, y) shows at the pixel "
+           "(x + 125, 640 - y)), while cover fills the width and cuts off the top and the bottom. An element whose "
+           "\"Stick To Edge\" is on keeps, on each axis, its distance to the nearer edge of the visible part instead "
+           "of to the layout's: beyond 70 % of the layout (x above 795.2, y above 448) it moves as the far edge "
+           "moves, within 30 % (x below 340.8, y below 192) as the near edge moves, in between it stays. At 960 x "
+           "640 an x above 795.2 is drawn at x - 88 (the pixel x - 176) and an x below 340.8 at x + 88 (the pixel "
+           "x); at 1386 x 640 under fixed height at x + 125 (the pixel x + 250) and at x - 125 (the pixel x); y "
+           "stays. \"Stick To Edge\" is on by default for buttons and pictures and off for labels, so a button and "
+           "a label written at the same \"Position\" land apart:\n\n"
+           "| element | Position | Stick To Edge | 960 x 640: drawn at | 960 x 640: view pixel | 1386 x 640, fixed "
+           "height: drawn at | 1386 x 640, fixed height: view pixel |\n|---|---|---|---|---|---|---|\n"
+           "| RZModelObjectButton | {960,110} | 1 | {872,110} | 784,530 | {1085,110} | 1210,530 |\n"
+           "| RZModelObjectLabel | {960,110} | 0 | {960,110} | 872,530 | {960,110} | 1085,530 |\n"
+           "| RZModelObjectButton | {990,570} | 1 | {902,570} | 814,70 | {1115,570} | 1240,70 |\n"
+           "| RZModelObjectButton | {568,320} | 1 | {568,320} | 480,320 | {568,320} | 693,320 |\n"
+           "| RZModelObjectButton | {100,110} | 1 | {188,110} | 100,530 | {-25,110} | 100,530 |\n\n"
+           "On a 1136 x 640 view nothing is cut off: every point (x, y) shows at the pixel (x, 640 - y).\n\n"
+           "### The loading screen\n\n"
+           "The loading screen (`RZPScreenStart`) shows the launch picture when there is one, its own elements, and "
+           "a thin grey bar, 400 x 4 points near the bottom, that fills as the data loads; a label of \"Action\" "
+           "`kLoadingCounter` shows the same progress as a whole percentage followed by `%` (its \"Suffix\" is not "
+           "used). From its tenth frame on, the data is read a step a frame: a step for each class of the model "
+           "registry (" +
+           std::to_string(classCount) +
+           " classes) in each of the two passes (the attributes files, then the connections files), one for each "
+           "data file (one for each 256 entries of a larger file) and one that ends each pass. The main menu takes "
+           "taps from frame " +
+           std::to_string(firstLoadingFrame + 2 * classCount + 2) +
+           " plus the number of those steps for the data files (the start-up table's first number, for files of "
+           "up to 256 entries): from frame " +
+           std::to_string(firstLoadingFrame + 2 * classCount + 2 + 28) +
+           " for a game of 28 files, about two seconds (the log's line \"loading screens\" says it is being built). "
+           "Taps before that reach only the loading screen's own buttons.\n\n";
+}
+
+void describeLog(std::string& out)
+{
+    out += "## The log of a run\n\n"
+           "The program writes the runtime's lines to the standard output (each begins `[Quorvel] - `) and the "
+           "platform's to the standard error. The lines that tell a game maker most:\n\n"
+           "| line | what it says |\n|---|---|\n"
+           "| `quorvel: 28 data files in 16 classes` and the table after it | the data files found, by class (see "
+           "Files of a game) |\n"
+           "| `RZModelAssetCharacter 501 \"Hopper\": the key \"Default Animaton\" is not one the class reads: "
+           "ignored` | a key that no class reads, named with its model |\n"
+           "| `End loading XML`, then `loading screens` | the data is loaded; the main menu (or the game field) is "
+           "being built |\n"
+           "| `add level section: 602` | a run (or a menu's world) added the level section of that id |\n"
+           "| `" + std::string(kDeathLineExample) +
+           "` | a character died: the frame (counted as `--tap` counts them), where in the level, the run's "
+           "distance and why: the deadly edge of the camera's object frame it left, or the unit that destroyed "
+           "it |\n"
+           "| `[RZPScreenGameOver] banner: ...` | the game-over screen opened, one second after the last death |\n\n"
+           "Lines that come in every run and are harmless:\n\n"
+           "| line | why |\n|---|---|\n"
+           "| `engine: cannot load image Default@2x.png` (or another launch picture) | the game has no launch "
+           "picture, which is optional (see Media files) |\n"
+           "| `[Interstitiel] no cross-promotion server is set (QUORVEL_PROMO_SERVER): no promotion is asked for` | "
+           "no promotion server is named (see the README) |\n"
+           "| `[RZAdHeyzap] no publisher id under \"Apple iOS App Store\" / \"heyZap\": the mediation client is not "
+           "started` | the general settings name no ad account: a game without ads |\n"
+           "| `[RZAdController] show banner for kNoAds` (and `interstitial`) | the screen's \"Ad Banner\" and \"Ad "
+           "Interstitial\" say none |\n"
+           "| `sorting by depth`, `[ mem ] used ...`, `loadInventoryMap`, `invenotory count: 0`, `flash: 0.000000`, "
+           "`shake: 0.000000` | bookkeeping |\n"
+           "| `[RZPAppDelegate] send game to pause`, at the end | the program's end sends the game to the background, "
+           "which saves the progress, as closing the window does: no pause was asked for |\n\n";
 }
 
 void describeUnusualNames(std::string& out, const std::vector<RZModelFactoryEntry>& classes)
@@ -426,7 +566,8 @@ std::string rzDataFormatReference()
     describeFiles(out);
     describeMedia(out);
     describeEssentials(out);
-    describeScreens(out);
+    describeScreens(out, classes.size(), kFirstLoadingFrame);
+    describeLog(out);
     describeUnusualNames(out, classes);
     out += "## Attribute types\n\n| type | keys of its sub-dictionary |\n|---|---|\n";
     for (RZPAttributeType type :

@@ -38,6 +38,16 @@ constexpr float kBottomMarginWithoutBanner = -40.0f;
 // edges (see holdSteeredCharacters).
 constexpr float kSteeringLookAheadMoves = 2.0f;
 
+// The death cause of the characters that leave the object frame by a deadly edge (0 bottom,
+// 1 right, 2 top, 3 left), naming the key that makes it deadly.
+std::string edgeDeathCause(int edge)
+{
+    static const char* const kLeaving[] = {"by its bottom edge: a fall", "by its right edge: ahead of the view",
+                                           "by its top edge: above the view", "by its left edge: left behind"};
+    return std::string("it left the camera's object frame (objectFrameRect) ") + kLeaving[edge & 3] +
+           ", which kills (objectFrameEdgeState_" + std::to_string(edge & 3) + " 2)";
+}
+
 // Takes the node out of whatever holds it in the scene graph (the camera, or the object it was
 // linked under), stopping its actions and timers.
 void detachFromParent(GENode* node)
@@ -168,6 +178,7 @@ void RZPGameFieldCamera::update(float dt)
     // Edge rules, each only when the overflow leaves by that edge.
     GEPoint push;
     bool killed = false;
+    int deadlyEdge = 0;
     auto edge = [&](int index, float& component, float& pushComponent) {
         switch (m_pGeneralSettings->objectFrameEdgeState(index)) {
         case RZModelGeneralSettings::EdgeBlock: // the characters are pushed back, the camera does not follow
@@ -175,6 +186,8 @@ void RZPGameFieldCamera::update(float dt)
             component = 0.0f;
             break;
         case RZModelGeneralSettings::EdgeDeadly:
+            if (!killed)
+                deadlyEdge = index;
             killed = true;
             overflow = GEPointZero;
             break;
@@ -191,7 +204,7 @@ void RZPGameFieldCamera::update(float dt)
     if (overflow.x < 0.0f)
         edge(RZModelGeneralSettings::EdgeLeft, overflow.x, push.x);
     if (killed)
-        RZPInputController::shared()->killAllCharacters();
+        RZPInputController::shared()->killAllCharacters(edgeDeathCause(deadlyEdge));
     if (push.x != 0.0f || push.y != 0.0f)
         RZPInputController::shared()->moveCharacters(push.x, push.y);
 

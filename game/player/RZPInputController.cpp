@@ -232,11 +232,13 @@ bool RZPInputController::anyCharacterAlive()
     return false;
 }
 
-void RZPInputController::killAllCharacters()
+void RZPInputController::killAllCharacters(const std::string& cause)
 {
-    forEachCharacter([](RZPObjectAssetCharacter* character) {
+    forEachCharacter([&](RZPObjectAssetCharacter* character) {
         character->setInvincibilityMode(false);
+        character->setDeathCause(cause);
         character->setState(RZPObjectStateDead);
+        character->setDeathCause(std::string());
         return true;
     });
 }

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -93,8 +94,9 @@ public:
     void removeCharacter(RZPObjectAssetCharacter* character);
     ge::GEArray* characters() const { return m_pCharacters; }
     bool anyCharacterAlive();
-    // Invincibility off and state 4 for every character.
-    void killAllCharacters();
+    // Invincibility off and state 4 for every character; each one's death line gives the cause
+    // ("it left ...", see RZPObjectAssetCharacter::setDeathCause).
+    void killAllCharacters(const std::string& cause = std::string());
     // (0, 0) without characters.
     ge::GEPoint charactersAveragePosition();
     // The mean start position of the character objects of the initial level sections.

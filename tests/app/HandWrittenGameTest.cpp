@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/model/RZDataFormatReference.h"
 #include "host/image/ImageDecoder.h"
 #include "tests/support/FixtureGames.h"
 #include "tests/support/MachineProbes.h"
@@ -23,8 +24,9 @@ namespace fs = std::filesystem;
 
 const std::string kProgram = QUORVEL_PROGRAM;
 
-// In the 960 x 640 view of the landscape game (fixed height: 88 points of the 1136-point layout are
-// cut off at each side): the menu's PLAY button and the game field's JUMP button.
+// In the 960 x 640 view of the landscape game (screenAdjustment 1, fixed height: the view shows x 0
+// to 960 of the 1136-point layout, and an element that sticks to the right edge moves 176 points
+// left): the menu's PLAY button (at 568,260, wide) and the game field's JUMP button (at 1040,100).
 const char* const kTapPlay = "--tap 480,380@300";
 const char* const kTapJump = "--tap 864,540@340";
 // The hero's colour in the atlas (media.txt).
@@ -95,6 +97,9 @@ TEST_F(HandWrittenGameTest, PlaysARunWithAJumpToAGameOver)
     EXPECT_NE(log.find("add level section: 400"), std::string::npos) << log;
     EXPECT_GE(testsupport::occurrences(log, "add level section: 401"), 2u) << log;
     EXPECT_NE(log.find("[RZPScreenGameOver] banner"), std::string::npos) << "no game over: " << log;
+    // The death is said in one line, with its cause: the fall into the gap.
+    EXPECT_EQ(testsupport::occurrences(log, " died at frame "), 1u) << log;
+    EXPECT_NE(log.find("by its bottom edge: a fall, which kills (objectFrameEdgeState_0 2)"), std::string::npos) << log;
     // The game-over screen's RESTART button (blue) shows in the middle of the last frame.
     const std::string png = testsupport::readFile(shot("over"));
     host::DecodedImage image;
@@ -106,6 +111,27 @@ TEST_F(HandWrittenGameTest, PlaysARunWithAJumpToAGameOver)
     for (const char* fault : {"is not one the class reads", "no reference", "no frame", "null sprite", "[RZModelAtlas]",
                               "[RZModelGeneralSettings]", "run out at distance", "lies off the"})
         EXPECT_EQ(log.find(fault), std::string::npos) << fault << " in " << log;
+}
+
+// The main menu takes taps from the frame the data-format reference gives for a game of this
+// many data files, and a tap just before it touches nothing.
+TEST_F(HandWrittenGameTest, TheMenuTakesTapsFromTheFrameTheReferenceGives)
+{
+    const std::string reference = rzDataFormatReference();
+    const std::string said = "The main menu takes taps from frame ";
+    const size_t at = reference.find(said);
+    ASSERT_NE(at, std::string::npos);
+    int frame = std::atoi(reference.c_str() + at + said.size());
+    ASSERT_GT(frame, 0);
+    for (const fs::directory_entry& file : fs::directory_iterator(game() / "data"))
+        frame += file.path().extension() == ".xml" ? 1 : 0;
+    for (int tap : {frame - 1, frame}) {
+        const std::string name = "menu" + std::to_string(tap);
+        ASSERT_EQ(run(name, "--tap 480,380@" + std::to_string(tap) + " --frames " + std::to_string(frame + 4)), 0)
+            << errors(name);
+        EXPECT_EQ(output(name).find("[RZPScreenGameField] banner") != std::string::npos, tap == frame)
+            << "a tap at frame " << tap << ": " << output(name);
+    }
 }
 
 // Text edits of a data file of the game.

@@ -12,6 +12,7 @@
 #include "engine/nodes/GENodeRGBA.h"
 #include "engine/platform/GEDirectorCaller.h"
 #include "engine/platform/GEDirectorView.h"
+#include "engine/platform/GEEGLViewProtocol.h"
 #include "host/system/FrameClock.h"
 
 namespace testsupport {
@@ -152,6 +153,18 @@ public:
     bool ended = false;
     EventLog* log;
     bool* deleted;
+};
+
+// The platform-independent half of the GL view with the platform's part left empty: its layout
+// maths and its touches are the engine's, its GL work goes to the GL table in force (a headless
+// context's, or the recording one).
+class ProtocolView : public ge::GEEGLViewProtocol {
+public:
+    bool isOpenGLReady() override { return true; }
+    void setIMEKeyboardState(bool) override {}
+    void swapBuffers() override {}
+    void end() override {}
+    void clearBuffers() override {}
 };
 
 // Each test gets a fresh director whose frames are driven by `clock`; the director is purged at

@@ -6,12 +6,13 @@ const std::vector<RZScreenRole>& rzScreenRoles()
 {
     static const std::vector<RZScreenRole> roles = {
         {"RZPScreenStart",
-         "the loading screen, shown while the data files load (a label of \"Action\" `kLoadingCounter` shows the "
-         "percentage); may be left out",
+         "the loading screen, shown while the data files load, about two seconds (see The loading screen); may be "
+         "left out",
          {}},
         {"RZPScreenMainMenu",
-         "the main menu, a screen with a world: its \"Background Scene\" level section is built behind it; without it "
-         "the game field is the first screen",
+         "the main menu, a screen with a world: its \"Background Scene\" level section is built behind it, with the "
+         "background layers (the default `kNoBackground` builds none: its elements stand on black); without it the "
+         "game field is the first screen",
          {"kStartButton", "kStartCheckpointButton", "kInfoButton", "kShareButton", "kExitButton"}},
         {"RZPScreenGameField",
          "the run: the level sections scroll by with the characters, and its buttons steer them; a game needs it",
@@ -19,10 +20,13 @@ const std::vector<RZScreenRole>& rzScreenRoles()
           "kMotorSpinCCWButton", "kCharacterRotateLeftButton", "kCharacterRotateRightButton",
           "kCharacterMoveRightButton", "kCharacterMoveLeftButton", "kCharacterMoveUpButton", "kCharacterMoveDownButton",
           "kInputControllerActionButton"}},
-        {"RZPScreenPause", "the overlay that the game field's `kPauseButton` opens over the frozen run",
+        {"RZPScreenPause",
+         "the overlay that the game field's `kPauseButton` opens over the frozen run, with no backdrop of its own (give "
+         "it a panel picture)",
          {"kRestartButton", "kRestartCheckpointButton", "kContinueButton", "kBackButton", "kSoundOff", "kSoundOn"}},
         {"RZPScreenGameOver",
-         "the overlay over the run one second after every character has died; without it a run never ends",
+         "the overlay over the run one second after every character has died (the log says when and why each died), "
+         "with no backdrop of its own; without it a run never ends",
          {"kRestartButton", "kRestartCheckpointButton", "kBackButton", "kReviewButton", "kShareButton"}},
         {"RZPScreenEndScene",
          "the screen shown when an End Game power-up is taken, a screen with a world like the main menu",
@@ -66,7 +70,9 @@ std::string rzButtonActionMeaning(const std::string& key)
         {"kResetButton", "asks, with the general settings' \"resetText\", whether to erase all progress"},
         {"kFullscreen", "switches the window to full screen; shown while it is windowed"},
         {"kWindowed", "switches the window back from full screen; shown while it is full screen"},
-        {"kCharacterJumpButton", "jumps while held (the general settings' \"Jump\" values)"},
+        {"kCharacterJumpButton",
+         "jumps while held, up to \"Jump Timeout\" (see the general settings' \"Jump\": a tap of one frame gives the "
+         "lowest jump)"},
         {"kCharacterShootButton", "shoots the characters' bullets (\"Bullet Animation\") while held"},
         {"kMotorSpinCWButton", "turns the motors of button-driven linkers clockwise while held"},
         {"kMotorSpinCCWButton", "turns the motors of button-driven linkers counter-clockwise while held"},

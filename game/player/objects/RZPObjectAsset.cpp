@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 #include "engine/base/GEArray.h"
 #include "engine/base/GEObject.h"
@@ -99,6 +100,19 @@ RZModelObjectAssetCharacter* selectedCharacterModel(RZModelObjectAssetCharacter*
     model->setZDepth(placed->zDepth());
     model->setAsset(asset);
     return model;
+}
+
+// How a log line names an object of the level: its placed model and the asset it stands for
+// ("RZModelObjectAssetUnit 10001 (RZModelAssetObstacle 330 \"Spikes\")").
+std::string modelNameForLog(RZPObjectAsset* object)
+{
+    RZModelObjectAsset* placed = object->model();
+    if (!placed)
+        return "an object without a model";
+    std::string name = placed->logName();
+    if (const RZModelAsset* asset = placed->asset())
+        name += " (" + asset->logName() + " \"" + asset->name().m_sString + "\")";
+    return name;
 }
 
 } // namespace
@@ -544,8 +558,11 @@ void RZPObjectAsset::performDestroyCollision(RZPObjectAsset* a, RZPObjectAsset* 
         return;
     const float health = b->health() - a->damage();
     b->setHealth(health);
-    if (health <= 0.0f)
+    if (health <= 0.0f) {
+        if (auto* character = dynamic_cast<RZPObjectAssetCharacter*>(b))
+            character->setDeathCause("it touched " + modelNameForLog(a) + ", which destroys characters (its \"Destroy Type\")");
         b->setKilled(true);
+    }
 }
 
 float RZPObjectAsset::distance()

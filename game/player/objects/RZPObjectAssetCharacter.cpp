@@ -2,13 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
 
+#include "engine/nodes/GEDirector.h"
 #include "game/model/RZLog.h"
+#include "game/model/RZProgress.h"
 #include "game/model/actors/RZModelAssetObstacle.h"
 #include "game/model/actors/RZModelObjectAssetCharacter.h"
 #include "game/model/actors/RZModelObjectAssetUnit.h"
 #include "game/model/media/RZModelAnimation.h"
 #include "game/model/media/RZModelSound.h"
+#include "game/model/objects/RZModelAsset.h"
 #include "game/model/settings/RZModelGeneralSettings.h"
 #include "game/physics/RZPhysicsUnits.h"
 #include "game/player/RZPInputController.h"
@@ -213,6 +218,7 @@ void RZPObjectAssetCharacter::update(float dt)
     if (m_bKilled) {
         m_bKilled = false;
         setState(RZPObjectStateDead);
+        m_sDeathCause.clear();
     }
 }
 
@@ -306,6 +312,15 @@ void RZPObjectAssetCharacter::setState(RZPObjectState state)
 void RZPObjectAssetCharacter::enterDeath()
 {
     RZModelObjectAssetCharacter* model = m_pCharacterModel;
+    // One line a death, for whoever made the level: which character, the frame (as a scripted
+    // run counts its taps), where in the level and why.
+    const std::string cause = std::exchange(m_sDeathCause, std::string());
+    const RZModelAsset* asset = model ? model->asset() : nullptr;
+    const std::string who = asset ? asset->logName() + " \"" + asset->name().m_sString + "\"" : "a character";
+    RZLog("[RZPObjectAssetCharacter] %s died at frame %u, at (%.0f, %.0f) in the level, run distance %.0f: %s",
+          who.c_str(), GEDirector::sharedDirector()->getTotalFrames(), static_cast<double>(getPosition().x),
+          static_cast<double>(getPosition().y), static_cast<double>(RZProgress::runDistance()),
+          cause.empty() ? "it was killed" : cause.c_str());
     m_obMoveVector = GEPointZero;
     RZModelAnimation* death = model ? model->deathAnimation() : nullptr;
     if (death && !m_pDeathAnimation) {

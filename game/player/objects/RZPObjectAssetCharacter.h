@@ -9,6 +9,8 @@
 // The input controller keeps the characters (retained) and forgets one when the camera removes it
 // or when its scene goes away. The bullet spawner and the made-up bullet models are owned here.
 #include <cstdint>
+#include <string>
+#include <utility>
 
 #include "engine/base/GEGeometry.h"
 #include "engine/base/GERetained.h"
@@ -89,6 +91,10 @@ public:
     void setShooting(bool shooting);
     void setInvincibilityMode(bool invincible);
     bool isInvincible() const { return m_bInvincible; }
+    // What kills the character if its next death comes now ("it touched ..."): the one line its
+    // death logs names it, so that whoever made the level sees why a run ended. The next update
+    // forgets a cause that killed nothing (an invincible character).
+    void setDeathCause(std::string cause) { m_sDeathCause = std::move(cause); }
     // The ghost: while on, the character passes through whatever would hurt it (its contacts with
     // objects that destroy characters are off and no destroy collision touches it) and keeps
     // standing on, and bumping into, everything else. Each ghost that starts turns it on and each
@@ -117,7 +123,8 @@ private:
     ge::GERetained<RZPAnimationObject> makeAnimation(RZModelAnimation* animation, bool visible);
     // The general settings ask for a fixed position (a mouse joint pulls the body).
     bool isFixedPositionMode() const;
-    // State 4: the death animation (or state 7 at once), music, camera effects, sounds.
+    // State 4: one log line naming the character, where and when it died and the death cause;
+    // the death animation (or state 7 at once), music, camera effects, sounds.
     void enterDeath();
     // The spawner of the character's bullets, from made-up models, when the character has a
     // bullet animation with frames.
@@ -156,4 +163,6 @@ private:
     // finds the ground it starts from, which must not count as a landing (that would give the
     // jump back and, with "Jump From Ground", refuse every press in the air).
     bool m_bTakingOff;
+    // What the next death is for (setDeathCause); empty: the line says only that it was killed.
+    std::string m_sDeathCause;
 };

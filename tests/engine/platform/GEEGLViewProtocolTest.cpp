@@ -27,16 +27,6 @@ using namespace testsupport;
 
 namespace {
 
-// The protocol with the platform's part left empty: the GL work is real (a headless context).
-class ProtocolView : public GEEGLViewProtocol {
-public:
-    bool isOpenGLReady() override { return true; }
-    void setIMEKeyboardState(bool) override {}
-    void swapBuffers() override {}
-    void end() override {}
-    void clearBuffers() override {}
-};
-
 // Records every touch set the view hands over: phase, then "slot@x,y" sorted by slot.
 class RecordingTouchSink : public EGLTouchDelegate {
 public:

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "engine/base/GEString.h"
 #include "engine/render/GESprite.h"
 #include "engine/render/GESpriteBatchNode.h"
+#include "game/model/RZDataFormatReference.h"
 #include "game/model/RZModelController.h"
 #include "game/model/actors/RZModelObjectAssetCharacter.h"
 #include "game/model/media/RZModelAtlas.h"
@@ -25,6 +28,7 @@
 #include "tests/game/player/FieldTestSupport.h"
 #include "tests/game/player/PlayerTestSupport.h"
 #include "tests/game/player/objects/ActorTestSupport.h"
+#include "tests/support/TestSupport.h"
 
 using namespace ge;
 using fieldtest::FieldSettings;
@@ -439,6 +443,14 @@ namespace {
 
 class RZPGameFieldCameraCharacterTest : public actortest::ActorTest {
 protected:
+    // The data-format reference's part under "## <name>".
+    static std::string sectionOfReference(const std::string& name)
+    {
+        const std::string reference = rzDataFormatReference();
+        const size_t start = reference.find("\n## " + name + "\n");
+        return start == std::string::npos ? std::string() : reference.substr(start, reference.find("\n## ", start + 1) - start);
+    }
+
     void TearDown() override
     {
         GE_SAFE_RELEASE_NULL(camera);
@@ -523,6 +535,58 @@ TEST_F(RZPGameFieldCameraCharacterTest, ADeadlyEdgeKillsEveryCharacterAndABlocki
             EXPECT_NE(now[i]->state(), RZPObjectStateDead);
         }
         EXPECT_EQ(camera->getPosition().x, 0.0f);
+    }
+}
+
+// A deadly edge names itself in the one line each character's death writes, with the key that
+// makes it deadly; the line reads as the data-format reference shows it.
+TEST_F(RZPGameFieldCameraCharacterTest, EachCharacterKilledByADeadlyEdgeSaysWhichEdgeInOneLine)
+{
+    // The frame is the middle half of the window: x 284..852, y 160..480 (120 without a banner).
+    struct Case {
+        int edge;
+        GEPoint focus;
+        const char* said;
+    };
+    const Case cases[] = {
+        {0, GEPoint(568.0f, 20.0f), "by its bottom edge: a fall, which kills (objectFrameEdgeState_0 2)"},
+        {1, GEPoint(950.0f, 320.0f), "by its right edge: ahead of the view, which kills (objectFrameEdgeState_1 2)"},
+        {2, GEPoint(568.0f, 600.0f), "by its top edge: above the view, which kills (objectFrameEdgeState_2 2)"},
+        {3, GEPoint(100.0f, 320.0f), "by its left edge: left behind, which kills (objectFrameEdgeState_3 2)"},
+    };
+    // The reference's example line, its names and numbers left out.
+    const auto shape = [](const std::string& line) {
+        return std::regex_replace(std::regex_replace(line, std::regex("\"[^\"]*\""), "\"\""), std::regex("-?[0-9]+"),
+                                  "#");
+    };
+    const std::string log = sectionOfReference("The log of a run");
+    const size_t at = log.find("`[RZPObjectAssetCharacter] ");
+    ASSERT_NE(at, std::string::npos) << log;
+    const std::string example = log.substr(at + 1, log.find('`', at + 1) - at - 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said);
+        int states[4] = {0, 0, 0, 0};
+        states[c.edge] = 2;
+        makeCameraWithCharacters(GERect(0.25f, 0.25f, 0.5f, 0.5f), states, GEPoint(400.0f, 300.0f), 2);
+        testsupport::LogCapture capture;
+        camera->setFocusPoint(c.focus);
+        camera->update(kStep);
+        std::vector<std::string> lines;
+        std::istringstream out(capture.out());
+        for (std::string line; std::getline(out, line);)
+            if (line.find("died at frame") != std::string::npos)
+                lines.push_back(line.substr(line.find("[RZPObjectAssetCharacter]")));
+        ASSERT_EQ(lines.size(), 2u) << capture.out();
+        for (const std::string& line : lines) {
+            EXPECT_NE(line.find(std::string("it left the camera's object frame (objectFrameRect) ") + c.said),
+                      std::string::npos)
+                << line;
+            if (c.edge == 0) {
+                EXPECT_EQ(shape(line), shape(example));
+            }
+        }
+        releaseObjects();
+        GE_SAFE_RELEASE_NULL(camera);
     }
 }
 

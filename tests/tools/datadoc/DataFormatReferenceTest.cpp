@@ -4,33 +4,95 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/base/GEArray.h"
+#include "engine/base/GEAutoreleasePool.h"
 #include "engine/base/GEDictionary.h"
+#include "engine/base/GESet.h"
 #include "engine/base/GEString.h"
+#include "engine/nodes/GETouch.h"
+#include "engine/nodes/GETouchDelegateProtocol.h"
+#include "engine/platform/GEEGLViewProtocol.h"
 #include "game/model/RZDataFormatReference.h"
 #include "game/model/RZModel.h"
 #include "game/model/RZModelController.h"
 #include "game/model/RZModelRegistry.h"
+#include "game/model/actors/RZModelAssetCharacter.h"
 #include "game/model/attributes/RZPAttributeReference.h"
+#include "game/model/interface/RZModelObjectImage.h"
+#include "game/model/interface/RZModelObjectLabel.h"
 #include "game/model/interface/RZScreenRoles.h"
+#include "game/model/media/RZModelSprite.h"
+#include "game/model/settings/RZModelGeneralSettings.h"
+#include "game/model/shapes/RZModelPolygon.h"
+#include "game/player/RZPAppDelegate.h"
+#include "game/player/screens/RZPScreenLoading.h"
+#include "tests/support/DirectorFixture.h"
+#include "tests/support/RecordingGL.h"
 #include "tests/support/TestSupport.h"
 #include "tools/samplegen/Schema.h"
 
 namespace {
 
-// The part of the reference under "## <name>", up to the next heading of that level.
-std::string sectionOf(const std::string& reference, const std::string& name)
+// The part of the text under the heading ("## Screens", "### The loading screen"), up to the next
+// heading of its level or a higher one.
+std::string partUnder(const std::string& text, const std::string& heading)
 {
-    const std::string heading = "\n## " + name + "\n";
-    size_t start = reference.find(heading);
+    const size_t level = heading.find(' ');
+    size_t start = text.find("\n" + heading + "\n");
     if (start == std::string::npos)
         return {};
-    size_t end = reference.find("\n## ", start + heading.size());
-    return reference.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    size_t end = start + heading.size() + 2;
+    while ((end = text.find("\n#", end)) != std::string::npos && text.find_first_not_of('#', end + 1) - end - 1 > level)
+        end++;
+    return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+// The part of the reference under "## <name>".
+std::string sectionOf(const std::string& reference, const std::string& name)
+{
+    return partUnder(reference, "## " + name);
+}
+
+// The XML code blocks of a text, in order, each line without the indentation of its fence.
+std::vector<std::string> xmlBlocksOf(const std::string& text)
+{
+    std::vector<std::string> blocks;
+    size_t at = 0;
+    while ((at = text.find("```xml\n", at)) != std::string::npos) {
+        const size_t lineStart = text.rfind('\n', at) + 1;
+        const size_t indent = at - lineStart;
+        const size_t end = text.find("```", at + 7);
+        if (end == std::string::npos)
+            break;
+        const size_t fenceLine = text.rfind('\n', end) + 1;
+        std::string block;
+        size_t line = at + 7;
+        while (line < fenceLine) {
+            size_t next = text.find('\n', line);
+            std::string content = text.substr(line, next - line);
+            block += content.substr(std::min(indent, content.size())) + "\n";
+            line = next + 1;
+        }
+        blocks.push_back(block);
+        at = end + 3;
+    }
+    return blocks;
+}
+
+// The first whole number of the text after `before`; -1 without one.
+int numberAfter(const std::string& text, const std::string& before)
+{
+    const size_t at = text.find(before);
+    if (at == std::string::npos)
+        return -1;
+    int value = -1;
+    return std::sscanf(text.c_str() + at + before.size(), "%d", &value) == 1 ? value : -1;
 }
 
 } // namespace
@@ -269,4 +331,204 @@ TEST(DataFormatReference, AnAnimationReferenceNamesWhatTheRuntimeResolves)
         EXPECT_EQ(reference.referencedModel(), target == animation ? animation : nullptr) << target->classNameText();
     }
     controller->clean();
+}
+
+namespace {
+
+// Where the touches that begin land, in layout points.
+class TouchLocations : public ge::EGLTouchDelegate {
+public:
+    void touchesBegan(ge::GESet* touches, ge::GEEvent*) override
+    {
+        for (ge::GEObject* touch : *touches)
+            began.push_back(static_cast<ge::GETouch*>(touch)->getLocation());
+    }
+    void touchesMoved(ge::GESet*, ge::GEEvent*) override {}
+    void touchesEnded(ge::GESet*, ge::GEEvent*) override {}
+    void touchesCancelled(ge::GESet*, ge::GEEvent*) override {}
+
+    std::vector<ge::GEPoint> began;
+};
+
+std::string pointText(const char* format, ge::GEPoint point)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, format, static_cast<double>(point.x), static_cast<double>(point.y));
+    return text;
+}
+
+class DataFormatReferenceLayoutTest : public testsupport::EngineTest {};
+
+} // namespace
+
+// The worked example of where an element lands in the view is what the runtime does: on the views
+// of a landscape game the table names (960 x 640 under screenAdjustment 0 and 1, 1386 x 640 under
+// 1), each row's element, at its Position and with its class's own "Stick To Edge", is placed where
+// the row says, that place is drawn at the row's pixel, and a tap at that pixel touches it.
+TEST_F(DataFormatReferenceLayoutTest, TheWorkedLayoutExampleIsWhereTheRuntimePlacesDrawsAndTouches)
+{
+    testsupport::RecordingGL recording;
+    // The newest general settings are the shared ones while they live.
+    auto* settings = new RZModelGeneralSettings();
+    ge::GEDictionary* orientation = ge::GEDictionary::create();
+    orientation->setObject(ge::GEString::create("RZPScreenOrientationLandscape"), "orientation");
+    settings->initWithDictionary(orientation);
+    const std::string example =
+        partUnder(rzDataFormatReference(), "### Where an element lands in the view");
+    ASSERT_FALSE(example.empty());
+
+    struct View {
+        float width;
+        int screenAdjustment;
+        // The row's cell of where the element is drawn; its pixel is the next one.
+        size_t drawnCell;
+    };
+    TouchLocations touches;
+    for (const View& shape : {View{960.0f, 0, 3}, View{960.0f, 1, 3}, View{1386.0f, 1, 5}}) {
+        SCOPED_TRACE(testing::Message() << shape.width << " x 640, screenAdjustment " << shape.screenAdjustment);
+        auto* view = new testsupport::ProtocolView();
+        view->setFrameSize(shape.width, 640.0f);
+        director->setOpenGLView(view);
+        view->setDesignResolutionSize(1136.0f, 640.0f,
+                                      static_cast<ge::ResolutionPolicy>(
+                                          RZPAppDelegate::resolutionPolicyForScreenAdjustment(shape.screenAdjustment)));
+        view->setTouchDelegate(&touches);
+        size_t rows = 0;
+        for (size_t at = example.find("\n| RZModelObject"); at != std::string::npos;
+             at = example.find("\n| RZModelObject", at + 1)) {
+            const std::vector<std::string> cells = cellsOf(example.substr(at + 1, example.find('\n', at + 1) - at - 1));
+            ASSERT_EQ(cells.size(), 7u);
+            SCOPED_TRACE(cells[0] + " at " + cells[1]);
+            RZModel* made = nullptr;
+            for (const RZModelFactoryEntry& entry : rzModelFactoryTable())
+                if (entry.name && cells[0] == entry.name)
+                    made = entry.create();
+            ASSERT_NE(made, nullptr);
+            auto* object = ge::geDynamicCast<RZModelObject>(made);
+            ASSERT_NE(object, nullptr);
+            object->setPosition(ge::GEString(cells[1]).pointValue());
+            auto* image = ge::geDynamicCast<RZModelObjectImage>(made);
+            auto* label = ge::geDynamicCast<RZModelObjectLabel>(made);
+            ASSERT_TRUE(image || label);
+            const bool sticks = image ? image->isStickToEdge() : label->isStickToEdge();
+            EXPECT_EQ(sticks ? "1" : "0", cells[2]) << "the class's default";
+            const ge::GEPoint placed = sticks ? object->autoAlignedPosition(0.0f) : object->position(0.0f);
+            EXPECT_EQ(pointText("{%g,%g}", placed), cells[shape.drawnCell]);
+            // Drawn: the layout point moved by the director's content offset, through the view's
+            // scale and viewport, y from the top.
+            const ge::GEPoint window = placed + director->contentOffset();
+            const ge::GERect viewport = view->getViewPortRect();
+            const ge::GEPoint pixel(window.x * view->getScaleX() + viewport.origin.x,
+                                    640.0f - (window.y * view->getScaleY() + viewport.origin.y));
+            EXPECT_EQ(pointText("%g,%g", pixel), cells[shape.drawnCell + 1]);
+            // Touched: a tap at the row's pixel reaches the placed point (the director's
+            // perspective unprojection is exact to within a point).
+            const ge::GEPoint tap = ge::GEString("{" + cells[shape.drawnCell + 1] + "}").pointValue();
+            const int ids[] = {1};
+            touches.began.clear();
+            view->handleTouchesBegin(1, ids, &tap.x, &tap.y);
+            view->handleTouchesEnd(1, ids, &tap.x, &tap.y);
+            ASSERT_EQ(touches.began.size(), 1u);
+            EXPECT_NEAR(touches.began[0].x, placed.x, 1.0);
+            EXPECT_NEAR(touches.began[0].y, placed.y, 1.0);
+            made->release();
+            rows++;
+        }
+        EXPECT_GE(rows, 4u);
+    }
+    settings->release();
+    ge::GEPoolManager::sharedPoolManager()->pop();
+}
+
+namespace {
+
+class DataFormatReferenceDataTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        controller = RZModelController::shared();
+        controller->clean();
+        paced = controller->isWallClockPaced();
+    }
+    void TearDown() override
+    {
+        controller->setWallClockPacing(paced);
+        controller->clean();
+        controller->releaseLoadedModels();
+        ge::GEPoolManager::sharedPoolManager()->pop();
+    }
+
+    testsupport::TempDir folder;
+    RZModelController* controller = nullptr;
+    bool paced = true;
+};
+
+} // namespace
+
+// The whole data file the reference shows is read as shown, and its loading takes the steps the
+// loading screen's paragraph counts: a step for each registry class in each of the two passes,
+// one for the file, and one that ends each pass.
+TEST_F(DataFormatReferenceDataTest, TheWholeDataFileLoadsAsShownInTheStepsTheLoadingScreenCounts)
+{
+    const std::string reference = rzDataFormatReference();
+    const std::vector<std::string> blocks = xmlBlocksOf(sectionOf(reference, "Files of a game"));
+    ASSERT_FALSE(blocks.empty());
+    ASSERT_EQ(blocks[0].rfind("<?xml", 0), 0u) << blocks[0];
+    const std::string data = folder.str() + "/data";
+    folder.write("data/RZModelSprite.0.attributes.xml", blocks[0]);
+
+    const std::string loading = partUnder(reference, "### The loading screen");
+    const int classes = numberAfter(loading, "a step for each class of the model registry (");
+    EXPECT_EQ(classes, static_cast<int>(controller->registeredClassNames().size())) << loading;
+    // The first step comes on the loading screen's tenth frame (numbered 9); the menu is built in
+    // the frame of the last step and takes the taps given before the frame after it.
+    EXPECT_EQ(numberAfter(loading, "The main menu takes taps from frame "),
+              RZPScreenLoading::kFirstLoadingDraw + 2 * classes + 2)
+        << loading;
+    controller->setWallClockPacing(false);
+    testsupport::LogCapture log;
+    int calls = 0;
+    while (calls < 1000 && controller->updateLoadingQueue(data.c_str()) != 1)
+        calls++;
+    calls++;
+    EXPECT_EQ(calls, 2 * classes + 2 + 1);
+    EXPECT_EQ(log.out().find("not one the class reads"), std::string::npos) << log.out();
+
+    const struct {
+        uint32_t id;
+        ge::GESize size;
+    } sprites[] = {{1001, ge::GESize(64, 64)}, {1002, ge::GESize(256, 64)}};
+    for (const auto& sprite : sprites) {
+        auto* model = ge::geDynamicCast<RZModelSprite>(controller->getModel(sprite.id));
+        ASSERT_NE(model, nullptr) << sprite.id;
+        EXPECT_EQ(model->sourceSize().width, sprite.size.width) << sprite.id;
+        EXPECT_EQ(model->sourceSize().height, sprite.size.height) << sprite.id;
+    }
+}
+
+// The collision shape the reference shows, written into a character's attributes entry, gives
+// the character the box it says.
+TEST_F(DataFormatReferenceDataTest, TheCollisionShapeExampleGivesTheBoxItShows)
+{
+    const std::vector<std::string> blocks = xmlBlocksOf(sectionOf(rzDataFormatReference(), "What a playable game needs"));
+    ASSERT_EQ(blocks.size(), 1u);
+    const std::string file = folder.write(
+        "data/RZModelAssetCharacter.0.attributes.xml",
+        "<plist version=\"1.0\"><dict><key>ROOT</key><array><dict>"
+        "<key>className</key><string>RZModelAssetCharacter</string><key>id</key><string>501</string>" +
+            blocks[0] + "</dict></array></dict></plist>\n");
+    testsupport::LogCapture log;
+    ASSERT_TRUE(controller->loadDataForClass(file, RZModelControllerDataTypeAttributes));
+    EXPECT_EQ(log.out().find("not one the class reads"), std::string::npos) << log.out();
+    auto* character = ge::geDynamicCast<RZModelAssetCharacter>(controller->getModel(501));
+    ASSERT_NE(character, nullptr);
+    EXPECT_EQ(character->collisionShapeType(), 1);
+    RZModelPolygon* shape = character->collisionShape();
+    ASSERT_NE(shape, nullptr);
+    const ge::GEPoint corners[] = {{-32, -32}, {32, -32}, {32, 32}, {-32, 32}};
+    ASSERT_EQ(shape->vertexCount(), 4);
+    for (int i = 0; i < 4; i++) {
+        EXPECT_EQ(shape->vertexAt(i).x, corners[i].x) << i;
+        EXPECT_EQ(shape->vertexAt(i).y, corners[i].y) << i;
+    }
 }

@@ -2,17 +2,25 @@
 // slopes, grounding, shooting, death, the fixed-position mode and the bullet spawner.
 #include "game/player/objects/RZPObjectAssetCharacter.h"
 
+#include <algorithm>
 #include <cmath>
+#include <regex>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "engine/base/GEArray.h"
 #include "engine/base/GEAutoreleasePool.h"
+#include "game/model/RZDataFormatNotes.h"
 #include "game/model/actors/RZModelAssetCharacter.h"
 #include "game/model/actors/RZModelAssetObstacle.h"
 #include "game/model/actors/RZModelObjectAssetCharacter.h"
 #include "game/model/actors/RZModelObjectAssetUnit.h"
 #include "game/model/media/RZModelAnimation.h"
+#include "game/model/objects/RZModelAsset.h"
+#include "game/model/objects/RZModelObjectAsset.h"
 #include "game/model/attributes/RZPAttributeReference.h"
 #include "game/model/attributes/RZPAttributeShape.h"
 #include "game/model/shapes/RZModelPolygon.h"
@@ -21,6 +29,7 @@
 #include "game/player/objects/RZPAnimationObject.h"
 #include "game/player/objects/RZPObjectAssetUnit.h"
 #include "tests/game/player/objects/ActorTestSupport.h"
+#include "tests/support/TestSupport.h"
 
 using namespace ge;
 
@@ -491,3 +500,134 @@ TEST_F(RZPObjectAssetCharacterTest, BulletsStillFlyingWhenTheirCharacterGoesKeep
 }
 
 } // namespace
+
+namespace {
+
+// The numbers of a line of the data-format reference that the pattern's groups catch.
+std::vector<float> numbersIn(const std::string& text, const std::string& pattern)
+{
+    std::smatch match;
+    std::vector<float> numbers;
+    if (std::regex_search(text, match, std::regex(pattern)))
+        for (size_t i = 1; i < match.size(); i++)
+            numbers.push_back(std::stof(match[i].str()));
+    return numbers;
+}
+
+// The lines of the log that a death wrote.
+std::vector<std::string> deathLines(const std::string& log)
+{
+    std::vector<std::string> lines;
+    for (size_t at = log.find("died at frame"); at != std::string::npos; at = log.find("died at frame", at + 1)) {
+        const size_t start = log.rfind('\n', at) + 1;
+        lines.push_back(log.substr(start, log.find('\n', at) - start));
+    }
+    return lines;
+}
+
+} // namespace
+
+// What the data-format reference says of a jump holds on a real world: with the "Jump" and the
+// "Gravity" of its example, a jump held for one frame (what a --tap gives) rises at twice the
+// Jump and as high as it says, and one held for the whole "Jump Timeout" as high as it says.
+TEST_F(RZPObjectAssetCharacterTest, AJumpRisesAsTheDataFormatReferenceSays)
+{
+    const std::string note = rzAttributeNote("RZModelGeneralSettings", "Jump");
+    const std::vector<float> given = numbersIn(note, R"(With \{0,(\d+)\} and a "Gravity" of \{0,(-\d+)\})");
+    const std::vector<float> tap = numbersIn(note, R"(rises at (\d+) m/s, (\d+) points a frame, to about (\d+) points)");
+    const std::vector<float> held = numbersIn(note, R"(15 frames\) to about (\d+) points)");
+    ASSERT_EQ(given.size(), 2u) << note;
+    ASSERT_EQ(tap.size(), 3u) << note;
+    ASSERT_EQ(held.size(), 1u) << note;
+    settings->setUpForce(GEPoint(0.0f, given[0]));
+    settings->setGravity(GEPoint(0.0f, given[1]));
+    world->SetGravity(b2Vec2(0.0f, given[1]));
+    ground(0.0f);
+    RZPObjectAssetCharacter* object = character(GEPoint(0.0f, 21.0f));
+
+    // The height a jump reaches over the standing position, held for `frames` frames.
+    const auto jump = [&](int frames, float* startSpeed) {
+        EXPECT_TRUE(land(object));
+        step(10);
+        const float standing = object->getPosition().y;
+        object->actionJumpPressed();
+        step(1);
+        *startSpeed = object->bodyPhysics()->GetLinearVelocity().y;
+        for (int i = 1; i < frames && (object->flags() & RZPObjectAssetCharacterFlagJumpHeld); i++)
+            step(1);
+        object->actionJumpReleased();
+        float top = object->getPosition().y;
+        for (int i = 0; i < 180 && object->bodyPhysics()->GetLinearVelocity().y > 0.0f; i++) {
+            step(1);
+            top = std::max(top, object->getPosition().y);
+        }
+        return top - standing;
+    };
+    float speed = 0.0f;
+    const float tapped = jump(1, &speed);
+    EXPECT_NEAR(speed, 2.0f * given[0], 1e-3);
+    EXPECT_EQ(tap[0], 2.0f * given[0]);
+    EXPECT_NEAR(tap[1], speed * 20.0f / 60.0f, 1e-3);
+    EXPECT_NEAR(tapped, tap[2], 5.0f);
+    EXPECT_NEAR(jump(60, &speed), held[0], 5.0f);
+}
+
+// What the data-format reference says of a body without "points" holds: a character's is a box of
+// the size it gives whatever the picture, a unit's fits its idle animation's pictures (16 x 16
+// here).
+TEST_F(RZPObjectAssetCharacterTest, BodiesWithoutPointsAreAsTheDataFormatReferenceSays)
+{
+    const std::vector<float> size = numbersIn(rzAttributeNote("RZModelAssetCharacter", "Collision Shape"),
+                                              R"(for a character always (\d+) x (\d+) points)");
+    ASSERT_EQ(size.size(), 2u);
+    RZPObjectAssetCharacter* object = character(GEPoint(0.0f, 500.0f), characterAsset(simpleAnimation(), nullptr));
+    RZPObjectAsset* unit = place(RZPObjectAsset::create(unitModel(obstacle(simpleAnimation()), GEPoint(300.0f, 0.0f))));
+    ASSERT_NE(unit, nullptr);
+    // Box2D keeps a skin of 0.01 m (0.2 points) around a polygon.
+    for (auto [body, width, height] : {std::tuple{object->physicsBoundingBox(), size[0], size[1]},
+                                       std::tuple{unit->physicsBoundingBox(), 16.0f, 16.0f}}) {
+        EXPECT_NEAR((body.upperBound.x - body.lowerBound.x) * 20.0f, width, 0.5f);
+        EXPECT_NEAR((body.upperBound.y - body.lowerBound.y) * 20.0f, height, 0.5f);
+    }
+}
+
+// Each death writes one line naming the character, the frame, where it died and what killed it:
+// the unit it touched, or the cause the game gave when it killed every character (the camera's
+// deadly edges); an invincible character that survives writes none.
+TEST_F(RZPObjectAssetCharacterTest, EachDeathLogsOneLineNamingWhatKilledIt)
+{
+    struct Case {
+        const char* name;
+        bool invincible;
+        bool byTheGame;
+    };
+    const Case cases[] = {{"an enemy", false, false}, {"an enemy, invincible", true, false}, {"the game", false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        releaseObjects();
+        RZPObjectAsset* enemy =
+            platform(GEPoint(0.0f, -20.0f), {{"Collision Type", "kCharacterCollision"},
+                                             {"Destroy Type", c.byTheGame ? "kDestroyNo" : "kDestroyCollision"}});
+        RZPObjectAssetCharacter* object = character(GEPoint(0.0f, 60.0f));
+        object->setInvincibilityMode(c.invincible);
+        // The asset the player's choice gave the character.
+        const std::string who = object->model()->asset()->logName() + " \"Runner\" died at frame ";
+        testsupport::LogCapture log;
+        step(60);
+        if (c.byTheGame)
+            RZPInputController::shared()->killAllCharacters("it left the frame");
+        step(1);
+        const std::vector<std::string> lines = deathLines(log.out());
+        if (c.invincible) {
+            EXPECT_TRUE(lines.empty()) << log.out();
+            continue;
+        }
+        ASSERT_EQ(lines.size(), 1u) << log.out();
+        EXPECT_NE(lines[0].find("[RZPObjectAssetCharacter] " + who), std::string::npos) << lines[0];
+        const std::string cause = c.byTheGame ? ": it left the frame"
+                                              : ": it touched " + enemy->model()->logName() + " (" +
+                                                    enemy->model()->asset()->logName() +
+                                                    " \"Obstacle\"), which destroys characters (its \"Destroy Type\")";
+        EXPECT_NE(lines[0].find(cause), std::string::npos) << lines[0];
+    }
+}
