@@ -1118,6 +1118,52 @@ TEST_F(EndToEndTest, EveryScreenFitsEveryScreenShapeUnderEveryPolicyTheSettingsC
     glView->setDesignResolutionSize(kDesignWidth, kDesignHeight, startPolicy);
 }
 
+// The screens with a world, on show in a 3:2 window under the game's own policy, each in its own
+// time (a run well under way), and the window resized to 3:1 and 3.75:1 shapes: they are laid out
+// for the new shape at once and leave nothing of it unpainted.
+TEST_F(EndToEndTest, ScreensOnShowInAWindowResizedToAWideShapeLeaveNothingUnpainted)
+{
+    launch();
+    ASSERT_NE(waitFor<RZPScreenMainMenu>(1200), nullptr);
+    auto* glView = dynamic_cast<GEEGLViewProtocol*>(director->getOpenGLView());
+    ASSERT_NE(glView, nullptr);
+    const GESize startFrame = glView->getFrameSize();
+    const ResolutionPolicy startPolicy = glView->getResolutionPolicy();
+    const int ownPolicy =
+        RZPAppDelegate::resolutionPolicyForScreenAdjustment(RZModelGeneralSettings::shared()->screenAdjustment());
+    struct Screen {
+        const char* name;
+        std::function<GEScene*()> make;
+        int frames;
+    };
+    const Screen screens[] = {
+        {"main menu", [] { return RZPScreenMainMenu::scene(); }, 60},
+        {"game field", [] { return RZPScreenGameField::scene(); }, 240},
+        {"end scene", [] { return RZPScreenEndScene::scene(); }, 60},
+    };
+    for (const Screen& screen : screens) {
+        SCOPED_TRACE(screen.name);
+        resizeView(*view, 960.0f, 640.0f);
+        glView->setDesignResolutionSize(kDesignWidth, kDesignHeight, static_cast<ResolutionPolicy>(ownPolicy));
+        glView->setClearColor(kUnpainted[0] / 255.0f, kUnpainted[1] / 255.0f, kUnpainted[2] / 255.0f, 1.0f);
+        director->replaceScene(screen.make());
+        clock.stepFrames(screen.frames);
+        ASSERT_EQ(unpaintedRows(*view), "");
+        for (const GESize& wide : {GESize(1500.0f, 400.0f), GESize(1200.0f, 400.0f)}) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(wide.width)) + " x " +
+                         std::to_string(static_cast<int>(wide.height)));
+            resizeView(*view, wide.width, wide.height);
+            ASSERT_FLOAT_EQ(glView->getFrameSize().width, wide.width);
+            glView->setClearColor(kUnpainted[0] / 255.0f, kUnpainted[1] / 255.0f, kUnpainted[2] / 255.0f, 1.0f);
+            clock.stepFrames(3);
+            EXPECT_EQ(unpaintedRows(*view), "") << "parts of the resized window are left unpainted";
+        }
+    }
+    resizeView(*view, static_cast<float>(kViewWidth), static_cast<float>(kViewHeight));
+    glView->setFrameSize(startFrame.width, startFrame.height);
+    glView->setDesignResolutionSize(kDesignWidth, kDesignHeight, startPolicy);
+}
+
 // --- Damaged copies of the game ---------------------------------------------------------------------
 
 // Edits of a data file's text. Values cycle through the list, one per occurrence.
