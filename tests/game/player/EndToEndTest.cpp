@@ -90,6 +90,57 @@ protected:
         return inCharge<Screen>();
     }
 
+    void TearDown() override
+    {
+        // The engine's view outlives the test: it gets back the frame and policy it had.
+        if (m_shaped) {
+            view->setFrame(GERect(0.0f, 0.0f, float(kViewWidth), float(kViewHeight)));
+            view->layoutSubviews();
+            engineView()->setFrameSize(m_startFrame.width, m_startFrame.height);
+            engineView()->setDesignResolutionSize(kDesignWidth, kDesignHeight, m_startPolicy);
+        }
+        SampleGameTest::TearDown();
+    }
+
+    ge::GEEGLViewProtocol* engineView() const
+    {
+        return dynamic_cast<ge::GEEGLViewProtocol*>(director->getOpenGLView());
+    }
+
+    // The resolution policy the game's general settings pick.
+    static int ownPolicy();
+
+    // The launched game's view as a window of the size in pixels (its surface resized, as a window
+    // is: the screens on show follow), or as a device's screen of that size (the engine's view
+    // only: the drawing is not looked at).
+    void shapeAsWindow(float width, float height)
+    {
+        keepStartShape();
+        view->setFrame(GERect(0.0f, 0.0f, width, height));
+        view->layoutSubviews();
+    }
+    void shapeAsScreen(float width, float height)
+    {
+        keepStartShape();
+        engineView()->setFrameSize(width, height);
+    }
+    // The design area laid out on the shape under the policy, cleared to the colour of unpainted
+    // pixels (kUnpainted).
+    void layOutUnder(int policy);
+
+private:
+    void keepStartShape()
+    {
+        if (m_shaped)
+            return;
+        m_shaped = true;
+        m_startFrame = engineView()->getFrameSize();
+        m_startPolicy = engineView()->getResolutionPolicy();
+    }
+
+    bool m_shaped = false;
+    ge::GESize m_startFrame;
+    ge::ResolutionPolicy m_startPolicy = ge::kPolicyUnknown;
 };
 
 // The distance as the labels show it.
@@ -766,12 +817,15 @@ Layout layoutIn(RZPScreen* screen, const GERect& visible)
 // a pixel of it is one that nothing painted.
 constexpr std::array<unsigned char, 4> kUnpainted{255, 0, 255, 255};
 
-// The view resized to a frame of the shape (pixels), as a window is: the surface, the engine's view
-// (under the policy it has) and the screens on show follow.
-void resizeView(EAGLView& view, float width, float height)
+int EndToEndTest::ownPolicy()
 {
-    view.setFrame(GERect(0.0f, 0.0f, width, height));
-    view.layoutSubviews();
+    return RZPAppDelegate::resolutionPolicyForScreenAdjustment(RZModelGeneralSettings::shared()->screenAdjustment());
+}
+
+void EndToEndTest::layOutUnder(int policy)
+{
+    engineView()->setDesignResolutionSize(kDesignWidth, kDesignHeight, static_cast<ResolutionPolicy>(policy));
+    engineView()->setClearColor(kUnpainted[0] / 255.0f, kUnpainted[1] / 255.0f, kUnpainted[2] / 255.0f, 1.0f);
 }
 
 // The pixels of the last drawn frame that nothing painted (the clear colour), by rows; empty when
@@ -943,12 +997,8 @@ TEST_F(EndToEndTest, EveryScreenFitsEveryScreenShapeUnderEveryPolicyTheSettingsC
 {
     launch();
     ASSERT_NE(waitFor<RZPScreenMainMenu>(1200), nullptr);
-    auto* glView = dynamic_cast<GEEGLViewProtocol*>(director->getOpenGLView());
-    ASSERT_NE(glView, nullptr);
-    const GESize startFrame = glView->getFrameSize();
-    const ResolutionPolicy startPolicy = glView->getResolutionPolicy();
-    const int ownPolicy =
-        RZPAppDelegate::resolutionPolicyForScreenAdjustment(RZModelGeneralSettings::shared()->screenAdjustment());
+    ASSERT_NE(engineView(), nullptr);
+    const int gamePolicy = ownPolicy();
 
     enum class Kind {
         // A device's screen: the engine's view laid out for it; the drawing is not looked at.
@@ -1016,14 +1066,13 @@ TEST_F(EndToEndTest, EveryScreenFitsEveryScreenShapeUnderEveryPolicyTheSettingsC
 
     for (const Shape& shape : shapes) {
         if (shape.kind == Kind::screen)
-            glView->setFrameSize(shape.width, shape.height);
+            shapeAsScreen(shape.width, shape.height);
         else
-            resizeView(*view, shape.width, shape.height);
+            shapeAsWindow(shape.width, shape.height);
         for (int policy : policies) {
-            if (shape.kind == Kind::wideWindow && policy != ownPolicy)
+            if (shape.kind == Kind::wideWindow && policy != gamePolicy)
                 continue;
-            glView->setDesignResolutionSize(kDesignWidth, kDesignHeight, static_cast<ResolutionPolicy>(policy));
-            glView->setClearColor(kUnpainted[0] / 255.0f, kUnpainted[1] / 255.0f, kUnpainted[2] / 255.0f, 1.0f);
+            layOutUnder(policy);
             const GEPoint origin = director->getVisibleOrigin();
             const GESize size = director->getVisibleSize();
             const GERect visible(origin.x, origin.y, size.width, size.height);
@@ -1061,7 +1110,7 @@ TEST_F(EndToEndTest, EveryScreenFitsEveryScreenShapeUnderEveryPolicyTheSettingsC
                 // screen leave nothing of it unpainted. (The sample's worlds are made for the
                 // fixed-height policy: under the fixed-width one a window taller than the layout
                 // shows more sky and earth than they have.)
-                if (!screen.overlay && shape.kind != Kind::screen && policy == ownPolicy)
+                if (!screen.overlay && shape.kind != Kind::screen && policy == gamePolicy)
                     EXPECT_EQ(unpaintedRows(*view), "") << "parts of the window are left unpainted";
                 if (auto* loading = geDynamicCast<RZPScreenLoading>(shown)) {
                     GERect splash;
@@ -1113,9 +1162,6 @@ TEST_F(EndToEndTest, EveryScreenFitsEveryScreenShapeUnderEveryPolicyTheSettingsC
     }
     // Both visits of the shop were seen, the one that leaves its third offer out included.
     EXPECT_GT(shopRowsShort, 0);
-    resizeView(*view, static_cast<float>(kViewWidth), static_cast<float>(kViewHeight));
-    glView->setFrameSize(startFrame.width, startFrame.height);
-    glView->setDesignResolutionSize(kDesignWidth, kDesignHeight, startPolicy);
 }
 
 // The screens with a world, on show in a 3:2 window under the game's own policy, each in its own
@@ -1125,12 +1171,7 @@ TEST_F(EndToEndTest, ScreensOnShowInAWindowResizedToAWideShapeLeaveNothingUnpain
 {
     launch();
     ASSERT_NE(waitFor<RZPScreenMainMenu>(1200), nullptr);
-    auto* glView = dynamic_cast<GEEGLViewProtocol*>(director->getOpenGLView());
-    ASSERT_NE(glView, nullptr);
-    const GESize startFrame = glView->getFrameSize();
-    const ResolutionPolicy startPolicy = glView->getResolutionPolicy();
-    const int ownPolicy =
-        RZPAppDelegate::resolutionPolicyForScreenAdjustment(RZModelGeneralSettings::shared()->screenAdjustment());
+    ASSERT_NE(engineView(), nullptr);
     struct Screen {
         const char* name;
         std::function<GEScene*()> make;
@@ -1143,25 +1184,22 @@ TEST_F(EndToEndTest, ScreensOnShowInAWindowResizedToAWideShapeLeaveNothingUnpain
     };
     for (const Screen& screen : screens) {
         SCOPED_TRACE(screen.name);
-        resizeView(*view, 960.0f, 640.0f);
-        glView->setDesignResolutionSize(kDesignWidth, kDesignHeight, static_cast<ResolutionPolicy>(ownPolicy));
-        glView->setClearColor(kUnpainted[0] / 255.0f, kUnpainted[1] / 255.0f, kUnpainted[2] / 255.0f, 1.0f);
+        shapeAsWindow(960.0f, 640.0f);
+        layOutUnder(ownPolicy());
         director->replaceScene(screen.make());
         clock.stepFrames(screen.frames);
         ASSERT_EQ(unpaintedRows(*view), "");
         for (const GESize& wide : {GESize(1500.0f, 400.0f), GESize(1200.0f, 400.0f)}) {
             SCOPED_TRACE(std::to_string(static_cast<int>(wide.width)) + " x " +
                          std::to_string(static_cast<int>(wide.height)));
-            resizeView(*view, wide.width, wide.height);
-            ASSERT_FLOAT_EQ(glView->getFrameSize().width, wide.width);
-            glView->setClearColor(kUnpainted[0] / 255.0f, kUnpainted[1] / 255.0f, kUnpainted[2] / 255.0f, 1.0f);
+            shapeAsWindow(wide.width, wide.height);
+            ASSERT_FLOAT_EQ(engineView()->getFrameSize().width, wide.width);
+            // The resize laid the design area out again, with the director's own clear colour.
+            layOutUnder(ownPolicy());
             clock.stepFrames(3);
             EXPECT_EQ(unpaintedRows(*view), "") << "parts of the resized window are left unpainted";
         }
     }
-    resizeView(*view, static_cast<float>(kViewWidth), static_cast<float>(kViewHeight));
-    glView->setFrameSize(startFrame.width, startFrame.height);
-    glView->setDesignResolutionSize(kDesignWidth, kDesignHeight, startPolicy);
 }
 
 // --- Damaged copies of the game ---------------------------------------------------------------------
