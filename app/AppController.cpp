@@ -13,6 +13,7 @@
 #include "game/model/media/RZModelSpriteContainer.h"
 #include "game/model/settings/RZModelGeneralSettings.h"
 #include "game/player/RZPSettingsController.h"
+#include "game/player/screens/RZPScreenGameField.h"
 #include "host/system/DeviceInfo.h"
 #include "host/system/Log.h"
 
@@ -163,6 +164,16 @@ void AppController::applicationWillEnterForeground()
 {
     if (ge::GEApplication* engineApplication = ge::GEApplication::sharedApplication())
         engineApplication->applicationWillEnterForeground();
+}
+
+void AppController::applicationWillTerminate()
+{
+    // A run left for another screen (or over) has nothing more to count.
+    RZPScreenGameField* field = RZPScreenGameField::shared();
+    if (!field || field->isGameOver() || field->isLeaving())
+        return;
+    field->updateBestValues();
+    RZPSettingsController::shared()->save();
 }
 
 void AppController::loadingDidComplete()

@@ -41,7 +41,9 @@ public:
     // Forwarded to the engine application.
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
-    void applicationWillTerminate() override {}
+    // The program ends with a run going (the window closed, a signal, the frame limit): the run
+    // counts for the best distance and coins as its game over would, and they are saved.
+    void applicationWillTerminate() override;
     void applicationDidReceiveMemoryWarning() override {}
 
     // Loading is complete: the root view controller loads the cross-promotion, unless ads are

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <sys/stat.h>
 
+#include "host/storage/Folders.h"
+
 namespace app {
 
 namespace {
@@ -62,6 +64,13 @@ bool dataFolderUsable(const std::string& path, std::string& why)
           : S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) ? "a device"
                                                             : "not a folder";
     return false;
+}
+
+// The message that refuses the data folder at path; named says what gave it (an option, a variable).
+std::string dataFolderRefusal(const std::string& named, const std::string& path, const std::string& why)
+{
+    return named + " " + path + ": it is " + (why.empty() ? "under a regular file" : why) +
+           "; progress and settings are kept in a folder (an existing one or a new name)";
 }
 
 // A whole number of pixels, at most 99999.
@@ -164,8 +173,7 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& commandLin
                 return false;
             std::string why;
             if (!dataFolderUsable(v, why)) {
-                error = std::string("--data-dir ") + v + ": it is " + (why.empty() ? "under a regular file" : why) +
-                        "; progress and settings are kept in a folder (an existing one or a new name)";
+                error = dataFolderRefusal("--data-dir", v, why);
                 return false;
             }
             commandLine.dataDir = v;
@@ -224,6 +232,20 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& commandLin
         }
     }
     return true;
+}
+
+bool checkDataFolderOfEnvironment(std::string& error)
+{
+    const host::FolderChoice folder = host::chosenDocumentsFolder();
+    std::string why;
+    if (dataFolderUsable(folder.path, why))
+        return true;
+    const char* named = folder.source == host::FolderSource::overrideVariable ? "QUORVEL_DATA_DIR"
+                        : folder.source == host::FolderSource::xdgVariable    ? "the data folder of XDG_DATA_HOME,"
+                        : folder.source == host::FolderSource::home           ? "the data folder of HOME,"
+                                                                              : "the data folder";
+    error = dataFolderRefusal(named, folder.path, why);
+    return false;
 }
 
 } // namespace app

@@ -54,4 +54,9 @@ bool parseSize(const std::string& text, int& width, int& height);
 // number of frames from 0 to 9223372036854775807, not '-3'").
 bool parseCommandLine(int argc, const char* const* argv, CommandLine& commandLine, std::string& error);
 
+// The data folder of a command line without --data-dir, as the environment names it
+// ($QUORVEL_DATA_DIR, else $XDG_DATA_HOME/quorvel, else ~/.local/share/quorvel): false, with the
+// reason in error, where --data-dir would refuse it (a regular file, or a name under one).
+bool checkDataFolderOfEnvironment(std::string& error);
+
 } // namespace app

@@ -1,5 +1,7 @@
 #include "app/EngineRunLoop.h"
 
+#include <atomic>
+#include <cerrno>
 #include <climits>
 #include <csignal>
 #include <cstdio>
@@ -20,6 +22,7 @@
 #include "host/input/MotionSource.h"
 #include "host/input/SDLControllerMotionSource.h"
 #include "host/storage/FileReading.h"
+#include "host/system/WallClock.h"
 
 namespace app {
 
@@ -29,16 +32,33 @@ RunLoop* s_current = nullptr;
 
 // The signals that ask a program to end (Ctrl-C, kill, a closed terminal) take the road of closing
 // the window: the handler only notes the signal, and the loop leaves through the background, which
-// saves, before the run ends normally. The handler is reset by its first signal, so that a second
-// one ends the program at once should the leaving itself hang.
+// saves, before the run ends normally. The first signal hands all of them back to their default
+// action, so that a second one of any kind ends the program at once should the leaving itself
+// hang (a slow disk). While the handler runs the others wait (its mask), and a signal that another
+// thread takes at the same moment finds the first one noted: it ends the program all the same.
 const int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP};
 volatile std::sig_atomic_t s_endSignal = 0;
+// Set by the first signal of a run; lock-free, so the handler may use it.
+std::atomic_flag s_endSignalTaken = ATOMIC_FLAG_INIT;
 struct sigaction s_previousActions[sizeof(kEndSignals) / sizeof(kEndSignals[0])];
 bool s_endSignalsCaught = false;
 
 extern "C" void noteEndSignal(int signal)
 {
-    s_endSignal = signal;
+    const int savedErrno = errno;
+    struct sigaction fallback = {};
+    fallback.sa_handler = SIG_DFL;
+    sigemptyset(&fallback.sa_mask);
+    if (s_endSignalTaken.test_and_set()) {
+        // A second signal: its default action, once this handler returns and unblocks it.
+        sigaction(signal, &fallback, nullptr);
+        raise(signal);
+    } else {
+        s_endSignal = signal;
+        for (int each : kEndSignals)
+            sigaction(each, &fallback, nullptr);
+    }
+    errno = savedErrno;
 }
 
 void catchEndSignals()
@@ -46,10 +66,13 @@ void catchEndSignals()
     if (s_endSignalsCaught)
         return;
     s_endSignal = 0;
+    s_endSignalTaken.clear();
     struct sigaction action = {};
     action.sa_handler = noteEndSignal;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESETHAND | SA_RESTART;
+    for (int each : kEndSignals)
+        sigaddset(&action.sa_mask, each);
+    action.sa_flags = SA_RESTART;
     for (size_t i = 0; i < sizeof(kEndSignals) / sizeof(kEndSignals[0]); i++)
         sigaction(kEndSignals[i], &action, &s_previousActions[i]);
     s_endSignalsCaught = true;
@@ -166,6 +189,7 @@ std::unique_ptr<ge::EAGLView> RunLoop::makeGLView(const ge::GERect& frame, const
         m_headless = true;
         view = make();
     }
+    tieWallClockToFrames();
     if (!view) {
         std::printf("quorvel: no OpenGL ES surface could be made; nothing to show.\n");
         return nullptr;
@@ -178,6 +202,16 @@ std::unique_ptr<ge::EAGLView> RunLoop::makeGLView(const ge::GERect& frame, const
         ge::GEDirectorCaller::sharedDirectorCaller()->setFrameClock(&m_manualClock);
     chooseMotionSource(frame);
     return view;
+}
+
+void RunLoop::tieWallClockToFrames()
+{
+    if (!m_options.repeatable || !m_headless || m_wallClockTied)
+        return;
+    m_wallClockTied = true;
+    const host::ManualClock* clock = &m_manualClock;
+    const int64_t origin = clock->now();
+    host::setWallClock([clock, origin] { return kRepeatableRunStart + (clock->now() - origin) / 1000000; });
 }
 
 void RunLoop::chooseMotionSource(const ge::GERect& frame)
@@ -242,6 +276,8 @@ bool RunLoop::launch(ApplicationDelegate& delegate)
     ge::geConnectTextToDirector();
     s_current = this;
     catchEndSignals();
+    // Before the delegate launches: the progress it loads is read by the run's clock.
+    tieWallClockToFrames();
     m_delegate = &delegate;
     m_launched = true;
     m_active = true;
@@ -413,6 +449,10 @@ bool RunLoop::shutDown()
     }
     ge::GEDirectorCaller::destroy();
     releaseEndSignals();
+    if (m_wallClockTied) {
+        host::setWallClock({});
+        m_wallClockTied = false;
+    }
     host::setMotionSource(nullptr);
     m_keyboard.reset();
     m_keyView = nullptr;

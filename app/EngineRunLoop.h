@@ -22,7 +22,8 @@
 //
 // Windowed runs are paced by the steady frame clock and pump the window's events between frames;
 // headless runs use a manual clock (each frame one period of simulated time, as fast as the
-// machine goes) and need no display.
+// machine goes) and need no display. A repeatable headless run reads the date and time from that
+// clock too (host::wallClockSeconds), from kRepeatableRunStart at its launch to its shut-down.
 #include <functional>
 #include <memory>
 #include <string>
@@ -62,6 +63,10 @@ struct RunOptions {
     // Opens a window even where no display is seen (SDL's invisible offscreen driver, for tests);
     // otherwise such a run goes headless.
     bool windowWithoutDisplay = false;
+    // A repeatable run (the program's --seed): headless, the date and time follow the frames, so
+    // that two runs with the same seed and taps draw and save the same. In a window the system's
+    // clock stays.
+    bool repeatable = false;
     // Touches delivered to the key view before their frames (a scripted run).
     std::vector<ScriptedTap> taps;
     // Called before each frame's events are pumped, with the number of frames run so far: where
@@ -73,6 +78,10 @@ struct RunOptions {
 };
 
 constexpr long kDefaultHeadlessFrames = 60;
+// The date and time at the launch of a repeatable headless run: 1 January 2020, 00:00:00 UTC. A
+// fixed date in the past, so that a refill timer a repeatable run saved is over by the system's
+// clock of any later run, and one saved by the system's clock is counted from the start.
+constexpr int64_t kRepeatableRunStart = 1577836800;
 
 class RunLoop {
 public:
@@ -139,6 +148,8 @@ private:
     // Puts down or lifts the scripted touches of this frame.
     void deliverTaps(ge::EAGLView& view, long framesRun);
     void chooseMotionSource(const ge::GERect& frame);
+    // A repeatable headless run: the program's clock follows the manual clock from here on.
+    void tieWallClockToFrames();
 
     RunOptions m_options;
     bool m_headless;
@@ -147,6 +158,7 @@ private:
     bool m_active = false;
     bool m_background = false;
     bool m_statusBarHidden = false;
+    bool m_wallClockTied = false;
     ApplicationDelegate* m_delegate = nullptr;
     ge::EAGLView* m_keyView = nullptr;
     std::shared_ptr<host::KeyboardTiltMotionSource> m_keyboard;

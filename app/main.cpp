@@ -41,15 +41,25 @@ int main(int argc, char** argv)
         if (!error)
             host::setResourceRoot(root.lexically_normal().string());
     }
-    if (!options.dataDir.empty())
+    if (!options.dataDir.empty()) {
         host::setDocumentsFolder(options.dataDir);
+    } else if (!app::checkDataFolderOfEnvironment(error)) {
+        // Refused as the same folder given with --data-dir is, before anything is started.
+        std::fprintf(stderr, "quorvel: %s\n", error.c_str());
+        return 2;
+    }
 
-    // What the resource folder holds, for the log. A folder that holds no game ends the program
-    // here, before any window opens.
+    // What the resource folder holds, for the log. A folder that holds no game, or a game that
+    // cannot start a run, ends the program here, before any window opens.
     const std::string missing = app::missingGame(host::resourceRoot());
     if (!missing.empty()) {
         std::fprintf(stderr, "quorvel: no game to play: %s (--resources names the folder that holds the game's data/ folder)\n",
                      missing.c_str());
+        return 1;
+    }
+    const std::string unplayable = app::unplayableGame(host::resourceRoot());
+    if (!unplayable.empty()) {
+        std::fprintf(stderr, "quorvel: the game cannot start a run: %s\n", unplayable.c_str());
         return 1;
     }
     app::reportDataFolder(host::resourceRoot(), stdout, stderr);
@@ -74,6 +84,7 @@ int main(int argc, char** argv)
     run.frames = options.frames;
     run.screenshot = options.screenshot;
     run.taps = options.taps;
+    run.repeatable = options.seeded;
     run.width = options.width;
     run.height = options.height;
     // The ad networks hold views over the GL view, and the sound engines live in the director's

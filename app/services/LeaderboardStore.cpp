@@ -139,14 +139,24 @@ std::vector<LeaderboardScore> LeaderboardStore::scores(const std::string& leader
     return found == m_boards.end() ? std::vector<LeaderboardScore>() : found->second;
 }
 
-bool LeaderboardStore::report(const std::string& leaderboardId, const LeaderboardScore& score)
+const LeaderboardStore::Boards& LeaderboardStore::allScores()
 {
     ensureLoaded();
-    std::vector<LeaderboardScore>& scores = m_boards[leaderboardId];
+    return m_boards;
+}
+
+void LeaderboardStore::addScore(std::vector<LeaderboardScore>& scores, const LeaderboardScore& score)
+{
     scores.push_back(score);
     std::stable_sort(scores.begin(), scores.end(), better);
     if (scores.size() > kMaxScores)
         scores.resize(kMaxScores);
+}
+
+bool LeaderboardStore::report(const std::string& leaderboardId, const LeaderboardScore& score)
+{
+    ensureLoaded();
+    addScore(m_boards[leaderboardId], score);
     return write();
 }
 

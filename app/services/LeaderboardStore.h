@@ -11,7 +11,8 @@
 // overwritten. A file that could not be read at all (a read error, no permission) is left as it is
 // and not written over during this run. Files larger than kMaxFileSize count as damaged: the store
 // writes a few hundred bytes per leaderboard. Temporary files of interrupted writes are removed
-// when the file is first read. Main thread only.
+// when the file is first read. One thread at a time: the program's store lives on the worker of
+// its LeaderboardService.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -32,7 +33,7 @@ public:
     static constexpr size_t kMaxScores = 10;
     static constexpr const char* kFileName = "leaderboards.plist";
     // Largest file read. Ten scores of a leaderboard take about 1.5 KB; 1 MiB holds hundreds of
-    // leaderboards with room to spare, and reads and parses in milliseconds on the main thread.
+    // leaderboards with room to spare, and reads and parses in tens of milliseconds.
     static constexpr size_t kMaxFileSize = size_t(1) << 20;
     // Damaged files kept aside at most.
     static constexpr int kMaxDamagedCopies = 100;
@@ -41,8 +42,15 @@ public:
     explicit LeaderboardStore(std::string path = {});
 
     const std::string& path() const { return m_path; }
+    using Boards = std::map<std::string, std::vector<LeaderboardScore>>;
+
+    // Adds the score to the scores of a leaderboard (best first) and keeps the best kMaxScores.
+    static void addScore(std::vector<LeaderboardScore>& scores, const LeaderboardScore& score);
+
     // The scores of the leaderboard, best first (empty for an unknown id).
     std::vector<LeaderboardScore> scores(const std::string& leaderboardId);
+    // Every leaderboard's scores.
+    const Boards& allScores();
     // Adds the score, keeps the best kMaxScores and writes the file. False (logged) when the file
     // could not be written; the score is kept in memory all the same.
     bool report(const std::string& leaderboardId, const LeaderboardScore& score);
@@ -59,7 +67,7 @@ private:
     bool m_loaded = false;
     // False when the file there could not be read (or moved aside): it is not written over.
     bool m_canWrite = true;
-    std::map<std::string, std::vector<LeaderboardScore>> m_boards;
+    Boards m_boards;
 };
 
 } // namespace app::services

@@ -1,7 +1,6 @@
 #include "app/services/PlatformServices.h"
 
 #include <cstdlib>
-#include <ctime>
 #include <vector>
 
 #include <pwd.h>
@@ -20,6 +19,7 @@
 #include "host/services/ShareService.h"
 #include "host/services/UrlOpener.h"
 #include "host/system/Log.h"
+#include "host/system/WallClock.h"
 
 namespace app::services {
 
@@ -135,10 +135,11 @@ void PlatformServices::reportScore(const std::string& leaderboardId, int64_t sco
     LeaderboardScore entry;
     entry.player = m_playerName;
     entry.value = score;
-    entry.date = static_cast<int64_t>(std::time(nullptr));
-    const bool written = m_leaderboards.report(leaderboardId, entry);
-    if (done)
-        done(written, written ? "" : "the leaderboard file " + m_leaderboards.path() + " could not be written");
+    entry.date = host::wallClockSeconds();
+    m_leaderboards.report(leaderboardId, entry, [done = std::move(done), path = m_leaderboards.path()](bool written) {
+        if (done)
+            done(written, written ? "" : "the leaderboard file " + path + " could not be written");
+    });
 }
 
 void PlatformServices::showLeaderboard(const std::string& leaderboardId)
@@ -173,6 +174,8 @@ std::shared_ptr<const ui::OverlayFont> PlatformServices::gameFont()
 
 void PlatformServices::loadingDidComplete()
 {
+    // The leaderboards are read while the first screens show, not at the first game over.
+    m_leaderboards.preload();
     if (m_shell)
         m_shell->loadingDidComplete();
 }

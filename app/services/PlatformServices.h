@@ -8,16 +8,17 @@
 //  - Alerts: the host's dialog (an SDL message box; logged and answered with cancel headless).
 //  - Memory: /proc/meminfo and /proc/self/status.
 //  - Game services, local: the local player is signed in at once; scores go to the leaderboards
-//    file in the data folder; the leaderboard is an overlay view over the game, written in the
-//    game's first font.
+//    file in the data folder, read (from the end of loading on) and written on a worker thread;
+//    the leaderboard is an overlay view over the game, written in the game's first font.
 //  - The shell's reports (loading complete, the custom full-screen ad) go to the application
 //    delegate.
 // Main thread only; completions are called before the call returns, as the local services have
-// nothing to wait for.
+// nothing to wait for, except a score's: it is told from the main-thread queue once the score is
+// written.
 #include <memory>
 #include <string>
 
-#include "app/services/LeaderboardStore.h"
+#include "app/services/LeaderboardService.h"
 #include "game/services/RZServicesPlatform.h"
 
 namespace host {
@@ -74,7 +75,7 @@ public:
     void setFullscreen(bool fullscreen) override;
 
     const std::string& playerName() const { return m_playerName; }
-    LeaderboardStore& leaderboards() { return m_leaderboards; }
+    LeaderboardService& leaderboards() { return m_leaderboards; }
     // The leaderboard view last shown, while it is in the tree.
     std::shared_ptr<LeaderboardView> leaderboardView() const { return m_leaderboardView.lock(); }
 
@@ -88,7 +89,7 @@ private:
     AppController* m_shell;
     PlatformServicesEnvironment m_environment;
     std::string m_playerName;
-    LeaderboardStore m_leaderboards;
+    LeaderboardService m_leaderboards;
     std::weak_ptr<LeaderboardView> m_leaderboardView;
     std::string m_gameFontFile;
     std::shared_ptr<const ui::OverlayFont> m_gameFont;

@@ -5,7 +5,6 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
-#include <ctime>
 #include <string>
 #include <vector>
 
@@ -19,6 +18,7 @@
 #include "game/model/RZProgress.h"
 #include "game/model/actors/RZModelAssetPowerup.h"
 #include "game/model/interface/RZModelObjectButtonPowerup.h"
+#include "host/system/WallClock.h"
 
 using namespace ge;
 
@@ -131,7 +131,7 @@ void RZPSettingsController::setClock(Clock clock)
 
 int64_t RZPSettingsController::now()
 {
-    return s_clock ? s_clock() : static_cast<int64_t>(std::time(nullptr));
+    return s_clock ? s_clock() : host::wallClockSeconds();
 }
 
 RZPSettingsController::RZPSettingsController()

@@ -39,7 +39,8 @@ struct RZPowerupRefillStruct {
 
 class RZPSettingsController : public ge::GEObject {
 public:
-    // The wall clock in seconds since the epoch; tests install a manual one.
+    // The wall clock in seconds since the epoch (host::wallClockSeconds, which a repeatable run
+    // ties to its frames); tests install a manual one.
     using Clock = std::function<int64_t()>;
 
     // Sane ranges of what a store may hold.
@@ -53,7 +54,7 @@ public:
     // Destroys the singleton (its timer ends); the next shared() makes a fresh one with defaults
     // that refuses to save until it has been loaded.
     static void resetShared();
-    // Replaces the wall clock (an empty function restores the real one).
+    // Replaces the wall clock (an empty function restores the program's).
     static void setClock(Clock clock);
     static int64_t now();
 

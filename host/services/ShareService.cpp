@@ -8,6 +8,7 @@
 #include "host/storage/AtomicFile.h"
 #include "host/storage/Folders.h"
 #include "host/system/Log.h"
+#include "host/system/WallClock.h"
 
 namespace host {
 
@@ -63,7 +64,7 @@ bool FolderShareService::share(const std::string& text, const unsigned char* rgb
         platformLog("[Share] the share folder %s is a symbolic link: nothing is shared", where.c_str());
         return false;
     }
-    std::time_t now = std::time(nullptr);
+    const std::time_t now = static_cast<std::time_t>(wallClockSeconds());
     std::tm local{};
     localtime_r(&now, &local);
     char stamp[32];

@@ -53,20 +53,33 @@ std::string homeFolder()
     return ".";
 }
 
-// The XDG base directory rules: the variable counts only when it holds an absolute path.
+// The folder chosen by the setter, else the override variable, else the XDG base directory rules
+// (the variable counts only when it holds an absolute path), else the fallback below the home
+// folder; with what named it.
+FolderChoice chooseUserFolder(const std::string& chosen, const char* overrideVariable, const char* xdgVariable,
+                              const char* fallbackBelowHome)
+{
+    FolderChoice choice{withoutTrailingSlashes(chosen), FolderSource::setter};
+    if (choice.path.empty()) {
+        choice.path = withoutTrailingSlashes(environment(overrideVariable));
+        choice.source = FolderSource::overrideVariable;
+    }
+    if (choice.path.empty()) {
+        std::string base = environment(xdgVariable);
+        choice.source = FolderSource::xdgVariable;
+        if (base.empty() || base[0] != '/') {
+            base = homeFolder() + "/" + fallbackBelowHome;
+            choice.source = FolderSource::home;
+        }
+        choice.path = withoutTrailingSlashes(base) + "/quorvel";
+    }
+    return choice;
+}
+
 std::string userFolder(const std::string& chosen, const char* overrideVariable, const char* xdgVariable,
                        const char* fallbackBelowHome)
 {
-    std::string folder = chosen;
-    if (folder.empty())
-        folder = environment(overrideVariable);
-    if (folder.empty()) {
-        std::string base = environment(xdgVariable);
-        if (base.empty() || base[0] != '/')
-            base = homeFolder() + "/" + fallbackBelowHome;
-        folder = withoutTrailingSlashes(base) + "/quorvel";
-    }
-    folder = withoutTrailingSlashes(folder);
+    const std::string folder = chooseUserFolder(chosen, overrideVariable, xdgVariable, fallbackBelowHome).path;
     if (!createFolders(folder))
         platformLog("Folders: cannot create '%s': %s", folder.c_str(), std::strerror(errno));
     return folder;
@@ -112,6 +125,16 @@ std::string documentsFolder()
         chosen = settings().documents;
     }
     return userFolder(chosen, "QUORVEL_DATA_DIR", "XDG_DATA_HOME", ".local/share");
+}
+
+FolderChoice chosenDocumentsFolder()
+{
+    std::string chosen;
+    {
+        std::lock_guard<std::mutex> lock(settings().mutex);
+        chosen = settings().documents;
+    }
+    return chooseUserFolder(chosen, "QUORVEL_DATA_DIR", "XDG_DATA_HOME", ".local/share");
 }
 
 void setCachesFolder(const std::string& path)

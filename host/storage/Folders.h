@@ -18,6 +18,16 @@ std::string resourceRoot();
 void setDocumentsFolder(const std::string& path);
 std::string documentsFolder();
 
+// What named a user folder: the setter, the program's own variable (QUORVEL_DATA_DIR), the XDG
+// variable (XDG_DATA_HOME), or neither (below the home folder).
+enum class FolderSource { setter, overrideVariable, xdgVariable, home };
+struct FolderChoice {
+    std::string path;
+    FolderSource source;
+};
+// The documents folder documentsFolder() gives, and what named it, without creating it.
+FolderChoice chosenDocumentsFolder();
+
 void setCachesFolder(const std::string& path);
 std::string cachesFolder();
 

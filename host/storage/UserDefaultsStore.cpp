@@ -16,6 +16,7 @@
 #include "host/storage/Folders.h"
 #include "host/storage/PropertyList.h"
 #include "host/system/Log.h"
+#include "host/system/WallClock.h"
 
 namespace host {
 namespace {
@@ -129,7 +130,7 @@ PlistNode nodeOf(const UserDefaultsValue& value)
 
 std::string timestampNow()
 {
-    std::time_t now = std::time(nullptr);
+    const std::time_t now = static_cast<std::time_t>(wallClockSeconds());
     std::tm parts{};
     ::gmtime_r(&now, &parts);
     char text[32];

@@ -466,6 +466,41 @@ TEST_F(AppControllerTest, BackgroundSavesForegroundRestoresAndQuitSavesLikeBackg
     EXPECT_EQ(storedCoins(), 88);
 }
 
+// Closing the window during a run ends the run as a game over would for the best distance: the
+// distance run so far is saved as the best one (a first run's best was 0).
+TEST_F(AppControllerTest, ClosingTheWindowDuringARunCountsItsDistanceForTheBest)
+{
+    game.setRandomSeed(7);
+    long fieldFrame = -1;
+    float distanceAtClose = -1.0f;
+    bool gameOverAtClose = true;
+    EXPECT_EQ(run(kLoadingFrames + 600,
+                  [&](ge::EAGLView& view, long framesRun) {
+                      if (distanceAtClose >= 0.0f)
+                          return;
+                      if (fieldFrame < 0) {
+                          if (RZPScreenMainMenu::shared() && !RZPScreenGameField::shared())
+                              ge::GEDirector::sharedDirector()->replaceScene(RZPScreenGameField::scene());
+                          else if (RZPScreenGameField::shared())
+                              fieldFrame = framesRun;
+                          return;
+                      }
+                      // A second into the run.
+                      if (framesRun < fieldFrame + 60)
+                          return;
+                      distanceAtClose = RZPSettingsController::shared()->runDistance();
+                      gameOverAtClose = RZPScreenGameField::shared()->isGameOver();
+                      if (auto* events = dynamic_cast<host::QueuedEventSource*>(&view.surface().getEventSource()))
+                          events->post(host::HostEvent::make(host::HostEvent::Type::quit));
+                  }),
+              0);
+    ASSERT_GT(distanceAtClose, 0.0f) << "the run did not start";
+    EXPECT_FALSE(gameOverAtClose);
+    const std::optional<float> best = savedStore().floatForKey("RZP_BestDistance");
+    ASSERT_TRUE(best);
+    EXPECT_FLOAT_EQ(*best, distanceAtClose);
+}
+
 // The centre of a button in pixels of the view (origin top-left), where a finger or the mouse
 // presses it: its world position, shifted by the director's content offset as it is drawn,
 // through the engine view's scale and viewport.

@@ -1,6 +1,8 @@
 #include "app/EngineRunLoop.h"
 
 #include <csignal>
+#include <cstdint>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +22,7 @@
 #include "engine/render/GEDrawingPrimitives.h"
 #include "host/image/ImageDecoder.h"
 #include "host/input/HostEvents.h"
+#include "host/system/WallClock.h"
 #include "tests/support/MachineProbes.h"
 #include "tests/support/TestSupport.h"
 
@@ -308,6 +311,40 @@ TEST_F(EngineRunLoopTest, TheDelegateHearsEachTransitionOnceInThePhonesOrder)
                                                          "terminate"}));
 }
 
+// A repeatable headless run reads the date and time from its frames: the fixed start at the launch,
+// one more second every 60 frames, whatever the machine's clock does; afterwards, and in a run that
+// is not repeatable, the machine's clock is read.
+TEST_F(EngineRunLoopTest, ARepeatableHeadlessRunTakesItsDatesFromItsFrames)
+{
+    for (bool repeatable : {true, false}) {
+        SCOPED_TRACE(repeatable ? "repeatable" : "not repeatable");
+        options.frames = 130;
+        options.repeatable = repeatable;
+        std::vector<int64_t> dates;
+        const int64_t before = std::time(nullptr);
+        options.beforeFrame = [&](ge::EAGLView&, long framesRun) {
+            if (framesRun == 0 || framesRun == 59 || framesRun == 60 || framesRun == 125)
+                dates.push_back(host::wallClockSeconds());
+        };
+        TapApplication application;
+        EXPECT_EQ(app::runApplication(application, options), 0);
+        const int64_t after = std::time(nullptr);
+        ASSERT_EQ(dates.size(), 4u);
+        if (repeatable) {
+            const int64_t start = app::kRepeatableRunStart;
+            EXPECT_EQ(dates, (std::vector<int64_t>{start, start, start + 1, start + 2}));
+        } else {
+            for (int64_t date : dates) {
+                EXPECT_GE(date, before);
+                EXPECT_LE(date, after);
+            }
+        }
+        const int64_t now = host::wallClockSeconds();
+        EXPECT_GE(now, before);
+        EXPECT_LE(now, std::time(nullptr));
+    }
+}
+
 // A launch that shows no view leaves nothing to run: the status says so.
 class ViewlessDelegate : public app::ApplicationDelegate {
 public:
@@ -379,9 +416,19 @@ TEST_F(EngineRunLoopWindowTest, AMouseClickInTheWindowReachesTheSceneAsATouch)
             SDL_PushEvent(&event);
         }
     };
+    // A repeatable run in a window keeps the machine's clock.
+    options.repeatable = true;
+    const int64_t before = std::time(nullptr);
+    int64_t date = 0;
+    options.beforeFrame = [&, click = options.beforeFrame](ge::EAGLView& view, long framesRun) {
+        date = host::wallClockSeconds();
+        click(view, framesRun);
+    };
     TapApplication application;
     EXPECT_EQ(app::runApplication(application, options), 0);
     EXPECT_TRUE(windowed);
+    EXPECT_GE(date, before);
+    EXPECT_LE(date, std::time(nullptr));
     ASSERT_EQ(application.taps.size(), 1u);
     EXPECT_NEAR(application.taps[0].x, 480.0f, 1.0f);
     EXPECT_NEAR(application.taps[0].y, 320.0f, 1.0f);

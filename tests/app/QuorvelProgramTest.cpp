@@ -11,9 +11,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -30,6 +32,32 @@ namespace {
 
 const std::string kProgram = QUORVEL_PROGRAM;
 const std::string kGame = QUORVEL_SAMPLE_GAME_DIR;
+
+// The program running as a child. A child not waited for is killed at the end of the scope: a
+// failed assertion leaves no program running.
+struct Child {
+    pid_t pid = -1;
+    // Its wait status, once it has ended.
+    int status = 0;
+    bool ended = false;
+
+    Child() = default;
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+    ~Child()
+    {
+        if (pid > 0 && !ended) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    }
+    bool wait()
+    {
+        ended = ended || ::waitpid(pid, &status, 0) == pid;
+        return ended;
+    }
+    bool exitedWith(int code) const { return ended && WIFEXITED(status) && WEXITSTATUS(status) == code; }
+};
 
 class QuorvelProgramTest : public testing::Test {
 protected:
@@ -54,12 +82,56 @@ protected:
               const std::string& environment = "")
     {
         // OpenAL Soft's informational log (on standard error) says when it opens and frees a device.
-        const std::string command = (workingFolder.empty() ? std::string() : "cd '" + workingFolder + "' && ") +
-                                    environment + " ALSOFT_DRIVERS=null ALSOFT_LOGLEVEL=3 LP_NUM_THREADS=2 '" + kProgram + "' " +
-                                    arguments + " >'" + folder.str() + "/" + name + ".out' 2>'" + folder.str() + "/" +
-                                    name + ".err'";
-        const int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return testsupport::runCommand((workingFolder.empty() ? std::string() : "cd '" + workingFolder + "' && ") +
+                                           environment + " ALSOFT_DRIVERS=null ALSOFT_LOGLEVEL=3 LP_NUM_THREADS=2 '" +
+                                           kProgram + "' " + arguments,
+                                       folder.str() + "/" + name);
+    }
+    // Starts the program as a child with the arguments, its standard output and error into the file,
+    // in the test's environment with the tests' audio and GL settings. False when it could not start.
+    static bool spawnProgram(Child& child, const std::vector<std::string>& arguments, const std::string& outputFile)
+    {
+        std::vector<std::string> all = {kProgram};
+        all.insert(all.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (std::string& argument : all)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        std::vector<std::string> environment = {"ALSOFT_DRIVERS=null", "LP_NUM_THREADS=2"};
+        for (char** variable = environ; *variable; ++variable)
+            if (std::strncmp(*variable, "ALSOFT_DRIVERS=", 15) != 0 && std::strncmp(*variable, "LP_NUM_THREADS=", 15) != 0)
+                environment.push_back(*variable);
+        std::vector<char*> envp;
+        for (std::string& variable : environment)
+            envp.push_back(variable.data());
+        envp.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        pid_t pid = 0;
+        const int spawned = ::posix_spawn(&pid, kProgram.c_str(), &actions, nullptr, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0)
+            return false;
+        child.pid = pid;
+        return true;
+    }
+    // Waits until the child's output holds the text (true) or the child has ended (false). Gives up
+    // after ten minutes, as a test run would.
+    static bool waitForOutput(Child& child, const std::string& outputFile, const std::string& text)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(10);
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (testsupport::readFile(outputFile).find(text) != std::string::npos)
+                return true;
+            if (::waitpid(child.pid, &child.status, WNOHANG) == child.pid) {
+                child.ended = true;
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
     }
     std::string output(const std::string& name) const { return testsupport::readFile(folder.str() + "/" + name + ".out"); }
     std::string errors(const std::string& name) const { return testsupport::readFile(folder.str() + "/" + name + ".err"); }
@@ -143,14 +215,7 @@ TEST_F(QuorvelProgramTest, ASecondRunFindsTheProgressTheFirstSaved)
     EXPECT_EQ(image.height, 640u);
 }
 
-// Counts the occurrences of text in haystack.
-size_t occurrences(const std::string& haystack, const std::string& text)
-{
-    size_t count = 0;
-    for (size_t at = haystack.find(text); at != std::string::npos; at = haystack.find(text, at + 1))
-        count++;
-    return count;
-}
+using testsupport::occurrences;
 
 // The cross-promotion feed is asked of the server that QUORVEL_PROMO_SERVER names: a run pointed
 // at a feed server on 127.0.0.1 fetches the feed and the picture, counts the promotion in the data
@@ -381,52 +446,188 @@ TEST_F(QuorvelProgramTest, FoldersThatHoldNoGameOrCannotKeepProgressAreRefused)
 TEST_F(QuorvelProgramTest, SigtermSavesTheRunsCoinsAndEndsNormally)
 {
     const std::string out = folder.str() + "/signalled.out";
-    const std::string data = dataDir();
-    std::vector<std::string> arguments = {kProgram, "--headless", "--resources", kGame, "--data-dir", data,
-                                          "--seed", "7", "--frames", "1000000", "--tap", "675,297@600",
-                                          "--tap", "480,400@700", "--tap", "480,400@760"};
-    std::vector<char*> argv;
-    for (std::string& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> environment = {"ALSOFT_DRIVERS=null", "LP_NUM_THREADS=2"};
-    for (char** variable = environ; *variable; ++variable)
-        if (std::strncmp(*variable, "ALSOFT_DRIVERS=", 15) != 0 && std::strncmp(*variable, "LP_NUM_THREADS=", 15) != 0)
-            environment.push_back(*variable);
-    std::vector<char*> envp;
-    for (std::string& variable : environment)
-        envp.push_back(variable.data());
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    pid_t pid = 0;
-    const int spawned = ::posix_spawn(&pid, kProgram.c_str(), &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    ASSERT_EQ(spawned, 0);
+    Child child;
+    ASSERT_TRUE(spawnProgram(child, {"--headless", "--resources", kGame, "--data-dir", dataDir(), "--seed", "7", "--frames",
+                                     "1000000", "--tap", "675,297@600", "--tap", "480,400@700", "--tap", "480,400@760"},
+                             out));
     // Seed 7 with these taps: PLAY, two jumps that collect coins, then a fall that ends the run
     // on the game-over screen, where the program waits for the player.
-    int status = 0;
-    bool exited = false;
-    bool gameOver = false;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(10);
-    while (!gameOver && !exited && std::chrono::steady_clock::now() < deadline) {
-        gameOver = testsupport::readFile(out).find("[RZPScreenGameOver]") != std::string::npos;
-        exited = ::waitpid(pid, &status, WNOHANG) == pid;
-        if (!gameOver && !exited)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    ASSERT_FALSE(exited) << "the run ended by itself: " << testsupport::readFile(out);
-    EXPECT_TRUE(gameOver) << testsupport::readFile(out);
-    ::kill(pid, SIGTERM);
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_TRUE(waitForOutput(child, out, "[RZPScreenGameOver]")) << "no game over: " << testsupport::readFile(out);
+    ::kill(child.pid, SIGTERM);
+    ASSERT_TRUE(child.wait());
+    ASSERT_TRUE(WIFEXITED(child.status)) << "ended by signal " << (WIFSIGNALED(child.status) ? WTERMSIG(child.status) : 0);
+    EXPECT_EQ(WEXITSTATUS(child.status), 0);
     EXPECT_NE(testsupport::readFile(out).find("SIGTERM received"), std::string::npos);
     const std::optional<int> coins = savedCoins();
     ASSERT_TRUE(coins) << "nothing saved";
     EXPECT_GT(*coins, 0);
+}
+
+} // namespace
+
+namespace {
+
+// Every file below the folder, by its path relative to the folder, with its bytes.
+std::map<std::string, std::string> filesBelow(const std::string& root)
+{
+    std::map<std::string, std::string> files;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root, error))
+        if (entry.is_regular_file())
+            files[std::filesystem::relative(entry.path(), root).string()] = testsupport::readFile(entry.path().string());
+    return files;
+}
+
+// A seeded headless run reads the date and time from its frames, not from the machine's clock: two
+// runs of a script that leans on the date draw the same last frame and save the same files byte
+// for byte, though one of them is stopped for two seconds of wall time on the way. The script
+// (seed 1): PLAY; each power-up button (shield, bomb, magnet) twice, which starts their refill
+// timers; the run ends in a pit (the score goes to the leaderboards with its date); SHARE on the
+// game-over screen (a picture and a text in the data folder, named by the date); RETRY, and the
+// new run shows the timers counting down beside the buttons in the last frame.
+TEST_F(QuorvelProgramTest, ASeededRunDrawsAndSavesTheSameWhateverTheMachinesClockDoes)
+{
+    const std::vector<std::string> script = {
+        "--headless", "--resources", kGame, "--seed", "1", "--frames", "900",
+        "--tap", "762,300@240", "--tap", "60,192@300", "--tap", "60,282@312", "--tap", "60,372@324",
+        "--tap", "60,192@400", "--tap", "60,282@412", "--tap", "60,372@424",
+        "--tap", "660,518@760", "--tap", "480,428@800"};
+    auto run = [&](const std::string& name, bool pause) {
+        std::vector<std::string> arguments = script;
+        for (const std::string& more : {std::string("--data-dir"), folder.str() + "/" + name + "-data",
+                                        std::string("--screenshot"), folder.str() + "/" + name + ".png"})
+            arguments.push_back(more);
+        const std::string out = folder.str() + "/" + name + ".out";
+        Child child;
+        if (!spawnProgram(child, arguments, out))
+            return false;
+        // Stopped once the first power-up is in use (or wherever the run is by the time the signal
+        // lands): the pause is two seconds of the machine's clock that the run must not see.
+        if (pause && waitForOutput(child, out, "Activate Powerup")) {
+            ::kill(child.pid, SIGSTOP);
+            std::this_thread::sleep_for(std::chrono::seconds(2));
+            ::kill(child.pid, SIGCONT);
+        }
+        return child.wait() && child.exitedWith(0);
+    };
+    ASSERT_TRUE(run("first", false)) << output("first");
+    ASSERT_TRUE(run("paused", true)) << output("paused");
+
+    const std::string first = testsupport::readFile(folder.str() + "/first.png");
+    ASSERT_FALSE(first.empty());
+    EXPECT_TRUE(first == testsupport::readFile(folder.str() + "/paused.png")) << "the last frames differ";
+    const std::map<std::string, std::string> saved = filesBelow(folder.str() + "/first-data");
+    const std::map<std::string, std::string> savedPaused = filesBelow(folder.str() + "/paused-data");
+    std::vector<std::string> names;
+    for (const auto& [name, bytes] : saved)
+        names.push_back(name);
+    ASSERT_EQ(names.size(), 4u) << testing::PrintToString(names);
+    EXPECT_EQ(names[0], "UserDefaults.plist");
+    EXPECT_EQ(names[1], "leaderboards.plist");
+    ASSERT_EQ(savedPaused.size(), saved.size());
+    for (const auto& [name, bytes] : saved) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(savedPaused.count(name), 1u);
+        EXPECT_TRUE(savedPaused.at(name) == bytes) << "the saved file differs";
+    }
+    // The timers started at the run's own date, early on 1 January 2020.
+    host::UserDefaultsStore store(folder.str() + "/first-data/UserDefaults.plist");
+    EXPECT_EQ(store.integerForKey("RZP_RefillPowerup_count"), 3);
+    const std::optional<std::string> timer = store.stringForKey("RZP_RefillPowerup_0");
+    ASSERT_TRUE(timer);
+    const long long start = std::atoll(timer->substr(timer->rfind(':') + 1).c_str());
+    EXPECT_GE(start, 1577836800LL) << *timer;
+    EXPECT_LT(start, 1577836800LL + 3600) << *timer;
+}
+
+// After a first end signal the program saves and ends as when the window closes; a second one, of
+// whatever kind, ends it at once, without waiting for the save. Both signals reach the program
+// together (it is stopped while they are sent), which is when the second must not be taken for a
+// first one.
+TEST_F(QuorvelProgramTest, ASecondEndSignalOfAnyKindEndsTheProgramAtOnce)
+{
+    const std::pair<int, int> pairs[] = {{SIGINT, SIGTERM}, {SIGTERM, SIGHUP}, {SIGHUP, SIGINT}};
+    for (const auto& [first, second] : pairs) {
+        const std::string name = std::string(strsignal(first)) + " then " + strsignal(second);
+        SCOPED_TRACE(name);
+        const std::string out = folder.str() + "/signals-" + std::to_string(first) + "-" + std::to_string(second) + ".out";
+        Child child;
+        ASSERT_TRUE(spawnProgram(child, {"--headless", "--resources", kGame, "--data-dir", dataDir(), "--frames", "1000000"},
+                                 out));
+        ASSERT_TRUE(waitForOutput(child, out, "loading complete")) << testsupport::readFile(out);
+        ::kill(child.pid, SIGSTOP);
+        ::kill(child.pid, first);
+        ::kill(child.pid, second);
+        ::kill(child.pid, SIGCONT);
+        ASSERT_TRUE(child.wait());
+        EXPECT_TRUE(WIFSIGNALED(child.status)) << "exited with status " << WEXITSTATUS(child.status) << "\n"
+                                               << testsupport::readFile(out);
+        if (WIFSIGNALED(child.status))
+            EXPECT_TRUE(WTERMSIG(child.status) == first || WTERMSIG(child.status) == second) << WTERMSIG(child.status);
+    }
+}
+
+// A run ended by a signal counts its distance for the best distance, as a game over would have:
+// here a first run (seed 7) paused a second after PLAY, when the signal comes.
+TEST_F(QuorvelProgramTest, ARunEndedByASignalCountsItsDistanceForTheBest)
+{
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal));
+        const std::string data = folder.str() + "/best-" + std::to_string(signal);
+        const std::string out = data + ".out";
+        Child child;
+        ASSERT_TRUE(spawnProgram(child, {"--headless", "--resources", kGame, "--data-dir", data, "--seed", "7",
+                                         "--frames", "1000000", "--tap", "675,297@600", "--tap", "912,44@660"},
+                                 out));
+        ASSERT_TRUE(waitForOutput(child, out, "[RZPScreenPause]")) << testsupport::readFile(out);
+        ::kill(child.pid, signal);
+        ASSERT_TRUE(child.wait());
+        ASSERT_TRUE(child.exitedWith(0)) << testsupport::readFile(out);
+        EXPECT_EQ(testsupport::readFile(out).find("[RZPScreenGameOver]"), std::string::npos) << "the run ended first";
+        host::UserDefaultsStore store(data + "/UserDefaults.plist");
+        const std::optional<float> best = store.floatForKey("RZP_BestDistance");
+        ASSERT_TRUE(best) << "nothing saved";
+        EXPECT_GT(*best, 0.0f);
+    }
+}
+
+// A data folder named by the environment is refused as --data-dir refuses the same folder: a
+// regular file, or a name under one, ends the program with a message (status 2) before anything
+// starts, and the file is left as it was.
+TEST_F(QuorvelProgramTest, DataFoldersNamedByTheEnvironmentAreRefusedAsTheOptionIs)
+{
+    const std::string file = folder.write("progress.txt", "not a folder");
+    const std::string xdg = folder.str() + "/xdg";
+    folder.write("xdg/quorvel", "not a folder either");
+    const std::string home = folder.str() + "/home";
+    folder.write("home/.local/share", "nor this");
+    struct Case {
+        std::string name;
+        std::string environment;
+        std::string said;
+    };
+    const Case cases[] = {
+        {"QUORVEL_DATA_DIR a file", "QUORVEL_DATA_DIR='" + file + "'",
+         "QUORVEL_DATA_DIR " + file + ": it is a regular file"},
+        {"XDG_DATA_HOME a file", "env -u QUORVEL_DATA_DIR XDG_DATA_HOME='" + file + "'",
+         "XDG_DATA_HOME, " + file + "/quorvel: it is under a regular file"},
+        {"XDG_DATA_HOME/quorvel a file", "env -u QUORVEL_DATA_DIR XDG_DATA_HOME='" + xdg + "'",
+         "XDG_DATA_HOME, " + xdg + "/quorvel: it is a regular file"},
+        {"HOME/.local/share a file", "env -u QUORVEL_DATA_DIR -u XDG_DATA_HOME HOME='" + home + "'",
+         "HOME, " + home + "/.local/share/quorvel: it is under a regular file"},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = "environment-" + std::to_string(index++);
+        EXPECT_EQ(runIn("", name, "--headless --frames 30 --resources '" + kGame + "'", c.environment), 2)
+            << errors(name);
+        EXPECT_NE(errors(name).find(c.said), std::string::npos) << errors(name);
+        EXPECT_EQ(output(name).find("GL_VENDOR"), std::string::npos) << output(name);
+    }
+    EXPECT_EQ(testsupport::readFile(file), "not a folder");
+    EXPECT_EQ(testsupport::readFile(xdg + "/quorvel"), "not a folder either");
+    EXPECT_EQ(testsupport::readFile(home + "/.local/share"), "nor this");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "tests/support/MachineProbes.h"
 
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -79,6 +80,18 @@ const char* commaDecimalLocale()
     }
     std::setlocale(LC_NUMERIC, previous.c_str());
     return found;
+}
+
+bool machineCountsThreadIo()
+{
+    std::FILE* file = std::fopen("/proc/thread-self/io", "r");
+    if (!file)
+        return false;
+    char text[512] = {};
+    const size_t length = std::fread(text, 1, sizeof(text) - 1, file);
+    std::fclose(file);
+    text[length] = '\0';
+    return std::strstr(text, "rchar:") && std::strstr(text, "wchar:");
 }
 
 bool machineRequired()

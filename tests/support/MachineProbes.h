@@ -27,6 +27,10 @@ bool openALOpensADevice();
 // A locale whose decimal separator is a comma, by name; null when none is installed.
 const char* commaDecimalLocale();
 
+// The kernel counts each thread's reads and writes: /proc/thread-self/io reads, with its rchar and
+// wchar lines.
+bool machineCountsThreadIo();
+
 // Whether a missing machine capability fails the test (QUORVEL_REQUIRE_MACHINE=1).
 bool machineRequired();
 

@@ -83,6 +83,8 @@ public:
 
     // True ends the run (score, best values, power-ups off, game-over overlay); false leaves it.
     void setGameOverMode(bool gameOver);
+    // The best distance and the best coins of a run, from the run's values (not saved here).
+    void updateBestValues();
     // A random eligible section for the distance (respecting cooldowns while others remain).
     RZModelLevelSection* getLevelSectionByDistance(float distance);
     std::vector<unsigned int> levelSectionIndicesByDistance(float distance, bool respectCooldown);
@@ -132,8 +134,6 @@ private:
     // Shows the turn buttons while a button-driven motor's joint is within reach of the view,
     // hides them otherwise.
     void updateMotorButtons();
-    // The best distance and the best coins of a run, from the run's values (not saved here).
-    void updateBestValues();
     // Runs the creation queue until a section is finished (or the queue is empty).
     void drainCreationQueue();
     // The stored checkpoint's sections, characters, camera and distance.

@@ -4,11 +4,13 @@
 #include "app/services/PlatformServices.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,7 @@
 #include "host/storage/Folders.h"
 #include "host/system/MainThreadQueue.h"
 #include "tests/app/ui/OverlayTestSupport.h"
+#include "tests/support/MachineProbes.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -238,8 +241,8 @@ TEST_F(PlatformServicesTest, OnlyWebAddressesOpenAndHeadlessOnlyLogs)
     EXPECT_EQ(recording->opened(), std::vector<std::string>{"https://example.com/meadowdash"});
 }
 
-// The local player signs in at once; scores go to the leaderboard file, best first, and a second
-// services object (the next run) reads them back.
+// The local player signs in at once; scores go to the leaderboard file, best first, each told once
+// it is written, and a second services object (the next run) reads them back.
 TEST_F(PlatformServicesTest, ScoresRoundTripThroughTheLeaderboardFile)
 {
     PlatformServicesEnvironment environment;
@@ -253,6 +256,8 @@ TEST_F(PlatformServicesTest, ScoresRoundTripThroughTheLeaderboardFile)
             services.reportScore("meadowdash.distance", score,
                                  [&](bool ok, const std::string& error) { results.push_back(ok ? "ok" : error); });
         services.reportScore("other", 7, {});
+        // Scores are written on a worker; their outcomes come once written.
+        services.leaderboards().finishPendingWork();
         EXPECT_EQ(results, (std::vector<std::string>{"in", "ok", "ok", "ok", "ok"}));
     }
     environment.playerName = "Someone";
@@ -311,9 +316,71 @@ TEST_F(PlatformServicesTest, AnUnwritableLeaderboardFileReportsTheError)
         ok = success;
         error = why;
     });
+    services.leaderboards().finishPendingWork();
     EXPECT_FALSE(ok);
     EXPECT_NE(error.find("could not be written"), std::string::npos);
     EXPECT_EQ(services.leaderboards().scores("board").size(), 1u);
+}
+
+// The bytes the calling thread has read and written through system calls so far.
+struct ThreadIo {
+    uint64_t read = 0;
+    uint64_t written = 0;
+};
+ThreadIo threadIo()
+{
+    ThreadIo io;
+    std::istringstream text(testsupport::readFile("/proc/thread-self/io"));
+    std::string name;
+    uint64_t value = 0;
+    while (text >> name >> value) {
+        if (name == "rchar:")
+            io.read = value;
+        else if (name == "wchar:")
+            io.written = value;
+    }
+    return io;
+}
+
+// The leaderboards file is read and written on a worker, never on the thread that reports a score
+// at a game over or shows the leaderboard: with a file near its size cap (hundreds of leaderboards),
+// the main thread reads and writes next to nothing of it, while the score is there at once and on
+// disk once the services end, beside every leaderboard the file held.
+TEST_F(PlatformServicesTest, TheLeaderboardFileIsReadAndWrittenOffTheMainThread)
+{
+    QUORVEL_REQUIRE_MACHINE(testsupport::machineCountsThreadIo(), "per-thread counts of reads and writes");
+    std::string boards;
+    int boardCount = 0;
+    while (boards.size() < app::services::LeaderboardStore::kMaxFileSize * 3 / 4) {
+        boards += "<key>board." + std::to_string(boardCount++) + "</key><array>";
+        for (int score = 0; score < 10; score++)
+            boards += "<dict><key>player</key><string>A player with a long name</string><key>score</key><integer>" +
+                      std::to_string(1000 + score) + "</integer><key>date</key><integer>1700000000</integer></dict>";
+        boards += "</array>";
+    }
+    const std::string path = folder.write("data/leaderboards.plist",
+                                          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>" +
+                                              boards + "</dict>\n</plist>\n");
+    const uint64_t fileSize = std::filesystem::file_size(path);
+    PlatformServicesEnvironment environment;
+    environment.leaderboardFile = path;
+    environment.playerName = "Pip";
+    {
+        PlatformServices services(nullptr, environment);
+        const ThreadIo before = threadIo();
+        services.loadingDidComplete();
+        services.reportScore("board.0", 5000, {});
+        const std::vector<app::services::LeaderboardScore> scores = services.leaderboards().scores("board.0");
+        const ThreadIo after = threadIo();
+        EXPECT_LT(after.read - before.read, fileSize / 16);
+        EXPECT_LT(after.written - before.written, fileSize / 16);
+        ASSERT_EQ(scores.size(), app::services::LeaderboardStore::kMaxScores);
+        EXPECT_EQ(scores.front().value, 5000);
+        EXPECT_EQ(scores.front().player, "Pip");
+    }
+    app::services::LeaderboardStore reread(path);
+    EXPECT_EQ(reread.scores("board.0").front().value, 5000);
+    EXPECT_EQ(reread.scores("board." + std::to_string(boardCount - 1)).size(), app::services::LeaderboardStore::kMaxScores);
 }
 
 // Without a shell there is no view to show the leaderboard over: said in the log.

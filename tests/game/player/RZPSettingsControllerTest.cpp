@@ -12,6 +12,7 @@
 #include "game/player/RZPSettingsController.h"
 #include "host/storage/Folders.h"
 #include "host/storage/UserDefaultsStore.h"
+#include "host/system/WallClock.h"
 #include "tests/game/model/ModelTestSupport.h"
 
 using namespace ge;
@@ -204,6 +205,23 @@ TEST_F(RZPSettingsControllerTest, ATimerThatExpiredLongAgoAddsOneUnit)
     tickAfter(0);
     EXPECT_EQ(settings->powerupInventoryAmount(powerup), 1);
     EXPECT_EQ(settings->powerupRefillTime(401), 300);
+}
+
+// Without a clock of its own the controller reads the program's (host::wallClockSeconds): a run
+// that ties that clock to its frames times its refills by them.
+TEST_F(RZPSettingsControllerTest, WithoutAClockOfItsOwnTheProgramsClockTimesTheRefills)
+{
+    RZPSettingsController::setClock({});
+    int64_t programDate = kStart + 5000;
+    host::setWallClock([&programDate] { return programDate; });
+    RZPSettingsController* settings = RZPSettingsController::shared();
+    settings->load();
+    settings->setPowerupInventoryAmount(powerup, 1);
+    settings->scheduleRefillTimer(401, 5, 3);
+    EXPECT_EQ(settings->refillTimers().at(401u).start, kStart + 5000);
+    programDate += 299;
+    EXPECT_EQ(settings->powerupRefillTime(401), 1);
+    host::setWallClock({});
 }
 
 // Whatever a damaged store holds, what the controller keeps is sane.

@@ -110,6 +110,39 @@ TEST_F(FoldersTest, UserFoldersFollowOverridesThenXdgThenHome)
     }
 }
 
+// The documents folder as it would be chosen, with what chose it, and nothing made on the way.
+TEST_F(FoldersTest, TheChosenDocumentsFolderSaysWhatNamedItWithoutMakingIt)
+{
+    ScopedEnvironment home("HOME", dir.str() + "/home");
+    struct Case {
+        const char* name;
+        std::string chosen;
+        std::optional<std::string> overrideValue;
+        std::optional<std::string> xdgValue;
+        std::string path;
+        host::FolderSource source;
+    };
+    const Case cases[] = {
+        {"setter", dir.str() + "/set/", dir.str() + "/override", dir.str() + "/xdg", dir.str() + "/set",
+         host::FolderSource::setter},
+        {"override", "", dir.str() + "/override/", dir.str() + "/xdg", dir.str() + "/override",
+         host::FolderSource::overrideVariable},
+        {"xdg", "", std::nullopt, dir.str() + "/xdg", dir.str() + "/xdg/quorvel", host::FolderSource::xdgVariable},
+        {"relative xdg", "", "", "relative", dir.str() + "/home/.local/share/quorvel", host::FolderSource::home},
+        {"home", "", std::nullopt, std::nullopt, dir.str() + "/home/.local/share/quorvel", host::FolderSource::home},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host::setDocumentsFolder(c.chosen);
+        ScopedEnvironment override("QUORVEL_DATA_DIR", c.overrideValue);
+        ScopedEnvironment xdg("XDG_DATA_HOME", c.xdgValue);
+        const host::FolderChoice choice = host::chosenDocumentsFolder();
+        EXPECT_EQ(choice.path, c.path);
+        EXPECT_EQ(choice.source, c.source);
+        EXPECT_FALSE(std::filesystem::exists(c.path));
+    }
+}
+
 TEST_F(FoldersTest, ExistenceTestsAcceptOnlyTheirKind)
 {
     std::string file = dir.write("file.txt", "x");
