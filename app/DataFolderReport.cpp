@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "engine/base/GEDictionary.h"
+#include "engine/base/GEGeometry.h"
+#include "engine/base/GEString.h"
 #include "engine/platform/GEPropertyList.h"
 #include "game/model/RZDataFileReader.h"
 #include "host/storage/PropertyList.h"
@@ -15,35 +17,71 @@ namespace app {
 
 namespace {
 
-// Counts the entries under "ROOT" as the file is read, keeping none of them: the report costs
-// one entry's memory whatever the file's size.
+// Counts the entries under "ROOT" as the file is read, keeping none of them but the first (when
+// asked to): the report costs one entry's memory whatever the file's size.
 class EntryCounter : public ge::GEPropertyListBuilder {
 public:
-    explicit EntryCounter(const std::string& path) : GEPropertyListBuilder(Root::dictionary, path)
+    EntryCounter(const std::string& path, bool keepFirst)
+        : GEPropertyListBuilder(Root::dictionary, path), m_bKeepFirst(keepFirst)
     {
         streamEntriesOf("ROOT");
     }
+    ~EntryCounter() override
+    {
+        if (first)
+            first->release();
+    }
+    EntryCounter(const EntryCounter&) = delete;
+    EntryCounter& operator=(const EntryCounter&) = delete;
+
     int entries = 0;
+    // The first entry (retained), when kept.
+    ge::GEDictionary* first = nullptr;
 
 protected:
     void entryFinished(ge::GEDictionary* entry) override
     {
-        entries++;
-        entry->release();
+        if (entries++ == 0 && m_bKeepFirst)
+            first = entry;
+        else
+            entry->release();
     }
+
+private:
+    bool m_bKeepFirst;
 };
+
+// Reads the data file into the counter: false when it cannot be read as one (the reader has said
+// why).
+bool readEntries(const std::string& path, EntryCounter& counter)
+{
+    host::PlistReader reader(counter);
+    if (reader.openFile(path, RZDataFileReader::kMaxDataFileSize) != host::PlistStatus::ok)
+        return false;
+    host::PlistStatus status;
+    while ((status = reader.read()) == host::PlistStatus::paused) {
+    }
+    return status == host::PlistStatus::ok;
+}
 
 // The entries of a data file, or -1 when it cannot be read as one (the reader has said why).
 int countEntries(const std::string& path)
 {
-    EntryCounter counter(path);
-    host::PlistReader reader(counter);
-    if (reader.openFile(path, RZDataFileReader::kMaxDataFileSize) != host::PlistStatus::ok)
-        return -1;
-    host::PlistStatus status;
-    while ((status = reader.read()) == host::PlistStatus::paused) {
+    EntryCounter counter(path, false);
+    return readEntries(path, counter) ? counter.entries : -1;
+}
+
+// The file the loading queue reads as number `number` of the class in the attributes pass: its
+// attributes file, else its fallback file; empty when neither is a regular file.
+std::string attributesFileOf(const std::filesystem::path& dataDir, const std::string& className, int number)
+{
+    for (const char* suffix : {".attributes.xml", ".xml"}) {
+        const std::string name = className + "." + std::to_string(number) + suffix;
+        std::error_code error;
+        if (std::filesystem::is_regular_file(dataDir / name, error))
+            return name;
     }
-    return status == host::PlistStatus::ok ? counter.entries : -1;
+    return std::string();
 }
 
 // Data files are named "<class>.<number>.attributes.xml", "<class>.<number>.connections.xml" or
@@ -161,6 +199,45 @@ std::string missingGame(const std::string& root)
             return std::string();
     }
     return dataDir.string() + " holds no readable screen (RZModelScreen data files): nothing to show";
+}
+
+std::string unplayableGame(const std::string& root)
+{
+    const std::filesystem::path dataDir = std::filesystem::path(root) / "data";
+    // A run starts on the first level section and holds only what sections bring: without any,
+    // the field stays black and has no character.
+    int sections = 0;
+    for (int number = 0;; number++) {
+        const std::string name = attributesFileOf(dataDir, "RZModelLevelSection", number);
+        if (name.empty())
+            break;
+        sections += std::max(0, countEntries((dataDir / name).string()));
+    }
+    if (sections == 0)
+        return "data/ holds no level section (no RZModelLevelSection entry in RZModelLevelSection.0.attributes.xml): a "
+               "run would show a black field without a character; add a section whose connections entry lists under "
+               "\"children\" the placed character (an RZModelObjectAssetCharacter) and the ground it runs on";
+
+    // The general settings that start-up reads: a missing "objectFrameRect" reads as an empty
+    // rectangle, which leaves the character out of sight and no run ever ends.
+    const std::string settingsFile = attributesFileOf(dataDir, "RZModelGeneralSettings", 0);
+    if (settingsFile.empty())
+        return std::string();
+    EntryCounter settings((dataDir / settingsFile).string(), true);
+    if (!readEntries((dataDir / settingsFile).string(), settings) || !settings.first)
+        return std::string();
+    const ge::GEString* idText = ge::geDynamicCast<ge::GEString>(settings.first->objectForKey("id"));
+    const std::string model = "RZModelGeneralSettings " + (idText ? idText->m_sString : std::string("0"));
+    const ge::GEString* frameText = ge::geDynamicCast<ge::GEString>(settings.first->objectForKey("objectFrameRect"));
+    const ge::GERect frame = frameText ? ge::GERectFromString(frameText->m_sString) : ge::GERect();
+    if (frame.size.width > 0.0f && frame.size.height > 0.0f)
+        return std::string();
+    const std::string what = frameText ? "an \"objectFrameRect\" of no size (\"" + frameText->m_sString + "\")"
+                                       : "no \"objectFrameRect\"";
+    return "data/" + settingsFile + ": " + model + " has " + what +
+           ": the camera would keep the character in no part of the view, out of sight, and no run would end; add "
+           "\"objectFrameRect\" = \"{{0.1,0.1},{0.3,0.8}}\" (the part of the view the camera keeps the character in: "
+           "x, y, width and height as fractions of the view, from its bottom left corner)";
 }
 
 } // namespace app

@@ -18,4 +18,10 @@ int reportDataFolder(const std::string& root, std::FILE* out, std::FILE* err);
 // no readable screen (RZModelScreen files)").
 std::string missingGame(const std::string& root);
 
+// What keeps the game in root's data/ folder from starting a run: empty when it can; else the
+// data file, class, id and key at fault and what to add, in a sentence. Judged from the files as
+// the loading queue reads them: no level section at all, or general settings (the file start-up
+// reads) whose "objectFrameRect" is missing or has no size.
+std::string unplayableGame(const std::string& root);
+
 } // namespace app

@@ -44,12 +44,17 @@ int main(int argc, char** argv)
     if (!options.dataDir.empty())
         host::setDocumentsFolder(options.dataDir);
 
-    // What the resource folder holds, for the log. A folder that holds no game ends the program
-    // here, before any window opens.
+    // What the resource folder holds, for the log. A folder that holds no game, or a game that
+    // cannot start a run, ends the program here, before any window opens.
     const std::string missing = app::missingGame(host::resourceRoot());
     if (!missing.empty()) {
         std::fprintf(stderr, "quorvel: no game to play: %s (--resources names the folder that holds the game's data/ folder)\n",
                      missing.c_str());
+        return 1;
+    }
+    const std::string unplayable = app::unplayableGame(host::resourceRoot());
+    if (!unplayable.empty()) {
+        std::fprintf(stderr, "quorvel: the game cannot start a run: %s\n", unplayable.c_str());
         return 1;
     }
     app::reportDataFolder(host::resourceRoot(), stdout, stderr);

@@ -3,15 +3,18 @@
 #include <algorithm>
 #include <cfloat>
 #include <cstdio>
+#include <set>
 #include <vector>
 
 #include "engine/base/GEArray.h"
+#include "game/model/RZDataFormatNotes.h"
 #include "game/model/RZModel.h"
 #include "game/model/RZModelRegistry.h"
 #include "game/model/attributes/RZPAttributeFloat.h"
 #include "game/model/attributes/RZPAttributePoint.h"
 #include "game/model/attributes/RZPAttributeShape.h"
 #include "game/model/attributes/RZPAttributeValues.h"
+#include "game/model/interface/RZScreenRoles.h"
 
 namespace {
 
@@ -51,9 +54,13 @@ TypeInfo typeInfo(RZPAttributeType type)
     case RZPAttributeTypeEnum:
         return {"Enum", "`selectedStringValue` (one of the keys)"};
     case RZPAttributeTypeShape:
-        return {"Shape", "`shapeType` (1 polygon, 2 circle) and the shape's `points`"};
+        return {"Shape",
+                "`shapeType` (1 polygon, 2 circle) and `points`: an array of `{x,y}` in points around the object's "
+                "centre, y pointing down (a polygon: 3 to 8 corners; a circle: its centre, then a point on its rim)"};
     case RZPAttributeTypeAnimation:
-        return {"Animation", "connections file: `value` = id of an RZModelAnimation or RZModelSpriteContainer"};
+        return {"Animation",
+                "connections file: `value` = id of an RZModelAnimation (a sprite container is refused: an animation "
+                "shows it through an RZModelObjectImage among its \"children\")"};
     case RZPAttributeTypePath:
         return {"Path", "none"};
     case RZPAttributeTypeAsset:
@@ -95,13 +102,18 @@ std::string defaultOf(RZPAttribute* attribute)
     return "(none)";
 }
 
-std::string limitsOf(RZPAttribute* attribute)
+std::string limitsOf(const std::string& className, RZPAttribute* attribute)
 {
     if (auto* e = ge::geDynamicCast<RZPAttributeEnum>(attribute)) {
         std::string keys;
         for (const std::string& key : e->offeredKeys())
             keys += (keys.empty() ? "" : ", ") + code(key);
-        return keys;
+        // The runtime shows the loading percentage for a key the label model does not offer.
+        if (attribute->nameText() == "Action" && (className == "RZModelObjectLabel" || className == "RZModelObjectVector"))
+            keys += ", `kLoadingCounter`";
+        // Where the data may also name a model, the note says what to write, offered keys included.
+        const std::string written = rzEnumerationKeysNote(className, attribute->nameText());
+        return written.empty() ? keys : written;
     }
     auto* f = ge::geDynamicCast<RZPAttributeFloat>(attribute);
     if (!f)
@@ -117,24 +129,280 @@ std::string limitsOf(RZPAttribute* attribute)
     return "";
 }
 
+// What the runtime does with the attribute: its own line, else the line of its type.
+std::string noteOf(const std::string& className, RZPAttribute* attribute)
+{
+    if (attribute->type() == RZPAttributeTypeGroup)
+        return "a heading: holds no value";
+    return rzAttributeNote(className, attribute->nameText());
+}
+
+// The bytes of a text as hexadecimal pairs ("D1 81").
+std::string hexBytes(const std::string& text)
+{
+    std::string out;
+    for (unsigned char c : text) {
+        char pair[4];
+        std::snprintf(pair, sizeof pair, "%02X", c);
+        out += (out.empty() ? "" : " ") + std::string(pair);
+    }
+    return out;
+}
+
+// The text as it may be typed into an XML file: each letter outside ASCII as a character reference.
+std::string xmlTyped(const std::string& text)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size(); i++) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            out += text[i];
+            continue;
+        }
+        // A UTF-8 sequence of two to four bytes: its code point.
+        const int length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+        unsigned int point = c & (0xFF >> (length + 1));
+        for (int k = 1; k < length && i + 1 < text.size(); k++)
+            point = (point << 6) | (static_cast<unsigned char>(text[++i]) & 0x3F);
+        char reference[16];
+        std::snprintf(reference, sizeof reference, "&#x%X;", point);
+        out += reference;
+    }
+    return out;
+}
+
+bool isAscii(const std::string& text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// Names that look misspelt but are read exactly so: a correctly spelt name is a key the class does
+// not read. Each is said with the class that has it.
+struct OddName {
+    const char* name;
+    const char* className;
+    const char* looksLike;
+};
+const OddName kOddNames[] = {
+    {"Activation Polcicy", "RZModelAssetPowerup", "Activation Policy"},
+    {"Show reward", "RZModelAssetPowerup", "Show Reward"},
+    {"Gameplay properties", "RZModelAssetPowerup", "Gameplay Properties"},
+    {"Syncronize Animation", "RZModelComponentIsoJump", "Synchronize Animation"},
+    {"Ad Interstitials Freq.", "RZModelScreen", "Ad Interstitial Freq."},
+    {"WakeUp Sound", "RZModelAssetObstacle", "Wakeup Sound"},
+    {"Wakeup Distance", "RZModelObjectAssetUnit", "WakeUp Distance"},
+    {"kBlendMulitply", "RZModelAssetPowerup", "kBlendMultiply"},
+    {"kSinglrPlayAnimation", "RZModelAssetPowerup", "kSinglePlayAnimation"},
+    {"kTimeBasedWakeup", "RZModelObjectAssetUnit", "kDistanceBasedWakeup (it wakes by distance)"},
+};
+
+void describeFiles(std::string& out)
+{
+    out += "## Files of a game\n\n"
+           "A game is a folder holding a folder `data/`. The data files are XML property lists named "
+           "`<class>.<n>.attributes.xml` and `<class>.<n>.connections.xml`, n = 0, 1, 2, ... without gaps (the "
+           "first missing number ends the class); `<class>.<n>.xml` may stand in for both. Classes are read in the "
+           "byte order of their names, every attributes file first (each entry makes a model), then every "
+           "connections file (each entry resolves its model's references by id). Before the loading screen, "
+           "start-up reads five files by these exact names: `RZModelGeneralSettings.0.attributes.xml`, "
+           "`RZModelFont.0.attributes.xml`, `RZModelScreen.0.attributes.xml`, `RZModelObjectLabel.0.attributes.xml` "
+           "and `RZModelScreen.0.connections.xml`: write those classes in the two-file form, above all the general "
+           "settings, whose orientation and screen adjustment shape the window.\n\n"
+           "Each file holds under `ROOT` an array of entries, one per model. An attributes entry holds `className` "
+           "(a class below) and `id` (a whole number, unique among all the models of the game), one "
+           "sub-dictionary per attribute under the attribute's name, and the class's other keys. A connections "
+           "entry holds `id` and the references: `{\"value\": id}` under a reference attribute's name (Sprite, "
+           "Animation, Asset, Sound), and the id lists and single ids of the class. Every value is text: numbers in "
+           "the C locale (`0.5`), points and sizes `{x,y}`, rectangles `{{x,y},{w,h}}`, booleans `1` and `0`. An "
+           "attribute whose sub-dictionary is missing keeps its default; a key missing from a present "
+           "sub-dictionary reads as 0, false or the empty text. A key that the class does not read is ignored and "
+           "logged once, naming the model.\n\n"
+           "An attributes entry and its connections entry, a unit standing on the ground 128 points into its "
+           "level section:\n\n"
+           "```xml\n"
+           "<dict>\n"
+           "\t<key>className</key><string>RZModelObjectAssetUnit</string>\n"
+           "\t<key>id</key><string>10001</string>\n"
+           "\t<key>Position</key><dict><key>value</key><string>{128,64}</string></dict>\n"
+           "\t<key>zDepth</key><string>5</string>\n"
+           "</dict>\n"
+           "```\n\n"
+           "```xml\n"
+           "<dict>\n"
+           "\t<key>id</key><string>10001</string>\n"
+           "\t<key>Asset</key><dict><key>value</key><string>330</string></dict>\n"
+           "</dict>\n"
+           "```\n\n"
+           "Lengths are points. Screens are laid out in 1136 x 640 points with y up (640 x 1136 in portrait), "
+           "whatever the window's size; a level section places its objects in points from its start, y up from "
+           "the bottom of the layout (the first section starts at the layout's left edge, which a view narrower "
+           "than 1136 points cuts off); the physics counts 20 points a metre. Collision shapes alone have y pointing "
+           "down.\n\n";
+}
+
+void describeMedia(std::string& out)
+{
+    out += "## Media files\n\n"
+           "The pictures, fonts and sounds are files named after the id of their model, below `data/`:\n\n"
+           "| what | file | model |\n|---|---|---|\n"
+           "| atlas sheet | `atlases/atlas_ID<n>.plist` and `atlases/atlas_ID<n>.png` | RZModelAtlas n |\n"
+           "| picture of its own | `images/RZModelSprite_ID<n>.png` | RZModelSprite n, the first sprite of a "
+           "container that the general settings' \"Icon\" or a trail's or flag's \"Texture\" names |\n"
+           "| font | `fonts/RZModelFont_ID<n>.fnt` and the page picture it names, beside it | RZModelFont n |\n"
+           "| sound | `sounds/RZModelSound_ID<n>.mp3` (MP3; WAV, OGG or FLAC data under this name plays too) | "
+           "RZModelSound n |\n"
+           "| light, trail and flag textures | `fx/lightMap.png`, `fx/trailMap.png`, `fx/flagMap.png` | every light; "
+           "trails and flags without a \"Texture\" |\n\n"
+           "Launch pictures `Default-568h@2x.png`, `Default@2x.png` (and the `~ipad` forms), portrait pictures in "
+           "the game's folder beside `data/`, are shown by the loading screen when present; a missing one only "
+           "logs a line.\n\n"
+           "Every picture that the game shows comes from an atlas sheet, except the few files of their own above. "
+           "An atlas sheet is a PNG picture and a property list of its frames. The frame of RZModelSprite n is "
+           "named `RZModelSprite_ID<n>`, and RZModelAtlas's connections entry lists n under \"sprites\". The "
+           "property list holds `frames`, a dictionary of frames by name, and `metadata` with `format` (an "
+           "integer, 0 to 3) and `textureFileName` (`atlas_ID<n>.png`: the game's world draws from that file "
+           "whatever the sheet says). Format 1 or 2: each frame holds `frame` (`{{x,y},{w,h}}`, in pixels from the "
+           "picture's top left corner), `offset` (`{0,0}`), `sourceSize` (`{w,h}`) and, in format 2, `rotated` "
+           "(`<false/>`); format 0: `x`, `y`, `width`, `height`, `offsetX`, `offsetY`, `originalWidth`, "
+           "`originalHeight`. Leave a few pixels between frames and repeat each picture's border pixels into them, "
+           "so that tiles meet without seams.\n\n"
+           "```xml\n"
+           "<dict>\n"
+           "\t<key>frames</key>\n"
+           "\t<dict>\n"
+           "\t\t<key>RZModelSprite_ID1001</key>\n"
+           "\t\t<dict>\n"
+           "\t\t\t<key>frame</key><string>{{4,4},{64,64}}</string>\n"
+           "\t\t\t<key>offset</key><string>{0,0}</string>\n"
+           "\t\t\t<key>sourceSize</key><string>{64,64}</string>\n"
+           "\t\t</dict>\n"
+           "\t</dict>\n"
+           "\t<key>metadata</key>\n"
+           "\t<dict>\n"
+           "\t\t<key>format</key><integer>1</integer>\n"
+           "\t\t<key>textureFileName</key><string>atlas_ID20.png</string>\n"
+           "\t</dict>\n"
+           "</dict>\n"
+           "```\n\n"
+           "A font is a bitmap font in the text form of `.fnt` files: a line `common lineHeight=.. base=.. "
+           "scaleW=.. scaleH=.. pages=1`, a line `page id=0 file=\"NAME.png\"` naming its picture (beside the "
+           "`.fnt` file), and a line `char id=.. x=.. y=.. width=.. height=.. xoffset=.. yoffset=.. xadvance=.. "
+           "page=0` per character, optionally `kerning first=.. second=.. amount=..` lines. `quorvel-fontgen "
+           "--font FILE.ttf --size 40 --out data/fonts/RZModelFont_ID10` makes one from a TrueType font. Every label "
+           "is drawn with the first font model; a label shows only the characters its font holds.\n\n";
+}
+
+void describeEssentials(std::string& out)
+{
+    out += "## What a playable game needs\n\n"
+           "1. General settings (RZModelGeneralSettings) in `RZModelGeneralSettings.0.attributes.xml` with "
+           "`orientation` (`RZPScreenOrientationLandscape` for a wide game; without it the game is played "
+           "upright), `objectFrameRect` (without it no run can start) and its four `objectFrameEdgeState_<n>` "
+           "(bottom 2 makes a fall deadly), and a game speed: `gameSpeedMin`, `gameSpeedMax` and "
+           "`gameSpeedIncrease`, in points the view scrolls per frame at 60 frames a second (3 scrolls 180 points a "
+           "second; each run starts at the minimum and adds the increase every frame up to the maximum; a speed "
+           "that never rises above 0 leaves every run standing at 0 m). A runner sets \"Forced Movement\" 1, "
+           "\"Fixed Rotation\" 1, a \"Move Speed\", a \"Jump\", a \"Gravity\" and \"Character Friction\" `{1,1}`.\n"
+           "2. Screens (RZModelScreen) named `RZPScreenGameField`, `RZPScreenPause` and `RZPScreenGameOver`, with a "
+           "jump button and a pause button on the game field, a restart button on the game-over screen; usually "
+           "`RZPScreenMainMenu` with a start button, and `RZPScreenStart` for the loading screen (see Screens).\n"
+           "3. A font (RZModelFont) when any screen has a label.\n"
+           "4. Level sections (RZModelLevelSection). The first in data order starts every run and holds the "
+           "placed character (RZModelObjectAssetCharacter) and the ground under it; mark it `initSection` 1. At "
+           "least one other section must be pickable at every distance, so that the level never runs out: "
+           "\"Start Distance\" 0 and \"End Distance\" -1 (it may follow itself), or `solo` 1. Every section needs "
+           "a \"Width\".\n"
+           "5. A character (RZModelAssetCharacter) with a \"Default Animation\" and a \"Collision Shape\"; ground "
+           "units (RZModelObjectAssetUnit) whose obstacle asset (RZModelAssetObstacle) has an \"Idle Animation\".\n"
+           "6. The pictures: an atlas (RZModelAtlas) with its sheet, the sprites, their containers.\n\n"
+           "### The chain from an object to its picture\n\n"
+           "Assets show pictures through animations, screens through sprite containers:\n\n"
+           "- a placed character: RZModelObjectAssetCharacter --\"Asset\"--> RZModelAssetCharacter --\"Default "
+           "Animation\"--> RZModelAnimation --\"children\"--> RZModelObjectImage --\"Image\"--> "
+           "RZModelSpriteContainer --\"sprites\"--> RZModelSprite n, drawn from the frame `RZModelSprite_ID<n>` "
+           "of the sheet of the RZModelAtlas that lists n under \"sprites\";\n"
+           "- a placed unit: RZModelObjectAssetUnit --\"Asset\"--> RZModelAssetObstacle --\"Idle Animation\"--> "
+           "RZModelAnimation, then as above; a power-up likewise through RZModelAssetPowerup's \"Idle Animation\";\n"
+           "- a screen element: RZModelScreen --\"children\"--> RZModelObjectButton (or RZModelObjectImage) "
+           "--\"Image\"--> RZModelSpriteContainer --\"sprites\"--> RZModelSprite.\n\n"
+           "An animation's RZModelObjectImage children stand at their \"Position\" from the asset's centre. The "
+           "size of what an asset shows, and so of a shape fitted to it, is the sprites' `sourceSize`.\n\n";
+}
+
+void describeScreens(std::string& out)
+{
+    out += "## Screens\n\nThe runtime finds each screen by its \"Name\" (write the same text under `key`). A "
+           "button acts only when the screen holding it binds its \"Action\"; every screen binds ";
+    std::string every;
+    for (const char* action : rzEveryScreenActions())
+        every += (every.empty() ? "" : ", ") + code(action);
+    out += every + ".\n\n| screen \"Name\" | what it is | button actions it binds |\n|---|---|---|\n";
+    for (const RZScreenRole& role : rzScreenRoles()) {
+        std::string actions;
+        for (const char* action : role.actions)
+            actions += (actions.empty() ? "" : ", ") + code(action);
+        out += "| " + code(role.name) + " | " + role.shows + " | " + (actions.empty() ? "(only those of every screen)" : actions) +
+               " |\n";
+    }
+    out += "\n| action key | what the button does |\n|---|---|\n";
+    std::set<std::string> said;
+    const auto sayAction = [&](const std::string& action) {
+        if (said.insert(action).second)
+            out += "| " + code(action) + " | " + rzButtonActionMeaning(action) + " |\n";
+    };
+    for (const char* action : rzEveryScreenActions())
+        sayAction(action);
+    for (const RZScreenRole& role : rzScreenRoles())
+        for (const char* action : role.actions)
+            sayAction(action);
+    out += "\nThe control buttons of the game field (jump, shoot, move, rotate, motors, action) act while they are "
+           "held; the others act when a tap ends on them.\n\n";
+}
+
+void describeUnusualNames(std::string& out, const std::vector<RZModelFactoryEntry>& classes)
+{
+    out += "## Names with unusual letters\n\nNames are matched byte for byte. These are read exactly as "
+           "written here; copy them.\n\n| name | class | bytes (UTF-8) | in an XML file |\n|---|---|---|---|\n";
+    std::set<std::string> said;
+    for (const RZModelFactoryEntry& entry : classes) {
+        RZModel* model = entry.create();
+        ge::GEArray* attributes = model->attributes();
+        for (unsigned int i = 0; attributes && i < attributes->count(); i++) {
+            const std::string name = static_cast<RZPAttribute*>(attributes->objectAtIndex(i))->nameText();
+            if (!isAscii(name) && said.insert(name).second)
+                out += "| " + code(name) + " | " + entry.name + " | " + hexBytes(name) + " | " + code(xmlTyped(name)) +
+                       " |\n";
+        }
+        model->release();
+    }
+    out += "\nThe letter before the last e of \"Appearance Chan\xd1\x81" "e\" is the Cyrillic small es "
+           "(U+0441), not a Latin c: written with a Latin c the key is not read and the chance stays 100.\n\n"
+           "| name as read | class | not |\n|---|---|---|\n";
+    for (const OddName& odd : kOddNames)
+        out += "| " + code(odd.name) + " | " + odd.className + " | " + odd.looksLike + " |\n";
+    out += "\n";
+}
+
 void describeClass(std::string& out, const RZModelFactoryEntry& entry)
 {
     RZModel* model = entry.create();
     out += "\n## " + std::string(entry.name) + "\n\n";
+    const std::string note = rzClassNote(entry.name);
+    if (!note.empty())
+        out += note + "\n\n";
     if (model->classNameText() != entry.name)
         out += "Made as a model of the class " + model->classNameText() + ".\n\n";
     std::vector<const char*> keys;
     model->appendDataKeys(keys);
-    std::string plain;
+    out += "| key of the entry | what it is |\n|---|---|\n";
     for (const char* key : keys)
-        plain += (plain.empty() ? "" : ", ") + code(key);
-    out += "Keys of the entry besides the attributes: " + plain + ".\n\n";
-    out += "| attribute | type | default | limits or keys |\n|---|---|---|---|\n";
+        out += "| " + code(key) + " | " + rzDataKeyNote(entry.name, key) + " |\n";
+    out += "\n| attribute | type | default | limits or keys | what the runtime does with it |\n|---|---|---|---|---|\n";
     ge::GEArray* attributes = model->attributes();
     for (unsigned int i = 0; attributes && i < attributes->count(); i++) {
         auto* attribute = static_cast<RZPAttribute*>(attributes->objectAtIndex(i));
         out += "| " + attribute->nameText() + " | " + typeInfo(attribute->type()).name + " | " + defaultOf(attribute) +
-               " | " + limitsOf(attribute) + " |\n";
+               " | " + limitsOf(entry.name, attribute) + " | " + noteOf(entry.name, attribute) + " |\n";
     }
     model->release();
 }
@@ -151,22 +419,16 @@ std::string rzDataFormatReference()
               [](const RZModelFactoryEntry& a, const RZModelFactoryEntry& b) { return std::string(a.name) < b.name; });
 
     std::string out = "# Data format reference\n\n"
-                      "Written at build time from the model declarations. A game is a folder `data/` of property-list "
-                      "XML files named `<class>.<n>.attributes.xml` and `<class>.<n>.connections.xml` (n = 0, 1, ... "
-                      "without gaps; `<class>.<n>.xml` serves both passes). Each file holds under `ROOT` an array of "
-                      "entries, one per model: `className` (a class below) and `id` (a decimal number), then one "
-                      "sub-dictionary per attribute under the attribute's name, and the other keys the class reads. "
-                      "The connections file of a class holds, per `id`, the references: `{\"value\": id}` under a "
-                      "reference attribute's name and the id lists below. Every value is text. An attribute whose "
-                      "sub-dictionary is missing keeps its default; a key missing from a present sub-dictionary "
-                      "reads as 0, false or the empty text. A key that the class does not read is ignored and "
-                      "logged once.\n\n"
-                      "The general settings (RZModelGeneralSettings) need a game speed: `gameSpeedMin`, "
-                      "`gameSpeedMax` and `gameSpeedIncrease`, in points the view scrolls per frame at 60 frames a "
-                      "second (3 scrolls 180 points a second); each run starts at the minimum and adds the increase "
-                      "every frame up to the maximum. A missing key reads 0, and a game speed that never rises "
-                      "above 0 leaves every run standing at 0 m.\n\n"
-                      "## Attribute types\n\n| type | keys of its sub-dictionary |\n|---|---|\n";
+                      "Written at build time from the model declarations: the files of a game, its media, what a "
+                      "playable game needs, the screens and their buttons, then every class of the data model with "
+                      "the keys of its entries and its attributes (type, default, limits or keys, and what the "
+                      "runtime does with each).\n\n";
+    describeFiles(out);
+    describeMedia(out);
+    describeEssentials(out);
+    describeScreens(out);
+    describeUnusualNames(out, classes);
+    out += "## Attribute types\n\n| type | keys of its sub-dictionary |\n|---|---|\n";
     for (RZPAttributeType type :
          {RZPAttributeTypeFloat, RZPAttributeTypePoint, RZPAttributeTypeString, RZPAttributeTypeEnum,
           RZPAttributeTypeBoolean, RZPAttributeTypeColor, RZPAttributeTypeKey, RZPAttributeTypeShape,
@@ -175,7 +437,10 @@ std::string rzDataFormatReference()
         const TypeInfo info = typeInfo(type);
         out += std::string("| ") + info.name + " | " + info.keys + " |\n";
     }
-    out += "\nEvery sub-dictionary may also hold `visible` (`0` hides the attribute and reads its value as 0).\n";
+    out += "\nEvery sub-dictionary may also hold `visible` (`0` hides the attribute and reads its value as 0). A "
+           "variation (`variableValue`) adds a random amount between minus and plus it, drawn once when the object "
+           "is made; a curve (`animationCurve`: `points`, pairs of `{time,value}` and `{in,out}` handles) adds its "
+           "value at the model's time.\n";
     for (const RZModelFactoryEntry& entry : classes)
         describeClass(out, entry);
     return out;

@@ -217,6 +217,12 @@ void RZModel::reportOnce(const char* tag, const std::string& fault) const
     RZLog("[%s] %s%s: %s", tag, logName().c_str(), shown.c_str(), fault.c_str());
 }
 
+const std::string& RZModel::dataFile() const
+{
+    static const std::string none;
+    return m_pDataFile ? *m_pDataFile : none;
+}
+
 std::string RZModel::logName() const
 {
     return m_sClassName.m_sString + " " + std::to_string(m_uId);

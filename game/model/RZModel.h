@@ -160,6 +160,9 @@ public:
     void reportOnce(const char* tag, const std::string& fault) const;
     // True for a model built from a data-file entry, false for one made at run time.
     bool isFromData() const { return m_bFromData; }
+    // The data file the model was read from, as the game names it
+    // ("data/RZModelGeneralSettings.0.attributes.xml"); empty for a model made at run time.
+    const std::string& dataFile() const;
     float time() const { return m_fTime; }
     void setTime(float time) { m_fTime = time; }
 
@@ -185,5 +188,7 @@ private:
     bool m_bCleaningUp;
     // Built from a data-file entry (set by the model controller): its id is the data's.
     bool m_bFromData;
+    // The name of that data file, kept by the model controller; null for a model made at run time.
+    const std::string* m_pDataFile = nullptr;
     friend class RZModelController;
 };

@@ -217,7 +217,7 @@ bool RZModelController::loadDataForClass(const std::string& path, RZModelControl
         RZLog("[RZModelController] load data - fail");
         return false;
     }
-    readEntries(*file, type, UINT_MAX, false);
+    readEntries(*file, path, type, UINT_MAX, false);
     return true;
 }
 
@@ -234,9 +234,10 @@ std::unique_ptr<RZDataFileReader> RZModelController::openDataFile(const std::str
     return std::make_unique<RZDataFileReader>(fullPath, allowWorker && m_bWallClockPacing);
 }
 
-bool RZModelController::readEntries(RZDataFileReader& file, RZModelControllerDataType type, unsigned int count,
-                                    bool budgeted)
+bool RZModelController::readEntries(RZDataFileReader& file, const std::string& fileName,
+                                    RZModelControllerDataType type, unsigned int count, bool budgeted)
 {
+    const std::string* dataFile = &*m_dataFileNames.insert(fileName).first;
     for (unsigned int done = 0; done < count; done++) {
         // Checked before every entry but the call's first: one entry at most overruns the budget.
         // A file that has nothing left but its closing tags is finished in the same call, so
@@ -251,6 +252,7 @@ bool RZModelController::readEntries(RZDataFileReader& file, RZModelControllerDat
             const Factory* factory = className ? findFactory(className->m_sString) : nullptr;
             if (RZModel* model = factory ? factory->create() : nullptr) {
                 model->m_bFromData = true;
+                model->m_pDataFile = dataFile;
                 model->initWithDictionary(entry);
                 reportUnreadKeys(model, entry);
                 addModel(model);
@@ -313,18 +315,22 @@ bool RZModelController::hasLoadedConnectionsOf(const std::string& className) con
 void RZModelController::releaseLoadedModels()
 {
     m_pLoadedModels->removeAllObjects();
-    m_reportedKeys.clear();
+    m_reportedLines.clear();
+}
+
+void RZModelController::reportOnce(const std::string& line)
+{
+    if (m_reportedLines.insert(line).second)
+        RZLog("%s", line.c_str());
 }
 
 void RZModelController::reportUnreadKeys(RZModel* model, GEDictionary* entry)
 {
-    for (const std::string& key : model->unreadDataKeys(entry)) {
-        // The start-up reads some files again through the queue: each model's key is said once.
-        const std::string line = model->logName() + (model->name().length() > 0 ? " \"" + model->name().m_sString + "\"" : "") +
-                                 ": the key \"" + key + "\" is not one the class reads: ignored";
-        if (m_reportedKeys.insert(line).second)
-            RZLog("[RZModelController] %s", line.c_str());
-    }
+    // The start-up reads some files again through the queue: each model's key is said once.
+    for (const std::string& key : model->unreadDataKeys(entry))
+        reportOnce("[RZModelController] " + model->logName() +
+                   (model->name().length() > 0 ? " \"" + model->name().m_sString + "\"" : "") + ": the key \"" + key +
+                   "\" is not one the class reads: ignored");
 }
 
 std::string RZModelController::queueFileName(const char* folder, bool fallback) const
@@ -449,7 +455,7 @@ int RZModelController::continueDataFile(const char* folder)
         readAhead(folder);
         return 0;
     }
-    if (!readEntries(*m_pDataFile, type, kEntriesPerCall, true))
+    if (!readEntries(*m_pDataFile, queueFileName(folder, m_bDataFileIsFallback), type, kEntriesPerCall, true))
         return 0;
     m_pDataFile.reset();
     m_nFileNumber++;

@@ -111,6 +111,10 @@ public:
     // references are resolved), in the current run of the queue.
     bool hasLoadedConnectionsOf(const std::string& className) const;
 
+    // Logs the line unless it was logged before (until releaseLoadedModels): what is wrong with
+    // the data is said once, although start-up reads some files twice.
+    void reportOnce(const std::string& line);
+
     // The registry names in loading order.
     std::vector<std::string> registeredClassNames() const;
 
@@ -144,7 +148,8 @@ private:
     // Reads up to `count` entries of the file (stopping early as described at kEntriesPerCall
     // when `budgeted`): builds their models, or resolves their connections. True when the file
     // has no entries left.
-    bool readEntries(RZDataFileReader& file, RZModelControllerDataType type, unsigned int count, bool budgeted);
+    bool readEntries(RZDataFileReader& file, const std::string& fileName, RZModelControllerDataType type,
+                     unsigned int count, bool budgeted);
     // Logs each key of the entry that the model does not read, once per model and key.
     void reportUnreadKeys(RZModel* model, ge::GEDictionary* entry);
     // The queue's step within its open data file.
@@ -167,8 +172,10 @@ private:
     int32_t m_nProgress;
     // The data file the queue is reading, and whether it is the fallback name.
     std::unique_ptr<RZDataFileReader> m_pDataFile;
-    // Lines already logged about keys that a model does not read (kept until releaseLoadedModels).
-    std::set<std::string> m_reportedKeys;
+    // Lines already logged by reportOnce (kept until releaseLoadedModels).
+    std::set<std::string> m_reportedLines;
+    // The names of the data files read, which the models read from them point to.
+    std::set<std::string> m_dataFileNames;
     bool m_bDataFileIsFallback;
     bool m_bWallClockPacing = true;
     // The data file was opened ahead by the previous call under this name: its call logs it.

@@ -17,6 +17,7 @@
 #include "game/model/RZLog.h"
 #include "game/model/RZModelController.h"
 #include "game/model/effects/RZModelObjectAssetRibbon.h"
+#include "game/model/media/RZModelAtlas.h"
 #include "game/model/media/RZModelFont.h"
 #include "game/model/media/RZModelSpriteContainer.h"
 #include "game/model/settings/RZModelGeneralSettings.h"
@@ -43,12 +44,6 @@ void wallClock(long long& seconds, long long& microseconds)
     const long long total = std::chrono::duration_cast<std::chrono::microseconds>(since).count();
     seconds = total / 1000000;
     microseconds = total % 1000000;
-}
-
-// The sprite sheet of an atlas model.
-std::string atlasSheetFile(const RZModel* atlas)
-{
-    return "data/atlases/atlas_ID" + std::to_string(atlas->id()) + ".plist";
 }
 
 } // namespace
@@ -149,11 +144,13 @@ void RZPAppDelegate::scheduledLoading()
     if (GEArray* atlases = RZModelController::shared()->getModelArray("RZModelAtlas")) {
         GESpriteFrameCache* frames = GESpriteFrameCache::sharedSpriteFrameCache();
         for (unsigned int i = 0; i < atlases->count(); i++) {
-            auto* atlas = static_cast<RZModel*>(atlases->objectAtIndex(i));
+            auto* atlas = static_cast<RZModelAtlas*>(atlases->objectAtIndex(i));
             RZLog("loading atlas");
-            const std::string file = atlasSheetFile(atlas);
+            const std::string file = atlas->sheetFile();
             RZLog("%s", file.c_str());
             frames->addSpriteFramesWithFile(file.c_str());
+            if (!atlas->isSheetLoaded())
+                atlas->reportSheetNotLoaded();
         }
     }
 
@@ -182,7 +179,7 @@ bool RZPAppDelegate::prepareAtlases()
     m_bAtlasesPrepared = true;
     if (GEArray* atlases = models->getModelArray("RZModelAtlas")) {
         for (unsigned int i = 0; i < atlases->count(); i++)
-            frames->prepareSpriteFramesWithFile(atlasSheetFile(static_cast<RZModel*>(atlases->objectAtIndex(i))).c_str());
+            frames->prepareSpriteFramesWithFile(static_cast<RZModelAtlas*>(atlases->objectAtIndex(i))->sheetFile().c_str());
     }
     return false;
 }

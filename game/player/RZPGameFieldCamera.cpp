@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <string>
 
 #include "engine/base/GEArray.h"
 #include "engine/math/kmGL.h"
@@ -126,14 +126,13 @@ void RZPGameFieldCamera::initBatchNodeMode()
     GEArray* atlases = RZModelController::shared()->getModelArray("RZModelAtlas");
     if (!atlases || atlases->count() == 0 || m_pBatchNode)
         return;
-    auto* atlas = geDynamicCast<RZModel>(atlases->objectAtIndex(0));
+    auto* atlas = geDynamicCast<RZModelAtlas>(atlases->objectAtIndex(0));
     if (!atlas)
         return;
-    char path[64];
-    std::snprintf(path, sizeof(path), "data/atlases/atlas_ID%u.png", atlas->id());
-    GESpriteBatchNode* batchNode = GESpriteBatchNode::create(path, kBatchNodeCapacity);
+    const std::string path = atlas->pictureFile();
+    GESpriteBatchNode* batchNode = GESpriteBatchNode::create(path.c_str(), kBatchNodeCapacity);
     if (!batchNode) {
-        RZLog("[RZPGameFieldCamera] batch mode disabled: no texture %s", path);
+        RZLog("[RZPGameFieldCamera] batch mode disabled: no texture %s", path.c_str());
         return;
     }
     m_pBatchNode.set(batchNode);

@@ -8,6 +8,8 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/base/GEFileUtils.h"
 #include "host/storage/Folders.h"
@@ -122,6 +124,57 @@ TEST(DataFolderReport, FoldersWithoutPermissionAreNamedWithTheReason)
         if (WEXITSTATUS(status) == 90 || WEXITSTATUS(status) == 91)
             GTEST_SKIP() << "no user here for whom the permission counts";
         EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
+}
+
+// A game that cannot start a run is told apart from the files, as the loading queue would read them:
+// no level section (under either file name), or general settings whose "objectFrameRect" is
+// missing or has no size. What it says names the file, the model and the key.
+TEST(DataFolderReport, AGameThatCannotStartARunIsNamedWithWhatToAdd)
+{
+    const auto settings = [](const std::string& frame) {
+        host::PlistNode entry = host::PlistNode::dictionary();
+        entry.add("className", host::PlistNode::string("RZModelGeneralSettings"));
+        entry.add("id", host::PlistNode::string("3"));
+        if (!frame.empty())
+            entry.add("objectFrameRect", host::PlistNode::string(frame));
+        host::PlistNode list = host::PlistNode::array();
+        list.append(entry);
+        host::PlistNode root = host::PlistNode::dictionary();
+        root.add("ROOT", list);
+        return host::propertyListText(root);
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> files;
+        std::string said; // "" when a run can start
+    };
+    const std::string sections = "data/RZModelLevelSection.0.attributes.xml";
+    const Case cases[] = {
+        {"a section and a frame", {{sections, dataFile(1)}, {"data/RZModelGeneralSettings.0.attributes.xml", settings("{{0,0},{0.5,1}}")}}, ""},
+        {"a section in the fallback file, no general settings", {{"data/RZModelLevelSection.0.xml", dataFile(2)}}, ""},
+        {"no section file", {}, "data/ holds no level section"},
+        {"a section file without entries", {{sections, dataFile(0)}}, "data/ holds no level section"},
+        {"no objectFrameRect",
+         {{sections, dataFile(1)}, {"data/RZModelGeneralSettings.0.attributes.xml", settings("")}},
+         "data/RZModelGeneralSettings.0.attributes.xml: RZModelGeneralSettings 3 has no \"objectFrameRect\""},
+        {"an objectFrameRect of no width",
+         {{sections, dataFile(1)}, {"data/RZModelGeneralSettings.0.xml", settings("{{0.2,0.2},{0,0.5}}")}},
+         "data/RZModelGeneralSettings.0.xml: RZModelGeneralSettings 3 has an \"objectFrameRect\" of no size "
+         "(\"{{0.2,0.2},{0,0.5}}\")"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDir root;
+        for (const auto& [path, text] : c.files)
+            root.write(path, text);
+        const std::string said = app::unplayableGame(root.str());
+        if (c.said.empty()) {
+            EXPECT_EQ(said, "");
+        } else {
+            EXPECT_EQ(said.find(c.said), 0u) << said;
+            EXPECT_NE(said.find("; add "), std::string::npos) << said;
+        }
     }
 }
 

@@ -54,12 +54,10 @@ protected:
               const std::string& environment = "")
     {
         // OpenAL Soft's informational log (on standard error) says when it opens and frees a device.
-        const std::string command = (workingFolder.empty() ? std::string() : "cd '" + workingFolder + "' && ") +
-                                    environment + " ALSOFT_DRIVERS=null ALSOFT_LOGLEVEL=3 LP_NUM_THREADS=2 '" + kProgram + "' " +
-                                    arguments + " >'" + folder.str() + "/" + name + ".out' 2>'" + folder.str() + "/" +
-                                    name + ".err'";
-        const int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return testsupport::runCommand((workingFolder.empty() ? std::string() : "cd '" + workingFolder + "' && ") +
+                                           environment + " ALSOFT_DRIVERS=null ALSOFT_LOGLEVEL=3 LP_NUM_THREADS=2 '" +
+                                           kProgram + "' " + arguments,
+                                       folder.str() + "/" + name);
     }
     std::string output(const std::string& name) const { return testsupport::readFile(folder.str() + "/" + name + ".out"); }
     std::string errors(const std::string& name) const { return testsupport::readFile(folder.str() + "/" + name + ".err"); }
@@ -143,14 +141,7 @@ TEST_F(QuorvelProgramTest, ASecondRunFindsTheProgressTheFirstSaved)
     EXPECT_EQ(image.height, 640u);
 }
 
-// Counts the occurrences of text in haystack.
-size_t occurrences(const std::string& haystack, const std::string& text)
-{
-    size_t count = 0;
-    for (size_t at = haystack.find(text); at != std::string::npos; at = haystack.find(text, at + 1))
-        count++;
-    return count;
-}
+using testsupport::occurrences;
 
 // The cross-promotion feed is asked of the server that QUORVEL_PROMO_SERVER names: a run pointed
 // at a feed server on 127.0.0.1 fetches the feed and the picture, counts the promotion in the data

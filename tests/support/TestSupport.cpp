@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace testsupport {
@@ -41,6 +42,20 @@ std::string readFile(const std::string& path)
     std::ostringstream buffer;
     buffer << in.rdbuf();
     return buffer.str();
+}
+
+int runCommand(const std::string& command, const std::string& outputBase)
+{
+    const int status = std::system((command + " >'" + outputBase + ".out' 2>'" + outputBase + ".err'").c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+size_t occurrences(const std::string& haystack, const std::string& text)
+{
+    size_t count = 0;
+    for (size_t at = haystack.find(text); at != std::string::npos; at = haystack.find(text, at + 1))
+        count++;
+    return count;
 }
 
 struct LogCapture::State {

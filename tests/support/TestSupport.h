@@ -28,6 +28,13 @@ private:
 
 std::string readFile(const std::string& path);
 
+// Runs the shell command with its standard output and error written to outputBase + ".out" and
+// ".err"; the command's exit status, or -1 when it did not exit normally.
+int runCommand(const std::string& command, const std::string& outputBase);
+
+// How often the text occurs in the haystack (occurrences may overlap).
+size_t occurrences(const std::string& haystack, const std::string& text);
+
 // Sets or clears the file system's immutable attribute of a file or folder (what keeps root, whom
 // modes do not stop, from changing it); false where the file system refuses.
 bool setImmutable(const std::string& path, bool on);

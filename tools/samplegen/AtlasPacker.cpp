@@ -33,22 +33,29 @@ bool packShelves(const std::vector<AtlasItem>& items, int width, int height, int
 
 } // namespace
 
+bool fitsAtlas(const AtlasItem& item, int maxWidth, int maxHeight, int padding, std::string& error)
+{
+    const std::string label = item.label.empty() ? "RZModelSprite " + std::to_string(item.id) : item.label;
+    if (item.width <= 0 || item.height <= 0) {
+        error = label + ": its picture has no size";
+        return false;
+    }
+    if (item.width + 2 * padding > maxWidth || item.height + 2 * padding > maxHeight) {
+        error = label + ": its picture of " + std::to_string(item.width) + " x " + std::to_string(item.height) +
+                " pixels does not fit the atlas of at most " + std::to_string(maxWidth) + " x " +
+                std::to_string(maxHeight) + " pixels (padding " + std::to_string(padding) +
+                "): draw it smaller (a screen element may show it larger with its \"Scale\")";
+        return false;
+    }
+    return true;
+}
+
 bool packAtlas(std::vector<AtlasItem> items, int maxWidth, int maxHeight, int padding, AtlasLayout& layout,
                std::string& error)
 {
-    for (const AtlasItem& item : items) {
-        if (item.width <= 0 || item.height <= 0) {
-            error = "RZModelSprite " + std::to_string(item.id) + ": its picture has no size";
+    for (const AtlasItem& item : items)
+        if (!fitsAtlas(item, maxWidth, maxHeight, padding, error))
             return false;
-        }
-        if (item.width + 2 * padding > maxWidth || item.height + 2 * padding > maxHeight) {
-            error = "RZModelSprite " + std::to_string(item.id) + ": its picture of " + std::to_string(item.width) +
-                    " x " + std::to_string(item.height) + " pixels does not fit the atlas of at most " +
-                    std::to_string(maxWidth) + " x " + std::to_string(maxHeight) + " pixels (padding " +
-                    std::to_string(padding) + ")";
-            return false;
-        }
-    }
     std::sort(items.begin(), items.end(), [](const AtlasItem& a, const AtlasItem& b) {
         if (a.height != b.height)
             return a.height > b.height;

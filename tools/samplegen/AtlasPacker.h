@@ -27,7 +27,13 @@ struct AtlasItem {
     Id id = 0;
     int width = 0;
     int height = 0;
+    // How messages name the sprite ("RZModelSprite 1304 "Tree"").
+    std::string label;
 };
+
+// False with error naming the sprite when its picture has no size or cannot fit a sheet of at
+// most maxWidth x maxHeight pixels even alone, with its padding.
+bool fitsAtlas(const AtlasItem& item, int maxWidth, int maxHeight, int padding, std::string& error);
 
 // False with error naming the sprite when one cannot fit even alone, or all do not fit together.
 bool packAtlas(std::vector<AtlasItem> items, int maxWidth, int maxHeight, int padding, AtlasLayout& layout,

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "game/model/interface/RZScreenRoles.h"
+
 namespace samplegen {
 
 const char* const kLoadingCounterKey = "kLoadingCounter";
@@ -455,26 +457,12 @@ std::string madeClassOf(const std::string& registryName)
 const std::map<std::string, std::vector<std::string>>& screenActionKeys()
 {
     static const std::map<std::string, std::vector<std::string>> keys = [] {
-        const std::vector<std::string> everyScreen = {"kCoinShopButton", "kGameServices", "kSoundOff", "kSoundOn"};
-        std::map<std::string, std::vector<std::string>> bound = {
-            {"RZPScreenGameField",
-             {"kPauseButton", "kRestartButton", "kCharacterJumpButton", "kCharacterShootButton", "kMotorSpinCWButton",
-              "kMotorSpinCCWButton", "kCharacterRotateLeftButton", "kCharacterRotateRightButton",
-              "kCharacterMoveRightButton", "kCharacterMoveLeftButton", "kCharacterMoveUpButton",
-              "kCharacterMoveDownButton", "kInputControllerActionButton"}},
-            {"RZPScreenMainMenu", {"kStartButton", "kStartCheckpointButton", "kInfoButton", "kShareButton", "kExitButton"}},
-            {"RZPScreenGameOver",
-             {"kRestartButton", "kRestartCheckpointButton", "kBackButton", "kReviewButton", "kShareButton"}},
-            {"RZPScreenPause",
-             {"kRestartButton", "kRestartCheckpointButton", "kContinueButton", "kBackButton", "kSoundOff", "kSoundOn"}},
-            {"RZPScreenInfo", {"kBackButton", "kResetButton", "kFullscreen", "kStartButton", "kWindowed"}},
-            {"RZPScreenCoinShop", {"kBackButton"}},
-            {"RZPScreenEndScene",
-             {"kStartButton", "kStartCheckpointButton", "kShareButton", "kReviewButton", "kBackButton"}},
-            {"RZPScreenStart", {}},
-        };
-        for (auto& [screen, list] : bound)
-            list.insert(list.end(), everyScreen.begin(), everyScreen.end());
+        std::map<std::string, std::vector<std::string>> bound;
+        for (const RZScreenRole& role : rzScreenRoles()) {
+            std::vector<std::string>& list = bound[role.name];
+            list.assign(role.actions.begin(), role.actions.end());
+            list.insert(list.end(), rzEveryScreenActions().begin(), rzEveryScreenActions().end());
+        }
         return bound;
     }();
     return keys;

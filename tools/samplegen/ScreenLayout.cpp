@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <tuple>
 #include <unordered_map>
@@ -56,6 +57,14 @@ struct Placed {
     std::string alternativeGroup;
     int z = 0;
 };
+
+// A length for messages: whole points, or a few decimals.
+std::string number(float value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", double(value));
+    return text;
+}
 
 // The widest a live value is expected to show.
 std::string sampleText(const std::string& action, const std::string& suffix)
@@ -115,8 +124,8 @@ public:
                     const std::vector<Placed> shown = place(screen, origin, size);
                     std::string fault = judge(shown, designed, boxAround(origin + size * 0.5f, size));
                     if (!fault.empty()) {
-                        m_error = "screen " + screen.name + " on a " + shape.name + " screen under resolution policy " +
-                                  std::to_string(policy) + ": " + fault;
+                        m_error = "screen " + screen.name + " on a " + shape.name + " screen under the " +
+                                  policyName(policy) + ": " + fault;
                         return false;
                     }
                 }
@@ -270,9 +279,19 @@ private:
                 Vec2 centre{(a.box.minX + a.box.maxX) / 2, (a.box.minY + a.box.maxY) / 2};
                 for (int k = 0; k < m_characters; k++) {
                     Vec2 icon{centre.x + float(k) * m_selectorSpread, centre.y};
-                    if (!a.box.containsPoint(icon))
-                        return a.what + ": character " + std::to_string(k + 1) +
-                               " lies outside the area that takes the selector's taps";
+                    if (!a.box.containsPoint(icon)) {
+                        // The way out: a spread that keeps the last character within the area, or
+                        // an area (100 points times the scale) wide enough for this spread.
+                        const float halfWidth = (a.box.maxX - a.box.minX) / 2;
+                        const float reach = float(m_characters - 1) * std::fabs(m_selectorSpread);
+                        return a.what + ": character " + std::to_string(k + 1) + " lies " +
+                               number(float(k) * std::fabs(m_selectorSpread)) +
+                               " points from its centre, outside the area that takes the selector's taps (" +
+                               number(a.box.maxX - a.box.minX) + " x " + number(a.box.maxY - a.box.minY) +
+                               " points around its centre: 100 points times its \"Scale\"): make \"Spread\" (now " +
+                               number(m_selectorSpread) + ") at most " + number(halfWidth / float(m_characters - 1)) +
+                               ", or its \"Scale\" x at least " + number(reach / 50.0f);
+                    }
                     for (const Placed& b : shown)
                         if (b.kind == Kind::button && b.entry != a.entry && b.box.containsPoint(icon))
                             return a.what + ": character " + std::to_string(k + 1) + " lies under " + b.what;
@@ -335,6 +354,22 @@ const std::vector<int>& layoutPolicies()
     // Cover, fixed height and fixed width: the three the screen adjustment chooses from.
     static const std::vector<int> policies = {1, 3, 4};
     return policies;
+}
+
+std::string policyName(int policy)
+{
+    // The general settings' "screenAdjustment" picks the policy: 0 cover, 2 fixed width, any
+    // other value fixed height.
+    switch (policy) {
+    case 1:
+        return "cover resolution policy (screenAdjustment 0)";
+    case 3:
+        return "fixed height resolution policy (screenAdjustment 1)";
+    case 4:
+        return "fixed width resolution policy (screenAdjustment 2)";
+    default:
+        return "resolution policy " + std::to_string(policy);
+    }
 }
 
 void visibleArea(const ScreenShape& shape, int policy, Vec2& origin, Vec2& size)

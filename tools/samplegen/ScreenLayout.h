@@ -30,6 +30,10 @@ const std::vector<ScreenShape>& screenShapes();
 // The resolution policies the general settings can pick (cover, fixed height, fixed width).
 const std::vector<int>& layoutPolicies();
 
+// How messages name a policy: "cover resolution policy (screenAdjustment 0)", with the general
+// settings' screen adjustment that picks it.
+std::string policyName(int policy);
+
 // The visible rectangle of the 1136 x 640 layout on a frame of the shape under the policy: its
 // origin and size in layout points.
 void visibleArea(const ScreenShape& shape, int policy, Vec2& origin, Vec2& size);

@@ -84,8 +84,10 @@ public:
 
     bool run()
     {
-        return indexEntries() && checkEntries() && checkMedia() && checkPlacedObjects() && checkLevelSections() &&
-               checkScreens() && checkPlayable() && checkEveryClass() && packPictures();
+        // The pictures' sizes are checked before their places: a picture too big for the atlas is
+        // named as such, not as a screen element reaching off the screen.
+        return indexEntries() && checkEntries() && checkMedia() && planPictures() && checkPlacedObjects() &&
+               checkLevelSections() && checkScreens() && checkPlayable() && checkEveryClass() && packPictures();
     }
 
 private:
@@ -561,8 +563,9 @@ private:
     }
 
     // Sprites shown through an attribute that loads its picture from a file of its own get that
-    // file (the container names its first sprite's); every other sprite goes on the atlas sheet.
-    bool packPictures()
+    // file (the container names its first sprite's); every other sprite goes on the atlas sheet,
+    // which must be able to hold each alone.
+    bool planPictures()
     {
         std::set<Id> excludedContainers;
         std::set<Id> sharedContainers;
@@ -589,11 +592,18 @@ private:
         for (const Entry& e : m_game.entries)
             if (e.className == "RZModelSprite" && (onSheet.count(e.id) || !ownFileOnly.count(e.id)))
                 inAtlas.insert(e.id);
-        std::vector<AtlasItem> items;
         for (Id id : inAtlas) {
             const SpriteArt& art = m_game.sprites.at(id);
-            items.push_back({id, art.width, art.height});
+            m_atlasItems.push_back({id, art.width, art.height, find(id)->label()});
+            if (!fitsAtlas(m_atlasItems.back(), m_game.atlasMaxWidth, m_game.atlasMaxHeight, m_game.atlasPadding,
+                           m_error))
+                return false;
         }
+        return true;
+    }
+
+    bool packPictures()
+    {
         for (const Entry& e : m_game.entries) {
             if (e.className != "RZModelAtlas")
                 continue;
@@ -601,13 +611,13 @@ private:
                 return fail(e, "the game has one atlas sheet; a second atlas is not supported");
             m_plan.atlasId = e.id;
         }
-        if (items.empty())
+        if (m_atlasItems.empty())
             return true;
         if (m_plan.atlasId == 0) {
             m_error = "the game shows sprites from the atlas but has no RZModelAtlas";
             return false;
         }
-        return packAtlas(items, m_game.atlasMaxWidth, m_game.atlasMaxHeight, m_game.atlasPadding, m_plan.atlas,
+        return packAtlas(m_atlasItems, m_game.atlasMaxWidth, m_game.atlasMaxHeight, m_game.atlasPadding, m_plan.atlas,
                          m_error);
     }
 
@@ -615,6 +625,8 @@ private:
     MediaPlan& m_plan;
     std::string& m_error;
     std::unordered_map<Id, const Entry*> m_index;
+    // The sprites of the atlas sheet, from planPictures.
+    std::vector<AtlasItem> m_atlasItems;
 };
 
 } // namespace

@@ -59,17 +59,18 @@ __attribute__((format(printf, 2, 3))) void logUnknownReference(uint32_t id, cons
 
 // The looked-up model when it is of the wanted kind; otherwise null, with a log line naming the
 // owner model, the attribute, the id and what it found.
+// `hint`, when given, says how to reach what was meant from a model of the wrong kind.
 template <typename Wanted>
 Wanted* resolved(const char* tag, const RZPAttribute* attribute, const RZModel* owner, GEDictionary* dictionary,
-                 const ReferenceLookup& lookup, const char* wanted)
+                 const ReferenceLookup& lookup, const char* wanted, const char* hint = "")
 {
     if (auto* model = geDynamicCast<Wanted>(lookup.model))
         return model;
     const std::string id = rzTextForKey(dictionary, "value");
     const std::string ownerName = owner ? owner->logName() : std::string("no model");
     if (lookup.model)
-        RZLog("[%s] %s: %s %s is a %s, not %s: no reference", tag, ownerName.c_str(), attribute->nameText().c_str(),
-              id.c_str(), lookup.model->classNameText().c_str(), wanted);
+        RZLog("[%s] %s: %s %s is a %s, not %s: no reference%s", tag, ownerName.c_str(), attribute->nameText().c_str(),
+              id.c_str(), lookup.model->classNameText().c_str(), wanted, hint);
     else
         logUnknownReference(lookup.id, "[%s] %s: %s %s is no known model: no reference", tag, ownerName.c_str(),
                             attribute->nameText().c_str(), id.c_str());
@@ -142,7 +143,14 @@ void RZPAttributeAnimation::initConnectionsWithDictionary(GEDictionary* dictiona
     ReferenceLookup lookup = lookUpSignedId(dictionary);
     if (!lookup.present)
         return;
-    m_pValue = resolved<RZModelAnimation>("RZPAttributeAnimation", this, ownerModel(), dictionary, lookup, "an animation");
+    // A picture is shown through an animation: an image among its children shows the container.
+    const bool picture = lookup.model && (lookup.model->isKindOf("RZModelSpriteContainer") ||
+                                          lookup.model->isKindOf("RZModelSprite"));
+    m_pValue = resolved<RZModelAnimation>("RZPAttributeAnimation", this, ownerModel(), dictionary, lookup,
+                                          "an animation",
+                                          picture ? " (name an RZModelAnimation whose \"children\" hold an "
+                                                    "RZModelObjectImage showing the picture in its \"Image\")"
+                                                  : "");
 }
 
 GEDictionary* RZPAttributeAnimation::getConnectionDictionary()

@@ -6,6 +6,8 @@
 
 #include "engine/base/GEArray.h"
 #include "engine/base/GEDictionary.h"
+#include "engine/base/GEFileUtils.h"
+#include "engine/render/GESpriteFrameCache.h"
 #include "game/model/RZModelController.h"
 #include "game/model/RZModelReferences.h"
 #include "game/model/attributes/RZPAttributeFloat.h"
@@ -123,3 +125,45 @@ void RZModelAtlas::appendDataKeys(std::vector<const char*>& keys) const
     RZModel::appendDataKeys(keys);
     keys.insert(keys.end(), {"sprites"});
 }
+
+std::string RZModelAtlas::sheetFile() const
+{
+    return "data/atlases/atlas_ID" + std::to_string(id()) + ".plist";
+}
+
+std::string RZModelAtlas::pictureFile() const
+{
+    return "data/atlases/atlas_ID" + std::to_string(id()) + ".png";
+}
+
+bool RZModelAtlas::isSheetLoaded() const
+{
+    return GESpriteFrameCache::sharedSpriteFrameCache()->isLoaded(sheetFile().c_str());
+}
+
+void RZModelAtlas::reportSheetNotLoaded() const
+{
+    GEFileUtils* files = GEFileUtils::sharedFileUtils();
+    const std::string sheet = sheetFile();
+    const unsigned int count = m_pSprites->count();
+    const std::string shown = count == 1 ? "its sprite is not shown"
+                                         : "its " + std::to_string(count) + " sprites are not shown";
+    if (!files->isFileExist(files->fullPathForFilename(sheet.c_str())))
+        reportOnce("RZModelAtlas", "its sheet " + sheet + " is missing: " + shown +
+                                       "; add it, with a frame \"RZModelSprite_ID<id>\" for each");
+    else
+        reportOnce("RZModelAtlas", pictureFile() + ", the picture of its sheet, is missing or no image: " + shown +
+                                       "; add it beside the sheet");
+}
+
+RZModelAtlas* RZModelAtlas::atlasOf(const RZModelSprite* sprite)
+{
+    GEArray* atlases = RZModelController::shared()->getModelArray("RZModelAtlas");
+    for (unsigned int i = 0; atlases && i < atlases->count(); i++) {
+        auto* atlas = geDynamicCast<RZModelAtlas>(atlases->objectAtIndex(i));
+        if (atlas && atlas->m_pSprites->containsObject(sprite))
+            return atlas;
+    }
+    return nullptr;
+}
+

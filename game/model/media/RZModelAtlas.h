@@ -3,6 +3,7 @@
 // into the sprite-frame cache by the loading step. It can also compute a packing of its sprites
 // (pack), which the game never needs because its atlases come prebuilt; the authoring side does.
 #include <memory>
+#include <string>
 
 #include "engine/base/GERetained.h"
 
@@ -59,6 +60,18 @@ public:
     static void cleanupSprite(RZModelSprite* sprite);
 
     ge::GEArray* sprites() const { return m_pSprites; }
+
+    // The files the atlas is shipped as: its sheet "data/atlases/atlas_ID<id>.plist" and the
+    // picture "data/atlases/atlas_ID<id>.png" beside it.
+    std::string sheetFile() const;
+    std::string pictureFile() const;
+    // Whether the sprite-frame cache holds the frames of the sheet.
+    bool isSheetLoaded() const;
+    // Says once why the sheet's frames could not be loaded (the sheet or its picture is missing or
+    // unreadable), naming the file and what to add; its sprites are not shown.
+    void reportSheetNotLoaded() const;
+    // The first registered atlas that lists the sprite under "sprites"; null when none does.
+    static RZModelAtlas* atlasOf(const RZModelSprite* sprite);
 
 private:
     RZPAttributeFloat* m_pWidth;

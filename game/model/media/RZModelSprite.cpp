@@ -60,9 +60,20 @@ GESprite* RZModelSprite::getSprite() const
 {
     GESpriteFrame* frame = getSpriteFrame();
     if (!frame) {
-        reportOnce("RZModelSprite", "no frame \"RZModelSprite_ID" + std::to_string(static_cast<int>(id())) +
-                                        "\" in the loaded atlases (a sprite larger than its atlas sheet is left "
-                                        "out of it): it is not shown");
+        // Said by where the frame should have come from. An atlas whose sheet is not loaded has
+        // said so for all its sprites when the loading step tried it (or is not loaded yet).
+        const std::string frameName = "no frame \"RZModelSprite_ID" + std::to_string(static_cast<int>(id())) + "\"";
+        if (const RZModelAtlas* atlas = RZModelAtlas::atlasOf(this)) {
+            if (atlas->isSheetLoaded())
+                reportOnce("RZModelSprite", frameName + " in " + atlas->sheetFile() + ", the sheet of " +
+                                                atlas->logName() +
+                                                ": add one (a sprite larger than its atlas sheet is left out of it): it "
+                                                "is not shown");
+        } else {
+            reportOnce("RZModelSprite", frameName + " in the loaded atlases: no RZModelAtlas lists it under "
+                                                    "\"sprites\"; add its id there and its frame to that atlas's "
+                                                    "sheet: it is not shown");
+        }
         return nullptr;
     }
     if (GETexture2D* texture = frame->getTexture()) {

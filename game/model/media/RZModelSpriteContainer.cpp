@@ -90,14 +90,14 @@ GESprite* RZModelSpriteContainer::getSprite(float speed)
 {
     unsigned int count = m_pSprites->count();
     if (count == 0) {
-        RZLog("null sprite or sprites count");
+        reportOnce("RZModelSpriteContainer", "null sprite or sprites count: it has no sprites; list the ids of its "
+                                             "RZModelSprite entries under \"sprites\" in its connections entry");
         return nullptr;
     }
+    // A sprite without a picture has said why (or its atlas has): nothing more to say here.
     GESprite* sprite = spriteAt(0)->getSprite();
-    if (!sprite) {
-        RZLog("null sprite model");
+    if (!sprite)
         return nullptr;
-    }
     sprite->retain();
     if (count < 2)
         return sprite;

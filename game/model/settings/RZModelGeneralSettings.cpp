@@ -167,8 +167,18 @@ void RZModelGeneralSettings::initWithDictionary(GEDictionary* dictionary)
         m_nObjectFrameEdgeStates[i] = rzIntForKey(dictionary, "objectFrameEdgeState_" + std::to_string(i));
     m_objectFrameRect = rzRectForKey(dictionary, "objectFrameRect");
 
-    // Anything but the exact landscape text, a missing key included, means portrait.
-    setOrientation(rzTextForKey(dictionary, "orientation") == kLandscape ? 0 : 1);
+    // Anything but the exact landscape text, a missing key included, means portrait. A game whose
+    // data says neither is told so: it is played upright, which a landscape game is not made for.
+    const std::string orientation = rzTextForKey(dictionary, "orientation");
+    setOrientation(orientation == kLandscape ? 0 : 1);
+    if (isFromData() && orientation != kLandscape && orientation != kPortrait) {
+        const std::string found = rzTextObjectForKey(dictionary, "orientation")
+                                      ? "\"orientation\" \"" + orientation.substr(0, 12) + "\""
+                                      : "no \"orientation\"";
+        RZModelController::shared()->reportOnce("[RZModelGeneralSettings] " + logName() + " has " + found +
+                                                ": played upright; add \"orientation\" = \"" + kLandscape + "\" (or \"" +
+                                                kPortrait + "\") to " + dataFile());
+    }
 
     m_nScreenAdjustment = rzIntForKey(dictionary, "screenAdjustment");
     setGameplayAngleDirection(rzFloatForKey(dictionary, "gameplayAngleDirection"));

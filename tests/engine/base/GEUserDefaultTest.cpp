@@ -24,13 +24,7 @@ using host::UserDefaultsValue;
 using testsupport::LogCapture;
 using testsupport::TempDir;
 
-size_t occurrences(const std::string& text, const std::string& part)
-{
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        count++;
-    return count;
-}
+using testsupport::occurrences;
 
 class GEUserDefaultTest : public testing::Test {
 protected:

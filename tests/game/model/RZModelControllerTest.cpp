@@ -31,9 +31,10 @@ const char* const kSettings = "RZModelGeneralSettings";
 const std::string kConnectionsLine =
     "[Quorvel] - LOADING CONNECTIONS ----------------------------------------------------------";
 
+// A settings entry of a landscape game (one without an orientation is logged as played upright).
 host::PlistNode settingsEntry(const std::string& id)
 {
-    return pdict({{"className", ptext(kSettings)}, {"id", ptext(id)}});
+    return pdict({{"className", ptext(kSettings)}, {"id", ptext(id)}, {"orientation", ptext("RZPScreenOrientationLandscape")}});
 }
 
 std::vector<std::string> lines(const std::string& text)
@@ -109,6 +110,7 @@ TEST_F(RZModelControllerTest, NumberingGapEndsAClassAndTheFallbackServesBothPass
     std::string fallback1 = writeData("RZModelGeneralSettings.1.xml", dataFile({pdict({
                                                                              {"className", ptext(kSettings)},
                                                                              {"id", ptext("11")},
+                                                                             {"orientation", ptext("RZPScreenOrientationPortrait")},
                                                                              {"Icon", pdict({{"value", ptext("10")}})},
                                                                          })}));
     // File 2 is missing, so file 3 is never read.

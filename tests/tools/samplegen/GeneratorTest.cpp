@@ -3,6 +3,7 @@
 // did not make is never replaced.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -111,11 +112,18 @@ TEST(Generator, RefusesAnInconsistentDescriptionBeforeWritingAnything)
                     ": attribute \"Asset\" refers to RZModelSound 100 \"Menu theme\", but may only name "
                     "RZModelAssetObstacle";
          }},
-        {"a sprite that does not fit the atlas",
+        {"a sprite that does not fit the atlas (named by its name too)",
          [](Game& g) { g.sprites.at(named(g, "RZModelSprite", "Pip idle 1").id).width = 3000; },
          [](Game& g) {
              return "RZModelSprite " + std::to_string(named(g, "RZModelSprite", "Pip idle 1").id) +
-                    ": its picture of 3000 x 72 pixels does not fit the atlas";
+                    " \"Pip idle 1\": its picture of 3000 x 72 pixels does not fit the atlas";
+         }},
+        {"a screen's panel too big for the atlas (not said to reach off the screen)",
+         [](Game& g) { g.sprites.at(named(g, "RZModelSprite", "Panel").id).width = 2100; },
+         [](Game& g) {
+             const Entry& panel = named(g, "RZModelSprite", "Panel");
+             return panel.label() + ": its picture of 2100 x " + std::to_string(g.sprites.at(panel.id).height) +
+                    " pixels does not fit the atlas of at most 2048 x 2048 pixels (padding 2): draw it smaller";
          }},
         {"a misspelt attribute (a Latin c where the name has U+0441)",
          [](Game& g) { named(g, "RZModelAssetPowerup", "Gem").set("Appearance Chance", floatValue(50)); },
@@ -156,28 +164,40 @@ TEST(Generator, RefusesAnInconsistentDescriptionBeforeWritingAnything)
              named(g, "RZModelObjectButton", "Leaderboard").set("Position", pointValue({880, 60}));
          },
          [](Game& g) {
-             return "screen RZPScreenMainMenu on a 3:2 screen under resolution policy 1: " +
+             return "screen RZPScreenMainMenu on a 3:2 screen under the cover resolution policy (screenAdjustment 0): " +
                     named(g, "RZModelObjectButton", "Shop").label() + " and " +
                     named(g, "RZModelObjectButton", "Leaderboard").label() + " overlap: a tap on one may reach the other";
          }},
         {"a text over a picture that is not its backdrop",
          [](Game& g) { named(g, "RZModelObjectLabel", "Shop note").set("Position", pointValue({568, 270})); },
          [](Game& g) {
-             return "screen RZPScreenCoinShop on a 3:2 screen under resolution policy 1: " +
+             return "screen RZPScreenCoinShop on a 3:2 screen under the cover resolution policy (screenAdjustment 0): " +
                     named(g, "RZModelObjectLabel", "Shop note").label() + " (\"PAY WITH COINS OR WATCH A SHORT VIDEO\") covers";
          }},
         {"a label off the screen",
          [](Game& g) { named(g, "RZModelObjectLabel", "Victory title").set("Position", pointValue({568, 660})); },
          [](Game& g) {
-             return "screen RZPScreenEndScene on a 3:2 screen under resolution policy 1: " +
+             return "screen RZPScreenEndScene on a 3:2 screen under the cover resolution policy (screenAdjustment 0): " +
                     named(g, "RZModelObjectLabel", "Victory title").label() +
                     " (\"YOU MADE IT!\") reaches outside the visible area";
          }},
-        {"a character of the selector out of reach of its taps",
+        {"a character of the selector out of reach of its taps (with the spread and the area that would reach it)",
          [](Game& g) { firstOf(g, "RZModelObjectCharacterSelector").set("Spread", floatValue(200)); },
          [](Game& g) {
-             return firstOf(g, "RZModelObjectCharacterSelector").label() +
-                    ": character 3 lies outside the area that takes the selector's taps";
+             // The selector takes taps within 100 points times its scale around its centre; it
+             // shows the three characters 200 points apart.
+             const Entry& selector = firstOf(g, "RZModelObjectCharacterSelector");
+             const Vec2 scale = selector.attribute("Scale") ? selector.attribute("Scale")->point : Vec2{1, 1};
+             const auto text = [](double value) {
+                 char number[32];
+                 std::snprintf(number, sizeof number, "%g", value);
+                 return std::string(number);
+             };
+             return selector.label() +
+                    ": character 3 lies 400 points from its centre, outside the area that takes the selector's taps (" +
+                    text(100 * scale.x) + " x " + text(100 * scale.y) +
+                    " points around its centre: 100 points times its \"Scale\"): make \"Spread\" (now 200) at most " +
+                    text(100 * scale.x / 2 / 2) + ", or its \"Scale\" x at least 8";
          }},
         {"no game speed",
          [](Game& g) { firstOf(g, "RZModelGeneralSettings").plain("gameSpeedMax", "0"); },

@@ -503,6 +503,18 @@ TEST_F(RZPAttributeTest, ReferencesResolveByIdAndCheckTheClass)
         EXPECT_EQ(animationReference.referencedModel(), nullptr);
         EXPECT_NE(log.out().find(" 4000000 is no known model: no reference"), std::string::npos);
     }
+    // A picture named where an animation belongs is refused, with the way to show it.
+    for (RZModel* picture : {static_cast<RZModel*>(container), static_cast<RZModel*>(member)}) {
+        SCOPED_TRACE(picture->classNameText());
+        testsupport::LogCapture log;
+        animationReference.initConnectionsWithDictionary(dict({{"value", idText(animation)}}));
+        animationReference.initConnectionsWithDictionary(dict({{"value", idText(picture)}}));
+        EXPECT_EQ(animationReference.referencedModel(), nullptr);
+        EXPECT_EQ(log.out(), "[Quorvel] - [RZPAttributeAnimation] no model: " + animationReference.nameText() + " " +
+                                 std::to_string(picture->id()) + " is a " + picture->classNameText() +
+                                 ", not an animation: no reference (name an RZModelAnimation whose \"children\" hold "
+                                 "an RZModelObjectImage showing the picture in its \"Image\")\n");
+    }
 
     // The sprite reference logs its mismatch.
     testsupport::LogCapture log;

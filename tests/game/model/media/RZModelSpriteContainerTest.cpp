@@ -21,12 +21,14 @@
 #include "engine/render/GETextureCache.h"
 #include "game/model/RZModelController.h"
 #include "game/model/interface/RZModelObjectLabel.h"
+#include "game/model/media/RZModelAtlas.h"
 #include "game/model/media/RZModelFont.h"
 #include "game/model/media/RZModelSprite.h"
 #include "game/model/media/RZModelSpriteContainer.h"
 #include "game/model/media/RZSpriteUtils.h"
 #include "tests/game/model/ModelTestSupport.h"
 #include "tests/support/RenderFixtures.h"
+#include "tests/support/SpriteSheetFiles.h"
 
 using namespace ge;
 using Pixel = std::array<unsigned char, 4>;
@@ -159,10 +161,15 @@ TEST_F(RZModelSpriteContainerTest, SingleMissingAndEmptyContainers)
     EXPECT_EQ(empty->spriteFrame(0), nullptr);
     EXPECT_EQ(empty->getTexture(), nullptr);
     EXPECT_EQ(empty->sourceSize(), GESize(0, 0));
-    // The sprite without a frame names itself once; the containers log their own lines.
+    // The sprite without a frame names itself once, with what to add (no atlas lists it), and its
+    // container says nothing more; the container without sprites names itself.
     EXPECT_EQ(log.out(), "[Quorvel] - [RZModelSprite] RZModelSprite 103: no frame \"RZModelSprite_ID103\" in the "
-                         "loaded atlases (a sprite larger than its atlas sheet is left out of it): it is not shown\n"
-                         "[Quorvel] - null sprite model\n[Quorvel] - null sprite or sprites count\n");
+                         "loaded atlases: no RZModelAtlas lists it under \"sprites\"; add its id there and its frame to "
+                         "that atlas's sheet: it is not shown\n"
+                         "[Quorvel] - [RZModelSpriteContainer] " +
+                             empty->logName() +
+                             ": null sprite or sprites count: it has no sprites; list the ids of its RZModelSprite "
+                             "entries under \"sprites\" in its connections entry\n");
     for (RZModel* made : {static_cast<RZModel*>(single), static_cast<RZModel*>(missing), static_cast<RZModel*>(empty)})
         made->release();
 
@@ -171,6 +178,78 @@ TEST_F(RZModelSpriteContainerTest, SingleMissingAndEmptyContainers)
     EXPECT_EQ(mixed->spriteCount(), 2u);
     EXPECT_EQ(mixed->spriteFrame(10), model<RZModelSprite>(102)->getSpriteFrame());
     EXPECT_EQ(mixed->spriteFrame(-4), model<RZModelSprite>(101)->getSpriteFrame());
+}
+
+// A sprite without a picture says where it should have come from and what to add, once: its
+// atlas's sheet without the frame; an atlas whose sheet or picture is missing says so for all its
+// sprites when its sheet is loaded, and its sprites say nothing more.
+TEST_F(RZModelSpriteContainerTest, ASpriteWithoutAFrameSaysWhereItShouldHaveComeFrom)
+{
+    struct Atlas {
+        const char* name;
+        bool sheet;
+        bool picture;
+        std::string atlasSays;  // what the atlas says when its sheet did not load ("" when it did)
+        std::string spriteSays; // what its sprite without a frame says ("" for nothing)
+    };
+    const Atlas atlases[] = {
+        {"a sheet without the sprite's frame", true, true, "", "no frame \"RZModelSprite_ID<sprite>\" in "
+                                                                "data/atlases/atlas_ID<atlas>.plist, the sheet of "
+                                                                "RZModelAtlas <atlas>: add one"},
+        {"a sheet without its picture", true, false,
+         "data/atlases/atlas_ID<atlas>.png, the picture of its sheet, is missing or no image: its sprite is not shown; "
+         "add it beside the sheet",
+         ""},
+        {"no sheet", false, false,
+         "its sheet data/atlases/atlas_ID<atlas>.plist is missing: its sprite is not shown; add it, with a frame "
+         "\"RZModelSprite_ID<id>\" for each",
+         ""},
+    };
+    std::filesystem::create_directories(dir.path() / "data/atlases");
+    for (const Atlas& c : atlases) {
+        SCOPED_TRACE(c.name);
+        auto* sprite = new RZModelSprite("Lost");
+        controller->addModel(sprite);
+        sprite->release();
+        auto* atlas = new RZModelAtlas("Sheet");
+        controller->addModel(atlas);
+        atlas->release();
+        atlas->initConnectionsWithDictionary(
+            modeltest::dict({{"sprites", modeltest::array({modeltest::text(std::to_string(sprite->id()))})}}));
+        const auto named = [&](std::string text) {
+            for (const auto& [mark, id] : {std::pair<std::string, uint32_t>{"<sprite>", sprite->id()},
+                                           std::pair<std::string, uint32_t>{"<atlas>", atlas->id()}})
+                for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark))
+                    text.replace(at, mark.size(), std::to_string(id));
+            return text;
+        };
+        if (c.sheet)
+            dir.write(atlas->sheetFile(), testsupport::spriteSheetXml(
+                                              {{"RZModelSprite_ID999999", testsupport::entry("frame", "{{0,0},{8,8}}")}},
+                                              1, "atlas_ID" + std::to_string(atlas->id()) + ".png"));
+        if (c.picture)
+            testsupport::writePng(dir.str() + "/" + atlas->pictureFile(), testsupport::solidPixels(8, 8, kRed), 8, 8);
+
+        testsupport::LogCapture log;
+        GESpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(atlas->sheetFile().c_str());
+        EXPECT_EQ(atlas->isSheetLoaded(), c.atlasSays.empty());
+        if (!atlas->isSheetLoaded())
+            atlas->reportSheetNotLoaded();
+        for (int i = 0; i < 3; i++)
+            EXPECT_EQ(sprite->getSprite(), nullptr);
+        const std::string out = log.out();
+        const std::string atlasLine = "[RZModelAtlas] " + atlas->logName() + " \"Sheet\": " + named(c.atlasSays);
+        const std::string spriteLine = "[RZModelSprite] " + sprite->logName() + " \"Lost\": " + named(c.spriteSays);
+        EXPECT_EQ(testsupport::occurrences(out, "[RZModelAtlas] "), c.atlasSays.empty() ? 0u : 1u) << out;
+        EXPECT_EQ(testsupport::occurrences(out, "[RZModelSprite] "), c.spriteSays.empty() ? 0u : 1u) << out;
+        if (!c.atlasSays.empty()) {
+            EXPECT_NE(out.find(atlasLine), std::string::npos) << out;
+        }
+        if (!c.spriteSays.empty()) {
+            EXPECT_NE(out.find(spriteLine), std::string::npos) << out;
+        }
+        EXPECT_EQ(out.find("null sprite"), std::string::npos) << out;
+    }
 }
 
 TEST_F(RZModelSpriteContainerTest, SourceSizeFollowsTheContainersTime)

@@ -7,6 +7,7 @@
 #include "game/model/attributes/RZPAttributeValues.h"
 #include "game/model/settings/RZModelGeneralSettings.h"
 #include "tests/game/model/ModelTestSupport.h"
+#include "tests/support/TestSupport.h"
 
 using namespace ge;
 using modeltest::array;
@@ -182,6 +183,47 @@ TEST_F(RZModelGeneralSettingsTest, OrientationIsLandscapeOnlyForTheExactText)
         EXPECT_EQ(settings->orientation(), c.expected);
         EXPECT_EQ(settings->designResolution().width, c.expected == 0 ? 1156.0f : 640.0f);
         EXPECT_EQ(settings->designResolution().height, c.expected == 0 ? 640.0f : 1156.0f);
+    }
+}
+
+// Settings read from a data file that say no orientation, or one that is none, are played upright:
+// the log says so once, naming the file, the model and the key, with what to add, although
+// start-up reads the file twice. The two orientations say nothing.
+TEST_F(RZModelGeneralSettingsTest, DataWithoutAnOrientationIsToldOnceWhatToAdd)
+{
+    struct Case {
+        const char* name;
+        const char* orientation; // null: no key
+        std::string said;        // "" for nothing
+    };
+    const std::string add = ": played upright; add \"orientation\" = "
+                            "\"RZPScreenOrientationLandscape\" (or \"RZPScreenOrientationPortrait\") to "
+                            "data/RZModelGeneralSettings.0.attributes.xml";
+    const Case cases[] = {
+        {"no key", nullptr, "[RZModelGeneralSettings] RZModelGeneralSettings 7 has no \"orientation\"" + add},
+        {"a text that is no orientation", "Landscape",
+         "[RZModelGeneralSettings] RZModelGeneralSettings 7 has \"orientation\" \"Landscape\"" + add},
+        {"landscape", "RZPScreenOrientationLandscape", ""},
+        {"portrait", "RZPScreenOrientationPortrait", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        controller->clean();
+        controller->releaseLoadedModels();
+        host::PlistNode entry = modeltest::pdict({{"className", modeltest::ptext("RZModelGeneralSettings")},
+                                                  {"id", modeltest::ptext("7")}});
+        if (c.orientation)
+            entry.add("orientation", modeltest::ptext(c.orientation));
+        writeData("RZModelGeneralSettings.0.attributes.xml", modeltest::dataFile({entry}));
+        testsupport::LogCapture log;
+        for (int read = 0; read < 2; read++)
+            ASSERT_TRUE(controller->loadDataForClass(std::string("data/RZModelGeneralSettings.0.attributes.xml"),
+                                                     RZModelControllerDataTypeAttributes));
+        const std::string out = log.out();
+        EXPECT_EQ(testsupport::occurrences(out, "[RZModelGeneralSettings]"), c.said.empty() ? 0u : 1u) << out;
+        if (!c.said.empty()) {
+            EXPECT_NE(out.find("[Quorvel] - " + c.said + "\n"), std::string::npos) << out;
+        }
     }
 }
 

@@ -155,14 +155,7 @@ TEST_F(RZPScreenTest, EachButtonModelBecomesItsButtonClassAloneInAMenu)
     }
 }
 
-// How often the log holds the text.
-size_t countIn(const std::string& log, const std::string& text)
-{
-    size_t count = 0;
-    for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1))
-        count++;
-    return count;
-}
+using testsupport::occurrences;
 
 TEST_F(RZPScreenTest, AnElementPlacedOffTheScreenIsLoggedOncePerModel)
 {
@@ -188,12 +181,12 @@ TEST_F(RZPScreenTest, AnElementPlacedOffTheScreenIsLoggedOncePerModel)
     for (int i = 0; i < 3; i++)
         EXPECT_TRUE(TestScreen::make("RZPScreenOff")->loaded);
     const std::string out = log.out();
-    EXPECT_EQ(countIn(out, "lies off the 1136 x 640 screen: it is not seen"), 2u) << out;
-    EXPECT_EQ(countIn(out, "[RZPScreen] " + right->logName() + " \"Untitled\": its position (1200, 340) lies "
+    EXPECT_EQ(occurrences(out, "lies off the 1136 x 640 screen: it is not seen"), 2u) << out;
+    EXPECT_EQ(occurrences(out, "[RZPScreen] " + right->logName() + " \"Untitled\": its position (1200, 340) lies "
                                                                "off the 1136 x 640 screen"),
               1u)
         << out;
-    EXPECT_EQ(countIn(out, below->logName() + " \"Untitled\": its position (568, -40)"), 1u) << out;
+    EXPECT_EQ(occurrences(out, below->logName() + " \"Untitled\": its position (568, -40)"), 1u) << out;
 }
 
 TEST_F(RZPScreenTest, ASpriteWithoutAFrameOrLargerThanItsSheetIsLoggedOncePerModel)
@@ -224,12 +217,12 @@ TEST_F(RZPScreenTest, ASpriteWithoutAFrameOrLargerThanItsSheetIsLoggedOncePerMod
         EXPECT_NE(fitting->getSprite(), nullptr);
     }
     const std::string out = log.out();
-    EXPECT_EQ(countIn(out, "[RZModelSprite] "), 2u) << out;
-    EXPECT_EQ(countIn(out, "[RZModelSprite] " + missing->logName() + " \"Lost\": no frame \"" + frameName(missing) +
+    EXPECT_EQ(occurrences(out, "[RZModelSprite] "), 2u) << out;
+    EXPECT_EQ(occurrences(out, "[RZModelSprite] " + missing->logName() + " \"Lost\": no frame \"" + frameName(missing) +
                                "\" in the loaded atlases"),
               1u)
         << out;
-    EXPECT_EQ(countIn(out, "[RZModelSprite] " + large->logName() +
+    EXPECT_EQ(occurrences(out, "[RZModelSprite] " + large->logName() +
                                " \"Wide\": its picture of 100 x 20 pixels does not fit its atlas sheet of 64 x 32 "
                                "pixels"),
               1u)
