@@ -243,8 +243,9 @@ TEST_F(AppControllerTest, TheLaunchLoadsTheEarlyFilesMakesTheViewStartsTheGameAn
     for (size_t i = 0; i < positions.size(); i++) {
         SCOPED_TRACE(i);
         ASSERT_NE(positions[i], std::string::npos) << out.substr(0, 2000);
-        if (i > 0)
+        if (i > 0) {
             EXPECT_LT(positions[i - 1], positions[i]);
+        }
     }
 
     app::Window* window = controller.window();
