@@ -1110,8 +1110,9 @@ TEST_F(EndToEndTest, EveryScreenFitsEveryScreenShapeUnderEveryPolicyTheSettingsC
                 // screen leave nothing of it unpainted. (The sample's worlds are made for the
                 // fixed-height policy: under the fixed-width one a window taller than the layout
                 // shows more sky and earth than they have.)
-                if (!screen.overlay && shape.kind != Kind::screen && policy == gamePolicy)
+                if (!screen.overlay && shape.kind != Kind::screen && policy == gamePolicy) {
                     EXPECT_EQ(unpaintedRows(*view), "") << "parts of the window are left unpainted";
+                }
                 if (auto* loading = geDynamicCast<RZPScreenLoading>(shown)) {
                     GERect splash;
                     ASSERT_TRUE(loading->splash() && drawnBox(loading->splash(), &splash));
@@ -1120,8 +1121,9 @@ TEST_F(EndToEndTest, EveryScreenFitsEveryScreenShapeUnderEveryPolicyTheSettingsC
                 }
                 // The menu's and the end scene's worlds, and a run's at its start, stand on ground
                 // from edge to edge.
-                if (auto* world = geDynamicCast<RZPScreenScene>(shown))
+                if (auto* world = geDynamicCast<RZPScreenScene>(shown)) {
                     EXPECT_EQ(groundGaps(world, visible), "") << "no ground under these points";
+                }
 
                 if (auto* menu = geDynamicCast<RZPScreenMainMenu>(shown))
                     expectCarouselInView(menu, visible);
