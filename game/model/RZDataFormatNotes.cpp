@@ -557,7 +557,8 @@ const Note kKeyNotes[] = {
      "follows the screen), 2 fixed width"},
     {"RZModelGeneralSettings", "objectFrameRect",
      "`{{x,y},{w,h}}`: the part of the view the camera keeps the characters in, as fractions of its width and "
-     "height from its bottom left corner (`{{0.1,0.1},{0.3,0.8}}`); needed: without it no run can start"},
+     "height from its bottom left corner (`{{0.1,0.1},{0.3,0.8}}`), of what the view shows at any screen shape (a "
+     "deadly left edge at 0 is the picture's left edge); needed: without it no run can start"},
     {"RZModelGeneralSettings", "objectFrameEdgeState_0",
      "the frame's bottom edge: 0 the camera follows a character beyond it, 1 it blocks the character, 2 it kills "
      "(a character that falls out of the frame dies)"},

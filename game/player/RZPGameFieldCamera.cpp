@@ -128,10 +128,21 @@ void RZPGameFieldCamera::reset()
 
 void RZPGameFieldCamera::layOutObjectFrame()
 {
-    const GESize window = GEDirector::sharedDirector()->getWinSize();
+    // The fractions are of what the view shows, from its bottom left corner in the screen's space,
+    // so that the frame's edges (deadly ones above all) stand at the same place of the picture on
+    // every screen shape: on a window wider than the layout the picture reaches left of the
+    // screen's origin, on a narrower one the policy cuts the layout's sides off. Without a view the
+    // window is taken whole.
+    GEDirector* director = GEDirector::sharedDirector();
+    GESize shown = director->getVisibleSize();
+    GEPoint origin = director->getVisibleOrigin();
+    if (!(shown.width > 0.0f) || !(shown.height > 0.0f)) {
+        shown = director->getWinSize();
+        origin = GEPointZero;
+    }
     const GERect fractions = m_pGeneralSettings->objectFrameRect();
-    m_obObjectFrame = GERect(fractions.origin.x * window.width, fractions.origin.y * window.height,
-                             fractions.size.width * window.width, fractions.size.height * window.height);
+    m_obObjectFrame = GERect(origin.x + fractions.origin.x * shown.width, origin.y + fractions.origin.y * shown.height,
+                             fractions.size.width * shown.width, fractions.size.height * shown.height);
 }
 
 void RZPGameFieldCamera::initBatchNodeMode()

@@ -51,10 +51,11 @@ public:
     bool init() override;
     // Does nothing.
     void initPhysics(b2World* world);
-    // The object frame from the window size; delta move and focus point (0, 0).
+    // The object frame (layOutObjectFrame); delta move and focus point (0, 0).
     void reset();
-    // The object frame (the general settings' fractions of the window) from the window size as it
-    // is now; the camera's place, focus and delta move stay. A resized window calls it.
+    // The object frame (the general settings' fractions of the part of the screen's space the view
+    // shows, from its bottom left corner) from the view as it is now; the camera's place, focus and
+    // delta move stay. A resized window calls it.
     void layOutObjectFrame();
     // A batch node for the first atlas's texture when the data has atlases.
     void initBatchNodeMode();

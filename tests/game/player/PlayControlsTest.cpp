@@ -289,8 +289,9 @@ TEST_F(PlayControlsTest, SteeringLeftTurnsTheRunnerBackAndHoldsItAtTheLeftEdgeOf
 
     struct Case {
         const char* name;
-        // The view's size: the design's shape, and the default view (3:2: the sides of the
-        // design width are not shown).
+        // The view's size: the design's shape, the default view (3:2: the sides of the design
+        // width are not shown) and wider ones (19.5:9 and 3.75:1: the view shows 125 and 632
+        // points left of the design width).
         float width, height;
         // Frames the finger stays down after its drag.
         int heldFrames;
@@ -299,7 +300,11 @@ TEST_F(PlayControlsTest, SteeringLeftTurnsTheRunnerBackAndHoldsItAtTheLeftEdgeOf
     };
     const Case cases[] = {{"16:9", 1136.0f, 640.0f, 240, false},
                           {"3:2", 960.0f, 640.0f, 240, false},
-                          {"3:2, then held back by a wall", 960.0f, 640.0f, 120, true}};
+                          {"3:2, then held back by a wall", 960.0f, 640.0f, 120, true},
+                          {"19.5:9", 1386.0f, 640.0f, 240, false},
+                          {"19.5:9, then held back by a wall", 1386.0f, 640.0f, 120, true},
+                          {"3.75:1", 1500.0f, 400.0f, 240, false},
+                          {"3.75:1, then held back by a wall", 1500.0f, 400.0f, 120, true}};
     for (const Case& run : cases) {
         SCOPED_TRACE(run.name);
         // A fresh run at that shape (its first stretch has nothing that stops the runner).
@@ -338,7 +343,9 @@ TEST_F(PlayControlsTest, SteeringLeftTurnsTheRunnerBackAndHoldsItAtTheLeftEdgeOf
 
         if (run.wall) {
             // The edge still takes what the scroll carries off: held back by a wall, the runner
-            // goes over the edge and dies within a second, steered or not.
+            // goes over the edge and dies within a second, steered or not, where the picture ends
+            // (its middle within a frame's scroll of the view's left edge when it dies), not
+            // inside the picture nor out of sight.
             const b2Vec2 at = runner->bodyPhysics()->GetPosition();
             b2BodyDef wallDefinition;
             wallDefinition.position.Set(at.x + half * kRZMetresPerPoint + 0.55f, at.y + 2.0f);
@@ -346,9 +353,25 @@ TEST_F(PlayControlsTest, SteeringLeftTurnsTheRunnerBackAndHoldsItAtTheLeftEdgeOf
             b2PolygonShape wallShape;
             wallShape.SetAsBox(0.5f, 5.0f);
             wall->CreateFixture(&wallShape, 0.0f);
-            clock.stepFrames(60);
+            // The dead runner is deleted once the scroll has carried it far enough.
+            const RZPWeakRef<RZPObjectAssetCharacter> held(runner);
+            float lastAlive = onScreen();
+            int frames = 0;
+            runUntil(
+                [&] {
+                    frames++;
+                    if (!input->anyCharacterAlive())
+                        return true;
+                    lastAlive = onScreen();
+                    return false;
+                },
+                60);
+            clock.stepFrames(60 - frames);
             EXPECT_FALSE(input->anyCharacterAlive()) << "a runner held back by a wall outran the edge";
-            EXPECT_LT(onScreen(), visibleLeft);
+            EXPECT_NEAR(lastAlive, visibleLeft, 12.0f) << "the runner did not die at the edge of the picture";
+            if (held) {
+                EXPECT_LT(onScreen(), visibleLeft);
+            }
             screentest::touchUp(lifted);
             field->world()->DestroyBody(wall);
             continue;

@@ -43,6 +43,30 @@ constexpr float kCentreX = 568.0f;
 constexpr float kCentreY = 320.0f;
 constexpr float kStep = 1.0f / 60.0f;
 
+// The engine's view shaped as a screen of the size in pixels under the policy (with the layout's
+// 1136 x 640 design), given back its frame and policy however the test ends.
+class ShapedView {
+public:
+    ShapedView(float width, float height, ResolutionPolicy policy)
+        : m_view(GEEGLView::sharedOpenGLView()), m_frame(m_view->getFrameSize()), m_policy(m_view->getResolutionPolicy())
+    {
+        m_view->setFrameSize(width, height);
+        m_view->setDesignResolutionSize(1136.0f, 640.0f, policy);
+    }
+    ~ShapedView()
+    {
+        m_view->setFrameSize(m_frame.width, m_frame.height);
+        m_view->setDesignResolutionSize(1136.0f, 640.0f, m_policy);
+    }
+    ShapedView(const ShapedView&) = delete;
+    ShapedView& operator=(const ShapedView&) = delete;
+
+private:
+    GEEGLView* m_view;
+    GESize m_frame;
+    ResolutionPolicy m_policy;
+};
+
 class RZPGameFieldCameraTest : public playertest::PlayerTest {
 protected:
     void TearDown() override
@@ -169,6 +193,42 @@ TEST_F(RZPGameFieldCameraTest, AZeroFocusKeepsTheLastOneAndResetForgetsIt)
     camera->reset();
     EXPECT_EQ(camera->deltaMove().x, 0.0f);
     EXPECT_EQ(camera->deltaMove().y, 0.0f);
+}
+
+TEST_F(RZPGameFieldCameraTest, TheObjectFrameIsItsPartOfWhatTheViewShowsAtEveryShape)
+{
+    // The fractions x 0.1, y 0.25, width 0.35, height 0.5 of what the view shows, in the screen's
+    // space: the layout's 1136 x 640 at its own shape, its middle 960 at 3:2 (88 points cut off
+    // each side), 125 points more each side at 19.5:9 and 632 more at 3.75:1 under the fixed-height
+    // policy; under the cover policy a wide screen cuts 57.7 points off the top and the bottom, and
+    // a 4:3 screen under the fixed-width policy shows 106 points more above and below.
+    struct Case {
+        const char* name;
+        float width, height;
+        ResolutionPolicy policy;
+        GERect frame;
+    };
+    const Case cases[] = {
+        {"16:9, fixed height", 1136.0f, 640.0f, kPolicyFixedHeight, {113.6f, 160.0f, 397.6f, 320.0f}},
+        {"3:2, fixed height", 960.0f, 640.0f, kPolicyFixedHeight, {184.0f, 160.0f, 336.0f, 320.0f}},
+        {"19.5:9, fixed height", 1386.0f, 640.0f, kPolicyFixedHeight, {13.6f, 160.0f, 485.1f, 320.0f}},
+        {"3.75:1, fixed height", 1500.0f, 400.0f, kPolicyFixedHeight, {-392.0f, 160.0f, 840.0f, 320.0f}},
+        {"3:2, cover", 960.0f, 640.0f, kPolicyCover, {184.0f, 160.0f, 336.0f, 320.0f}},
+        {"19.5:9, cover", 1386.0f, 640.0f, kPolicyCover, {113.6f, 188.86f, 397.6f, 262.28f}},
+        {"4:3, fixed width", 568.0f, 426.0f, kPolicyFixedWidth, {113.6f, 107.0f, 397.6f, 426.0f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShapedView shape(c.width, c.height, c.policy);
+        FieldSettings values;
+        values.objectFrame = GERect(0.1f, 0.25f, 0.35f, 0.5f);
+        makeCamera(values);
+        EXPECT_NEAR(camera->objectFrame().origin.x, c.frame.origin.x, 0.02f);
+        EXPECT_NEAR(camera->objectFrame().origin.y, c.frame.origin.y, 0.02f);
+        EXPECT_NEAR(camera->objectFrame().size.width, c.frame.size.width, 0.02f);
+        EXPECT_NEAR(camera->objectFrame().size.height, c.frame.size.height, 0.02f);
+        GE_SAFE_RELEASE_NULL(camera);
+    }
 }
 
 TEST_F(RZPGameFieldCameraTest, ObjectsBehindOrBesideTheDeletionFrameAreRemovedOnTheMainThreadAtTheNextUpdate)
@@ -690,6 +750,43 @@ TEST_F(RZPGameFieldCameraCharacterTest, ACharacterSteeredTowardsADeadlySideEdgeI
         releaseObjects();
         GE_SAFE_RELEASE_NULL(camera);
         RZPInputController::shared()->applyMoveVectorOnCharacters(GEPointZero);
+    }
+}
+
+TEST_F(RZPGameFieldCameraCharacterTest, ADeadlyLeftEdgeIsTheLeftEdgeOfThePictureAtEveryShape)
+{
+    // The sample's frame (the left 35 % of the view, its left edge deadly) on screens of 3:2,
+    // 19.5:9 and 3.75:1 under the fixed-height policy: the view's left edge lies at x = 88, -125
+    // and -632 of the screen's space. Characters whose focus is just inside the picture live on;
+    // just outside it they die.
+    struct Case {
+        const char* name;
+        float width, height;
+        float visibleLeft;
+    };
+    const Case cases[] = {
+        {"3:2", 960.0f, 640.0f, 88.0f},
+        {"19.5:9", 1386.0f, 640.0f, -125.0f},
+        {"3.75:1", 1500.0f, 400.0f, -632.0f},
+    };
+    const int states[4] = {0, 0, 0, 2};
+    for (const Case& c : cases) {
+        ShapedView shape(c.width, c.height, kPolicyFixedHeight);
+        ASSERT_FLOAT_EQ(director->getVisibleOrigin().x, c.visibleLeft);
+        for (const float offset : {10.0f, -10.0f}) {
+            const bool inside = offset > 0.0f;
+            SCOPED_TRACE(std::string(c.name) + (inside ? ", just inside the picture" : ", just outside it"));
+            makeCameraWithCharacters(GERect(0.0f, 0.0f, 0.35f, 1.0f), states, GEPoint(c.visibleLeft + 100.0f, 300.0f),
+                                     1);
+            RZPObjectAsset* character = characters().front();
+            camera->setFocusPoint(GEPoint(c.visibleLeft + offset, 300.0f));
+            camera->update(kStep);
+            const bool dead =
+                character->state() == RZPObjectStateDead || character->state() == RZPObjectStateDelete;
+            EXPECT_EQ(dead, !inside) << character->state();
+            releaseObjects();
+            GE_SAFE_RELEASE_NULL(camera);
+        }
     }
 }
 
