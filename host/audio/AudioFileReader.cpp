@@ -12,6 +12,8 @@
 #include <mutex>
 #include <vector>
 
+#include "host/storage/FileReading.h"
+
 namespace host {
 namespace {
 
@@ -108,9 +110,9 @@ bool AudioFileReader::open(const std::string& path)
 {
     close();
     // The file is opened here, close-on-exec, and handed to libsndfile, which would open it
-    // without: a program started meanwhile (the URL opener) would inherit it. O_NONBLOCK keeps a
-    // named pipe from blocking the open; nothing but a regular file is read.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    // without: a program started meanwhile (the URL opener) would inherit it. Nothing but a regular
+    // file is read.
+    const int fd = host::openForReading(path);
     if (fd < 0) {
         fail(SF_ERR_SYSTEM, std::strerror(errno));
         return false;
