@@ -201,16 +201,44 @@ bool RZPScreenScene::init()
     m_pCamera->initPhysics(m_pWorld.get());
     addChild(m_pCamera);
 
-    const GESize window = GEDirector::sharedDirector()->getWinSize();
-    m_pFlashSprite = RZSpriteUtils::solidColorSprite(
-        GESize(window.width * kFlashSpriteScale, window.height * kFlashSpriteScale), _geColor4B{255, 255, 255, 255});
+    m_pFlashSprite = RZSpriteUtils::solidColorSprite(flashSize(), _geColor4B{255, 255, 255, 255});
     if (m_pFlashSprite) {
         m_pFlashSprite->setAnchorPoint(GEPoint(0.5f, 0.5f));
-        m_pFlashSprite->setPosition(GEPoint(window.width / 2.0f, window.height / 2.0f));
         m_pFlashSprite->setOpacity(0);
         addChild(m_pFlashSprite);
+        layOutFlash();
     }
     return true;
+}
+
+GESize RZPScreenScene::flashSize()
+{
+    // What the player sees, with a margin beyond each edge that a shake at its widest does not
+    // move inside: the visible area, which the resolution policy may make narrower or wider than
+    // the window in design points (at 3:2 the fixed-height policy's window is 960 points wide and
+    // shows design points 88 to 1048).
+    const GESize visible = GEDirector::sharedDirector()->getVisibleSize();
+    return GESize(visible.width * kFlashSpriteScale + 2.0f * kShakeAmplitude,
+                  visible.height * kFlashSpriteScale + 2.0f * kShakeAmplitude);
+}
+
+void RZPScreenScene::layOutFlash()
+{
+    if (!m_pFlashSprite)
+        return;
+    // A solid colour scaled to the size looks the same as one made at that size.
+    const GESize made = m_pFlashSprite->getContentSize();
+    const GESize size = flashSize();
+    if (made.width > 0.0f && made.height > 0.0f) {
+        m_pFlashSprite->setScaleX(size.width / made.width);
+        m_pFlashSprite->setScaleY(size.height / made.height);
+    }
+    // Centred on the visible area, in the screen's own space (a shake moves the screen, and the
+    // flash with it, by at most the margin).
+    GEDirector* director = GEDirector::sharedDirector();
+    const GEPoint origin = director->getVisibleOrigin();
+    const GESize visible = director->getVisibleSize();
+    m_pFlashSprite->setPosition(GEPoint(origin.x + visible.width / 2.0f, origin.y + visible.height / 2.0f));
 }
 
 void RZPScreenScene::visibleAreaDidChange(GEObject* sender)
@@ -218,17 +246,7 @@ void RZPScreenScene::visibleAreaDidChange(GEObject* sender)
     RZPScreen::visibleAreaDidChange(sender);
     if (m_pCamera)
         m_pCamera->layOutObjectFrame();
-    // The flash covers the window with a margin: scaled to the new one, a solid colour looks the
-    // same as one made at that size.
-    const GESize window = GEDirector::sharedDirector()->getWinSize();
-    if (m_pFlashSprite) {
-        const GESize made = m_pFlashSprite->getContentSize();
-        if (made.width > 0.0f && made.height > 0.0f) {
-            m_pFlashSprite->setScaleX(window.width * kFlashSpriteScale / made.width);
-            m_pFlashSprite->setScaleY(window.height * kFlashSpriteScale / made.height);
-        }
-        m_pFlashSprite->setPosition(GEPoint(window.width / 2.0f, window.height / 2.0f));
-    }
+    layOutFlash();
     remakeBackgroundLayers();
 }
 

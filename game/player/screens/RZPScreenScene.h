@@ -165,6 +165,10 @@ protected:
     std::vector<RZPScreenSceneCreationQueue> m_creationQueue;
 
 private:
+    // The flash's size: the visible area's with a margin that a shake does not move inside.
+    static ge::GESize flashSize();
+    // The flash scaled to flashSize and centred on the visible area.
+    void layOutFlash();
     // The linkers of a finished section: attachments and motor joints.
     void connectLinkers(const RZPScreenSceneCreationQueue& entry);
     // B moves under A keeping its place on screen.

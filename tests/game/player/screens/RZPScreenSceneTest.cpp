@@ -10,6 +10,8 @@
 #include "engine/base/GEArray.h"
 #include "engine/base/GEAutoreleasePool.h"
 #include "engine/nodes/GEScene.h"
+#include "engine/platform/EAGLView.h"
+#include "engine/platform/GEEGLView.h"
 #include "engine/render/GESprite.h"
 #include "game/model/RZModelController.h"
 #include "game/model/actors/RZModelAssetObstacle.h"
@@ -311,6 +313,76 @@ TEST_F(RZPScreenSceneTest, AFinishedFlashLeavesNoTintOnScreen)
     for (int i = 0; i < 30; i++)
         frame();
     EXPECT_EQ(centre(), before);
+}
+
+// At full strength the flash covers every pixel of the view, at every screen shape under every
+// resolution policy and wherever a shake has moved the screen: the visible area may be narrower or
+// wider than the window in design points and shifted against it (at 3:2 under the fixed-height
+// policy the window is 960 points wide and shows design points 88 to 1048).
+TEST_F(RZPScreenSceneTest, TheFlashCoversTheWholeViewAtEveryShapeHoweverTheScreenShakes)
+{
+    struct Case {
+        const char* name;
+        float width, height;
+        ResolutionPolicy policy;
+    };
+    const Case cases[] = {
+        {"3:2, fixed height", 480.0f, 320.0f, kPolicyFixedHeight}, {"3:2, cover", 480.0f, 320.0f, kPolicyCover},
+        {"4:3, fixed height", 512.0f, 384.0f, kPolicyFixedHeight}, {"4:3, fixed width", 512.0f, 384.0f, kPolicyFixedWidth},
+        {"16:9, cover", 568.0f, 320.0f, kPolicyCover},             {"19.5:9, fixed height", 693.0f, 320.0f, kPolicyFixedHeight},
+        {"3.75:1, fixed height", 600.0f, 160.0f, kPolicyFixedHeight},
+    };
+    fieldtest::registerGeneralSettings(FieldSettings());
+    auto* screen = new RZPScreenScene();
+    ASSERT_TRUE(screen->init());
+    GEScene* holder = GEScene::create();
+    holder->addChild(screen);
+    screen->release();
+    runScene(holder);
+
+    // The pixels that are not white, with the first of them.
+    const auto unflashed = [&] {
+        std::vector<unsigned char> rgba;
+        if (!view->readPixels(rgba))
+            return std::string("the frame cannot be read");
+        const int width = view->getWidth();
+        const int height = view->getHeight();
+        int count = 0;
+        std::string first;
+        for (int y = 0; y < height; y++) {
+            for (int x = 0; x < width; x++) {
+                const size_t at = (size_t(y) * size_t(width) + size_t(x)) * 4;
+                if (rgba[at] >= 250 && rgba[at + 1] >= 250 && rgba[at + 2] >= 250)
+                    continue;
+                if (count++ == 0)
+                    first = " from column " + std::to_string(x) + ", row " + std::to_string(y);
+            }
+        }
+        return count == 0 ? std::string() : std::to_string(count) + " pixels" + first;
+    };
+    // The shake's farthest places (70 points each way) and none.
+    const GEPoint shakes[] = {{0.0f, 0.0f}, {70.0f, 70.0f}, {-70.0f, -70.0f}, {70.0f, -70.0f}, {-70.0f, 70.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        view->setFrame(GERect(0.0f, 0.0f, c.width, c.height));
+        view->layoutSubviews();
+        GEEGLView* glView = GEEGLView::sharedOpenGLView();
+        ASSERT_EQ(glView->getFrameSize().width, c.width);
+        glView->setDesignResolutionSize(kDesignWidth, kDesignHeight, c.policy);
+        glView->setClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        director->visibleAreaDidChange();
+        screen->cameraFlash(10.0f);
+        screen->update(kStep);
+        ASSERT_EQ(screen->flashSprite()->getOpacity(), 255);
+        for (const GEPoint& shake : shakes) {
+            SCOPED_TRACE("shaken by " + std::to_string(shake.x) + ", " + std::to_string(shake.y));
+            screen->setPosition(shake);
+            frame();
+            EXPECT_EQ(unflashed(), "");
+        }
+        screen->cameraShake(0.0f);
+        screen->cameraFlash(0.0f);
+    }
 }
 
 TEST_F(RZPScreenSceneTest, TheShakeMovesTheScreenWithinItsAmplitudeAndAZeroShakePutsItBack)
