@@ -33,6 +33,9 @@ public:
     const std::string& path() const { return m_sPath; }
     // Whether the next step would not wait for the worker.
     bool ready() const;
+    // Blocks until the worker has decoded the file (returns at once when it has, or when no
+    // worker runs): the next step is then ready.
+    void waitForDecoding() const;
     // One piece of the work (waiting for the worker when it has not finished). True once there
     // is nothing left: texture() then holds the texture, or null when the file could not be read,
     // decoded or made into a texture.

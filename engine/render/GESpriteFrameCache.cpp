@@ -189,6 +189,13 @@ bool GESpriteFrameCache::uploadPreparedTexture()
     return false;
 }
 
+void GESpriteFrameCache::waitForPreparedDecoding() const
+{
+    for (const auto& prepared : m_prepared)
+        if (prepared->upload)
+            prepared->upload->waitForDecoding();
+}
+
 unsigned int GESpriteFrameCache::pendingPreparedTextures() const
 {
     unsigned int pending = 0;

@@ -50,6 +50,9 @@ public:
     // then the texture, then a band of rows (GEImageUpload's steps); false when no sheet is
     // ready. Never waits.
     bool uploadPreparedTexture();
+    // Blocks until the worker has decoded the texture file of every sheet prepared so far (see
+    // GETextureCache::waitForPreparedDecoding).
+    void waitForPreparedDecoding() const;
     // Prepared sheets whose texture is not uploaded yet.
     unsigned int pendingPreparedTextures() const;
 

@@ -144,6 +144,12 @@ bool GETextureCache::uploadPreparedImage()
     return false;
 }
 
+void GETextureCache::waitForPreparedDecoding() const
+{
+    for (const auto& prepared : m_prepared)
+        prepared->waitForDecoding();
+}
+
 GETexture2D* GETextureCache::finishUpload(size_t index)
 {
     std::unique_ptr<GEImageUpload> upload = std::move(m_prepared[index]);

@@ -54,6 +54,11 @@ public:
     // One step of the oldest prepared file whose decoding has finished; false when none could
     // make progress without waiting.
     bool uploadPreparedImage();
+    // Blocks until the worker has decoded every file prepared so far, so that each of them is
+    // ready for its next upload step. Loading never calls it (a slow decoding leaves the file to
+    // be finished when first used); it is for a caller that must see the uploads go on frame by
+    // frame whatever the machine's load.
+    void waitForPreparedDecoding() const;
     // Files prepared and not yet cached.
     unsigned int pendingPreparedImages() const { return static_cast<unsigned int>(m_prepared.size()); }
 

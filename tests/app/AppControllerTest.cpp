@@ -45,6 +45,7 @@
 #include "engine/platform/EAGLView.h"
 #include "engine/platform/GEEGLView.h"
 #include "engine/render/GEBMFontConfiguration.h"
+#include "engine/render/GESpriteFrameCache.h"
 #include "engine/render/GETextureCache.h"
 #include "game/model/RZModelController.h"
 #include "game/model/interface/RZModelObjectImage.h"
@@ -334,6 +335,16 @@ TEST_P(AppControllerAdsTest, TheInterstitialComesAfterLoadingUnlessAdsAreRemoved
 INSTANTIATE_TEST_SUITE_P(RemoveAds, AppControllerAdsTest, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& info) { return info.param ? "Removed" : "Shown"; });
 
+// Waits until the worker has decoded every texture prepared so far. On a loaded machine the
+// decoding may fall behind the loading screen's frames, and the loading then rightly makes what is
+// left at its last step; the two tests below are about the frames in between, so each of their
+// frames starts with the worker's decoding done (loading itself never waits for it).
+void waitForTheDecodingWorker()
+{
+    ge::GESpriteFrameCache::sharedSpriteFrameCache()->waitForPreparedDecoding();
+    ge::GETextureCache::sharedTextureCache()->waitForPreparedDecoding();
+}
+
 // The atlas textures are decoded on a worker while the data files load and made one per frame of
 // the loading screen, so the frame that ends the loading does not decode and upload them all:
 // every atlas texture exists before the frame that builds the main menu, and the menu's frames
@@ -349,6 +360,7 @@ TEST_F(AppControllerTest, TheAtlasTexturesAreMadeDuringLoadingBeforeItsLastStep)
                   [&](ge::EAGLView& view, long framesRun) {
                       if (menuFrame >= 0)
                           return;
+                      waitForTheDecodingWorker();
                       ge::GEArray* atlases = RZModelController::shared()->getModelArray("RZModelAtlas");
                       if (texturesFrame < 0 && atlases && atlases->count() > 0) {
                           std::vector<std::string> paths;
@@ -399,6 +411,7 @@ TEST_F(AppControllerTest, TexturesDrawnLaterAreMadeDuringLoadingBeforeItsLastSte
                   [&](ge::EAGLView& view, long framesRun) {
                       if (menuFrame >= 0)
                           return;
+                      waitForTheDecodingWorker();
                       RZModelController* models = RZModelController::shared();
                       ge::GETextureCache* cache = ge::GETextureCache::sharedTextureCache();
                       if (paths.empty() && models->hasLoadedAttributesOf("RZModelObjectAssetLight")) {
