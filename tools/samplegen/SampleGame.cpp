@@ -1585,17 +1585,25 @@ void MeadowDash::screens()
             c.push_back(b.label(std::string(row.name) + " value", row.action, row.suffix, {{600, row.y}, 3, {0.7f, 0.7f}},
                                 "kGETextAlignmentLeft", false));
         }
-        c.push_back(b.button("Retry", "kRestartButton", pill("RETRY", green, 220, 76), {{568, 210}, 5}));
-        const std::pair<const char*, std::pair<const char*, Icon>> row[] = {
-            {"Game over home", {"kBackButton", Icon::home}},
-            {"Game over checkpoint", {"kRestartCheckpointButton", Icon::checkpoint}},
-            {"Game over leaderboard", {"kGameServices", Icon::leaderboard}},
-            {"Review", {"kReviewButton", Icon::star}},
-            {"Game over share", {"kShareButton", Icon::share}}};
-        const Rgba colours[] = {blue, green, purple, gold, pink};
-        for (int i = 0; i < 5; i++)
-            c.push_back(b.button(row[i].first, row[i].second.first, roundPicture(row[i].first, row[i].second.second, colours[i]),
-                                 {{388 + 90 * float(i), 120}, 5}));
+        // It comes up over the run while a thumb may still be on a control: its buttons keep to
+        // the middle, clear of where the run's jump, shoot and action buttons, its joystick and its
+        // power-ups are on every screen shape (at 4:3 the shoot button reaches in to 740 points and
+        // the action button to 769, the joystick to 321). Retry with home and the checkpoint beside
+        // it, the leaderboard, review and share under them.
+        struct Place {
+            const char* name;
+            const char* action;
+            Icon icon;
+            Rgba colour;
+            Vec2 at;
+        };
+        c.push_back(b.button("Retry", "kRestartButton", pill("RETRY", green, 200, 76), {{568, 210}, 5}));
+        for (const Place& p : {Place{"Game over home", "kBackButton", Icon::home, blue, {418, 210}},
+                               Place{"Game over checkpoint", "kRestartCheckpointButton", Icon::checkpoint, green, {718, 210}},
+                               Place{"Game over leaderboard", "kGameServices", Icon::leaderboard, purple, {478, 120}},
+                               Place{"Review", "kReviewButton", Icon::star, gold, {568, 120}},
+                               Place{"Game over share", "kShareButton", Icon::share, pink, {658, 120}}})
+            c.push_back(b.button(p.name, p.action, roundPicture(p.name, p.icon, p.colour), {p.at, 5}));
         onPanel(c);
         b.screen(kScreenGameOver, "RZPScreenGameOver", c)
             .set("Music", refValue(AttrType::Sound, kMusicGameOver))

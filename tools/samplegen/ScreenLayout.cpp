@@ -132,7 +132,7 @@ public:
                     const std::vector<Placed> shown = place(screen, origin, size);
                     const Box visible = boxAround(origin + size * 0.5f, size);
                     std::string fault = judge(shown, designed, visible);
-                    if (fault.empty() && screen.name == "RZPScreenEndScene")
+                    if (fault.empty() && followsARunAtOnce(screen.name))
                         fault = clearOfTheRunsControls(shown, origin, size);
                     if (fault.empty() && screen.name == "RZPScreenStart")
                         fault = launchSubjectClear(shown, shape, policy, visible);
@@ -387,7 +387,14 @@ private:
         return {};
     }
 
-    // The end scene's buttons against the controls of the game field on the same screen: its
+    // The screens that come up over a run or right after it, while a thumb may still be on a
+    // control of the run: the end scene, and the game-over and pause overlays.
+    static bool followsARunAtOnce(const std::string& screen)
+    {
+        return screen == "RZPScreenEndScene" || screen == "RZPScreenGameOver" || screen == "RZPScreenPause";
+    }
+
+    // Such a screen's buttons against the controls of the game field on the same screen: its
     // buttons, and the pictures where its joysticks take the steering finger (their rings).
     std::string clearOfTheRunsControls(const std::vector<Placed>& shown, Vec2 origin, Vec2 size) const
     {

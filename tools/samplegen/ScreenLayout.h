@@ -4,8 +4,9 @@
 // element (a picture wholly behind it, a plate or a button holding its caption, is its backdrop),
 // two pictures that lie apart or nest in the 1136 x 640 layout do not come to overlap on another
 // shape, and the character selector shows every character inside the screen and within reach of
-// its taps, whichever is selected. Across screens: the end scene, which follows a run at once,
-// keeps its buttons clear of the run's controls (a thumb still playing presses none of them), and
+// its taps, whichever is selected. Across screens: the end scene, which follows a run at once, and
+// the game-over and pause overlays, which come up over it, keep their buttons clear of the run's
+// controls (a thumb still playing presses none of them), and
 // the loading screen's texts leave the launch picture's subject (title and hero) clear, the
 // picture scaled to cover the window as the loading screen scales it.
 //

@@ -1076,7 +1076,8 @@ TEST_F(EndToEndTest, EveryScreenFitsEveryScreenShapeUnderEveryPolicyTheSettingsC
             const GEPoint origin = director->getVisibleOrigin();
             const GESize size = director->getVisibleSize();
             const GERect visible(origin.x, origin.y, size.width, size.height);
-            // Where the run's controls stand on this shape: the end scene follows a run at once.
+            // Where the run's controls stand on this shape: the end scene follows a run at once, the
+            // game-over and pause overlays come up over it.
             std::vector<Drawn> runControls;
             for (const Screen& screen : screens) {
                 SCOPED_TRACE(std::string(screen.name) + " on " + shape.name + " under policy " + std::to_string(policy) +
@@ -1148,9 +1149,10 @@ TEST_F(EndToEndTest, EveryScreenFitsEveryScreenShapeUnderEveryPolicyTheSettingsC
                         return true;
                     });
                 }
-                // The end scene comes while a thumb may still be on a control of the run: none of
-                // its buttons lies there.
-                if (geDynamicCast<RZPScreenEndScene>(shown)) {
+                // The end scene and the overlays come while a thumb may still be on a control of
+                // the run: none of their buttons lies there.
+                if (geDynamicCast<RZPScreenEndScene>(shown) || geDynamicCast<RZPScreenGameOver>(shown) ||
+                    geDynamicCast<RZPScreenPause>(shown)) {
                     ASSERT_FALSE(runControls.empty());
                     for (const Drawn& button : drawn)
                         for (const Drawn& control : runControls)

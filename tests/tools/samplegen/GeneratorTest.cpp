@@ -214,6 +214,20 @@ TEST(Generator, RefusesAnInconsistentDescriptionBeforeWritingAnything)
              return named(g, "RZModelObjectButtonPowerup", "Rewind button").label() + " lies where the run's " +
                     named(g, "RZModelObjectButton", "Jump").label() + " was";
          }},
+        {"a game-over button where the run's shoot button was (at 4:3 it reaches in to 740 points)",
+         [](Game& g) { named(g, "RZModelObjectButton", "Game over share").set("Position", pointValue({748, 120})); },
+         [](Game& g) {
+             return "screen RZPScreenGameOver on a 4:3 screen under the cover resolution policy (screenAdjustment 0): " +
+                    named(g, "RZModelObjectButton", "Game over share").label() + " lies where the run's " +
+                    named(g, "RZModelObjectButton", "Shoot").label() + " was";
+         }},
+        {"a pause button where the run's bomb button was",
+         [](Game& g) { named(g, "RZModelObjectButton", "Restart").set("Position", pointValue({148, 358})); },
+         [](Game& g) {
+             return "screen RZPScreenPause on a 3:2 screen under the cover resolution policy (screenAdjustment 0): " +
+                    named(g, "RZModelObjectButton", "Restart").label() + " lies where the run's " +
+                    named(g, "RZModelObjectButtonPowerup", "Bomb button").label() + " was";
+         }},
         {"a loading text over the launch picture's title and hero",
          [](Game& g) { named(g, "RZModelObjectLabel", "Loading").set("Position", pointValue({530, 240})); },
          [](Game& g) {
