@@ -53,6 +53,19 @@ protected:
         return scene;
     }
 
+    // A scene screen over default settings, in charge as the director's scene (which owns it).
+    RZPScreenScene* runSceneScreen()
+    {
+        fieldtest::registerGeneralSettings(FieldSettings());
+        auto* screen = new RZPScreenScene();
+        EXPECT_TRUE(screen->init());
+        GEScene* holder = GEScene::create();
+        holder->addChild(screen);
+        screen->release();
+        runScene(holder);
+        return screen;
+    }
+
     RZPScreenScene* scene = nullptr;
 };
 
@@ -287,13 +300,7 @@ TEST_F(RZPScreenSceneTest, TheFlashFadesWithRealTimeAndEndsTransparent)
 
 TEST_F(RZPScreenSceneTest, AFinishedFlashLeavesNoTintOnScreen)
 {
-    fieldtest::registerGeneralSettings(FieldSettings());
-    auto* screen = new RZPScreenScene();
-    ASSERT_TRUE(screen->init());
-    GEScene* holder = GEScene::create();
-    holder->addChild(screen);
-    screen->release();
-    runScene(holder);
+    RZPScreenScene* screen = runSceneScreen();
     screen->schedule(schedule_selector(RZPScreenScene::update));
 
     auto centre = [&] {
@@ -332,13 +339,7 @@ TEST_F(RZPScreenSceneTest, TheFlashCoversTheWholeViewAtEveryShapeHoweverTheScree
         {"16:9, cover", 568.0f, 320.0f, kPolicyCover},             {"19.5:9, fixed height", 693.0f, 320.0f, kPolicyFixedHeight},
         {"3.75:1, fixed height", 600.0f, 160.0f, kPolicyFixedHeight},
     };
-    fieldtest::registerGeneralSettings(FieldSettings());
-    auto* screen = new RZPScreenScene();
-    ASSERT_TRUE(screen->init());
-    GEScene* holder = GEScene::create();
-    holder->addChild(screen);
-    screen->release();
-    runScene(holder);
+    RZPScreenScene* screen = runSceneScreen();
 
     // The pixels that are not white, with the first of them.
     const auto unflashed = [&] {
