@@ -727,7 +727,7 @@ TEST_F(QuorvelProgramTest, ASeededRunDrawsAndSavesTheSameWhateverTheMachinesCloc
         "--headless", "--resources", kGame, "--seed", "1", "--frames", "900",
         "--tap", "762,300@240", "--tap", "60,192@300", "--tap", "60,282@312", "--tap", "60,372@324",
         "--tap", "60,192@400", "--tap", "60,282@412", "--tap", "60,372@424",
-        "--tap", "660,518@760", "--tap", "480,428@800"};
+        "--tap", "570,520@760", "--tap", "480,428@800"};
     auto run = [&](const std::string& name, bool pause) {
         std::vector<std::string> arguments = script;
         for (const std::string& more : {std::string("--data-dir"), folder.str() + "/" + name + "-data",
