@@ -35,8 +35,6 @@ using namespace ge;
 
 namespace {
 
-constexpr int kLandscape = 0;
-
 // The wall clock as seconds and microseconds since the epoch.
 void wallClock(long long& seconds, long long& microseconds)
 {
@@ -87,13 +85,13 @@ bool RZPAppDelegate::applicationDidFinishLaunching()
     RZPSettingsController::resetShared();
 
     RZModelGeneralSettings* settings = RZModelGeneralSettings::shared();
-    const int orientation = settings ? settings->orientation() : kLandscape;
+    const int orientation = settings ? settings->orientation() : RZModelGeneralSettings::OrientationLandscape;
     const int adjustment = settings ? settings->screenAdjustment() : 0;
     RZLog("[RZPAppDelegate] device orientation: %d", orientation);
     RZLog("[RZPAppDelegate] screen adjustment: %d", adjustment);
     const auto policy = static_cast<ResolutionPolicy>(resolutionPolicyForScreenAdjustment(adjustment));
     // The view gets 1136 on the long side; the general settings' own design size is 1156.
-    if (orientation == kLandscape)
+    if (orientation == RZModelGeneralSettings::OrientationLandscape)
         view->setDesignResolutionSize(kDesignLongSide, kDesignShortSide, policy);
     else
         view->setDesignResolutionSize(kDesignShortSide, kDesignLongSide, policy);

@@ -231,7 +231,7 @@ void RZPObjectAssetPowerup::setState(RZPObjectState state)
         break;
     case RZPObjectStateActive: {
         RZPGameFieldProtocol* field = RZPGameFieldProtocol::shared();
-        RZPObjectAssetPowerup* other = field ? field->activePowerup(powerupType().m_sString, this) : nullptr;
+        RZPObjectAssetPowerup* other = field ? field->activePowerup(powerupKind(), this) : nullptr;
         switch (m_nActivationPolicy) {
         case RZPPowerupActivationDurationAdd:
             if (other) {
@@ -410,7 +410,8 @@ void RZPObjectAssetPowerup::activatePowerup()
             field->setPowerupMagnetMode(true);
         break;
     case RZPowerupKind::Strike: {
-        const bool portrait = m_pGeneralSettings && m_pGeneralSettings->orientation() == 1;
+        const bool portrait =
+            m_pGeneralSettings && m_pGeneralSettings->orientation() == RZModelGeneralSettings::OrientationPortrait;
         forEachCharacter([portrait](RZPObjectAssetCharacter* character) {
             character->setInvincibilityMode(true);
             character->applyForce(portrait ? 0.0f : 30.0f, portrait ? 30.0f : 0.0f);

@@ -365,13 +365,13 @@ void RZPScreenGameField::resetPowerups()
             objects[i]->setState(RZPObjectStateDead);
 }
 
-RZPObjectAssetPowerup* RZPScreenGameField::activePowerup(const std::string& powerupType, RZPObject* excluded)
+RZPObjectAssetPowerup* RZPScreenGameField::activePowerup(RZPowerupKind kind, RZPObject* excluded)
 {
     for (RZPObject* object : m_pCamera->objectList()) {
         if (object == excluded || !object->isType(RZPObjectTypePowerup) || object->state() != RZPObjectStateActive)
             continue;
         auto* powerup = geDynamicCast<RZPObjectAssetPowerup>(object);
-        if (powerup && powerup->powerupType().m_sString == powerupType)
+        if (powerup && powerup->powerupKind() == kind)
             return powerup;
     }
     return nullptr;
