@@ -1,7 +1,6 @@
 #include "game/player/RZPAppDelegate.h"
 
 #include <chrono>
-#include <cstdlib>
 #include <ctime>
 #include <string>
 
@@ -16,6 +15,7 @@
 #include "engine/render/GETextureCache.h"
 #include "game/model/RZLog.h"
 #include "game/model/RZModelController.h"
+#include "game/model/RZRandom.h"
 #include "game/model/effects/RZModelObjectAssetRibbon.h"
 #include "game/model/media/RZModelAtlas.h"
 #include "game/model/media/RZModelFont.h"
@@ -63,8 +63,8 @@ bool RZPAppDelegate::isLowPerformanceLoadingTime(float seconds)
 bool RZPAppDelegate::applicationDidFinishLaunching()
 {
     RZLog("[RZPAppDelegate] game loading: start");
-    // rand() and random() share glibc's one generator: seeding one seeds every random choice.
-    std::srand(m_bSeeded ? m_nSeed : static_cast<unsigned int>(std::time(nullptr)));
+    // One generator makes every random choice of the game: seeding it seeds them all.
+    rzSeedRandom(m_bSeeded ? m_nSeed : static_cast<unsigned int>(std::time(nullptr)));
     if (m_bSeeded) {
         RZLog("[RZPAppDelegate] random seed: %u", m_nSeed);
         RZModelController::shared()->setWallClockPacing(false);

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <string>
 
 #include "engine/base/GEArray.h"
@@ -11,6 +10,7 @@
 #include "engine/nodes/GEDirector.h"
 #include "game/model/RZLog.h"
 #include "game/model/RZModelController.h"
+#include "game/model/RZRandom.h"
 #include "game/model/actors/RZModelAssetCharacter.h"
 #include "game/model/actors/RZModelObjectAssetCharacter.h"
 #include "game/model/actors/RZModelObjectAssetPowerup.h"
@@ -157,7 +157,7 @@ RZPObjectAsset* RZPObjectAsset::create(RZModelObject* model)
         if (!powerup)
             return nullptr;
         const int chance = powerup->appearanceChance();
-        if (chance <= 99 && std::rand() % 100 > chance)
+        if (chance <= 99 && rzRandomBelow(100) > chance)
             return nullptr;
         return makeObject<RZPObjectAssetPowerup>(powerup);
     }

@@ -1,10 +1,10 @@
 #include "game/player/objects/RZPObjectAssetUnit.h"
 
 #include <cmath>
-#include <cstdlib>
 
 #include "engine/base/GEArray.h"
 #include "game/model/RZLog.h"
+#include "game/model/RZRandom.h"
 #include "game/model/actors/RZModelObjectAssetUnit.h"
 #include "game/model/media/RZModelSound.h"
 #include "game/model/media/RZSpriteUtils.h"
@@ -18,10 +18,10 @@ using namespace ge;
 
 namespace {
 
-// value + variable x (2u - 1), u a fresh draw of the process's generator in [0, 1).
+// value + variable x (2u - 1), u a fresh draw of the game's generator in [0, 1).
 float variated(float value, float variable)
 {
-    const float u = static_cast<float>(std::rand()) / 2147483648.0f;
+    const float u = static_cast<float>(rzRandom()) / 2147483648.0f;
     return value + variable * (2.0f * u - 1.0f);
 }
 

@@ -3,13 +3,13 @@
 #include "game/player/objects/RZPObjectAsset.h"
 
 #include <cmath>
-#include <cstdlib>
 
 #include <gtest/gtest.h>
 
 #include "engine/base/GEArray.h"
 #include "engine/base/GEAutoreleasePool.h"
 #include "game/model/RZModelController.h"
+#include "game/model/RZRandom.h"
 #include "game/model/actors/RZModelAssetCharacter.h"
 #include "game/model/actors/RZModelAssetObstacle.h"
 #include "game/model/actors/RZModelAssetPowerup.h"
@@ -100,9 +100,9 @@ TEST_F(RZPObjectAssetTest, APowerupAppearsByItsChance)
         RZModelAssetPowerup* asset = powerupAsset("kPowerupCoin", 1.0f, simpleAnimation());
         playertest::setFloat(asset, "Appearance Chan\xD1\x81" "e", c.chance);
         RZModelObjectAssetPowerup* model = powerupModel(asset, GEPoint());
-        std::srand(c.seed);
-        const bool expected = c.chance > 99.0f || std::rand() % 100 <= int(c.chance);
-        std::srand(c.seed);
+        rzSeedRandom(c.seed);
+        const bool expected = c.chance > 99.0f || rzRandomBelow(100) <= int(c.chance);
+        rzSeedRandom(c.seed);
         EXPECT_EQ(RZPObjectAsset::create(model) != nullptr, expected);
     }
 }
