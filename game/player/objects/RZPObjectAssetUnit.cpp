@@ -12,6 +12,7 @@
 #include "game/physics/RZPhysicsUnits.h"
 #include "game/player/RZPInputController.h"
 #include "game/player/objects/RZPAnimationObject.h"
+#include "game/player/objects/RZPObjectMaker.h"
 #include "game/player/objects/RZPScreenProtocol.h"
 
 using namespace ge;
@@ -411,7 +412,7 @@ bool RZPObjectAssetUnit::isCollisionTestPassed()
 
 void RZPObjectAssetUnit::spawnObject(float angle)
 {
-    RZPObjectAsset* object = RZPObjectAsset::create(m_pUnitModel);
+    RZPObjectAsset* object = RZPObjectMaker::create(m_pUnitModel);
     if (!object)
         return;
     object->setType(object->type() | RZPObjectTypeSpawned);

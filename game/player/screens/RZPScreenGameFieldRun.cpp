@@ -18,6 +18,7 @@
 #include "game/player/RZPInputController.h"
 #include "game/player/RZPSettingsController.h"
 #include "game/player/objects/RZPObjectAssetCharacter.h"
+#include "game/player/objects/RZPObjectAssetFactory.h"
 #include "game/player/objects/RZPObjectAssetPowerup.h"
 #include "game/player/objects/RZPObjectAssetTeleport.h"
 #include "game/player/screens/RZPScreenGameField.h"
@@ -322,10 +323,8 @@ void RZPScreenGameField::activatePowerup(RZModelAssetPowerup* powerup, bool abov
         if (character) {
             auto* model = new RZModelObjectAssetPowerup();
             model->setAsset(powerup);
-            auto* object = new RZPObjectAssetPowerup(model);
+            auto* object = RZPObjectAssetFactory::make<RZPObjectAssetPowerup>(model);
             model->release();
-            object->buildComponents();
-            object->autorelease();
 
             object->setPosition(character->getPosition());
             RZLog("Activate Powerup: %f %f", object->getPosition().x, object->getPosition().y);

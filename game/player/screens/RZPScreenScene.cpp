@@ -21,6 +21,8 @@
 #include "game/player/RZPGameFieldCamera.h"
 #include "game/player/RZPInputController.h"
 #include "game/player/objects/RZPObjectAsset.h"
+#include "game/player/objects/RZPObjectAssetCharacter.h"
+#include "game/player/objects/RZPObjectAssetFactory.h"
 #include "game/player/objects/effects/RZNoise.h"
 #include "game/player/objects/effects/RZPObjectBackgroundLayer.h"
 #include "game/player/objects/interface/RZPObjectText.h"
@@ -300,6 +302,14 @@ void RZPScreenScene::onBackFromChildScreen()
     playBackgroundMusic();
 }
 
+RZPObjectAsset* RZPScreenScene::makeAsset(RZModelObject* model)
+{
+    RZPObjectAsset* object = RZPObjectAssetFactory::create(model);
+    if (auto* character = geDynamicCast<RZPObjectAssetCharacter>(object))
+        RZPInputController::shared()->addCharacter(character);
+    return object;
+}
+
 RZPObjectAsset* RZPScreenScene::createAsset(RZModelObject* model, GENode* parent)
 {
     return createAssetUnderParent(model, parent, false);
@@ -309,7 +319,7 @@ RZPObjectAsset* RZPScreenScene::createAssetUnderParent(RZModelObject* model, GEN
 {
     if (!model || !m_pCamera)
         return nullptr;
-    RZPObjectAsset* object = RZPObjectAsset::create(model);
+    RZPObjectAsset* object = makeAsset(model);
     if (!object)
         return nullptr;
     object->setSpawner(object->isSpawner());
@@ -335,7 +345,7 @@ RZPObjectAsset* RZPScreenScene::createAsset(RZModelObject* model, uint32_t secti
 {
     if (!model || !m_pCamera)
         return nullptr;
-    RZPObjectAsset* object = RZPObjectAsset::create(model);
+    RZPObjectAsset* object = makeAsset(model);
     if (!object)
         return nullptr;
     object->setSpawner(model->isSpawner());
