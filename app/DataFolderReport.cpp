@@ -1,6 +1,5 @@
 #include "app/DataFolderReport.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +15,7 @@
 #include "engine/base/GEString.h"
 #include "engine/platform/GEPropertyList.h"
 #include "game/model/RZDataFileReader.h"
+#include "host/storage/FileReading.h"
 #include "host/storage/PropertyList.h"
 
 namespace app {
@@ -99,7 +99,7 @@ bool meansMissing(const std::error_code& error)
 // Why a data file gave no entries, in the system's words where it cannot be opened.
 std::string whyUnreadable(const std::string& path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    const int fd = host::openForReading(path);
     if (fd < 0)
         return std::strerror(errno);
     ::close(fd);

@@ -57,12 +57,18 @@ The rules (an edge is an `#include "area/..."` from a file in one area to a head
   engine.
   No header that a file of game/ or app/ reaches, directly or through other headers, includes
   an AL/ header: OpenAL types stay in the sources of the audio code and its private headers.
+  Every header of the project is included with quotes and written from the repository root
+  ("game/player/screens/RZPScreen.h"), without "." or ".." parts: the rules above read the
+  area and the layer from that path, so a path relative to the including file ("../screens/..."
+  or a bare "RZPScreen.h", which the compiler finds beside the file) or a project header in
+  angle brackets would slip past them, and so would an include whose header is a macro's name.
   In the objects layer of game/, the files of a class (its header and source, named after it)
   include no header that declares a class derived from it: a base that knows its subclasses ties
   them all into one include cycle with it. The runtime classes meet in the object factory
   (game/player/objects/RZPObjectAssetFactory), which nothing of theirs includes.
 """
 import os
+import posixpath
 import re
 import sys
 import tempfile
@@ -121,6 +127,7 @@ REACH_ROOTS = ("game", "app")
 GL_TABLE_SOURCE = "engine/platform/GEGLFunctions.cpp"
 DIRECT_GL_CALL = re.compile(r"(?<![\w.>:])(gl[A-Z]\w*)\s*\(")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
+ANY_INCLUDE = re.compile(r'^\s*#\s*include\b')
 
 
 def strip_comments(text, blank_strings):
@@ -183,6 +190,32 @@ def game_layer_problem(path, header):
             f"{', '.join(below)}; {target_layer} is above it)")
 
 
+def resolve_relative(path, header):
+    """The path from the root of a quoted header as the compiler would first look for it: beside
+    the including file."""
+    return posixpath.normpath(posixpath.join(posixpath.dirname(path), header))
+
+
+def spelling_problem(path, bracket, header):
+    """The message for an include of a project header not written from the repository root, or
+    None."""
+    parts = header.split("/")
+    from_root = (len(parts) > 1 and parts[0] in AREA_EDGES
+                 and "." not in parts and ".." not in parts and "" not in parts)
+    if bracket == "<":
+        if parts[0] in AREA_EDGES and len(parts) > 1:
+            return f"<{header}> is a header of the project: include it with quotes, as \"{header}\""
+        return None
+    if from_root:
+        return None
+    resolved = resolve_relative(path, header)
+    if resolved.split("/")[0] in AREA_EDGES and not resolved.startswith("../"):
+        return (f"\"{header}\" is written from the including file: write it from the repository root, "
+                f"as \"{resolved}\"")
+    return (f"\"{header}\" is not written from the repository root (area/folder/file); a header from "
+            f"outside the project goes in angle brackets")
+
+
 def check_file(path, text):
     """Problems of one file, as (line number, message) pairs. path is relative to the root."""
     problems = []
@@ -193,8 +226,15 @@ def check_file(path, text):
     for number, line in enumerate(strip_comments(text, blank_strings=False).splitlines(), 1):
         match = INCLUDE.match(line)
         if not match:
+            if ANY_INCLUDE.match(line):
+                problems.append((number, "an include must name its header in quotes or angle brackets, "
+                                         "not through a macro"))
             continue
         bracket, header = match.groups()
+        message = spelling_problem(path, bracket, header)
+        if message:
+            problems.append((number, message))
+            continue
         target_area = header.split("/")[0] if "/" in header else None
         if bracket == '"' and target_area in AREA_EDGES:
             if target_area not in AREA_EDGES[area] and (path, target_area) not in AREA_EXCEPTIONS:
@@ -251,9 +291,14 @@ def check_openal_reach(texts):
     while queue:
         path = queue.pop(0)
         for _, bracket, header in includes.get(path, ()):
-            if bracket == '"' and header in texts and header not in reached_from:
-                reached_from[header] = path
-                queue.append(header)
+            if bracket != '"':
+                continue
+            # As the compiler looks: beside the including file first, then from the root.
+            beside = resolve_relative(path, header)
+            target = beside if beside in texts else header
+            if target in texts and target not in reached_from:
+                reached_from[target] = path
+                queue.append(target)
     problems = []
     for path, via in sorted(reached_from.items()):
         if via is None:
@@ -393,6 +438,21 @@ def self_test():
         ("app/A.cpp", "void f() { glClear(0); }\n", True),
         ("engine/platform/GEGLFunctions.cpp", "auto p = &::glClear; void f() { glClear(0); }\n", False),
         ("host/gl/A.cpp", "void f() { glClear(0); }\n", False),
+        # Project headers are written from the repository root, in quotes: a path relative to the
+        # including file, one with "." or ".." parts, angle brackets or a macro would slip past
+        # the rules above.
+        ("game/player/objects/A.cpp", '#include "../screens/RZPScreenGameField.h"\n', True),
+        ("game/player/objects/A.cpp", '#include "RZPObject.h"\n', True),
+        ("game/player/objects/A.cpp", '#include "./RZPObject.h"\n', True),
+        ("game/player/objects/A.cpp", '#include "game/player/objects/../screens/RZPScreen.h"\n', True),
+        ("game/player/objects/A.cpp", '#include "game/player/objects//RZPObject.h"\n', True),
+        ("game/player/objects/A.cpp", '#include <game/player/screens/RZPScreen.h>\n', True),
+        ("game/player/objects/A.cpp", '#include <game/player/objects/RZPObject.h>\n', True),
+        ("host/gl/A.cpp", '#include "../system/Log.h"\n', True),
+        ("game/model/A.cpp", '#include "tests/support/TestSupport.h"\n', True),
+        ("game/model/A.cpp", '#include "box2d/box2d.h"\n', True),
+        ("engine/render/A.cpp", '#define NODE_HEADER "engine/nodes/GENode.h"\n#include NODE_HEADER\n', True),
+        ("game/player/objects/A.cpp", '#include "game/player/objects/RZPObject.h"\n#include <vector>\n', False),
     ]
     failures = 0
     for path, text, must_object in cases:
@@ -425,6 +485,14 @@ def self_test():
           "engine/audio/Facade.cpp": '#include "engine/audio/Private.h"\n#include <AL/al.h>\n',
           "engine/audio/Private.h": '#include <AL/al.h>\n'},
          []),
+        # Headers reached through includes relative to the including file count as well.
+        ({"app/A.cpp": '#include "../engine/audio/Device.h"\n',
+          "engine/audio/Device.h": '#include <AL/al.h>\n'},
+         [("engine/audio/Device.h", 1)]),
+        ({"game/model/A.cpp": '#include "engine/audio/Facade.h"\n',
+          "engine/audio/Facade.h": '#include "Types.h"\n',
+          "engine/audio/Types.h": '#include <AL/al.h>\n'},
+         [("engine/audio/Types.h", 1)]),
     ]
     for texts, expected in reach_cases:
         found = [(path, number) for path, number, _ in check_openal_reach(texts)]
@@ -458,7 +526,12 @@ def self_test():
         if found != expected:
             failures += 1
             print(f"self-test: subclass includes in {sorted(texts)}: found {found}, expected {expected}")
-    total = len(cases) + len(reach_cases) + len(subclass_cases) + 1
+    # A relative include is named with the path from the root that it stands for.
+    found = check_file("game/player/objects/A.cpp", '#include "../screens/RZPScreenGameField.h"\n')
+    if not (len(found) == 1 and '"game/player/screens/RZPScreenGameField.h"' in found[0][1]):
+        failures += 1
+        print(f"self-test: a relative include is reported as {found}")
+    total = len(cases) + len(reach_cases) + len(subclass_cases) + 2
     print(f"check-includes self-test: {total - failures} of {total} cases hold")
     return 1 if failures else 0
 

@@ -3,34 +3,21 @@
 #include <cstdint>
 
 #include "app/EngineRunLoop.h"
-#include "engine/audio/MusicFacade.h"
+#include "app/ads/AdMusic.h"
 #include "engine/nodes/GEDirector.h"
 #include "engine/platform/EAGLView.h"
-#include "game/player/RZPSettingsController.h"
 #include "game/services/RZAdController.h"
 #include "host/system/Log.h"
 #include "host/system/MainThreadQueue.h"
 
+using app::ads::pauseMusic;
+using app::ads::resumeMusicUnlessMuted;
 using app::ads::SimulatedMediationClient;
 
 namespace {
 
 // Only the restart of the latest closed ad runs: one restart for ads closed in a row.
 uint64_t s_restartGeneration = 0;
-
-void pauseMusic()
-{
-    if (ge::Jukebox::MusicFacade* music = ge::Jukebox::MusicFacade::sharedEngine())
-        music->pauseBackgroundMusic();
-}
-
-void resumeMusicUnlessMuted()
-{
-    if (RZPSettingsController::shared()->isMuteSound())
-        return;
-    if (ge::Jukebox::MusicFacade* music = ge::Jukebox::MusicFacade::sharedEngine())
-        music->resumeBackgroundMusic();
-}
 
 bool isRewardedVideo(const std::string& tag)
 {

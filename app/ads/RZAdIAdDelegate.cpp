@@ -1,33 +1,14 @@
 #include "app/ads/RZAdIAdDelegate.h"
 
+#include "app/ads/AdMusic.h"
 #include "app/ads/RZAdIAd.h"
 #include "app/ads/simulation/AdOverlay.h"
-#include "engine/audio/MusicFacade.h"
 #include "engine/nodes/GEDirector.h"
 #include "game/model/RZLog.h"
-#include "game/player/RZPSettingsController.h"
 #include "game/services/RZAdController.h"
 
 using namespace app::ads;
 namespace ui = app::ui;
-
-namespace {
-
-void pauseMusic()
-{
-    if (ge::Jukebox::MusicFacade* music = ge::Jukebox::MusicFacade::sharedEngine())
-        music->pauseBackgroundMusic();
-}
-
-void resumeMusicUnlessMuted()
-{
-    if (RZPSettingsController::shared()->isMuteSound())
-        return;
-    if (ge::Jukebox::MusicFacade* music = ge::Jukebox::MusicFacade::sharedEngine())
-        music->resumeBackgroundMusic();
-}
-
-} // namespace
 
 void RZAdIAdDelegate::bannerViewWillLoadAd(SimulatedIAdBannerView*)
 {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "app/ui/DotFont.h"
 #include "app/ui/OverlayFont.h"
 #include "app/ui/OverlayImage.h"
 #include "app/ui/OverlayView.h"
@@ -16,8 +17,8 @@ namespace app::ui {
 
 class OverlayTextView : public OverlayView {
 public:
-    static constexpr int kGlyphWidth = 5;
-    static constexpr int kGlyphHeight = 7;
+    static constexpr int kGlyphWidth = kDotFontGlyphWidth;
+    static constexpr int kGlyphHeight = kDotFontGlyphHeight;
     // Dots between two characters.
     static constexpr int kGlyphSpacing = 1;
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/audio/AudioCache.h"
-#include "host/audio/OpenALStream.h"
+#include "host/audio/AudioPlayer.h"
 #include "host/system/Log.h"
 
 namespace ge {
@@ -18,19 +18,22 @@ const char* const kRotateSignature = "void ge::experimental::AudioPlayer::rotate
 
 AudioPlayer::AudioPlayer() = default;
 
-// The stream (when there is one) ends its thread, stops the lent source, detaches and deletes
-// its buffers; the source stays the effect engine's.
+// The stream player (when there is one) ends its thread, stops the lent source, detaches and
+// deletes its buffers; the source stays the effect engine's.
 AudioPlayer::~AudioPlayer() = default;
 
 void AudioPlayer::stopRefillThread()
 {
     if (_stream)
-        _stream->stopThread();
+        _stream->stop();
 }
 
 bool AudioPlayer::streamEnded() const
 {
-    return _stream && _stream->ended();
+    // The effect engine pauses and resumes the source itself, never the stream player: the
+    // player stops playing only when its last buffer has played (or when it is stopped, after
+    // which the effect engine drops this player).
+    return _stream && _ready && !_stream->isPlaying();
 }
 
 bool AudioPlayer::play2d(const std::shared_ptr<AudioCache>& cache)
@@ -44,14 +47,22 @@ bool AudioPlayer::play2d(const std::shared_ptr<AudioCache>& cache)
 
     if (cache->isStreamed()) {
         _streamingSource = true;
-        host::OpenALStream::Setup setup;
+        host::AudioPlayer::LentSource setup;
         setup.source = _alSource;
         setup.bufferCount = 3;
         setup.chunkFrames = cache->_queBufferFrames;
         // Three 0.1 s buffers stay queued when the source is looked at every 75 ms.
         setup.pollMilliseconds = 75;
+        // The cache's three chunks play first (nothing is decoded on this thread); the stream
+        // reads the file on exactly where they end and goes round it while the sound loops.
+        for (int index = 0; index < 3; ++index) {
+            std::vector<int16_t> samples(static_cast<size_t>(cache->_queBufferSize[index]) / sizeof(int16_t));
+            if (!samples.empty())
+                std::memcpy(samples.data(), cache->_queBuffers[index].data(), samples.size() * sizeof(int16_t));
+            setup.leadIn.push_back(std::move(samples));
+        }
         long openError = 0;
-        _stream = host::OpenALStream::open(cache->_fileFullPath, setup, &openError);
+        _stream = host::AudioPlayer::createOnSource(cache->_fileFullPath, std::move(setup), &openError);
         if (!_stream) {
             host::consoleLog("%s: ExtAudioFileOpenURL FAILED, Error = %ld\n", kRotateSignature, openError);
             // The line above keeps its form; this one says which file.
@@ -59,24 +70,14 @@ bool AudioPlayer::play2d(const std::shared_ptr<AudioCache>& cache)
             return false;
         }
         alGetError();
-        if (!_stream->prepare()) {
-            host::consoleLog("%s:alGenBuffers error code:%x", kPlay2dSignature, _stream->lastOpenALError());
+        if (!_stream->prepareToPlay()) {
+            host::consoleLog("%s:alGenBuffers error code:%x", kPlay2dSignature, _stream->lastError());
             _stream.reset();
             return false;
         }
-        // The cache's three chunks play first (nothing is decoded on this thread); the stream
-        // reads the file on exactly where they end and goes round it while the sound loops.
-        std::vector<std::vector<int16_t>> leadIn;
-        for (int index = 0; index < 3; ++index) {
-            std::vector<int16_t> samples(static_cast<size_t>(cache->_queBufferSize[index]) / sizeof(int16_t));
-            if (!samples.empty())
-                std::memcpy(samples.data(), cache->_queBuffers[index].data(), samples.size() * sizeof(int16_t));
-            leadIn.push_back(std::move(samples));
-        }
-        _stream->setLeadIn(std::move(leadIn));
         _stream->setNumberOfLoops(_loop ? -1 : 0);
         if (!_stream->play()) {
-            host::consoleLog("%s:alSourcePlay error code:%x\n", kPlay2dSignature, _stream->lastOpenALError());
+            host::consoleLog("%s:alSourcePlay error code:%x\n", kPlay2dSignature, _stream->lastError());
             return false;
         }
         _ready = true;

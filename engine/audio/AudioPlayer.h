@@ -1,7 +1,8 @@
 #pragma once
 // Drives one OpenAL source (lent by the effect engine) for one audio id: attaches a static
-// cache's buffer, or plays a streamed cache's three first chunks and then the rest of the file
-// through the audio code's one streaming loop (host/audio/OpenALStream.h), on its refill thread.
+// cache's buffer, or has the host's stream player (host/audio/AudioPlayer.h) play a streamed
+// cache's three first chunks and then the rest of the file on the source, refilled on the
+// player's thread.
 #include <AL/al.h>
 
 #include <functional>
@@ -9,7 +10,7 @@
 #include <string>
 
 namespace host {
-class OpenALStream;
+class AudioPlayer;
 }
 
 namespace ge {
@@ -26,8 +27,9 @@ public:
 
     // Starts the source on a ready cache; false when the cache is not ready or OpenAL fails.
     bool play2d(const std::shared_ptr<AudioCache>& cache);
-    // Ends the refill thread (when there is one) and waits for it. Called before the source is
-    // stopped, so that the thread cannot restart a source that is being stopped.
+    // Stops the stream (when there is one): from its return the refill thread leaves the source
+    // alone. Called before the source is stopped, so that the thread cannot restart a source that
+    // is being stopped.
     void stopRefillThread();
     // A streamed player whose last buffer has played: once its source stops, the sound is over.
     // A stopped source whose stream has not ended ran dry and will be restarted by the stream.
@@ -44,7 +46,7 @@ public:
     bool _streamingSource = false;
 
 private:
-    std::unique_ptr<host::OpenALStream> _stream;
+    std::unique_ptr<host::AudioPlayer> _stream;
 };
 
 } // namespace experimental

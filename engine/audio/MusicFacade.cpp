@@ -3,6 +3,7 @@
 #include <cctype>
 #include <mutex>
 #include <new>
+#include <optional>
 
 #include "engine/audio/JBAudioManager.h"
 #include "engine/audio/JBBufferManager.h"
@@ -27,6 +28,11 @@ JBBufferManager* s_bufferManager = nullptr;
 
 Jukebox::MusicFacade* s_engineFacade = nullptr;
 
+// Volumes set through the engine side while no audio stack exists: the stack takes them when it
+// is made for the next sound, so that they are not lost.
+std::optional<float> s_musicVolumeWithoutAStack;
+std::optional<float> s_effectsVolumeWithoutAStack;
+
 std::string fullPath(const char* fileName)
 {
     if (!fileName)
@@ -43,9 +49,43 @@ float clampVolume(float volume)
     return volume;
 }
 
+void applyVolumesSetWithoutAStack(MusicFacade* facade)
+{
+    if (s_musicVolumeWithoutAStack)
+        facade->setBackgroundMusicVolume(*s_musicVolumeWithoutAStack);
+    if (s_effectsVolumeWithoutAStack)
+        facade->setEffectsVolume(*s_effectsVolumeWithoutAStack);
+    s_musicVolumeWithoutAStack.reset();
+    s_effectsVolumeWithoutAStack.reset();
+}
+
 } // namespace
 
 // Engine side.
+//
+// Every operation reaches the platform side in one of two ways, so that none can build the audio
+// stack by accident. Loading and playing (music or an effect) make it on first use, as the first
+// sound of the game does. Everything else (stopping, pausing, resuming, rewinding, the queries,
+// the volumes and the effects' controls) acts on the stack that exists, if any: without one
+// nothing plays, and building one would open the audio device again, for instance at exit, after
+// the stack has ended, when the screens being destroyed stop their music.
+
+namespace {
+
+ge::MusicFacade* platformToStart()
+{
+    ge::MusicFacade* facade = ge::MusicFacade::sharedEngine();
+    if (facade)
+        applyVolumesSetWithoutAStack(facade);
+    return facade;
+}
+
+ge::MusicFacade* platformIfMade()
+{
+    return ge::MusicFacade::existingEngine();
+}
+
+} // namespace
 
 namespace Jukebox {
 
@@ -67,79 +107,83 @@ unsigned int MusicFacade::getClassTypeInfo()
 
 void MusicFacade::preloadBackgroundMusic(const char* filePath)
 {
-    if (auto* facade = ge::MusicFacade::sharedEngine())
+    if (auto* facade = platformToStart())
         facade->preloadBackgroundMusic(fullPath(filePath));
 }
 
 void MusicFacade::playBackgroundMusic(const char* filePath, bool loop)
 {
-    if (auto* facade = ge::MusicFacade::sharedEngine())
+    if (auto* facade = platformToStart())
         facade->playBackgroundMusic(fullPath(filePath), loop);
 }
 
 void MusicFacade::stopBackgroundMusic(bool)
 {
-    if (auto* facade = ge::MusicFacade::existingEngine())
+    if (auto* facade = platformIfMade())
         facade->stopBackgroundMusic();
 }
 
 void MusicFacade::pauseBackgroundMusic()
 {
-    if (auto* facade = ge::MusicFacade::existingEngine())
+    if (auto* facade = platformIfMade())
         facade->pauseBackgroundMusic();
 }
 
 void MusicFacade::resumeBackgroundMusic()
 {
-    if (auto* facade = ge::MusicFacade::existingEngine())
+    if (auto* facade = platformIfMade())
         facade->resumeBackgroundMusic();
 }
 
 void MusicFacade::rewindBackgroundMusic()
 {
-    if (auto* facade = ge::MusicFacade::existingEngine())
+    if (auto* facade = platformIfMade())
         facade->rewindBackgroundMusic();
 }
 
 bool MusicFacade::willPlayBackgroundMusic()
 {
-    auto* facade = ge::MusicFacade::sharedEngine();
+    auto* facade = platformIfMade();
     return facade && facade->willPlayBackgroundMusic();
 }
 
 bool MusicFacade::isBackgroundMusicPlaying()
 {
-    auto* facade = ge::MusicFacade::sharedEngine();
+    auto* facade = platformIfMade();
     return facade && facade->isBackgroundMusicPlaying();
 }
 
 float MusicFacade::getBackgroundMusicVolume()
 {
-    auto* facade = ge::MusicFacade::sharedEngine();
-    return facade ? facade->backgroundMusicVolume() : 0.0f;
+    auto* facade = platformIfMade();
+    return facade ? facade->backgroundMusicVolume() : s_musicVolumeWithoutAStack.value_or(1.0f);
 }
 
 void MusicFacade::setBackgroundMusicVolume(float volume)
 {
-    if (auto* facade = ge::MusicFacade::sharedEngine())
+    if (auto* facade = platformIfMade())
         facade->setBackgroundMusicVolume(clampVolume(volume));
+    else
+        s_musicVolumeWithoutAStack = clampVolume(volume);
 }
 
 float MusicFacade::getEffectsVolume()
 {
-    auto* facade = ge::MusicFacade::sharedEngine();
-    return facade ? facade->effectsVolume() : 0.0f;
+    auto* facade = platformIfMade();
+    return facade ? facade->effectsVolume() : s_effectsVolumeWithoutAStack.value_or(1.0f);
 }
 
 void MusicFacade::setEffectsVolume(float volume)
 {
-    if (auto* facade = ge::MusicFacade::sharedEngine())
+    if (auto* facade = platformIfMade())
         facade->setEffectsVolume(clampVolume(volume));
+    else
+        s_effectsVolumeWithoutAStack = clampVolume(volume);
 }
 
 unsigned int MusicFacade::playEffect(const char* filePath, bool loop)
 {
-    auto* facade = ge::MusicFacade::sharedEngine();
+    auto* facade = platformToStart();
     return facade ? facade->playEffect(fullPath(filePath), loop, 1.0f, 0.0f, 1.0f) : kMusicFacadeNoSource;
 }
 
@@ -155,49 +199,49 @@ unsigned int MusicFacade::playEffect(const char* filePath, bool, float, float, f
 
 void MusicFacade::pauseEffect(unsigned int soundId)
 {
-    if (auto* facade = ge::MusicFacade::sharedEngine())
+    if (auto* facade = platformIfMade())
         facade->pauseEffect(soundId);
 }
 
 void MusicFacade::pauseAllEffects()
 {
-    if (auto* facade = ge::MusicFacade::sharedEngine())
+    if (auto* facade = platformIfMade())
         facade->pauseAllEffects();
 }
 
 void MusicFacade::resumeEffect(unsigned int soundId)
 {
-    if (auto* facade = ge::MusicFacade::sharedEngine())
+    if (auto* facade = platformIfMade())
         facade->resumeEffect(soundId);
 }
 
 void MusicFacade::resumeAllEffects()
 {
-    if (auto* facade = ge::MusicFacade::sharedEngine())
+    if (auto* facade = platformIfMade())
         facade->resumeAllEffects();
 }
 
 void MusicFacade::stopEffect(unsigned int soundId)
 {
-    if (auto* facade = ge::MusicFacade::sharedEngine())
+    if (auto* facade = platformIfMade())
         facade->stopEffect(soundId);
 }
 
 void MusicFacade::stopAllEffects()
 {
-    if (auto* facade = ge::MusicFacade::sharedEngine())
+    if (auto* facade = platformIfMade())
         facade->stopAllEffects();
 }
 
 void MusicFacade::preloadEffect(const char* filePath)
 {
-    if (auto* facade = ge::MusicFacade::sharedEngine())
+    if (auto* facade = platformToStart())
         facade->preloadEffect(fullPath(filePath));
 }
 
 void MusicFacade::unloadEffect(const char* filePath)
 {
-    if (auto* facade = ge::MusicFacade::sharedEngine())
+    if (auto* facade = platformIfMade())
         facade->unloadEffect(fullPath(filePath));
 }
 
@@ -227,11 +271,15 @@ MusicFacade* MusicFacade::existingEngine()
 void MusicFacade::end()
 {
     std::lock_guard<std::recursive_mutex> lock(facadeClassMutex());
-    s_audioManager = nullptr;
-    JBAudioManager::end();
-    GE_SAFE_RELEASE_NULL(s_bufferManager);
+    // The shared instance goes first: whatever the teardown below calls finds no platform side
+    // (and the engine side's controls, queries and volumes no stack) instead of one whose
+    // manager and sound engine are going.
     MusicFacade* facade = s_sharedFacade;
     s_sharedFacade = nullptr;
+    s_audioManager = nullptr;
+    s_soundEngine = nullptr;
+    JBAudioManager::end();
+    GE_SAFE_RELEASE_NULL(s_bufferManager);
     if (facade)
         facade->release();
 }

@@ -5,6 +5,13 @@
 //  - ge::MusicFacade, the platform side (one shared instance, engine/audio/PlatformMusicFacade.h):
 //    music calls go to the sound manager, effect calls through a buffer manager to the sound
 //    engine.
+// Only loading and playing (music or an effect) build the platform side, and with it the audio
+// stack, when it does not exist. Every other operation acts on the platform side that exists, if
+// any: without one nothing plays, so stopping, pausing, resuming and rewinding do nothing, the
+// effects' controls too, the queries answer "not playing", and a volume set then waits for the
+// stack that the next sound makes (the getters answer it, 1 when none was set). So calls made
+// while the audio stack ends, or after, never build it again: at exit, screens being destroyed
+// stop their music.
 // Main thread only.
 
 namespace ge {
@@ -33,9 +40,6 @@ public:
 
     virtual void preloadBackgroundMusic(const char* filePath);
     virtual void playBackgroundMusic(const char* filePath, bool loop);
-    // Stopping, pausing, resuming and rewinding act on the platform side only when it exists:
-    // without it no music plays, and building the audio stack to stop nothing would open the
-    // audio device again (at exit, after the stack has ended, screens stop their music).
     // The release-data flag is not used.
     virtual void stopBackgroundMusic(bool releaseData);
     virtual void pauseBackgroundMusic();

@@ -91,6 +91,14 @@ public:
     GERect convertRectFromViewToSurface(const GERect& rect) const;
 
     const GERect& frame() const { return m_frame; }
+    // A new frame (in window units), as the platform gives a view it resizes: the surface is laid
+    // out for it at the next pumpEvents (or layoutSubviews). Headless the surface takes the frame's
+    // size; a window's drawable decides it over the frame.
+    void setFrame(const GERect& frame)
+    {
+        m_frame = frame;
+        setNeedsLayout();
+    }
     GERect bounds() const { return GERect(0.0f, 0.0f, m_frame.size.width, m_frame.size.height); }
     float contentScaleFactor() const { return m_contentScaleFactor; }
     void setContentScaleFactor(float factor);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -109,6 +110,34 @@ uint64_t levelSize(const FormatRow& row, uint32_t width, uint32_t height)
     return blocksAcross * blocksDown * blockBytes;
 }
 
+// Records the mipmap levels laid one after another from levels: each level half the size of the
+// one before (never below 1 x 1), until levelCount levels (at most kGEPVRMipmapMax) are recorded
+// or dataLength bytes are used. Returns how many were recorded, or -1 (logged) when a level runs
+// past the data length or past the available bytes.
+int walkLevels(const FormatRow& row, uint32_t width, uint32_t height, const unsigned char* levels,
+               uint64_t available, uint64_t dataLength, uint32_t levelCount, GEPVRMipmap* out)
+{
+    const uint64_t limit = std::min(available, dataLength);
+    levelCount = std::min<uint32_t>(levelCount, kGEPVRMipmapMax);
+    uint32_t count = 0;
+    uint64_t offset = 0;
+    while (count < levelCount && offset < dataLength) {
+        uint64_t size = levelSize(row, width, height);
+        if (offset + size > limit) {
+            host::platformLog("engine: PVR level %u needs %llu bytes, the file has fewer", count,
+                              static_cast<unsigned long long>(size));
+            return -1;
+        }
+        out[count].address = levels + offset;
+        out[count].len = static_cast<size_t>(size);
+        count++;
+        offset += size;
+        width = std::max<uint32_t>(width >> 1, 1);
+        height = std::max<uint32_t>(height >> 1, 1);
+    }
+    return static_cast<int>(count);
+}
+
 size_t rowsToSearch(const GEPVRSupport& support)
 {
     return support.pvrtc ? kAllRows : kUncompressedRows;
@@ -204,23 +233,14 @@ bool GETexturePVR::unpackPVRv2Data(const unsigned char* data, size_t length)
     m_uWidth = width;
     m_uHeight = height;
 
-    uint64_t available = length - kHeaderLength;
-    uint64_t offset = 0;
-    while (offset < dataLength && m_uNumberOfMipmaps < kGEPVRMipmapMax) {
-        uint64_t size = levelSize(*row, width, height);
-        if (offset + size > dataLength || offset + size > available) {
-            host::platformLog("engine: PVR level %u needs %llu bytes, the file has fewer", m_uNumberOfMipmaps,
-                              static_cast<unsigned long long>(size));
-            resetLevels();
-            return false;
-        }
-        m_asMipmaps[m_uNumberOfMipmaps].address = data + kHeaderLength + offset;
-        m_asMipmaps[m_uNumberOfMipmaps].len = static_cast<size_t>(size);
-        m_uNumberOfMipmaps++;
-        offset += size;
-        width = std::max<uint32_t>(width >> 1, 1);
-        height = std::max<uint32_t>(height >> 1, 1);
+    // Levels follow the header until the data length the header gives is used up.
+    int levels = walkLevels(*row, width, height, data + kHeaderLength, length - kHeaderLength, dataLength,
+                            kGEPVRMipmapMax, m_asMipmaps);
+    if (levels < 0) {
+        resetLevels();
+        return false;
     }
+    m_uNumberOfMipmaps = static_cast<unsigned int>(levels);
     return true;
 }
 
@@ -270,23 +290,14 @@ bool GETexturePVR::unpackPVRv3Data(const unsigned char* data, size_t length)
     m_uWidth = width;
     m_uHeight = height;
 
-    uint64_t offset = dataOffset;
-    uint32_t levels = std::min<uint32_t>(mipmaps, kGEPVRMipmapMax);
-    for (uint32_t i = 0; i < levels; i++) {
-        uint64_t size = levelSize(*row, width, height);
-        if (offset + size > length) {
-            host::platformLog("engine: PVR level %u needs %llu bytes, the file has fewer", i,
-                              static_cast<unsigned long long>(size));
-            resetLevels();
-            return false;
-        }
-        m_asMipmaps[i].address = data + offset;
-        m_asMipmaps[i].len = static_cast<size_t>(size);
-        m_uNumberOfMipmaps++;
-        offset += size;
-        width = std::max<uint32_t>(width >> 1, 1);
-        height = std::max<uint32_t>(height >> 1, 1);
+    // The header counts the levels; they follow its metadata.
+    int levels = walkLevels(*row, width, height, data + dataOffset, length - dataOffset, UINT64_MAX, mipmaps,
+                            m_asMipmaps);
+    if (levels < 0) {
+        resetLevels();
+        return false;
     }
+    m_uNumberOfMipmaps = static_cast<unsigned int>(levels);
     return true;
 }
 

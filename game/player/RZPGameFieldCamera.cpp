@@ -334,7 +334,11 @@ void RZPGameFieldCamera::checkForDeletion(RZPObject* object)
         return;
 
     const PassParameters& parameters = m_passParameters;
-    const GEPoint centre(parameters.windowSize.width / 2.0f, parameters.windowSize.height / 2.0f);
+    // The centre of what the window shows: the window's own centre, shifted as the director shifts
+    // the drawing. Without the shift a window widened to several design widths would delete
+    // objects on its left while they are still in view.
+    const GEPoint centre(parameters.windowSize.width / 2.0f - parameters.contentOffset.x,
+                         parameters.windowSize.height / 2.0f - parameters.contentOffset.y);
     const float bx = parameters.windowSize.width / 2.0f + parameters.backDeletionThreshold;
     const float by = parameters.windowSize.height / 2.0f + parameters.sidesDeletionThreshold;
     const float angle = parameters.gameplayAngle * kRZRadiansPerDegree;
@@ -441,6 +445,7 @@ void RZPGameFieldCamera::requestPass()
         object->takeThreadedSnapshot();
     m_passObjects.assign(m_objects.begin(), m_objects.end());
     m_passParameters.windowSize = GEDirector::sharedDirector()->getWinSize();
+    m_passParameters.contentOffset = GEDirector::sharedDirector()->contentOffset();
     m_passParameters.cameraPosition = getPosition();
     m_passParameters.gameplayAngle = m_pGeneralSettings->gameplayAngleDirection();
     m_passParameters.backDeletionThreshold = m_pGeneralSettings->backDeletionThreshold();

@@ -68,6 +68,9 @@ public:
     // The worker's loop.
     void updateObjectsThreaded();
     // The deletion test of one object, on its snapshot (marks it when it lies beyond the frame).
+    // The frame is centred where the window's centre lies in the screen's space (its own centre
+    // shifted back by the director's content offset), so that it surrounds what the window shows
+    // whatever its shape.
     void checkForDeletion(RZPObject* object);
 
     // Appends (retains) the object; adds it as a child at kObjectZOrder unless it is a batch-node
@@ -125,6 +128,10 @@ private:
     // What the deletion test reads besides the snapshots; copied with each request.
     struct PassParameters {
         ge::GESize windowSize;
+        // The director's content offset: the window's centre lies at its own centre minus this in
+        // the screen's space (a window widened under a fixed-side policy shows the widening on
+        // both sides of the design area).
+        ge::GEPoint contentOffset;
         ge::GEPoint cameraPosition;
         float gameplayAngle = 0.0f;
         float backDeletionThreshold = 0.0f;

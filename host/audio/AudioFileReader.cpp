@@ -12,6 +12,8 @@
 #include <mutex>
 #include <vector>
 
+#include "host/storage/FileReading.h"
+
 namespace host {
 namespace {
 
@@ -22,6 +24,31 @@ std::mutex& openMutex()
 {
     static std::mutex mutex;
     return mutex;
+}
+
+// Decodes up to frames frames with one of libsndfile's typed reads (sf_readf_int,
+// sf_readf_float) in slices, through a scratch buffer of that type that stays small whatever is
+// asked for, and converts each sample to 16 bits. Returns the frames read.
+template <typename Sample, typename Convert>
+int64_t readConverted(SNDFILE* file, sf_count_t (*read)(SNDFILE*, Sample*, sf_count_t), std::vector<Sample>& scratch,
+                      int channels, int16_t* out, int64_t frames, Convert convert)
+{
+    const int64_t sliceFrames = 4096;
+    scratch.resize(static_cast<size_t>(sliceFrames * channels));
+    int64_t done = 0;
+    while (done < frames) {
+        int64_t want = std::min(sliceFrames, frames - done);
+        sf_count_t got = read(file, scratch.data(), want);
+        if (got <= 0)
+            break;
+        int16_t* to = out + done * channels;
+        for (int64_t i = 0, n = got * channels; i < n; ++i)
+            to[i] = convert(scratch[static_cast<size_t>(i)]);
+        done += got;
+        if (got < want)
+            break;
+    }
+    return done;
 }
 
 } // namespace
@@ -83,9 +110,9 @@ bool AudioFileReader::open(const std::string& path)
 {
     close();
     // The file is opened here, close-on-exec, and handed to libsndfile, which would open it
-    // without: a program started meanwhile (the URL opener) would inherit it. O_NONBLOCK keeps a
-    // named pipe from blocking the open; nothing but a regular file is read.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    // without: a program started meanwhile (the URL opener) would inherit it. Nothing but a regular
+    // file is read.
+    const int fd = host::openForReading(path);
     if (fd < 0) {
         fail(SF_ERR_SYSTEM, std::strerror(errno));
         return false;
@@ -260,38 +287,9 @@ int64_t AudioFileReader::readFrames(int16_t* out, int64_t frames)
             done += got;
         }
     } else if (m_impl->file && m_impl->reading == Impl::Reading::wideIntegers) {
-        const int64_t sliceFrames = 4096;
-        m_impl->wideScratch.resize(static_cast<size_t>(sliceFrames * channels));
-        while (done < frames) {
-            int64_t want = std::min(sliceFrames, frames - done);
-            sf_count_t got = sf_readf_int(m_impl->file, m_impl->wideScratch.data(), want);
-            if (got <= 0)
-                break;
-            const int* in = m_impl->wideScratch.data();
-            int16_t* to = out + done * channels;
-            for (int64_t i = 0, n = got * channels; i < n; ++i)
-                to[i] = wideToSample(in[i]);
-            done += got;
-            if (got < want)
-                break;
-        }
+        done = readConverted(m_impl->file, &sf_readf_int, m_impl->wideScratch, channels, out, frames, &wideToSample);
     } else if (m_impl->file) {
-        // Decode in slices so that the float scratch buffer stays small whatever is asked for.
-        const int64_t sliceFrames = 4096;
-        m_impl->scratch.resize(static_cast<size_t>(sliceFrames * channels));
-        while (done < frames) {
-            int64_t want = std::min(sliceFrames, frames - done);
-            sf_count_t got = sf_readf_float(m_impl->file, m_impl->scratch.data(), want);
-            if (got <= 0)
-                break;
-            const float* in = m_impl->scratch.data();
-            int16_t* to = out + done * channels;
-            for (int64_t i = 0, n = got * channels; i < n; ++i)
-                to[i] = floatToSample(in[i]);
-            done += got;
-            if (got < want)
-                break;
-        }
+        done = readConverted(m_impl->file, &sf_readf_float, m_impl->scratch, channels, out, frames, &floatToSample);
     } else {
         fail(kErrorNotOpen, "no file is open");
     }

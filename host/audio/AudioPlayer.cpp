@@ -22,15 +22,17 @@ AudioPlayer::Factory& installedFactory()
     return factory;
 }
 
-// Plays one file through its own OpenAL source of the shared context, streamed by the audio
-// code's one streaming loop (chunks of an eighth of a second in a queue of four buffers).
+// Plays one file through an OpenAL source of the shared context, streamed by the audio code's
+// one streaming loop: its own source (chunks of an eighth of a second in a queue of four
+// buffers), or one lent to it.
 class StreamAudioPlayer final : public AudioPlayer {
 public:
     static constexpr int kBufferCount = 4;
 
     ~StreamAudioPlayer() override;
 
-    static std::unique_ptr<AudioPlayer> create(const std::string& path, long* error);
+    static std::unique_ptr<StreamAudioPlayer> create(const std::string& path, const OpenALStream::Setup& setup,
+                                                     long* error);
 
     bool prepareToPlay() override { return m_stream->prepare(); }
     bool play() override { return m_stream->play(); }
@@ -45,6 +47,9 @@ public:
     int numberOfLoops() const override { return m_stream->numberOfLoops(); }
     void setNumberOfLoops(int loops) override { m_stream->setNumberOfLoops(loops); }
     void setFinishedCallback(FinishedCallback callback) override;
+    int lastError() const override { return m_stream->lastOpenALError(); }
+    bool isCaughtUp() const override { return m_stream->isCaughtUp(); }
+    void setLeadIn(std::vector<std::vector<int16_t>> chunks) { m_stream->setLeadIn(std::move(chunks)); }
 
 private:
     // Shared with closures posted to the main thread, so that a callback posted just before the
@@ -61,10 +66,9 @@ private:
     std::shared_ptr<CallbackBox> m_callback = std::make_shared<CallbackBox>();
 };
 
-std::unique_ptr<AudioPlayer> StreamAudioPlayer::create(const std::string& path, long* error)
+std::unique_ptr<StreamAudioPlayer> StreamAudioPlayer::create(const std::string& path,
+                                                            const OpenALStream::Setup& setup, long* error)
 {
-    OpenALStream::Setup setup;
-    setup.bufferCount = kBufferCount;
     std::unique_ptr<OpenALStream> stream = OpenALStream::open(path, setup, error);
     if (!stream)
         return nullptr;
@@ -135,7 +139,24 @@ std::unique_ptr<AudioPlayer> AudioPlayer::createWithContentsOfFile(const std::st
         *error = 0;
     if (factory)
         return factory(path, error);
-    return StreamAudioPlayer::create(path, error);
+    OpenALStream::Setup setup;
+    setup.bufferCount = StreamAudioPlayer::kBufferCount;
+    return StreamAudioPlayer::create(path, setup, error);
+}
+
+std::unique_ptr<AudioPlayer> AudioPlayer::createOnSource(const std::string& path, LentSource lent, long* error)
+{
+    if (error)
+        *error = 0;
+    OpenALStream::Setup setup;
+    setup.source = lent.source;
+    setup.bufferCount = lent.bufferCount;
+    setup.chunkFrames = lent.chunkFrames;
+    setup.pollMilliseconds = lent.pollMilliseconds;
+    std::unique_ptr<StreamAudioPlayer> player = StreamAudioPlayer::create(path, setup, error);
+    if (player)
+        player->setLeadIn(std::move(lent.leadIn));
+    return player;
 }
 
 AudioPlayer::Factory AudioPlayer::setFactory(Factory factory)

@@ -338,6 +338,19 @@ bool OpenALStream::ended() const
     return m_ended;
 }
 
+bool OpenALStream::isCaughtUp() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_playing || !m_prepared)
+        return true;
+    ALint state = AL_PLAYING;
+    ALint processed = 0;
+    alGetSourcei(m_source, AL_SOURCE_STATE, &state);
+    alGetSourcei(m_source, AL_BUFFERS_PROCESSED, &processed);
+    // A stopped source is the refill thread's to restart (it ran dry) or to end (it played out).
+    return processed == 0 && state != AL_STOPPED;
+}
+
 int OpenALStream::lastOpenALError() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -70,6 +70,10 @@ public:
     void setEndedCallback(EndedCallback callback);
     // The last buffer has played: set before the callback runs.
     bool ended() const;
+    // Whether the refill thread has kept up with the source: every buffer the source has played
+    // has been filled and queued again (and a source that ran dry or ended has been seen to). True
+    // while the stream does not play.
+    bool isCaughtUp() const;
     // The OpenAL error that made prepare() or play() fail last (0 when none did).
     int lastOpenALError() const;
 

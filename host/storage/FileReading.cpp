@@ -10,6 +10,19 @@
 
 namespace host {
 
+int openForReading(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd >= 0 || errno != EWOULDBLOCK)
+        return fd;
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        errno = EWOULDBLOCK;
+        return -1;
+    }
+    return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+}
+
 InputFile::~InputFile()
 {
     close();
@@ -46,8 +59,7 @@ FileReadStatus InputFile::open(const std::string& path, size_t maxSize, const ch
     close();
     m_path = path;
     m_who = who ? who : "";
-    // O_NONBLOCK keeps a named pipe from blocking the open; it changes nothing for regular files.
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    int fd = openForReading(path);
     if (fd < 0) {
         if (errno == ENOENT || errno == ENOTDIR)
             return FileReadStatus::missing;

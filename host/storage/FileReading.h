@@ -20,6 +20,12 @@ enum class FileReadStatus {
     noMemory,   // the buffer for it could not be had (logged)
 };
 
+// Opens path for reading, close-on-exec, without blocking on a named pipe or a device: the
+// descriptor, or -1 with errno set. A regular file that another process holds a lease on is opened
+// the ordinary way instead, which waits until the holder lets go (a non-blocking open of it fails
+// at once). Callers still check that what they opened is a regular file.
+int openForReading(const std::string& path);
+
 // One regular file open for reading in pieces.
 class InputFile {
 public:

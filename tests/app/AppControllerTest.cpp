@@ -243,8 +243,9 @@ TEST_F(AppControllerTest, TheLaunchLoadsTheEarlyFilesMakesTheViewStartsTheGameAn
     for (size_t i = 0; i < positions.size(); i++) {
         SCOPED_TRACE(i);
         ASSERT_NE(positions[i], std::string::npos) << out.substr(0, 2000);
-        if (i > 0)
+        if (i > 0) {
             EXPECT_LT(positions[i - 1], positions[i]);
+        }
     }
 
     app::Window* window = controller.window();
@@ -1714,8 +1715,9 @@ TEST_F(AppControllerTest, TheOverlaysOverTheMenuKeepEveryTouchFromIt)
     QUORVEL_REQUIRE_MACHINE(server.listening(), "a loopback interface to listen on");
     testsupport::HttpReply picture;
     picture.contentType = "image/png";
-    // 120 x 400 pixels at the promotion's scale 2: fitted into the view's height, 188 points wide.
-    picture.body = overlaytest::pngBytes(120, 400, {0, 160, 0, 255}, {255, 255, 255, 255});
+    // 40 x 400 pixels at the promotion's scale 2: fitted into the view's height, 64 points wide in
+    // the middle of the view, with the menu's PLAY and information buttons beside it.
+    picture.body = overlaytest::pngBytes(40, 400, {0, 160, 0, 255}, {255, 255, 255, 255});
     server.route("/portrait.png", picture);
     testsupport::HttpReply feed;
     feed.body = "Id:portrait;Repeat:3;Link:" + server.url("/app") + ";Itunesid:;Image:" + server.url("/portrait.png") +

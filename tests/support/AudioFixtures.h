@@ -100,19 +100,30 @@ inline size_t drainMainThread()
     return queue.drain(queue.now());
 }
 
-// Polls condition (draining the main-thread queue between polls) until it holds or the wall-time
-// limit passes. Returns whether it held.
-inline bool waitFor(const std::function<bool()>& condition, double limitSeconds = 10.0)
+// Polls condition until it holds or the wall-time limit passes, without running main-thread
+// tasks (for tests that decide when those run). Returns whether it held.
+inline bool waitForWithoutDraining(const std::function<bool()>& condition, double limitSeconds = 10.0)
 {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(limitSeconds);
     while (true) {
-        drainMainThread();
         if (condition())
             return true;
         if (std::chrono::steady_clock::now() > deadline)
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+}
+
+// Polls condition (draining the main-thread queue between polls) until it holds or the wall-time
+// limit passes. Returns whether it held.
+inline bool waitFor(const std::function<bool()>& condition, double limitSeconds = 10.0)
+{
+    return waitForWithoutDraining(
+        [&] {
+            drainMainThread();
+            return condition();
+        },
+        limitSeconds);
 }
 
 } // namespace testsupport

@@ -140,6 +140,9 @@ void stamp(Canvas& c, const ArtContext& context, const std::string& text);
 void appIcon(Canvas& c);
 
 // The launch picture: a landscape scene with the logo, turned to portrait as launch images are.
+// The part of a launch picture that holds its title and its hero, in fractions of the picture as the
+// landscape loading screen shows it (x from the left, y from the top).
+inline constexpr FractionBox kLaunchSubject{0.27f, 0.28f, 0.73f, 0.64f};
 void launchImage(Canvas& c, const ArtContext& context, const std::string& title);
 // The cross-promotion view's small images.
 void shellImage(Canvas& c, Icon icon, Rgba colour);

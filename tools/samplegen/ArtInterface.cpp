@@ -371,12 +371,20 @@ void launchImage(Canvas& c, const ArtContext& context, const std::string& title)
     hills(band);
     scene.drawCanvas(band, 0, int(h * 0.5f));
     scene.fill(roundRect({w / 2, h * 0.93f}, {w, h * 0.1f}, 0), vertical(h * 0.83f, hex(0x7EDB4C), h, hex(0x4FAF35)));
-    Canvas heading(int(w * 0.7f), int(h * 0.3f));
+    // The title and the hero keep to the middle of the picture (kLaunchSubject): the loading screen
+    // scales the picture to cover windows of every shape, which crops a wide window's top and
+    // bottom, and its texts lie below the middle.
+    const float left = kLaunchSubject.left * w;
+    const float right = kLaunchSubject.right * w;
+    const float top = kLaunchSubject.top * h;
+    const float bottom = kLaunchSubject.bottom * h;
+    const float heroSide = h * 0.15f;
+    Canvas heading(static_cast<int>(right - left), static_cast<int>(bottom - top - heroSide));
     logo(heading, context, title);
-    scene.drawCanvas(heading, int(w * 0.15f), int(h * 0.18f));
-    Canvas hero(int(h * 0.22f), int(h * 0.22f));
+    scene.drawCanvas(heading, int(left), int(top));
+    Canvas hero(static_cast<int>(heroSide), static_cast<int>(heroSide));
     critter(hero, CritterLook{}, CritterPose{1.05f, 0, 0, Eyes::wide, true, 0.6f, true});
-    scene.drawCanvas(hero, int(w * 0.5f - h * 0.11f), int(h * 0.6f));
+    scene.drawCanvas(hero, int(w * 0.5f - heroSide / 2), int(bottom - heroSide));
     c.copyCanvas(c.width() < c.height() ? scene.rotatedClockwise() : scene, 0, 0);
 }
 

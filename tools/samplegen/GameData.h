@@ -113,12 +113,26 @@ struct SpriteArt {
     DrawFunction draw;
 };
 
+// A rectangle in fractions of a picture: x from the left, y from the top.
+struct FractionBox {
+    float left = 0;
+    float top = 0;
+    float right = 0;
+    float bottom = 0;
+
+    bool empty() const { return !(right > left) || !(bottom > top); }
+};
+
 // A picture outside the data models: launch images, the shell's images, effect textures.
 struct ImageFile {
     std::string path; // relative to the output folder
     int width = 0;
     int height = 0;
     DrawFunction draw;
+    // A launch picture's subject (its title and hero), as the landscape loading screen shows the
+    // picture: it must show whole and clear of the loading screen's texts and bar on every screen
+    // shape. Empty for other pictures.
+    FractionBox subject;
 };
 
 struct FontRecipe {

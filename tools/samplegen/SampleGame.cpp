@@ -81,6 +81,15 @@ constexpr float kGroundTop = 96;
 // a gap shows (deep enough to reach past the bottom of every screen shape).
 constexpr float kGroundEndWidth = 32;
 constexpr Vec2 kPitSize{256, 224};
+// How far the ground of the start and of the menu's and the end scene's worlds reaches beyond their
+// sections' ends: a window up to about 5:1 under the fixed-height policy shows that much of the
+// world beside the 1136 points of the layout (1024 each side of it).
+constexpr float kWideWindowReach = 1024;
+// The characters' pictures in the carousel, and how far apart it shows them: on a 4:3 screen the
+// carousel with its first or its last character selected (five places wide) fits between the left
+// edge and the PLAY button.
+constexpr int kIconSize = 96;
+constexpr float kCarouselSpread = 96;
 
 // The run's physics, shared by the general settings and the feather power-up's variant of them.
 struct Physics {
@@ -218,6 +227,16 @@ public:
             unit(terrain.block, {x, blockY});
         unit(terrain.block, {to - block / 2, blockY});
         m_groundEnd = to;
+    }
+
+    // Ground blocks covering [from, to] left of where the section's own ground starts (at `to`):
+    // the ground that a window wider than the layout shows left of the section's start. Made after
+    // the section's other objects, which keep their ids and their order.
+    void groundBefore(const Terrain& terrain, float from, float to)
+    {
+        const float block = 256;
+        for (float x = to - block / 2; x + block / 2 > from; x -= block)
+            unit(terrain.block, {x, kGroundTop - 56});
     }
 
     // The pit's picture in tiles stretched to fill [from, to] exactly; its top just under the
@@ -548,12 +567,12 @@ private:
         Id orb = b.animation(name + " bullet", b.frames(name + " bullet", 24, 24, 2, [bullet](Canvas& c, const ArtContext&, int f) {
             energyOrb(c, bullet, f);
         }), 0.5);
-        Id regular = b.animation(name + " icon", b.picture(name + " icon", 120, 120, [look](Canvas& c, const ArtContext&) {
+        Id regular = b.animation(name + " icon", b.picture(name + " icon", kIconSize, kIconSize, [look](Canvas& c, const ArtContext&) {
             CritterPose p;
             p.eyes = Eyes::wide;
             critter(c, look, p);
         }));
-        Id locked = b.animation(name + " locked icon", b.picture(name + " locked icon", 120, 120, [look](Canvas& c, const ArtContext&) {
+        Id locked = b.animation(name + " locked icon", b.picture(name + " locked icon", kIconSize, kIconSize, [look](Canvas& c, const ArtContext&) {
             CritterPose p;
             p.silhouette = true;
             critter(c, look, p);
@@ -1080,6 +1099,7 @@ void MeadowDash::levels()
         l.coinArc({1150, 150}, 110, 160, 20, 7);
         l.unit(woodPlatform, {1400, 230});
         l.powerup(kGem, {1400, 290});
+        l.groundBefore(groundMeadow, -kWideWindowReach, 0);
     }
     {
         Level l(b, kSectionMeadow, "Meadow Hop", 2304, 0, 9000, 1);
@@ -1312,6 +1332,8 @@ void MeadowDash::levels()
         scenery(l, kFlagPole, 1480);
         l.flag({1486, 280}, m_banner, 70, 18);
         l.coinArc({690, 160}, 60, 180, 0, 5);
+        l.groundBefore(groundMeadow, -kWideWindowReach, 0);
+        l.ground(groundMeadow, 1536, 1536 + kWideWindowReach);
     }
     {
         Level l(b, kSectionVictory, "Victory hill", 1536, 0, -1, 0);
@@ -1322,12 +1344,15 @@ void MeadowDash::levels()
         l.unit(decor[kFireworkPink], {880, 470});
         l.unit(decor[kFireworkGold], {1050, 380});
         l.light({568, 180}, 14, {255, 230, 150, 180}, false);
-        scenery(l, kFlagPole, 330);
-        l.flag({336, 280}, m_banner, 80, 20);
-        scenery(l, kFlagPole, 800);
-        l.flag({806, 280}, 0, 80, 20);
+        // The flags stand clear of the buttons in the middle.
+        scenery(l, kFlagPole, 230);
+        l.flag({236, 280}, m_banner, 80, 20);
+        scenery(l, kFlagPole, 900);
+        l.flag({906, 280}, 0, 80, 20);
         scenery(l, kTreePine, 80);
         scenery(l, kBushDark, 1000);
+        l.groundBefore(groundMeadow, -kWideWindowReach, 0);
+        l.ground(groundMeadow, 1536, 1536 + kWideWindowReach);
     }
 }
 
@@ -1365,8 +1390,10 @@ void MeadowDash::screens()
     };
     auto overlayBase = [&](const std::string& title, Vec2 panelScale, float titleY) {
         std::vector<Id> children;
-        // Far larger than the design area: a screen widened on either side is dimmed to its edges.
-        children.push_back(b.image("Dimmer", dim, {{568, 320}, -10, {300, 170}}, false));
+        // Far larger than the design area: a screen widened on either side is dimmed to its edges,
+        // up to the widest and the tallest frame the program opens (8192 x 64 pixels shows 81920
+        // points across under the fixed-height policy).
+        children.push_back(b.image("Dimmer", dim, {{568, 320}, -10, {12000, 12000}}, false));
         children.push_back(b.image("Panel", panelPicture, {{568, 320}, 0, panelScale}, false));
         children.push_back(b.image("Title ribbon", ribbon, {{568, titleY}, 1}, false));
         children.push_back(b.label(title + " title", "kCustomVector", title, {{568, titleY + 2}, 2, {0.9f, 0.9f}}, {}, false));
@@ -1387,11 +1414,10 @@ void MeadowDash::screens()
     {
         std::vector<Id> c;
         Id logoPicture = b.picture("Logo", 560, 170, [](Canvas& canvas, const ArtContext& context) { logo(canvas, context, kTitle); });
-        // Kept at its distance from the top edge: a wide screen that crops the top keeps it whole.
-        // Below the plates of the top corners, which move with the edges; it stays within the top of
-        // a wide screen that crops the top.
-        Id logoImage = b.image("Logo", logoPicture, {{568, 496}, 5, {0.8f, 0.8f}}, false);
-        AttrValue logoPosition = pointValue({568, 496});
+        // Between the plates of the top corners, which move with the edges; it stays within the top
+        // of a wide screen that crops the top, and above the name of the carousel's character.
+        Id logoImage = b.image("Logo", logoPicture, {{568, 520}, 5, {0.55f, 0.55f}}, false);
+        AttrValue logoPosition = pointValue({568, 520});
         logoPosition.curveY = easeIn(260, 0, 0.8f);
         b.entry(logoImage).set("Position", logoPosition);
         c.push_back(logoImage);
@@ -1399,8 +1425,8 @@ void MeadowDash::screens()
         Entry& s = b.add("RZModelObjectCharacterSelector", selector, "Character selector");
         // The touch area reaches every character the carousel shows (spread apart from the
         // selected one) and stops short of the PLAY button on the narrowest screen.
-        GameBuilder::place(s, {{290, 320}, 4, {5.6f, 2.4f}});
-        s.set("Spread", floatValue(120));
+        GameBuilder::place(s, {{390, 362}, 4, {5.4f, 2.4f}});
+        s.set("Spread", floatValue(kCarouselSpread));
         // The price of a locked character shows on the plate above the word.
         s.set("Unlock Button",
               refValue(AttrType::Sprite, b.picture("UNLOCK price button", 180, 116, [gold](Canvas& canvas, const ArtContext& context) {
@@ -1414,19 +1440,22 @@ void MeadowDash::screens()
         s.set("Unlock Yes", refValue(AttrType::Sound, kSoundUnlock));
         s.set("Unlock No", refValue(AttrType::Sound, kSoundDenied));
         s.set("Unlock Suggestion",
-              refValue(AttrType::Sprite, b.picture("Suggestion", 200, 60, [pink](Canvas& canvas, const ArtContext& context) {
+              refValue(AttrType::Sprite, b.picture("Suggestion", 160, 56, [pink](Canvas& canvas, const ArtContext& context) {
                            badge(canvas, context, "TRY ME!", pink);
                        })));
         c.push_back(selector);
-        c.push_back(b.button("Play", "kStartButton", pill("PLAY", green, 240, 96), {{850, 340}, 5}));
-        c.push_back(b.button("Continue", "kStartCheckpointButton", pill("CONTINUE", blue, 220, 72), {{850, 235}, 5}));
-        // The row keeps to the middle third, so that it moves as one with the bottom edge only.
-        c.push_back(b.button("Info", "kInfoButton", roundPicture("Info", Icon::info, purple), {{440, 60}, 5}));
-        c.push_back(b.button("Shop", "kCoinShopButton", roundPicture("Shop", Icon::shop, gold), {{525, 60}, 5}));
-        c.push_back(b.button("Leaderboard", "kGameServices", roundPicture("Leaderboard", Icon::leaderboard, blue), {{610, 60}, 5}));
-        c.push_back(b.button("Share", "kShareButton", roundPicture("Share", Icon::share, green), {{695, 60}, 5}));
-        c.push_back(b.button("Sound off", "kSoundOff", soundOn, {{780, 60}, 5}));
-        c.push_back(b.button("Sound on", "kSoundOn", soundOff, {{780, 60}, 5}));
+        c.push_back(b.button("Play", "kStartButton", pill("PLAY", green, 240, 96), {{960, 340}, 5}));
+        c.push_back(b.button("Continue", "kStartCheckpointButton", pill("CONTINUE", blue, 220, 72), {{960, 235}, 5}));
+        // The row keeps to the middle third, so that it moves as one with the bottom edge only, and
+        // to its right part: the carousel's suggestion hangs below the carousel on its left.
+        const Vec2 rowScale{0.85f, 0.85f};
+        c.push_back(b.button("Info", "kInfoButton", roundPicture("Info", Icon::info, purple), {{498, 60}, 5, rowScale}));
+        c.push_back(b.button("Shop", "kCoinShopButton", roundPicture("Shop", Icon::shop, gold), {{572, 60}, 5, rowScale}));
+        c.push_back(b.button("Leaderboard", "kGameServices", roundPicture("Leaderboard", Icon::leaderboard, blue),
+                             {{646, 60}, 5, rowScale}));
+        c.push_back(b.button("Share", "kShareButton", roundPicture("Share", Icon::share, green), {{720, 60}, 5, rowScale}));
+        c.push_back(b.button("Sound off", "kSoundOff", soundOn, {{794, 60}, 5, rowScale}));
+        c.push_back(b.button("Sound on", "kSoundOn", soundOff, {{794, 60}, 5, rowScale}));
         c.push_back(b.image("Coins plate", plate, {{150, 598}, 1}));
         c.push_back(b.image("Coins icon", coinIcon, {{62, 598}, 2}));
         c.push_back(b.label("Coins", "kCoinsVector", "", {{92, 598}, 3, {0.7f, 0.7f}}, "kGETextAlignmentLeft"));
@@ -1577,23 +1606,26 @@ void MeadowDash::screens()
             .set("Ad Banner Freq.", floatValue(2));
     }
 
-    // End scene: the victory hill behind, buttons along the bottom.
+    // End scene: the victory hill behind, the buttons under the title. It follows a run at once:
+    // its buttons stand clear of where the run's controls were (the jump, shoot and action buttons
+    // on the right, the joystick and the power-ups on the left), on every screen shape, so that a
+    // thumb still playing the run presses none of them. Both rows keep to the middle, away from
+    // every edge: they stay where they are whatever the shape.
     {
         std::vector<Id> c;
         c.push_back(b.label("Victory title", "kCustomVector", "YOU MADE IT!", {{568, 548}, 3, {1.3f, 1.3f}}, {}, false));
         c.push_back(b.image("End distance plate", plate, {{568, 480}, 1}, false));
         c.push_back(b.label("End distance", "kScoreVector", " m", {{568, 480}, 3, {0.75f, 0.75f}}, "kGETextAlignmentCenter", false));
-        // Two rows in the middle third: they move with the bottom edge only.
-        c.push_back(b.button("Play again", "kStartButton", pill("PLAY AGAIN", green, 240, 84), {{568, 70}, 5}));
+        c.push_back(b.button("Play again", "kStartButton", pill("PLAY AGAIN", green, 240, 84), {{568, 392}, 5}));
         c.push_back(b.button("End checkpoint", "kStartCheckpointButton", roundPicture("End checkpoint", Icon::checkpoint, blue),
-                             {{392, 170}, 5}));
-        c.push_back(b.button("End home", "kBackButton", roundPicture("End home", Icon::home, purple), {{392, 70}, 5}));
-        c.push_back(b.button("End share", "kShareButton", roundPicture("End share", Icon::share, pink), {{744, 70}, 5}));
-        c.push_back(b.button("End review", "kReviewButton", roundPicture("End review", Icon::star, gold), {{744, 170}, 5}));
+                             {{472, 296}, 5}));
+        c.push_back(b.button("End home", "kBackButton", roundPicture("End home", Icon::home, purple), {{376, 296}, 5}));
+        c.push_back(b.button("End share", "kShareButton", roundPicture("End share", Icon::share, pink), {{664, 296}, 5}));
+        c.push_back(b.button("End review", "kReviewButton", roundPicture("End review", Icon::star, gold), {{760, 296}, 5}));
         Id rewindId = b.ids().interface.take();
         Entry& rewind = b.add("RZModelObjectButtonPowerup", rewindId, "Rewind button");
         rewind.set("Image", refValue(AttrType::Sprite, roundPicture("Rewind", Icon::rewind, orange)));
-        GameBuilder::place(rewind, {{1060, 70}, 5});
+        GameBuilder::place(rewind, {{568, 296}, 5});
         rewind.set("Powerup Selection", enumValue(std::to_string(kRewind)));
         rewind.set("Unlimited Use", boolValue(true));
         rewind.set("Layering", enumValue("kUnderCharacter"));
@@ -1727,14 +1759,15 @@ void MeadowDash::launchAndShellImages()
     for (const Launch& l : {Launch{"Default.png", 320, 480}, Launch{"Default@2x.png", 640, 960},
                             Launch{"Default~ipad.png", 768, 1024}, Launch{"Default@2x~ipad.png", 1536, 2048},
                             Launch{"Default-568h@2x.png", 640, 1136}})
-        m_game.images.push_back({l.name, l.w, l.h, [](Canvas& c, const ArtContext& context) { launchImage(c, context, kTitle); }});
-    m_game.images.push_back({"validate.png", 48, 48, [](Canvas& c, const ArtContext&) { shellImage(c, Icon::check, hex(0x3FC46A)); }});
-    m_game.images.push_back({"close.png", 48, 48, [](Canvas& c, const ArtContext&) { shellImage(c, Icon::close, hex(0xE0557A)); }});
-    m_game.images.push_back({"up.png", 32, 32, [](Canvas& c, const ArtContext&) { shellImage(c, Icon::jump, hex(0x7C8698)); }});
-    m_game.images.push_back({"down.png", 32, 32, [](Canvas& c, const ArtContext&) { shellImage(c, Icon::down, hex(0x7C8698)); }});
-    m_game.images.push_back({"data/fx/lightMap.png", 256, 256, [](Canvas& c, const ArtContext&) { lightMap(c); }});
-    m_game.images.push_back({"data/fx/trailMap.png", 128, 32, [](Canvas& c, const ArtContext&) { plainRibbon(c); }});
-    m_game.images.push_back({"data/fx/flagMap.png", 128, 64, [](Canvas& c, const ArtContext&) { checkeredFlag(c); }});
+        m_game.images.push_back(
+            {l.name, l.w, l.h, [](Canvas& c, const ArtContext& context) { launchImage(c, context, kTitle); }, kLaunchSubject});
+    m_game.images.push_back({"validate.png", 48, 48, [](Canvas& c, const ArtContext&) { shellImage(c, Icon::check, hex(0x3FC46A)); }, {}});
+    m_game.images.push_back({"close.png", 48, 48, [](Canvas& c, const ArtContext&) { shellImage(c, Icon::close, hex(0xE0557A)); }, {}});
+    m_game.images.push_back({"up.png", 32, 32, [](Canvas& c, const ArtContext&) { shellImage(c, Icon::jump, hex(0x7C8698)); }, {}});
+    m_game.images.push_back({"down.png", 32, 32, [](Canvas& c, const ArtContext&) { shellImage(c, Icon::down, hex(0x7C8698)); }, {}});
+    m_game.images.push_back({"data/fx/lightMap.png", 256, 256, [](Canvas& c, const ArtContext&) { lightMap(c); }, {}});
+    m_game.images.push_back({"data/fx/trailMap.png", 128, 32, [](Canvas& c, const ArtContext&) { plainRibbon(c); }, {}});
+    m_game.images.push_back({"data/fx/flagMap.png", 128, 64, [](Canvas& c, const ArtContext&) { checkeredFlag(c); }, {}});
 }
 
 } // namespace

@@ -45,7 +45,7 @@ Box boxAround(Vec2 centre, Vec2 size, Vec2 anchor = {0.5f, 0.5f})
     return b;
 }
 
-enum class Kind { picture, button, label, selector };
+enum class Kind { picture, button, label, selector, stick };
 
 // One element as the runtime draws it on a screen of some shape.
 struct Placed {
@@ -102,11 +102,17 @@ public:
         for (const Entry& e : game.entries)
             m_index.emplace(e.id, &e);
         for (const Entry& e : game.entries) {
+            if (e.className == "RZModelGeneralSettings") {
+                const host::PlistNode* adjustment = e.plainKey("screenAdjustment");
+                m_ownPolicy = policyForScreenAdjustment(adjustment ? std::atoi(adjustment->text.c_str()) : 0);
+            }
             if (e.className != "RZModelAssetCharacter")
                 continue;
             m_characters++;
             if (e.name.size() > m_longestName.size())
                 m_longestName = e.name;
+            const Vec2 icon = iconSize(e);
+            m_iconSize = {std::max(m_iconSize.x, icon.x), std::max(m_iconSize.y, icon.y)};
         }
     }
 
@@ -119,10 +125,17 @@ public:
             const std::vector<Placed> designed = place(screen, {0, 0}, {kLayoutWidth, kLayoutHeight});
             for (const ScreenShape& shape : screenShapes()) {
                 for (int policy : layoutPolicies()) {
+                    if (shape.ownPolicyOnly && policy != m_ownPolicy)
+                        continue;
                     Vec2 origin, size;
                     visibleArea(shape, policy, origin, size);
                     const std::vector<Placed> shown = place(screen, origin, size);
-                    std::string fault = judge(shown, designed, boxAround(origin + size * 0.5f, size));
+                    const Box visible = boxAround(origin + size * 0.5f, size);
+                    std::string fault = judge(shown, designed, visible);
+                    if (fault.empty() && screen.name == "RZPScreenEndScene")
+                        fault = clearOfTheRunsControls(shown, origin, size);
+                    if (fault.empty() && screen.name == "RZPScreenStart")
+                        fault = launchSubjectClear(shown, shape, policy, visible);
                     if (!fault.empty()) {
                         m_error = "screen " + screen.name + " on a " + shape.name + " screen under the " +
                                   policyName(policy) + ": " + fault;
@@ -139,6 +152,33 @@ private:
     {
         auto found = m_index.find(id);
         return found == m_index.end() ? nullptr : found->second;
+    }
+
+    // The size of the first picture of an animation (of its first image).
+    Vec2 animationSize(Id animation) const
+    {
+        const Entry* a = find(animation);
+        const std::vector<Id>* images = a ? a->idList("children") : nullptr;
+        const Entry* image = images && !images->empty() ? find(images->front()) : nullptr;
+        const AttrValue* container = image ? image->attribute("Image") : nullptr;
+        return container ? pictureSize(container->ref) : Vec2{0, 0};
+    }
+
+    // The picture the character selector shows for a character: its icon component's regular icon,
+    // else its default animation.
+    Vec2 iconSize(const Entry& character) const
+    {
+        const std::vector<Id>* components = character.idList("components");
+        for (Id id : components ? *components : std::vector<Id>()) {
+            const Entry* component = find(id);
+            const AttrValue* icon = component && component->className == "RZModelComponentCharacterIcon"
+                                        ? component->attribute("Regular Icon")
+                                        : nullptr;
+            if (icon)
+                return animationSize(icon->ref);
+        }
+        const AttrValue* idle = character.attribute("Default Animation");
+        return idle ? animationSize(idle->ref) : Vec2{0, 0};
     }
 
     Vec2 pictureSize(Id container) const
@@ -218,6 +258,12 @@ private:
                 p.what += " (\"" + text + "\")";
                 p.box = boxAround(at, {measured.x * std::fabs(scale.x), measured.y * std::fabs(scale.y)}, {anchorX, 0.5f});
                 placed.push_back(p);
+            } else if (made == "RZModelObjectManipulator") {
+                // A joystick: the place where the finger that steers lands (its ring is a picture
+                // of its own).
+                p.kind = Kind::stick;
+                p.box = boxAround(at, {0, 0});
+                placed.push_back(p);
             } else if (made == "RZModelObjectCharacterSelector") {
                 // The selector is placed where it is described; it takes taps within 100 points
                 // times its scale around its centre, and shows its unlock button under it.
@@ -271,35 +317,46 @@ private:
     {
         for (size_t i = 0; i < shown.size(); i++) {
             const Placed& a = shown[i];
+            if (a.kind == Kind::stick)
+                continue;
             // Inside the visible area, unless it covers all of it (a backdrop).
             if (a.kind != Kind::selector && !visible.contains(a.box) && !a.box.contains(visible))
                 return a.what + (a.kind == Kind::label ? "" : " (its picture)") + " reaches outside the visible area";
             if (a.kind == Kind::selector) {
-                // Every character the carousel shows first lies where a tap reaches it.
+                // Whichever character is selected (the carousel centres it), every character it
+                // shows lies where a tap reaches it, inside the screen and under no other button.
                 Vec2 centre{(a.box.minX + a.box.maxX) / 2, (a.box.minY + a.box.maxY) / 2};
-                for (int k = 0; k < m_characters; k++) {
-                    Vec2 icon{centre.x + float(k) * m_selectorSpread, centre.y};
-                    if (!a.box.containsPoint(icon)) {
-                        // The way out: a spread that keeps the last character within the area, or
-                        // an area (100 points times the scale) wide enough for this spread.
-                        const float halfWidth = (a.box.maxX - a.box.minX) / 2;
-                        const float reach = float(m_characters - 1) * std::fabs(m_selectorSpread);
-                        return a.what + ": character " + std::to_string(k + 1) + " lies " +
-                               number(float(k) * std::fabs(m_selectorSpread)) +
-                               " points from its centre, outside the area that takes the selector's taps (" +
-                               number(a.box.maxX - a.box.minX) + " x " + number(a.box.maxY - a.box.minY) +
-                               " points around its centre: 100 points times its \"Scale\"): make \"Spread\" (now " +
-                               number(m_selectorSpread) + ") at most " + number(halfWidth / float(m_characters - 1)) +
-                               ", or its \"Scale\" x at least " + number(reach / 50.0f);
+                for (int selected = 0; selected < m_characters; selected++) {
+                    for (int k = 0; k < m_characters; k++) {
+                        const float offset = float(k - selected) * m_selectorSpread;
+                        Vec2 icon{centre.x + offset, centre.y};
+                        const std::string which = a.what + ": character " + std::to_string(k + 1);
+                        const std::string when = " (with character " + std::to_string(selected + 1) + " selected)";
+                        if (!a.box.containsPoint(icon)) {
+                            // The way out: a spread that keeps the farthest character within the
+                            // area, or an area (100 points times the scale) wide enough for this
+                            // spread.
+                            const float halfWidth = (a.box.maxX - a.box.minX) / 2;
+                            const float reach = float(m_characters - 1) * std::fabs(m_selectorSpread);
+                            return which + " lies " + number(std::fabs(offset)) +
+                                   " points from its centre, outside the area that takes the selector's taps (" +
+                                   number(a.box.maxX - a.box.minX) + " x " + number(a.box.maxY - a.box.minY) +
+                                   " points around its centre: 100 points times its \"Scale\"): make \"Spread\" (now " +
+                                   number(m_selectorSpread) + ") at most " + number(halfWidth / float(m_characters - 1)) +
+                                   ", or its \"Scale\" x at least " + number(reach / 50.0f) + when;
+                        }
+                        if (!visible.contains(boxAround(icon, m_iconSize)))
+                            return which + " reaches outside the visible area" + when;
+                        for (const Placed& b : shown)
+                            if (b.kind == Kind::button && b.entry != a.entry &&
+                                b.box.intersects(boxAround(icon, m_iconSize)))
+                                return which + " lies under " + b.what + when;
                     }
-                    for (const Placed& b : shown)
-                        if (b.kind == Kind::button && b.entry != a.entry && b.box.containsPoint(icon))
-                            return a.what + ": character " + std::to_string(k + 1) + " lies under " + b.what;
                 }
             }
             for (size_t j = i + 1; j < shown.size(); j++) {
                 const Placed& b = shown[j];
-                if (!a.box.intersects(b.box))
+                if (b.kind == Kind::stick || !a.box.intersects(b.box))
                     continue;
                 if (takesTaps(a) && takesTaps(b)) {
                     if (a.entry == b.entry)
@@ -330,12 +387,92 @@ private:
         return {};
     }
 
+    // The end scene's buttons against the controls of the game field on the same screen: its
+    // buttons, and the pictures where its joysticks take the steering finger (their rings).
+    std::string clearOfTheRunsControls(const std::vector<Placed>& shown, Vec2 origin, Vec2 size) const
+    {
+        const Entry* field = nullptr;
+        for (const Entry& e : m_game.entries)
+            if (e.className == "RZModelScreen" && e.name == "RZPScreenGameField")
+                field = &e;
+        if (!field)
+            return {};
+        const std::vector<Placed> run = place(*field, origin, size);
+        std::vector<const Placed*> controls;
+        for (const Placed& control : run) {
+            if (control.kind == Kind::button) {
+                controls.push_back(&control);
+            } else if (control.kind == Kind::picture) {
+                for (const Placed& stick : run)
+                    if (stick.kind == Kind::stick && control.box.containsPoint({stick.box.minX, stick.box.minY}))
+                        controls.push_back(&control);
+            }
+        }
+        for (const Placed& button : shown) {
+            if (button.kind != Kind::button)
+                continue;
+            for (const Placed* control : controls)
+                if (button.box.intersects(control->box))
+                    return button.what + " lies where the run's " + control->what +
+                           " was: a thumb still playing the run would press it";
+        }
+        return {};
+    }
+
+    // The loading screen's texts and progress bar against the subject of the launch picture that the
+    // runtime picks for the shape (by the long side in pixels), scaled to cover the window and
+    // centred on it.
+    std::string launchSubjectClear(const std::vector<Placed>& shown, const ScreenShape& shape, int policy,
+                                   const Box& visible) const
+    {
+        const float longSide = std::max(shape.width, shape.height);
+        const char* name = longSide == 480    ? "Default.png"
+                           : longSide == 960  ? "Default@2x.png"
+                           : longSide == 1024 ? "Default~ipad.png"
+                           : longSide == 2048 ? "Default@2x~ipad.png"
+                                              : "Default-568h@2x.png";
+        const ImageFile* picture = nullptr;
+        for (const ImageFile& image : m_game.images)
+            if (image.path == name)
+                picture = &image;
+        if (!picture || picture->subject.empty() || picture->width <= 0 || picture->height <= 0)
+            return {};
+        // Landscape: the portrait picture stands turned a quarter, its long side across.
+        const float width = float(std::max(picture->width, picture->height));
+        const float height = float(std::min(picture->width, picture->height));
+        Vec2 window, offset;
+        windowArea(shape, policy, window, offset);
+        const float scale = std::max(window.x / width, window.y / height);
+        const Vec2 centre{window.x / 2 - offset.x, window.y / 2 - offset.y};
+        const FractionBox& f = picture->subject;
+        Box subject;
+        subject.minX = centre.x + (f.left - 0.5f) * width * scale;
+        subject.maxX = centre.x + (f.right - 0.5f) * width * scale;
+        subject.minY = centre.y - (f.bottom - 0.5f) * height * scale;
+        subject.maxY = centre.y - (f.top - 0.5f) * height * scale;
+        const std::string what = std::string("the subject of the launch picture ") + name;
+        if (!visible.contains(subject))
+            return what + " reaches outside the visible area: the window crops it";
+        for (const Placed& text : shown)
+            if (text.kind == Kind::label && text.box.intersects(subject))
+                return text.what + " covers " + what;
+        // The bar: 400 x 4 points at 50 above the bottom, centred on the general settings' own design
+        // width (1156 in landscape).
+        constexpr float designWidth = 1156;
+        if (boxAround({designWidth / 2, 50}, {400, 4}).intersects(subject))
+            return "the loading bar covers " + what;
+        return {};
+    }
+
     const Game& m_game;
     const TextMeasure& m_measure;
     std::string& m_error;
     std::unordered_map<Id, const Entry*> m_index;
     int m_characters = 0;
     std::string m_longestName;
+    // The largest picture of a character in the selector.
+    Vec2 m_iconSize{0, 0};
+    int m_ownPolicy = 3;
     mutable float m_selectorSpread = 100;
 };
 
@@ -343,10 +480,15 @@ private:
 
 const std::vector<ScreenShape>& screenShapes()
 {
-    static const std::vector<ScreenShape> shapes = {{"3:2", 960, 640},      {"4:3", 2048, 1536},
-                                                    {"16:10", 1280, 800},   {"16:9", 1920, 1080},
-                                                    {"19.5:9", 2532, 1170}, {"2.16:1", 2160, 1000}};
+    static const std::vector<ScreenShape> shapes = {
+        {"3:2", 960, 640},      {"4:3", 2048, 1536},    {"16:10", 1280, 800},       {"16:9", 1920, 1080},
+        {"19.5:9", 2532, 1170}, {"2.16:1", 2160, 1000}, {"3:1", 1200, 400, true}, {"3.75:1", 1500, 400, true}};
     return shapes;
+}
+
+int policyForScreenAdjustment(int adjustment)
+{
+    return adjustment == 0 ? 1 : adjustment == 2 ? 4 : 3;
 }
 
 const std::vector<int>& layoutPolicies()
@@ -388,6 +530,21 @@ void visibleArea(const ScreenShape& shape, int policy, Vec2& origin, Vec2& size)
         const float height = std::ceil(shape.height / scaleX);
         size = {kLayoutWidth, height};
         origin = {0, -(height - kLayoutHeight) * 0.5f};
+    }
+}
+
+void windowArea(const ScreenShape& shape, int policy, Vec2& window, Vec2& contentOffset)
+{
+    const float scaleX = shape.width / kLayoutWidth;
+    const float scaleY = shape.height / kLayoutHeight;
+    window = {kLayoutWidth, kLayoutHeight};
+    contentOffset = {0, 0};
+    if (policy == 3) {
+        window.x = std::ceil(shape.width / scaleY);
+        contentOffset.x = (window.x - kLayoutWidth) * 0.5f;
+    } else if (policy == 4) {
+        window.y = std::ceil(shape.height / scaleX);
+        contentOffset.y = (window.y - kLayoutHeight) * 0.5f;
     }
 }
 

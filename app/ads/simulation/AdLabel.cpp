@@ -3,68 +3,15 @@
 #include <algorithm>
 #include <cstring>
 
+#include "app/ui/DotFont.h"
 #include "host/image/ImageDecoder.h"
 
 namespace app::ads {
 
 namespace {
 
-constexpr int kGlyphWidth = 5;
-constexpr int kGlyphHeight = 7;
-
-struct Glyph {
-    char character;
-    const char* rows[kGlyphHeight];
-};
-
-// '#' marks a dot.
-constexpr Glyph kGlyphs[] = {
-    {'A', {" ### ", "#   #", "#   #", "#####", "#   #", "#   #", "#   #"}},
-    {'B', {"#### ", "#   #", "#   #", "#### ", "#   #", "#   #", "#### "}},
-    {'C', {" ### ", "#   #", "#    ", "#    ", "#    ", "#   #", " ### "}},
-    {'D', {"#### ", "#   #", "#   #", "#   #", "#   #", "#   #", "#### "}},
-    {'E', {"#####", "#    ", "#    ", "#### ", "#    ", "#    ", "#####"}},
-    {'F', {"#####", "#    ", "#    ", "#### ", "#    ", "#    ", "#    "}},
-    {'G', {" ### ", "#   #", "#    ", "# ###", "#   #", "#   #", " ####"}},
-    {'H', {"#   #", "#   #", "#   #", "#####", "#   #", "#   #", "#   #"}},
-    {'I', {" ### ", "  #  ", "  #  ", "  #  ", "  #  ", "  #  ", " ### "}},
-    {'K', {"#   #", "#  # ", "# #  ", "##   ", "# #  ", "#  # ", "#   #"}},
-    {'L', {"#    ", "#    ", "#    ", "#    ", "#    ", "#    ", "#####"}},
-    {'M', {"#   #", "## ##", "# # #", "# # #", "#   #", "#   #", "#   #"}},
-    {'N', {"#   #", "##  #", "# # #", "#  ##", "#   #", "#   #", "#   #"}},
-    {'O', {" ### ", "#   #", "#   #", "#   #", "#   #", "#   #", " ### "}},
-    {'P', {"#### ", "#   #", "#   #", "#### ", "#    ", "#    ", "#    "}},
-    {'R', {"#### ", "#   #", "#   #", "#### ", "# #  ", "#  # ", "#   #"}},
-    {'S', {" ####", "#    ", "#    ", " ### ", "    #", "    #", "#### "}},
-    {'T', {"#####", "  #  ", "  #  ", "  #  ", "  #  ", "  #  ", "  #  "}},
-    {'U', {"#   #", "#   #", "#   #", "#   #", "#   #", "#   #", " ### "}},
-    {'V', {"#   #", "#   #", "#   #", "#   #", "#   #", " # # ", "  #  "}},
-    {'W', {"#   #", "#   #", "#   #", "# # #", "# # #", "# # #", " # # "}},
-    {'X', {"#   #", "#   #", " # # ", "  #  ", " # # ", "#   #", "#   #"}},
-    {'Y', {"#   #", "#   #", " # # ", "  #  ", "  #  ", "  #  ", "  #  "}},
-    {'0', {" ### ", "#   #", "#  ##", "# # #", "##  #", "#   #", " ### "}},
-    {'1', {"  #  ", " ##  ", "  #  ", "  #  ", "  #  ", "  #  ", " ### "}},
-    {'2', {" ### ", "#   #", "    #", "   # ", "  #  ", " #   ", "#####"}},
-    {'3', {"#####", "   # ", "  #  ", "   # ", "    #", "#   #", " ### "}},
-    {'4', {"   # ", "  ## ", " # # ", "#  # ", "#####", "   # ", "   # "}},
-    {'5', {"#####", "#    ", "#### ", "    #", "    #", "#   #", " ### "}},
-    {'6', {"  ## ", " #   ", "#    ", "#### ", "#   #", "#   #", " ### "}},
-    {'7', {"#####", "    #", "   # ", "  #  ", " #   ", " #   ", " #   "}},
-    {'8', {" ### ", "#   #", "#   #", " ### ", "#   #", "#   #", " ### "}},
-    {'9', {" ### ", "#   #", "#   #", " ####", "    #", "   # ", " ##  "}},
-    {':', {"     ", "  #  ", "  #  ", "     ", "  #  ", "  #  ", "     "}},
-    {'!', {"  #  ", "  #  ", "  #  ", "  #  ", "  #  ", "     ", "  #  "}},
-    {'.', {"     ", "     ", "     ", "     ", "     ", "     ", "  #  "}},
-    {'-', {"     ", "     ", "     ", "#####", "     ", "     ", "     "}},
-};
-
-const Glyph* findGlyph(char character)
-{
-    for (const Glyph& glyph : kGlyphs)
-        if (glyph.character == character)
-            return &glyph;
-    return nullptr;
-}
+constexpr int kGlyphWidth = ui::kDotFontGlyphWidth;
+constexpr int kGlyphHeight = ui::kDotFontGlyphHeight;
 
 unsigned char toByte(float component)
 {
@@ -87,12 +34,12 @@ std::shared_ptr<ui::OverlayImage> adLabelImage(const std::string& text, int dot,
     std::memset(image.pixels.get(), 0, image.byteCount());
     const unsigned char ink[4] = {toByte(colour.r), toByte(colour.g), toByte(colour.b), toByte(colour.a)};
     for (size_t letter = 0; letter < text.size(); letter++) {
-        const Glyph* glyph = findGlyph(text[letter]);
+        const ui::DotFontGlyph* glyph = ui::dotFontGlyph(text[letter]);
         if (!glyph)
             continue;
         for (int row = 0; row < kGlyphHeight; row++) {
             for (int column = 0; column < kGlyphWidth; column++) {
-                if (glyph->rows[row][column] != '#')
+                if (!glyph->isSet(row, column))
                     continue;
                 const size_t left = (letter * (kGlyphWidth + 1) + size_t(column)) * size_t(dot);
                 for (int y = 0; y < dot; y++) {

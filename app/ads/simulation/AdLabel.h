@@ -1,8 +1,8 @@
 #pragma once
 // Labels of the simulated ads ("SIMULATED AD", the rewarded video's countdown, the close cross),
-// drawn with a built-in 5 x 7 dot font so that the ads need no font file: each dot is dot x dot
-// pixels of colour on a transparent ground, one blank dot column between letters. Upper-case
-// letters, digits, space and ":!.-"; any other character is drawn blank.
+// drawn with the shell's built-in 5 x 7 dot font (app/ui/DotFont.h) so that the ads need no font
+// file: each dot is dot x dot pixels of colour on a transparent ground, one blank dot column
+// between letters. A character the font lacks (small letters among them) is drawn blank.
 #include <memory>
 #include <string>
 

@@ -224,6 +224,26 @@ void RZPScreenGameField::updateMotorButtons()
             button->setVisible(inReach);
 }
 
+float RZPScreenGameField::windowLookAhead() const
+{
+    constexpr float kLayoutWidth = 1136.0f;
+    constexpr float kLayoutHeight = 640.0f;
+    GEDirector* director = GEDirector::sharedDirector();
+    const GEPoint origin = director->getVisibleOrigin();
+    const GESize size = director->getVisibleSize();
+    const float angle = m_pGeneralSettings->gameplayAngleDirection() * kRZRadiansPerDegree;
+    // The direction the level comes from, in the screen's space (the camera moves against it).
+    const GEPoint ahead(std::cos(angle), -std::sin(angle));
+    const auto reach = [&](float left, float bottom, float width, float height) {
+        const float x = ahead.x >= 0.0f ? left + width : left;
+        const float y = ahead.y >= 0.0f ? bottom + height : bottom;
+        return x * ahead.x + y * ahead.y;
+    };
+    const float further =
+        reach(origin.x, origin.y, size.width, size.height) - reach(0.0f, 0.0f, kLayoutWidth, kLayoutHeight);
+    return std::isfinite(further) && further > 0.0f ? further : 0.0f;
+}
+
 void RZPScreenGameField::updateCameraObjects(float dt)
 {
     RZPInputController* controller = RZPInputController::shared();
@@ -257,7 +277,7 @@ void RZPScreenGameField::updateCameraObjects(float dt)
     }
 
     m_fTravelled += moved;
-    if (m_fQueuedEnd < m_fTravelled) {
+    if (m_fQueuedEnd < m_fTravelled + windowLookAhead()) {
         if (RZModelLevelSection* section = getLevelSectionByDistance(m_fQueuedEnd))
             m_fQueuedEnd += addLevelSection(section, m_fQueuedEnd);
     }

@@ -122,6 +122,11 @@ public:
     bool isGameOver() const { return m_bGameOver; }
     bool isMagnet() const { return m_bMagnet; }
     float travelled() const { return m_fTravelled; }
+    // How much farther ahead along the gameplay direction the window shows the world than the
+    // 1136 x 640 layout does (a window wider than the layout under the fixed-height policy); 0 when
+    // it shows no more. The next section is queued that much earlier, so that a section is made
+    // before the window shows where it goes.
+    float windowLookAhead() const;
     float queuedEnd() const { return m_fQueuedEnd; }
     float allDeadCountdown() const { return m_fAllDeadCountdown; }
 

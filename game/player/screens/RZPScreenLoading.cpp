@@ -69,8 +69,6 @@ bool RZPScreenLoading::init()
     if (!RZPScreen::init())
         return false;
 
-    GEDirector* director = GEDirector::sharedDirector();
-    const GESize window = director->getWinSize();
     GESize pixels(0.0f, 0.0f);
     if (GEEGLView* view = GEEGLView::existingOpenGLView())
         pixels = view->getFrameSize();
@@ -86,25 +84,37 @@ bool RZPScreenLoading::init()
         const GESize image = sprite->getContentSize();
         RZLog("splash: %f %f", static_cast<double>(image.width), static_cast<double>(image.height));
         RZLog("surface: %f %f", static_cast<double>(pixels.width), static_cast<double>(pixels.height));
-        const GEPoint offset = director->contentOffset();
-        sprite->setPosition(GEPoint(window.width / 2.0f - offset.x, window.height / 2.0f - offset.y));
-        if (image.width > 0.0f && image.height > 0.0f && window.height > 0.0f) {
-            const float windowRatio = window.width / window.height;
-            const float imageRatio = image.width / image.height;
-            float scale = 1.0f;
-            if (portrait)
-                scale = windowRatio <= imageRatio ? window.height / image.height : window.width / image.width;
-            else
-                scale = windowRatio <= imageRatio ? window.height / image.width : window.width / image.height;
-            sprite->setScale(scale);
-        }
         addChild(sprite);
         m_pSplash = sprite;
+        placeSplash();
         // The first frame shows the splash: the GL driver prepares for drawing it now.
         GESprite::drawUnseen(sprite->getTexture());
     }
     RZLog("[RZPScreenLoading] init");
     return true;
+}
+
+void RZPScreenLoading::placeSplash()
+{
+    if (!m_pSplash)
+        return;
+    GEDirector* director = GEDirector::sharedDirector();
+    const GESize window = director->getWinSize();
+    const GEPoint offset = director->contentOffset();
+    m_pSplash->setPosition(GEPoint(window.width / 2.0f - offset.x, window.height / 2.0f - offset.y));
+    // Turned a quarter in landscape, the picture stands on the window with its sides swapped.
+    const GESize image = m_pSplash->getContentSize();
+    const bool turned = m_pSplash->getRotation() != 0.0f;
+    const float shownWidth = turned ? image.height : image.width;
+    const float shownHeight = turned ? image.width : image.height;
+    if (shownWidth > 0.0f && shownHeight > 0.0f && window.width > 0.0f && window.height > 0.0f)
+        m_pSplash->setScale(std::max(window.width / shownWidth, window.height / shownHeight));
+}
+
+void RZPScreenLoading::visibleAreaDidChange(GEObject* sender)
+{
+    RZPScreen::visibleAreaDidChange(sender);
+    placeSplash();
 }
 
 void RZPScreenLoading::draw()

@@ -231,6 +231,7 @@ void RZPScreenScene::visibleAreaDidChange(GEObject* sender)
         }
         m_pFlashSprite->setPosition(GEPoint(window.width / 2.0f, window.height / 2.0f));
     }
+    remakeBackgroundLayers();
 }
 
 void RZPScreenScene::update(float dt)
@@ -581,6 +582,29 @@ void RZPScreenScene::loadBackgroundObjects()
         m_pCamera->addChild(layer, model->zDepth());
         m_pBackgroundLayers->addObject(layer);
     }
+}
+
+void RZPScreenScene::remakeBackgroundLayers()
+{
+    if (!m_pCamera || !m_pBackgroundLayers || m_pBackgroundLayers->count() == 0)
+        return;
+    GEArray* remade = GEArray::create();
+    for (unsigned int i = 0; i < m_pBackgroundLayers->count(); i++) {
+        auto* old = static_cast<RZPObjectBackgroundLayer*>(m_pBackgroundLayers->objectAtIndex(i));
+        RZModelObjectBackground* model = old->backgroundModel();
+        RZPObjectBackgroundLayer* layer = model ? RZPObjectBackgroundLayer::create(model) : nullptr;
+        if (!layer || old->getParent() != m_pCamera) {
+            remade->addObject(old);
+            continue;
+        }
+        layer->setPosition(layer->getPosition() - m_pCamera->getPosition());
+        const int z = old->getZOrder();
+        m_pCamera->addChild(layer, z);
+        layer->continueScrollOf(old);
+        m_pCamera->removeChild(old, true);
+        remade->addObject(layer);
+    }
+    m_pBackgroundLayers.set(remade);
 }
 
 void RZPScreenScene::cameraShake(float seconds)

@@ -89,8 +89,9 @@ public:
     // Screen update, physics step, camera, flash, shake, scheduled creations, creation queue.
     void update(float dt) override;
     void visit() override;
-    // The screen's elements, then the camera's object frame and the flash sprite, for the new
-    // window size; the world, its objects and the camera's place stay.
+    // The screen's elements, then the camera's object frame, the flash sprite and the background
+    // layers (made again to span the new visible area, going on from where they had scrolled to),
+    // for the new window size; the world, its objects and the camera's place stay.
     void visibleAreaDidChange(ge::GEObject* sender = nullptr) override;
 
     // New virtual operations, in this order.
@@ -116,6 +117,9 @@ public:
     // Works on the front queue entry: 1 when a section was finished or the queue is empty, else 0.
     int updateObjectCreationQueue();
     void loadBackgroundObjects();
+    // Makes each background layer again for the visible area of now, in its place among the
+    // camera's children, its tiles where the old layer's had scrolled to.
+    void remakeBackgroundLayers();
     void cameraShake(float seconds) override;
     void cameraFlash(float seconds) override;
 

@@ -134,7 +134,8 @@ protected:
     }
 
     // One launch: a new interstitial over the overlay, frames until its background work is done
-    // and its view is made (a few frames after the hand-over, or never), then the half-second fade.
+    // (however slowly a loaded machine runs its worker) and its view is made (a few frames after
+    // the hand-over, or never), then the half-second fade.
     void launch()
     {
         interstitiel.reset();
@@ -143,7 +144,8 @@ protected:
         ASSERT_NE(interstitiel, nullptr);
         interstitiel->setDelegate(&delegate);
         overlay->addSubview(interstitiel);
-        for (int i = 0; i < 2000 && !interstitiel->backgroundWorkDone(); i++) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!interstitiel->backgroundWorkDone() && std::chrono::steady_clock::now() < deadline) {
             frames(1);
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }

@@ -72,8 +72,9 @@ TEST(LeaderboardStore, DamagedFilesGiveEmptyLeaderboardsAndAreKeptAside)
         EXPECT_EQ(store.scores("board").size(), c.kept);
         EXPECT_NE(log.err().find(path), std::string::npos) << log.err();
         EXPECT_EQ(std::filesystem::exists(path + ".damaged"), c.movedAside);
-        if (c.movedAside)
+        if (c.movedAside) {
             EXPECT_EQ(testsupport::readFile(path + ".damaged"), c.contents);
+        }
         ASSERT_TRUE(store.report("board", {"Pip", 40, 1}));
         LeaderboardStore reread(path);
         EXPECT_EQ(reread.scores("board").size(), c.kept + 1);

@@ -6,6 +6,10 @@
 
 #include <AL/al.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <random>
@@ -29,6 +33,42 @@ using ge::experimental::AudioEngine;
 using ge::experimental::AudioEngineImpl;
 using ge::experimental::AudioPlayer;
 using testsupport::TempDir;
+
+// Holds back the decode of a sound file: a write lease on the file makes every other open of it
+// (the decoding worker's) wait until release() lets go (or the kernel's lease-break time, 45 s by
+// default, passes). Released at the latest when it goes.
+class HeldSoundFile {
+public:
+    explicit HeldSoundFile(const std::string& path)
+    {
+        // The kernel tells a lease holder of a waiting open with SIGIO, which would end the process.
+        m_previousHandler = signal(SIGIO, SIG_IGN);
+        m_fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        m_held = m_fd >= 0 && fcntl(m_fd, F_SETLEASE, F_WRLCK) == 0;
+    }
+    ~HeldSoundFile()
+    {
+        release();
+        if (m_fd >= 0)
+            close(m_fd);
+        signal(SIGIO, m_previousHandler);
+    }
+    HeldSoundFile(const HeldSoundFile&) = delete;
+    HeldSoundFile& operator=(const HeldSoundFile&) = delete;
+
+    bool held() const { return m_held; }
+    void release()
+    {
+        if (m_held)
+            fcntl(m_fd, F_SETLEASE, F_UNLCK);
+        m_held = false;
+    }
+
+private:
+    int m_fd = -1;
+    bool m_held = false;
+    sighandler_t m_previousHandler = SIG_DFL;
+};
 
 // The effect engine on the loopback device: nothing is heard, and sounds advance only while the
 // test renders output. Every test ends the engine so that the next one starts afresh.
@@ -261,9 +301,12 @@ TEST_F(AudioEngineTest, StopStopAllAndUncacheNeverCallFinishCallbacks)
 
 TEST_F(AudioEngineTest, TwoPlaysDuringOneDecodeShareItAndPauseAllLeavesThemAlone)
 {
-    // A few seconds of FLAC take a while to decode, so both plays find the decode running.
+    // The decode is held until both plays and the pause have been made, so that both find it
+    // running however the machine schedules its worker.
     std::string path = (m_dir.path() / "shared.flac").string();
     ASSERT_TRUE(testsupport::writeSine(path, SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 44100, 2, 44100 * 5 / 2));
+    HeldSoundFile file(path);
+    ASSERT_TRUE(file.held());
     int first = AudioEngine::play2d(path, true);
     int second = AudioEngine::play2d(path, true);
     ASSERT_GE(first, 0);
@@ -276,6 +319,7 @@ TEST_F(AudioEngineTest, TwoPlaysDuringOneDecodeShareItAndPauseAllLeavesThemAlone
     EXPECT_EQ(AudioEngine::getState(first), AudioEngine::kStateInitial);
     EXPECT_EQ(AudioEngine::getState(second), AudioEngine::kStateInitial);
 
+    file.release();
     ASSERT_TRUE(waitPlaying(first));
     ASSERT_TRUE(waitPlaying(second));
     EXPECT_EQ(sourceState(first), AL_PLAYING) << "a sound paused while decoding starts when decoded";

@@ -446,6 +446,72 @@ TEST_F(JBAudioManagerTest, MusicControlsAfterTheEndBuildNothing)
     EXPECT_NE(ge::MusicFacade::existingEngine(), nullptr);
 }
 
+// Once the audio stack has ended, no call of the facade but loading or playing builds it again:
+// neither the music's controls, nor the queries, the volumes or the effects' controls (a screen
+// destroyed at exit may call any of them). Volumes set meanwhile wait for the next stack.
+TEST_F(JBAudioManagerTest, OnlyLoadingAndPlayingBuildTheStackAfterItsEnd)
+{
+    ge::Jukebox::MusicFacade* facade = ge::Jukebox::MusicFacade::sharedEngine();
+    ASSERT_NE(facade, nullptr);
+    facade->playBackgroundMusic("no/such/music.mp3", true);
+    facade->setBackgroundMusicVolume(0.5f);
+    testsupport::drainMainThread();
+    ge::MusicFacade::end();
+    JBAudioManager::end();
+    testsupport::drainMainThread();
+    ASSERT_FALSE(host::OpenALDevice::isOpen());
+
+    using Facade = ge::Jukebox::MusicFacade;
+    const struct {
+        const char* call;
+        void (*run)(Facade*);
+    } calls[] = {
+        {"stopBackgroundMusic", [](Facade* f) { f->stopBackgroundMusic(false); }},
+        {"pauseBackgroundMusic", [](Facade* f) { f->pauseBackgroundMusic(); }},
+        {"resumeBackgroundMusic", [](Facade* f) { f->resumeBackgroundMusic(); }},
+        {"rewindBackgroundMusic", [](Facade* f) { f->rewindBackgroundMusic(); }},
+        {"willPlayBackgroundMusic", [](Facade* f) { EXPECT_FALSE(f->willPlayBackgroundMusic()); }},
+        {"isBackgroundMusicPlaying", [](Facade* f) { EXPECT_FALSE(f->isBackgroundMusicPlaying()); }},
+        {"getBackgroundMusicVolume", [](Facade* f) { EXPECT_EQ(f->getBackgroundMusicVolume(), 1.0f); }},
+        {"getEffectsVolume", [](Facade* f) { EXPECT_EQ(f->getEffectsVolume(), 1.0f); }},
+        {"setBackgroundMusicVolume", [](Facade* f) { f->setBackgroundMusicVolume(1.7f); }},
+        {"setEffectsVolume", [](Facade* f) { f->setEffectsVolume(-0.2f); }},
+        {"pauseEffect", [](Facade* f) { f->pauseEffect(1); }},
+        {"pauseAllEffects", [](Facade* f) { f->pauseAllEffects(); }},
+        {"resumeEffect", [](Facade* f) { f->resumeEffect(1); }},
+        {"resumeAllEffects", [](Facade* f) { f->resumeAllEffects(); }},
+        {"stopEffect", [](Facade* f) { f->stopEffect(1); }},
+        {"stopAllEffects", [](Facade* f) { f->stopAllEffects(); }},
+        {"unloadEffect", [](Facade* f) { f->unloadEffect("no/such/effect.wav"); }},
+    };
+    for (const auto& c : calls) {
+        SCOPED_TRACE(c.call);
+        c.run(facade);
+        testsupport::drainMainThread();
+        EXPECT_EQ(ge::MusicFacade::existingEngine(), nullptr);
+        EXPECT_EQ(JBAudioManager::sharedManagerIfMade(), nullptr);
+        EXPECT_FALSE(host::OpenALDevice::isOpen());
+    }
+    // The volumes set without a stack, clamped as ever, are what the getters answer and what the
+    // next stack plays at.
+    EXPECT_EQ(facade->getBackgroundMusicVolume(), 1.0f);
+    EXPECT_EQ(facade->getEffectsVolume(), 0.0f);
+    facade->setBackgroundMusicVolume(0.25f);
+    facade->setEffectsVolume(0.5f);
+    EXPECT_EQ(facade->getBackgroundMusicVolume(), 0.25f);
+    EXPECT_EQ(ge::MusicFacade::existingEngine(), nullptr);
+
+    facade->playBackgroundMusic("no/such/music.mp3", true);
+    ASSERT_NE(ge::MusicFacade::existingEngine(), nullptr);
+    FakePlayer* player = lastPlayer();
+    ASSERT_NE(player, nullptr);
+    EXPECT_TRUE(player->playing);
+    EXPECT_EQ(player->gain, 0.25f);
+    EXPECT_EQ(facade->getBackgroundMusicVolume(), 0.25f);
+    EXPECT_FLOAT_EQ(facade->getEffectsVolume(), 0.5f);
+    facade->setEffectsVolume(1.0f);
+}
+
 TEST_F(JBAudioManagerTest, FacadeEffectsPlayOnce)
 {
     TempDir dir;

@@ -306,6 +306,28 @@ TEST_F(EAGLViewTest, AResizedSurfaceIsLaidOutAndDrawnAtOnce)
     EXPECT_EQ(lifeCycle.size(), 1u);
 }
 
+TEST_F(EAGLViewTest, AHeadlessViewGivenANewFrameTakesItsSizeAtTheNextLayout)
+{
+    GEEGLView* glView = attach();
+    director->runWithScene(GEScene::create());
+    frame();
+    view->setFrame(GERect(0, 0, 400, 100));
+    // Nothing changes before the layout.
+    EXPECT_FLOAT_EQ(view->surfaceSize().width, 320.0f);
+    std::vector<host::HostEvent> lifeCycle;
+    view->pumpEvents(lifeCycle);
+    EXPECT_FLOAT_EQ(view->surfaceSize().width, 400.0f);
+    EXPECT_FLOAT_EQ(view->surfaceSize().height, 100.0f);
+    EXPECT_EQ(view->getWidth(), 400);
+    EXPECT_EQ(view->getHeight(), 100);
+    // The engine's view lays its design area out again on the new pixels.
+    EXPECT_FLOAT_EQ(glView->getFrameSize().width, 400.0f);
+    EXPECT_FLOAT_EQ(glView->getFrameSize().height, 100.0f);
+    std::vector<unsigned char> rgba;
+    ASSERT_TRUE(view->readPixels(rgba));
+    EXPECT_EQ(rgba.size(), size_t(400) * 100 * 4);
+}
+
 TEST_F(EAGLViewTest, EndingTheEngineViewTakesThePlatformViewOffTheScreen)
 {
     GEEGLView* glView = attach();

@@ -230,9 +230,10 @@ TEST_F(BMFontConfigurationTest, FontsWithGlyphsOnSeveralPagesAreRefused)
         testsupport::LogCapture log;
         GEBMFontConfiguration* font = parse(c.text, "pages.fnt");
         EXPECT_EQ(font != nullptr, c.accepted);
-        if (!c.accepted)
+        if (!c.accepted) {
             EXPECT_NE(log.all().find("pages.fnt uses 2 pages; only fonts of one page can be drawn"), std::string::npos)
                 << log.all();
+        }
     }
 }
 

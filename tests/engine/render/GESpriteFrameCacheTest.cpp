@@ -220,8 +220,9 @@ TEST_F(SpriteFrameCacheTest, PreparedSheetsGiveTheSameFramesAndTextures)
         ASSERT_NE(frame, nullptr);
         EXPECT_TRUE(frame->getRectInPixels().equals(ge::GERect(2, 4, 30, 20)));
         EXPECT_EQ(frame->getTexture(), ge::GETextureCache::sharedTextureCache()->addImage(texture.c_str()));
-        if (made)
+        if (made) {
             EXPECT_EQ(frame->getTexture(), made);
+        }
         EXPECT_EQ(frame->getTexture()->getPixelsWide(), 128u);
     }
     // Sheets already loaded, missing or unreadable are not prepared.

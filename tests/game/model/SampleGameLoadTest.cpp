@@ -144,9 +144,10 @@ TEST(SampleGameLoad, LoadsThroughTheQueueWithEveryReferenceResolvedAndNothingRef
             for (ge::GEObject* attribute : *model->attributes())
                 attributeNames.insert(static_cast<RZPAttribute*>(attribute)->nameText());
             for (const host::PlistEntry& item : entry.entries)
-                if (item.value.isDictionary() && item.key != "platformSpecificValues")
+                if (item.value.isDictionary() && item.key != "platformSpecificValues") {
                     EXPECT_TRUE(attributeNames.count(item.key))
                         << className << " " << idOf(entry) << " has no attribute \"" << item.key << "\"";
+                }
         }
     }
     EXPECT_GT(entries, 1000u);

@@ -28,21 +28,31 @@
 #include "engine/nodes/GEDirector.h"
 #include "engine/nodes/GEMenu.h"
 #include "engine/nodes/GEScene.h"
-#include "engine/render/GELabelBMFont.h"
-#include "engine/render/GESprite.h"
+#include "engine/platform/EAGLView.h"
 #include "engine/platform/GEEGLView.h"
 #include "engine/platform/GEEGLViewProtocol.h"
+#include "engine/render/GELabelBMFont.h"
+#include "engine/render/GESprite.h"
 #include "game/model/RZModelController.h"
 #include "game/model/RZRandom.h"
 #include "game/model/interface/RZModelObjectButtonPurchase.h"
+#include "game/model/interface/RZModelObjectCharacterSelector.h"
 #include "game/model/interface/RZModelScreen.h"
 #include "game/model/media/RZModelSound.h"
+#include "game/model/objects/RZModelAsset.h"
 #include "game/model/objects/RZModelObject.h"
+#include "game/model/objects/RZModelObjectAsset.h"
+#include "game/model/settings/RZModelGeneralSettings.h"
 #include "game/player/RZPAppDelegate.h"
 #include "game/player/RZPGameFieldCamera.h"
 #include "game/player/RZPInputController.h"
 #include "game/player/RZPSettingsController.h"
+#include "game/player/objects/RZPAnimationObject.h"
+#include "game/player/objects/RZPObjectAsset.h"
 #include "game/player/objects/RZPObjectAssetCharacter.h"
+#include "game/player/objects/interface/RZPObjectButtonJoystick.h"
+#include "game/player/objects/interface/RZPObjectButtonPurchase.h"
+#include "game/player/objects/interface/RZPObjectCharacterSelector.h"
 #include "game/player/screens/RZPScreenCoinShop.h"
 #include "game/player/screens/RZPScreenEndScene.h"
 #include "game/player/screens/RZPScreenGameField.h"
@@ -81,6 +91,57 @@ protected:
         return inCharge<Screen>();
     }
 
+    void TearDown() override
+    {
+        // The engine's view outlives the test: it gets back the frame and policy it had.
+        if (m_shaped) {
+            view->setFrame(GERect(0.0f, 0.0f, float(kViewWidth), float(kViewHeight)));
+            view->layoutSubviews();
+            engineView()->setFrameSize(m_startFrame.width, m_startFrame.height);
+            engineView()->setDesignResolutionSize(kDesignWidth, kDesignHeight, m_startPolicy);
+        }
+        SampleGameTest::TearDown();
+    }
+
+    ge::GEEGLViewProtocol* engineView() const
+    {
+        return dynamic_cast<ge::GEEGLViewProtocol*>(director->getOpenGLView());
+    }
+
+    // The resolution policy the game's general settings pick.
+    static int ownPolicy();
+
+    // The launched game's view as a window of the size in pixels (its surface resized, as a window
+    // is: the screens on show follow), or as a device's screen of that size (the engine's view
+    // only: the drawing is not looked at).
+    void shapeAsWindow(float width, float height)
+    {
+        keepStartShape();
+        view->setFrame(GERect(0.0f, 0.0f, width, height));
+        view->layoutSubviews();
+    }
+    void shapeAsScreen(float width, float height)
+    {
+        keepStartShape();
+        engineView()->setFrameSize(width, height);
+    }
+    // The design area laid out on the shape under the policy, cleared to the colour of unpainted
+    // pixels (kUnpainted).
+    void layOutUnder(int policy);
+
+private:
+    void keepStartShape()
+    {
+        if (m_shaped)
+            return;
+        m_shaped = true;
+        m_startFrame = engineView()->getFrameSize();
+        m_startPolicy = engineView()->getResolutionPolicy();
+    }
+
+    bool m_shaped = false;
+    ge::GESize m_startFrame;
+    ge::ResolutionPolicy m_startPolicy = ge::kPolicyUnknown;
 };
 
 // The distance as the labels show it.
@@ -508,11 +569,11 @@ TEST_F(EndToEndTest, TwentyThousandFramesOfRandomTouchesOverEveryScreen)
                 break;
             case 1:
                 if (ensure<RZPScreenMainMenu>(mainMenu))
-                    tap(GEPoint(440, 60));
+                    tap(kInfo);
                 break;
             case 2:
                 if (ensure<RZPScreenMainMenu>(mainMenu))
-                    tap(GEPoint(790, 60));
+                    tap(kSound);
                 break;
             case 3:
                 if (ensure<RZPScreenMainMenu>(mainMenu))
@@ -753,23 +814,222 @@ Layout layoutIn(RZPScreen* screen, const GERect& visible)
     return layout;
 }
 
+// The clear colour the layout checks draw with: no picture of the sample is this exact magenta, so
+// a pixel of it is one that nothing painted.
+constexpr std::array<unsigned char, 4> kUnpainted{255, 0, 255, 255};
+
+int EndToEndTest::ownPolicy()
+{
+    return RZPAppDelegate::resolutionPolicyForScreenAdjustment(RZModelGeneralSettings::shared()->screenAdjustment());
+}
+
+void EndToEndTest::layOutUnder(int policy)
+{
+    engineView()->setDesignResolutionSize(kDesignWidth, kDesignHeight, static_cast<ResolutionPolicy>(policy));
+    engineView()->setClearColor(kUnpainted[0] / 255.0f, kUnpainted[1] / 255.0f, kUnpainted[2] / 255.0f, 1.0f);
+}
+
+// The pixels of the last drawn frame that nothing painted (the clear colour), by rows; empty when
+// every pixel was painted.
+std::string unpaintedRows(EAGLView& view)
+{
+    std::vector<unsigned char> rgba;
+    if (!view.readPixels(rgba))
+        return "the frame cannot be read";
+    const int width = view.getWidth();
+    const int height = view.getHeight();
+    std::string found;
+    int rows = 0;
+    for (int y = 0; y < height; y++) {
+        int first = -1, count = 0;
+        for (int x = 0; x < width; x++) {
+            const size_t at = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+            if (rgba[at] == kUnpainted[0] && rgba[at + 1] == kUnpainted[1] && rgba[at + 2] == kUnpainted[2]) {
+                first = first < 0 ? x : first;
+                count++;
+            }
+        }
+        if (count == 0)
+            continue;
+        if (rows++ < 4)
+            found += "row " + std::to_string(y) + ": " + std::to_string(count) + " pixels from column " +
+                     std::to_string(first) + "; ";
+    }
+    if (rows > 4)
+        found += std::to_string(rows) + " rows in all";
+    return found;
+}
+
+// The stretches of the visible area's width (screen points) where no ground block of the world
+// stands under the ground's top: where the world shows its hills down to the bottom. The sample's
+// ground blocks are the units of the assets named "... ground".
+std::string groundGaps(RZPScreenScene* screen, const GERect& visible)
+{
+    std::vector<GERect> ground;
+    for (const auto& object : screen->camera()->objectList()) {
+        auto* asset = dynamic_cast<RZPObjectAsset*>(object.get());
+        RZModelObjectAsset* model = asset ? asset->model() : nullptr;
+        RZModelAsset* kind = model ? model->asset() : nullptr;
+        if (!kind || kind->name().m_sString.find(" ground") == std::string::npos)
+            continue;
+        // Its content rectangle is in the camera's space (its sprite may be drawn by the camera's
+        // batch node).
+        const GERect rect = asset->contentRect();
+        const GEPoint low = screen->camera()->convertToWorldSpace(rect.origin);
+        const GEPoint high = screen->camera()->convertToWorldSpace(GEPoint(rect.getMaxX(), rect.getMaxY()));
+        ground.push_back(GERect(low.x, low.y, high.x - low.x, high.y - low.y));
+    }
+    std::string gaps;
+    constexpr float kGroundLine = 60.0f;
+    for (float x = visible.getMinX() + 2.0f; x < visible.getMaxX() - 1.0f; x += 16.0f) {
+        const bool covered = std::any_of(ground.begin(), ground.end(), [&](const GERect& box) {
+            return box.getMinX() <= x && x <= box.getMaxX() && box.getMinY() <= kGroundLine &&
+                   kGroundLine <= box.getMaxY();
+        });
+        if (!covered)
+            gaps += std::to_string(static_cast<int>(x)) + " ";
+    }
+    return gaps;
+}
+
+// The carousel of the menu with each of its characters selected in turn, as a player selects them
+// (a tap on the right neighbour), once it has settled: every character it shows stands inside the
+// visible area and under no button of the menu.
+void expectCarouselInView(RZPScreenMainMenu* menu, const GERect& visible)
+{
+    RZPObjectCharacterSelector* selector = nullptr;
+    RZModelObjectCharacterSelector* model = nullptr;
+    for (const auto& [made, node] : menu->nodeMap()) {
+        if (auto* found = geDynamicCast<RZPObjectCharacterSelector>(node)) {
+            selector = found;
+            model = geDynamicCast<RZModelObjectCharacterSelector>(made);
+        }
+    }
+    ASSERT_NE(selector, nullptr);
+    ASSERT_NE(model, nullptr);
+    const size_t count = selector->icons().size();
+    ASSERT_GT(count, 1u);
+    std::vector<Drawn> buttons;
+    for (const Drawn& element : drawnElements(menu))
+        if (element.tappable && element.owner.empty())
+            buttons.push_back(element);
+    // A tap one spread right of the centre, in the window's points (the director shifts the
+    // screen's points by its content offset).
+    const GEPoint centre = selector->getParent()->convertToWorldSpace(selector->getPosition());
+    const GEPoint neighbour = centre + GEPoint(model->spread(), 0.0f) + GEDirector::sharedDirector()->contentOffset();
+    for (size_t selected = 0; selected < count; selected++) {
+        SCOPED_TRACE("character " + std::to_string(selected + 1) + " selected");
+        if (selected > 0)
+            screentest::tap(neighbour);
+        ASSERT_EQ(selector->selectedIndex(), static_cast<int32_t>(selected));
+        for (int frame = 0; frame < 120; frame++)
+            selector->update(1.0f / 60.0f);
+        for (size_t i = 0; i < count; i++) {
+            GERect icon;
+            const CharacterSelectorAnimation& pair = selector->icons()[i];
+            GENode* shown = pair.lockedIcon && pair.lockedIcon->isVisible() ? pair.lockedIcon : pair.regularIcon;
+            if (!drawnBox(shown, &icon))
+                continue;
+            if (!holds(visible, icon))
+                ADD_FAILURE() << "character " << i + 1 << " at " << describe(icon) << " lies outside the visible area";
+            for (const Drawn& button : buttons)
+                if (intersect(button.box, icon))
+                    ADD_FAILURE() << "character " << i + 1 << " at " << describe(icon) << " lies under "
+                                  << button.name << " at " << describe(button.box);
+        }
+    }
+}
+
+// The coin shop's rows of offers (purchase buttons at one height): the shown ones stand one slot
+// apart, without an empty slot between them. True when some offer of a row is not shown.
+bool expectOffersCloseUp(RZPScreen* shop)
+{
+    std::map<int, std::vector<float>> shownByRow;
+    std::map<int, std::vector<float>> slotsByRow;
+    for (const auto& [model, node] : shop->nodeMap()) {
+        auto* offer = geDynamicCast<RZPObjectButtonPurchase>(node);
+        auto* offerModel = geDynamicCast<RZModelObjectButton>(model);
+        if (!offer || !offerModel)
+            continue;
+        const int row = static_cast<int>(std::lround(offerModel->position(0.0f).y));
+        slotsByRow[row].push_back(offerModel->position(0.0f).x);
+        if (offer->isVisible())
+            shownByRow[row].push_back(offer->getParent()->convertToWorldSpace(offer->getPosition()).x);
+    }
+    bool short_ = false;
+    for (auto& [row, slots] : slotsByRow) {
+        std::vector<float>& shown = shownByRow[row];
+        if (slots.size() < 2 || shown.size() < 2)
+            continue;
+        std::sort(slots.begin(), slots.end());
+        std::sort(shown.begin(), shown.end());
+        short_ = short_ || shown.size() < slots.size();
+        const float step = (slots.back() - slots.front()) / static_cast<float>(slots.size() - 1);
+        for (size_t i = 1; i < shown.size(); i++)
+            EXPECT_NEAR(shown[i] - shown[i - 1], step, 1.0f)
+                << "the offers of the row at y " << row << " stand at " << testing::PrintToString(shown)
+                << ": an empty slot between them";
+    }
+    return short_;
+}
+
+// The controls of a run as drawn: its buttons and the ring of its joystick (the picture where the
+// steering finger lands).
+std::vector<Drawn> controlsOf(RZPScreen* field, const std::vector<Drawn>& drawn)
+{
+    std::vector<Drawn> controls;
+    std::vector<GEPoint> sticks;
+    for (const auto& [model, node] : field->nodeMap())
+        if (geDynamicCast<RZPObjectButtonJoystick>(node))
+            sticks.push_back(node->getParent() ? node->getParent()->convertToWorldSpace(node->getPosition())
+                                               : node->getPosition());
+    for (const Drawn& element : drawn) {
+        const bool ring = !element.tappable && !element.label &&
+                          std::any_of(sticks.begin(), sticks.end(), [&](const GEPoint& at) {
+                              return element.box.containsPoint(at);
+                          });
+        if (element.tappable || ring)
+            controls.push_back(element);
+    }
+    return controls;
+}
+
 TEST_F(EndToEndTest, EveryScreenFitsEveryScreenShapeUnderEveryPolicyTheSettingsCanPickWithNothingOverlapping)
 {
     launch();
     ASSERT_NE(waitFor<RZPScreenMainMenu>(1200), nullptr);
-    auto* view = dynamic_cast<GEEGLViewProtocol*>(director->getOpenGLView());
-    ASSERT_NE(view, nullptr);
-    const GESize startFrame = view->getFrameSize();
-    const ResolutionPolicy startPolicy = view->getResolutionPolicy();
+    ASSERT_NE(engineView(), nullptr);
+    const int gamePolicy = ownPolicy();
 
+    enum class Kind {
+        // A device's screen: the engine's view laid out for it; the drawing is not looked at.
+        screen,
+        // A window of that size: the view resized to it (surface included) and its pixels read back.
+        window,
+        // A window a player may shape so, not a device's screen: under the game's own policy only.
+        wideWindow,
+    };
     struct Shape {
         const char* name;
         float width, height;
+        Kind kind = Kind::screen;
     };
-    // The layout as described comes first: the pictures' overlaps there are the author's.
-    const Shape shapes[] = {{"1136 x 640", 1136.0f, 640.0f}, {"3:2", 960.0f, 640.0f},     {"4:3", 2048.0f, 1536.0f},
-                            {"16:10", 1280.0f, 800.0f},      {"16:9", 1920.0f, 1080.0f},  {"19.5:9", 2532.0f, 1170.0f},
-                            {"2.16:1", 2160.0f, 1000.0f}};
+    // The layout as described comes first: the pictures' overlaps there are the author's. Then the
+    // screens of the shapes the game supports, and windows of those shapes and wider ones.
+    const Shape shapes[] = {{"1136 x 640", 1136.0f, 640.0f},
+                            {"3:2", 960.0f, 640.0f},
+                            {"4:3", 2048.0f, 1536.0f},
+                            {"16:10", 1280.0f, 800.0f},
+                            {"16:9", 1920.0f, 1080.0f},
+                            {"19.5:9", 2532.0f, 1170.0f},
+                            {"2.16:1", 2160.0f, 1000.0f},
+                            {"3:2 window", 960.0f, 640.0f, Kind::window},
+                            {"4:3 window", 1024.0f, 768.0f, Kind::window},
+                            {"16:10 window", 1280.0f, 800.0f, Kind::window},
+                            {"19.5:9 window", 1386.0f, 640.0f, Kind::window},
+                            {"2.16:1 window", 1382.0f, 640.0f, Kind::window},
+                            {"3:1 window", 1200.0f, 400.0f, Kind::wideWindow},
+                            {"3.75:1 window", 1500.0f, 400.0f, Kind::wideWindow}};
     // Every policy the screen adjustment can pick.
     std::set<int> policies;
     for (int adjustment = 0; adjustment < 3; adjustment++)
@@ -790,7 +1050,9 @@ TEST_F(EndToEndTest, EveryScreenFitsEveryScreenShapeUnderEveryPolicyTheSettingsC
         screen->release();
         return scene;
     };
+    // The coin shop twice: its "50 COINS" offer shows on every second visit.
     const Screen screens[] = {
+        {"loading", [] { return RZPScreenLoading::scene(); }},
         {"main menu", [] { return RZPScreenMainMenu::scene(); }},
         {"game field", [] { return RZPScreenGameField::scene(); }},
         {"end scene", [] { return RZPScreenEndScene::scene(); }},
@@ -798,16 +1060,25 @@ TEST_F(EndToEndTest, EveryScreenFitsEveryScreenShapeUnderEveryPolicyTheSettingsC
         {"game over", [&] { return overlay(new RZPScreenGameOver()); }, true},
         {"information", [&] { return overlay(new RZPScreenInfo()); }, true},
         {"coin shop", [&] { return overlay(new RZPScreenCoinShop()); }, true},
+        {"coin shop, next visit", [&] { return overlay(new RZPScreenCoinShop()); }, true},
     };
     std::map<std::string, std::map<std::string, GERect>> designed;
+    int shopRowsShort = 0;
 
     for (const Shape& shape : shapes) {
+        if (shape.kind == Kind::screen)
+            shapeAsScreen(shape.width, shape.height);
+        else
+            shapeAsWindow(shape.width, shape.height);
         for (int policy : policies) {
-            view->setFrameSize(shape.width, shape.height);
-            view->setDesignResolutionSize(kDesignWidth, kDesignHeight, static_cast<ResolutionPolicy>(policy));
+            if (shape.kind == Kind::wideWindow && policy != gamePolicy)
+                continue;
+            layOutUnder(policy);
             const GEPoint origin = director->getVisibleOrigin();
             const GESize size = director->getVisibleSize();
             const GERect visible(origin.x, origin.y, size.width, size.height);
+            // Where the run's controls stand on this shape: the end scene follows a run at once.
+            std::vector<Drawn> runControls;
             for (const Screen& screen : screens) {
                 SCOPED_TRACE(std::string(screen.name) + " on " + shape.name + " under policy " + std::to_string(policy) +
                              ", visible " + describe(visible));
@@ -835,28 +1106,103 @@ TEST_F(EndToEndTest, EveryScreenFitsEveryScreenShapeUnderEveryPolicyTheSettingsC
                 }
                 for (const std::string& overlap : overlaps(drawn, designed[screen.name]))
                     ADD_FAILURE() << overlap;
-                // The character starts clear of the controls and everything else drawn over it.
-                if (!geDynamicCast<RZPScreenGameField>(shown))
-                    continue;
-                RZPInputController::shared()->forEachCharacter([&](RZPObjectAssetCharacter* character) {
-                    // Its picture may not show yet in the first frames: a square of 60 points
-                    // (the sample's characters are larger) around its place stands for it.
-                    GENode* parent = character->getParent();
-                    const GEPoint at =
-                        parent ? parent->convertToWorldSpace(character->getPosition()) : character->getPosition();
-                    GERect body(at.x - 30.0f, at.y - 30.0f, 60.0f, 60.0f);
-                    drawnBox(character, &body);
-                    for (const Drawn& element : drawn)
-                        if (intersect(element.box, body))
-                            ADD_FAILURE() << "the character at " << describe(body) << " starts under " << element.name
-                                          << " at " << describe(element.box);
-                    return true;
-                });
+
+                // In a window under the game's own policy, a screen with a world and the loading
+                // screen leave nothing of it unpainted. (The sample's worlds are made for the
+                // fixed-height policy: under the fixed-width one a window taller than the layout
+                // shows more sky and earth than they have.)
+                if (!screen.overlay && shape.kind != Kind::screen && policy == gamePolicy) {
+                    EXPECT_EQ(unpaintedRows(*view), "") << "parts of the window are left unpainted";
+                }
+                if (auto* loading = geDynamicCast<RZPScreenLoading>(shown)) {
+                    GERect splash;
+                    ASSERT_TRUE(loading->splash() && drawnBox(loading->splash(), &splash));
+                    EXPECT_TRUE(holds(splash, visible))
+                        << "the launch picture at " << describe(splash) << " leaves bands beside it";
+                }
+                // The menu's and the end scene's worlds, and a run's at its start, stand on ground
+                // from edge to edge.
+                if (auto* world = geDynamicCast<RZPScreenScene>(shown)) {
+                    EXPECT_EQ(groundGaps(world, visible), "") << "no ground under these points";
+                }
+
+                if (auto* menu = geDynamicCast<RZPScreenMainMenu>(shown))
+                    expectCarouselInView(menu, visible);
+                if (geDynamicCast<RZPScreenCoinShop>(shown))
+                    shopRowsShort += expectOffersCloseUp(shown) ? 1 : 0;
+
+                if (geDynamicCast<RZPScreenGameField>(shown)) {
+                    runControls = controlsOf(shown, drawn);
+                    // The character starts clear of the controls and everything else drawn over it.
+                    RZPInputController::shared()->forEachCharacter([&](RZPObjectAssetCharacter* character) {
+                        // Its picture may not show yet in the first frames: a square of 60 points
+                        // (the sample's characters are larger) around its place stands for it.
+                        GENode* parent = character->getParent();
+                        const GEPoint at =
+                            parent ? parent->convertToWorldSpace(character->getPosition()) : character->getPosition();
+                        GERect body(at.x - 30.0f, at.y - 30.0f, 60.0f, 60.0f);
+                        drawnBox(character, &body);
+                        for (const Drawn& element : drawn)
+                            if (intersect(element.box, body))
+                                ADD_FAILURE() << "the character at " << describe(body) << " starts under "
+                                              << element.name << " at " << describe(element.box);
+                        return true;
+                    });
+                }
+                // The end scene comes while a thumb may still be on a control of the run: none of
+                // its buttons lies there.
+                if (geDynamicCast<RZPScreenEndScene>(shown)) {
+                    ASSERT_FALSE(runControls.empty());
+                    for (const Drawn& button : drawn)
+                        for (const Drawn& control : runControls)
+                            if (button.tappable && intersect(button.box, control.box))
+                                ADD_FAILURE() << button.name << " at " << describe(button.box)
+                                              << " lies where the run's " << control.name << " was, at "
+                                              << describe(control.box);
+                }
             }
         }
     }
-    view->setFrameSize(startFrame.width, startFrame.height);
-    view->setDesignResolutionSize(kDesignWidth, kDesignHeight, startPolicy);
+    // Both visits of the shop were seen, the one that leaves its third offer out included.
+    EXPECT_GT(shopRowsShort, 0);
+}
+
+// The screens with a world, on show in a 3:2 window under the game's own policy, each in its own
+// time (a run well under way), and the window resized to 3:1 and 3.75:1 shapes: they are laid out
+// for the new shape at once and leave nothing of it unpainted.
+TEST_F(EndToEndTest, ScreensOnShowInAWindowResizedToAWideShapeLeaveNothingUnpainted)
+{
+    launch();
+    ASSERT_NE(waitFor<RZPScreenMainMenu>(1200), nullptr);
+    ASSERT_NE(engineView(), nullptr);
+    struct Screen {
+        const char* name;
+        std::function<GEScene*()> make;
+        int frames;
+    };
+    const Screen screens[] = {
+        {"main menu", [] { return RZPScreenMainMenu::scene(); }, 60},
+        {"game field", [] { return RZPScreenGameField::scene(); }, 240},
+        {"end scene", [] { return RZPScreenEndScene::scene(); }, 60},
+    };
+    for (const Screen& screen : screens) {
+        SCOPED_TRACE(screen.name);
+        shapeAsWindow(960.0f, 640.0f);
+        layOutUnder(ownPolicy());
+        director->replaceScene(screen.make());
+        clock.stepFrames(screen.frames);
+        ASSERT_EQ(unpaintedRows(*view), "");
+        for (const GESize& wide : {GESize(1500.0f, 400.0f), GESize(1200.0f, 400.0f)}) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(wide.width)) + " x " +
+                         std::to_string(static_cast<int>(wide.height)));
+            shapeAsWindow(wide.width, wide.height);
+            ASSERT_FLOAT_EQ(engineView()->getFrameSize().width, wide.width);
+            // The resize laid the design area out again, with the director's own clear colour.
+            layOutUnder(ownPolicy());
+            clock.stepFrames(3);
+            EXPECT_EQ(unpaintedRows(*view), "") << "parts of the resized window are left unpainted";
+        }
+    }
 }
 
 // --- Damaged copies of the game ---------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 
 #include "engine/base/GEGeometry.h"
 #include "game/model/RZModelController.h"
+#include "game/model/RZRandom.h"
 #include "game/model/actors/RZModelAssetObstacle.h"
 #include "game/model/level/RZModelLevelSection.h"
 #include "game/model/objects/RZModelObjectAsset.h"
@@ -56,12 +58,15 @@ protected:
         return found;
     }
 
-    // Launches the game, taps PLAY on the menu and lets the run settle for half a second.
+    // Launches the game, taps PLAY on the menu and lets the run settle for half a second. The
+    // sections that follow the start are chosen at random: seeded here, the run is the same on
+    // every try, whatever the process ran before (the frames the loading and the menu took).
     void startRun(RZPScreenGameField** field)
     {
         ASSERT_TRUE(launch());
         ASSERT_NE(waitFor<RZPScreenMainMenu>(1200), nullptr);
         clock.stepFrames(10);
+        rzSeedRandom(kSeed);
         screentest::tap(playertest::samplebuttons::kPlay);
         *field = waitFor<RZPScreenGameField>(5);
         ASSERT_NE(*field, nullptr);

@@ -138,10 +138,12 @@ TEST_P(RZPAppDelegateLayoutTest, TheViewGetsTheDesignSizeOfTheOrientationWithThe
     GEEGLView* view = GEEGLView::sharedOpenGLView();
     EXPECT_EQ(view->getResolutionPolicy(), test.policy);
     // The policies that fix one side widen the other to the view's shape.
-    if (test.policy != kPolicyFixedHeight)
+    if (test.policy != kPolicyFixedHeight) {
         EXPECT_EQ(view->getDesignResolutionSize().width, test.width);
-    if (test.policy != kPolicyFixedWidth)
+    }
+    if (test.policy != kPolicyFixedWidth) {
         EXPECT_EQ(view->getDesignResolutionSize().height, test.height);
+    }
     // The loading screen runs first.
     frame();
     EXPECT_NE(geDynamicCast<RZPScreenLoading>(RZPScreen::getRunningScreen()), nullptr);

@@ -15,6 +15,8 @@
 #include "engine/base/GEAutoreleasePool.h"
 #include "engine/base/GEDictionary.h"
 #include "engine/base/GEString.h"
+#include "engine/nodes/GEDirector.h"
+#include "engine/platform/GEEGLView.h"
 #include "engine/render/GESprite.h"
 #include "engine/render/GESpriteBatchNode.h"
 #include "game/model/RZDataFormatReference.h"
@@ -258,6 +260,53 @@ TEST_F(RZPGameFieldCameraTest, ObjectsBehindOrBesideTheDeletionFrameAreRemovedOn
         EXPECT_TRUE(destroyed);
         EXPECT_FALSE(weak);
     }
+}
+
+TEST_F(RZPGameFieldCameraTest, OnAWindowWiderThanTheDesignTheDeletionFrameSurroundsWhatTheWindowShows)
+{
+    // A 1500 x 400 window under the fixed-height policy: scale 0.625, the design widened to 2400
+    // points, 632 of them on each side of the 1136 of the layout. The window shows x = -632 to
+    // 1768 of the screen's space; with the back threshold 100 the frame's back edge lies at -732
+    // and its front one at 1868. The objects are 100 x 100.
+    struct Case {
+        const char* name;
+        GEPoint position;
+        bool removed;
+    };
+    const Case cases[] = {
+        {"in view at the left edge", {-600.0f, 320.0f}, false},
+        {"in view, well left of the layout", {-300.0f, 320.0f}, false},
+        {"still touching the back edge", {-770.0f, 320.0f}, false},
+        {"behind the back threshold", {-850.0f, 320.0f}, true},
+        {"in view at the right edge", {1750.0f, 320.0f}, false},
+    };
+    GEEGLView* view = GEEGLView::sharedOpenGLView();
+    const GESize frame = view->getFrameSize();
+    const ResolutionPolicy policy = view->getResolutionPolicy();
+    view->setFrameSize(1500.0f, 400.0f);
+    view->setDesignResolutionSize(1136.0f, 640.0f, kPolicyFixedHeight);
+    ASSERT_FLOAT_EQ(director->getWinSize().width, 2400.0f);
+    ASSERT_FLOAT_EQ(director->getVisibleOrigin().x, -632.0f);
+    GEPoolManager* pools = GEPoolManager::sharedPoolManager();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FieldSettings values;
+        values.backDeletionThreshold = 100.0f;
+        values.sidesDeletionThreshold = 50.0f;
+        pools->push();
+        makeCamera(values);
+        camera->setFocusPoint(GEPoint(kCentreX, kCentreY));
+        TestObject* object = TestObject::make(RZPObjectTypeUnit, c.position, RZPObjectStateRest);
+        camera->addObject(object);
+        object->setCameraNode(camera);
+        camera->update(kStep);
+        camera->waitForPass();
+        EXPECT_EQ(object->isDeletionRequested(), c.removed);
+        GE_SAFE_RELEASE_NULL(camera);
+        pools->pop();
+    }
+    view->setFrameSize(frame.width, frame.height);
+    view->setDesignResolutionSize(1136.0f, 640.0f, policy);
 }
 
 TEST_F(RZPGameFieldCameraTest, UpdatesObjectsAddedDuringTheWalkAndRemovesThoseThatEndInStateSeven)

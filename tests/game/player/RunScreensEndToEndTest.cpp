@@ -143,7 +143,7 @@ protected:
 
     // A run restored from the stored checkpoint: the camera lands at the checkpoint, the world is
     // drawn, the character lives and the distance goes on from the checkpoint's.
-    void expectRestoredRun(RZPScreenGameField* field, const char* how, int framesAlive)
+    void expectRestoredRun(RZPScreenGameField* field, const char* how, int framesPlayed)
     {
         SCOPED_TRACE(how);
         RZPSettingsController* progress = RZPSettingsController::shared();
@@ -162,14 +162,19 @@ protected:
         EXPECT_LT(onScreen, 1136.0f);
         expectLayersInPlace(field, how);
         // The player takes the shield: the runner left alone would meet the section's first
-        // enemy; only the field's own rules (its deadly edges) can still end the run. A few
-        // frames after those checked here the idle runner drops into the section's first gap.
+        // enemy; only the field's own rules (its deadly edges) can still end the run. Where the
+        // idle runner next drops into a gap depends on the sections the level drew after the
+        // checkpoint's (about a second on, at the soonest): the runner is alive for the first
+        // three quarters of a second, which shows that the restore put it on ground.
         RZModelAssetPowerup* shield = powerupOfType("kPowerupInvincibility");
         ASSERT_NE(shield, nullptr);
         field->activatePowerup(shield, true);
 
-        clock.stepFrames(framesAlive);
+        constexpr int kFramesOnGround = 45;
+        clock.stepFrames(kFramesOnGround);
         EXPECT_TRUE(controller->anyCharacterAlive()) << "the character died after the restore";
+        clock.stepFrames(framesPlayed - kFramesOnGround);
+        // A death after that would not have ended the run yet (its countdown lasts a second).
         EXPECT_FALSE(field->isGameOver());
         // One or two seconds of play at the game's speed: a few hundred points on, not a jump.
         const float cameraX = field->camera()->getPositionX();
@@ -204,7 +209,7 @@ TEST_F(RunScreensEndToEndTest, ContinueFromAStoredCheckpointOnTheMenuAndOnTheGam
     tap(kContinue);
     field = waitFor<RZPScreenGameField>(5);
     ASSERT_NE(field, nullptr);
-    expectRestoredRun(field, "continue on the main menu", 120);
+    expectRestoredRun(field, "continue on the main menu", 90);
 
     // Left alone the runner dies; the game-over overlay's flag restores the checkpoint again.
     ASSERT_TRUE(runUntil([&] { return field->getChildByTag(RZPScreen::kGameOverTag) != nullptr; }, 3600));
@@ -214,7 +219,7 @@ TEST_F(RunScreensEndToEndTest, ContinueFromAStoredCheckpointOnTheMenuAndOnTheGam
     ASSERT_TRUE(screentest::tapButton(gameOver, "kRestartCheckpointButton"));
     frame();
     EXPECT_EQ(field->getChildByTag(RZPScreen::kGameOverTag), nullptr);
-    expectRestoredRun(field, "the game-over flag", 120);
+    expectRestoredRun(field, "the game-over flag", 90);
 }
 
 TEST_F(RunScreensEndToEndTest, RestoringTheStoredCheckpointSavesNothing)

@@ -19,8 +19,10 @@ namespace playertest {
 
 // Design points of the sample game's buttons, as its description places them.
 namespace samplebuttons {
-inline const ge::GEPoint kPlay(850, 340);
-inline const ge::GEPoint kContinue(850, 235);
+inline const ge::GEPoint kPlay(960, 340);
+inline const ge::GEPoint kContinue(960, 235);
+inline const ge::GEPoint kInfo(498, 60);
+inline const ge::GEPoint kSound(794, 60);
 inline const ge::GEPoint kPause(1088, 594);
 inline const ge::GEPoint kResume(568, 390);
 inline const ge::GEPoint kPauseHome(668, 270);

@@ -13,9 +13,14 @@ namespace {
 using testsupport::TempDir;
 
 constexpr int kOutputRate = 8000;
+// The tones' frequency: at 8000 Hz a sample falls on a zero crossing only once in 400 (a 500 Hz
+// tone would have one silent sample in eight), so that the frames that carry sound measure how
+// long sound played.
+constexpr double kToneFrequency = 510.0;
 
-// The stream player on the loopback device: the test renders the output in small slices and
-// gives the refill thread a moment between them, as a sound card's mixer thread would.
+// The stream player on the loopback device: the test renders the output in small slices, each
+// once the refill thread has caught up, as a sound card's mixer thread finds it on a machine that
+// keeps up.
 class StreamAudioPlayerTest : public testing::Test {
 protected:
     void SetUp() override
@@ -34,23 +39,26 @@ protected:
     {
         std::string path = (m_dir.path() / name).string();
         EXPECT_TRUE(testsupport::writeSine(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, rate, 1,
-                                           static_cast<int64_t>(seconds * rate), 500.0, 0.5));
+                                           static_cast<int64_t>(seconds * rate), kToneFrequency, 0.5));
         return path;
     }
 
     // Renders seconds of output in 20 ms slices; returns how many of the rendered frames carried
-    // sound.
-    int64_t render(double seconds)
+    // sound. Before each slice the player's refill thread has queued again every buffer the last
+    // slices used up (and seen a source that played out), however slowly the machine runs it.
+    // Main-thread tasks (the finished callback) stay queued until the test drains them.
+    int64_t render(const host::AudioPlayer& player, double seconds)
     {
         int64_t sounding = 0;
         int slices = static_cast<int>(seconds / 0.02 + 0.5);
         for (int i = 0; i < slices; ++i) {
+            EXPECT_TRUE(testsupport::waitForWithoutDraining([&] { return player.isCaughtUp(); }, 60.0))
+                << "the refill thread did not queue its used buffers again";
             std::vector<float> out = testsupport::renderFrames(kOutputRate / 50);
             for (size_t f = 0; f < out.size(); f += 2) {
                 if (out[f] != 0.0f || out[f + 1] != 0.0f)
                     ++sounding;
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(3));
         }
         return sounding;
     }
@@ -72,7 +80,7 @@ TEST_F(StreamAudioPlayerTest, PlaysPausesAndKeepsItsPosition)
 
     ASSERT_TRUE(player->play());
     EXPECT_TRUE(player->isPlaying());
-    render(0.5);
+    render(*player, 0.5);
     double playedTo = player->currentTime();
     EXPECT_GT(playedTo, 0.2);
     EXPECT_LE(playedTo, 0.55);
@@ -80,18 +88,18 @@ TEST_F(StreamAudioPlayerTest, PlaysPausesAndKeepsItsPosition)
     player->pause();
     EXPECT_FALSE(player->isPlaying());
     double pausedAt = player->currentTime();
-    EXPECT_EQ(render(0.3), 0) << "a paused player is silent";
+    EXPECT_EQ(render(*player, 0.3), 0) << "a paused player is silent";
     EXPECT_DOUBLE_EQ(player->currentTime(), pausedAt);
 
     ASSERT_TRUE(player->play());
-    render(0.2);
+    render(*player, 0.2);
     EXPECT_GT(player->currentTime(), pausedAt);
 
     // Stop keeps the position, as the phone's player does; play goes on from there.
     player->stop();
     double stoppedAt = player->currentTime();
     EXPECT_FALSE(player->isPlaying());
-    EXPECT_EQ(render(0.1), 0);
+    EXPECT_EQ(render(*player, 0.1), 0);
     EXPECT_DOUBLE_EQ(player->currentTime(), stoppedAt);
 
     player->setCurrentTime(1.5);
@@ -115,9 +123,9 @@ TEST_F(StreamAudioPlayerTest, FinishesOnTheMainThreadAfterItsLoops)
     EXPECT_EQ(player->numberOfLoops(), 1);
     ASSERT_TRUE(player->play());
 
-    // Two passes of 0.3 s: about 0.6 s of sound, then silence and the callback.
-    int64_t sounding = render(1.2);
-    EXPECT_NEAR(static_cast<double>(sounding) / kOutputRate, 0.6, 0.08);
+    // Two passes of 0.3 s: 0.6 s of sound, then silence and the callback.
+    int64_t sounding = render(*player, 1.2);
+    EXPECT_NEAR(static_cast<double>(sounding) / kOutputRate, 0.6, 0.01);
     ASSERT_TRUE(testsupport::waitFor([&] { return finished > 0; }));
     EXPECT_EQ(finished, 1);
     EXPECT_EQ(calledOn, std::this_thread::get_id()) << "the callback runs where the queue is drained";
@@ -133,11 +141,11 @@ TEST_F(StreamAudioPlayerTest, LoopsForeverWithMinusOne)
     player->setFinishedCallback([&](bool) { finished = true; });
     player->setNumberOfLoops(-1);
     ASSERT_TRUE(player->play());
-    int64_t sounding = render(1.5);
+    int64_t sounding = render(*player, 1.5);
     testsupport::drainMainThread();
     EXPECT_TRUE(player->isPlaying());
     EXPECT_FALSE(finished);
-    EXPECT_GT(static_cast<double>(sounding) / kOutputRate, 1.0) << "six passes of the file, give or take";
+    EXPECT_NEAR(static_cast<double>(sounding) / kOutputRate, 1.5, 0.01) << "six passes of the file without a gap";
 }
 
 TEST_F(StreamAudioPlayerTest, VolumeReachesTheOutput)
@@ -146,11 +154,11 @@ TEST_F(StreamAudioPlayerTest, VolumeReachesTheOutput)
     ASSERT_TRUE(player);
     player->setNumberOfLoops(-1);
     ASSERT_TRUE(player->play());
-    render(0.2);
+    render(*player, 0.2);
     double loud = testsupport::rms(testsupport::renderFrames(800));
     player->setVolume(0.0f);
     EXPECT_EQ(player->volume(), 0.0f);
-    render(0.05);
+    render(*player, 0.05);
     double quiet = testsupport::rms(testsupport::renderFrames(800));
     EXPECT_GT(loud, 0.1);
     EXPECT_LT(quiet, 0.001);
@@ -166,7 +174,7 @@ TEST_F(StreamAudioPlayerTest, DestroyedWhilePlayingAndWithACallbackPending)
         ASSERT_TRUE(player);
         player->setFinishedCallback([&](bool) { ++calls; });
         ASSERT_TRUE(player->play());
-        render(0.4);
+        render(*player, 0.4);
         // The end has most likely been posted by now; the player goes before the queue drains.
     }
     testsupport::drainMainThread();

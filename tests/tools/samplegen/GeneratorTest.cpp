@@ -199,6 +199,28 @@ TEST(Generator, RefusesAnInconsistentDescriptionBeforeWritingAnything)
                     " points around its centre: 100 points times its \"Scale\"): make \"Spread\" (now 200) at most " +
                     text(100 * scale.x / 2 / 2) + ", or its \"Scale\" x at least 8";
          }},
+        {"a carousel that shows its first character off the screen once the last is selected",
+         [](Game& g) {
+             firstOf(g, "RZModelObjectCharacterSelector").set("Position", pointValue({290, 362}));
+             firstOf(g, "RZModelObjectCharacterSelector").set("Spread", floatValue(110));
+         },
+         [](Game& g) {
+             return firstOf(g, "RZModelObjectCharacterSelector").label() +
+                    ": character 1 reaches outside the visible area (with character 3 selected)";
+         }},
+        {"an end-scene button where the run's jump button was",
+         [](Game& g) { named(g, "RZModelObjectButtonPowerup", "Rewind button").set("Position", pointValue({1060, 70})); },
+         [](Game& g) {
+             return named(g, "RZModelObjectButtonPowerup", "Rewind button").label() + " lies where the run's " +
+                    named(g, "RZModelObjectButton", "Jump").label() + " was";
+         }},
+        {"a loading text over the launch picture's title and hero",
+         [](Game& g) { named(g, "RZModelObjectLabel", "Loading").set("Position", pointValue({530, 240})); },
+         [](Game& g) {
+             return "screen RZPScreenStart on a 3:2 screen under the cover resolution policy (screenAdjustment 0): " +
+                    named(g, "RZModelObjectLabel", "Loading").label() +
+                    " (\"LOADING\") covers the subject of the launch picture Default@2x.png";
+         }},
         {"no game speed",
          [](Game& g) { firstOf(g, "RZModelGeneralSettings").plain("gameSpeedMax", "0"); },
          [](Game& g) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/base/GEArray.h"
+#include "engine/nodes/GEDirector.h"
 #include "engine/render/GESprite.h"
 #include "game/model/RZLog.h"
 #include "game/model/RZModelController.h"
@@ -12,14 +13,38 @@
 #include "game/model/settings/RZModelGeneralSettings.h"
 #include "game/physics/RZPhysicsUnits.h"
 #include "game/player/objects/effects/GEParallaxScrollNode.h"
+#include "game/player/objects/effects/GEParallaxScrollOffset.h"
 
 using namespace ge;
 
 namespace {
 
-// More tiles than any screen needs: a tile narrower than this share of the covered width (a tiny
-// image or scale, or a tiling offset that eats the width) ends the row instead of filling memory.
+// More tiles than any screen of the design's width needs: a tile narrower than this share of the
+// covered width (a tiny image or scale, or a tiling offset that eats the width) ends the row
+// instead of filling memory. A window that shows several design widths allows as many times more.
 constexpr unsigned int kMaxTiles = 256;
+
+// How far the probes of boudningRectWidth reach beyond the 1136 points of the layout.
+constexpr float kProbeLeft = -1000.0f;
+constexpr float kProbeRight = 2136.0f;
+
+// The part of the world a layer must reach across: the design resolution, widened on each side by
+// what the window shows beyond it (a window wider or taller than the design's shape under a
+// fixed-side policy). Without a director view, the design resolution alone.
+GERect coveredArea(const GESize& design)
+{
+    GEDirector* director = GEDirector::sharedDirector();
+    const GEPoint origin = director->getVisibleOrigin();
+    const GESize size = director->getVisibleSize();
+    if (!(size.width > 0.0f) || !(size.height > 0.0f) || !std::isfinite(origin.x) || !std::isfinite(origin.y) ||
+        !std::isfinite(size.width) || !std::isfinite(size.height))
+        return GERect(0.0f, 0.0f, design.width, design.height);
+    const float left = std::min(0.0f, origin.x);
+    const float bottom = std::min(0.0f, origin.y);
+    const float right = std::max(design.width, origin.x + size.width);
+    const float top = std::max(design.height, origin.y + size.height);
+    return GERect(left, bottom, right - left, top - bottom);
+}
 
 // Where the segment p-q crosses the segment a-b, when it does.
 bool crossing(const GEPoint& p, const GEPoint& q, const GEPoint& a, const GEPoint& b, GEPoint* at)
@@ -77,6 +102,14 @@ RZPObjectBackgroundLayer::RZPObjectBackgroundLayer(RZModelObjectBackground* mode
     setRotation(rotation);
 
     const float cover = leftReach + rightReach + 3.0f * source.width * extent.x;
+    unsigned int maxTiles = kMaxTiles;
+    if (auto* settings =
+            geDynamicCast<RZModelGeneralSettings>(RZModelController::shared()->getModel("RZModelGeneralSettings"))) {
+        const GESize design = settings->designResolution();
+        const float widths = design.width > 0.0f ? coveredArea(design).size.width / design.width : 1.0f;
+        if (widths > 1.0f && std::isfinite(widths))
+            maxTiles = static_cast<unsigned int>(std::min(std::ceil(widths), 1024.0f)) * kMaxTiles;
+    }
     const float opacity = std::min(std::max(model->opacity(), 0.0f), 1.0f);
     GEArray* sprites = GEArray::create();
     for (float covered = 0.0f; cover >= covered;) {
@@ -100,8 +133,8 @@ RZPObjectBackgroundLayer::RZPObjectBackgroundLayer(RZModelObjectBackground* mode
             RZLog("[RZPObjectBackgroundLayer] tiles of width %f do not advance: one tile", step);
             break;
         }
-        if (sprites->count() >= kMaxTiles) {
-            RZLog("[RZPObjectBackgroundLayer] %u tiles do not cover %f points: the row ends there", kMaxTiles, cover);
+        if (sprites->count() >= maxTiles) {
+            RZLog("[RZPObjectBackgroundLayer] %u tiles do not cover %f points: the row ends there", maxTiles, cover);
             break;
         }
         covered += step;
@@ -131,6 +164,37 @@ void RZPObjectBackgroundLayer::scroll(float a, float b)
         m_pParallaxNode->updateWithVelocity(GEPoint(-a, -a), b);
 }
 
+void RZPObjectBackgroundLayer::continueScrollOf(RZPObjectBackgroundLayer* previous)
+{
+    if (!previous || !previous->m_pParallaxNode || !m_pParallaxNode || !previous->getParent() ||
+        previous->getParent() != getParent())
+        return;
+    GEArray* before = previous->m_pParallaxNode->scrollOffsets();
+    GEArray* now = m_pParallaxNode->scrollOffsets();
+    if (!before || !now || before->count() == 0 || now->count() == 0)
+        return;
+    // Every tile of a row repeats after one step (its width and the gap): the row looks the same
+    // wherever it stands modulo the step.
+    auto* first = static_cast<GEParallaxScrollOffset*>(before->objectAtIndex(0));
+    const float step = std::fabs(first->getScrollOffset().x) / static_cast<float>(before->count());
+    if (!(step > 0.0f) || !std::isfinite(step) || !first->getChild())
+        return;
+    const float scrolled = first->getChild()->getPositionX() - first->getOrigPosition().x;
+    // The old row's origin in this layer's own space: the two rows start in different places.
+    const float origin = convertToNodeSpace(previous->convertToWorldSpace(GEPointZero)).x;
+    float shift = std::fmod(origin + scrolled, step);
+    if (!std::isfinite(shift))
+        return;
+    // Left, never right: the row starts a whole tile beyond the left edge and reaches two beyond
+    // the right one.
+    if (shift > 0.0f)
+        shift -= step;
+    for (GEObject* object : *now) {
+        if (GENode* child = static_cast<GEParallaxScrollOffset*>(object)->getChild())
+            child->setPositionX(child->getPositionX() + shift);
+    }
+}
+
 float RZPObjectBackgroundLayer::boudningRectWidth(int direction)
 {
     if (!m_pBackgroundModel || direction == 0)
@@ -140,12 +204,14 @@ float RZPObjectBackgroundLayer::boudningRectWidth(int direction)
     if (!settings)
         return 0.0f;
     const GESize design = settings->designResolution();
+    const GERect area = coveredArea(design);
     const GEPoint from = m_pBackgroundModel->position(0.0f);
-    GEPoint to(direction < 0 ? -1000.0f : 2136.0f, from.y);
+    // The probe reaches as far beyond the covered area as it reaches beyond the design.
+    GEPoint to(direction < 0 ? kProbeLeft + area.getMinX() : kProbeRight + (area.getMaxX() - design.width), from.y);
     to = to.rotateByAngle(from, rzRotationToAngle(m_pBackgroundModel->rotation(0.0f)));
 
-    const GEPoint corners[] = {GEPoint(0.0f, 0.0f), GEPoint(0.0f, design.height), GEPoint(design.width, design.height),
-                               GEPoint(design.width, 0.0f)};
+    const GEPoint corners[] = {GEPoint(area.getMinX(), area.getMinY()), GEPoint(area.getMinX(), area.getMaxY()),
+                               GEPoint(area.getMaxX(), area.getMaxY()), GEPoint(area.getMaxX(), area.getMinY())};
     for (int edge = 0; edge < 4; edge++) {
         GEPoint at;
         if (crossing(from, to, corners[edge], corners[(edge + 1) % 4], &at)) {

@@ -176,8 +176,9 @@ TEST_F(RZPObjectAssetCharacterTest, JumpRules)
         for (size_t i = 0; i < c.accepted.size(); i++) {
             object->actionJumpPressed();
             EXPECT_EQ(bool(object->flags() & RZPObjectAssetCharacterFlagJumpHeld), c.accepted[i]) << "press " << i;
-            if (c.accepted[i])
+            if (c.accepted[i]) {
                 EXPECT_EQ(object->state(), RZPObjectStateJump);
+            }
             object->actionJumpReleased();
         }
     }

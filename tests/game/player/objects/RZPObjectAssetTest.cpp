@@ -88,8 +88,9 @@ TEST_F(RZPObjectAssetTest, BodiesAndFixturesComeFromTheCheckedShape)
         object->initPhysics(world.get());
         b2Body* body = object->bodyPhysics();
         EXPECT_EQ(body != nullptr, c.body);
-        if (c.log)
+        if (c.log) {
             EXPECT_NE(log.out().find(c.log), std::string::npos) << log.out();
+        }
         if (!body)
             continue;
         EXPECT_EQ(rzUserData<RZPObjectAsset>(body), object);

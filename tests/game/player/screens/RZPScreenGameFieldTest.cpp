@@ -940,8 +940,9 @@ TEST_F(RZPScreenGameFieldActorTest, KillingAllEnemiesTakesTheWokenVisibleEnemies
         SCOPED_TRACE(cases[i].name);
         // Without a death animation a killed unit goes at once.
         EXPECT_EQ(deletions[i] > 0 || units[i]->state() == RZPObjectStateDead, cases[i].killed);
-        if (!cases[i].killed)
+        if (!cases[i].killed) {
             EXPECT_EQ(units[i]->state(), RZPObjectStateRest);
+        }
     }
     // The camera removes them at its next walk; the others stay and the run goes on.
     for (int i = 0; i < 3; i++)

@@ -99,10 +99,17 @@ TEST_F(RZPScreenLoadingTest, TheLaunchImageCoversTheWindow)
         float rotation;
     };
     // The window is 1136 x 640 points on a view of 568 x 320 pixels: the image for other sizes.
+    // The smallest scale that reaches every edge: a picture of another shape than the window's is
+    // cropped on one side, never shown with bands beside it.
     const Case cases[] = {
         {"RZPScreenOrientationLandscape", 80, 142, 1136.0f / 142.0f, -90.0f},
         {"RZPScreenOrientationLandscape", 640, 1136, 1.0f, -90.0f},
         {"RZPScreenOrientationPortrait", 80, 142, 1136.0f / 80.0f, 0.0f},
+        // Turned, wider than the window: its height sets the scale.
+        {"RZPScreenOrientationLandscape", 60, 142, 640.0f / 60.0f, -90.0f},
+        // Turned, narrower than the window (a 16:10 picture): its width does.
+        {"RZPScreenOrientationLandscape", 100, 160, 1136.0f / 160.0f, -90.0f},
+        {"RZPScreenOrientationPortrait", 142, 60, 640.0f / 60.0f, 0.0f},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(std::string(test.orientation) + " " + std::to_string(test.width));

@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/GEArray.h"
+#include "engine/nodes/GEDirector.h"
 #include "engine/nodes/GEScene.h"
+#include "engine/platform/GEEGLView.h"
 #include "engine/render/GESprite.h"
 #include "game/model/RZModelController.h"
 #include "game/model/interface/RZModelObjectBackground.h"
@@ -137,6 +139,94 @@ TEST_F(RZPObjectBackgroundLayerTest, TheCameraLeavesTheRowsALayerInFrontCoversUn
         EXPECT_TRUE(scenerytest::pixelNear(pixelAt(x, 275.0f), kBlue));
         EXPECT_TRUE(scenerytest::pixelNear(pixelAt(x, 325.0f), kRed));
     }
+}
+
+// The engine view shaped as a window of 568 x 100 pixels under the fixed-height policy: scale
+// 100/640, the design widened to 3636 points, the window showing x = -1250 to 2386. It draws into
+// the bottom 100 rows of the test's 568 x 320 surface. Put back as it was at the end.
+class WideWindow {
+public:
+    WideWindow() : m_view(GEEGLView::sharedOpenGLView())
+    {
+        m_frame = m_view->getFrameSize();
+        m_policy = m_view->getResolutionPolicy();
+        m_view->setFrameSize(568.0f, 100.0f);
+        m_view->setDesignResolutionSize(1136.0f, 640.0f, kPolicyFixedHeight);
+    }
+    ~WideWindow()
+    {
+        m_view->setFrameSize(m_frame.width, m_frame.height);
+        m_view->setDesignResolutionSize(1136.0f, 640.0f, m_policy);
+    }
+    WideWindow(const WideWindow&) = delete;
+    WideWindow& operator=(const WideWindow&) = delete;
+
+    // The window's columns along the row of readBack's pixels that shows design height y, whose
+    // pixel is not near the colour.
+    static std::vector<int> columnsWithout(const std::vector<unsigned char>& pixels, float y, Pixel colour)
+    {
+        std::vector<int> missing;
+        const int row = 320 - 100 + static_cast<int>((640.0f - y) * 100.0f / 640.0f);
+        for (int column = 0; column < 568; column++) {
+            const size_t at = (static_cast<size_t>(row) * 568 + static_cast<size_t>(column)) * 4;
+            if (at + 3 >= pixels.size() ||
+                !scenerytest::pixelNear(Pixel{pixels[at], pixels[at + 1], pixels[at + 2], pixels[at + 3]}, colour))
+                missing.push_back(column);
+        }
+        return missing;
+    }
+
+private:
+    GEEGLView* m_view;
+    GESize m_frame;
+    ResolutionPolicy m_policy;
+};
+
+TEST_F(RZPObjectBackgroundLayerTest, OnAWindowWiderThanTheDesignTheRowReachesAcrossAllOfIt)
+{
+    WideWindow wide;
+    ASSERT_FLOAT_EQ(GEDirector::sharedDirector()->getVisibleOrigin().x, -1250.0f);
+    RZModelObjectBackground* model = makeModel(GESize(200.0f, 100.0f));
+    RZPObjectBackgroundLayer* layer = RZPObjectBackgroundLayer::create(model);
+    // From 578 to the window's left edge at -1250 and to its right one at 2386.
+    EXPECT_FLOAT_EQ(layer->boudningRectWidth(-1), 1828.0f);
+    EXPECT_FLOAT_EQ(layer->boudningRectWidth(1), 1808.0f);
+    EXPECT_FLOAT_EQ(layer->startPosition().x, 578.0f - 1828.0f - 200.0f);
+    GEScene* scene = GEScene::create();
+    scene->addChild(layer);
+    runScene(scene);
+    frame();
+    readBack();
+    EXPECT_EQ(WideWindow::columnsWithout(pixels, 320.0f, kRed), std::vector<int>());
+}
+
+TEST_F(RZPObjectBackgroundLayerTest, ALayerMadeAgainForAWiderWindowGoesOnFromWhereTheOldOneHadScrolledTo)
+{
+    RZModelObjectBackground* model = makeModel(GESize(200.0f, 100.0f));
+    setFloat(model, "Speed", 30.0f);
+    GEScene* scene = GEScene::create();
+    RZPObjectBackgroundLayer* old = RZPObjectBackgroundLayer::create(model);
+    scene->addChild(old);
+    old->update(1.0f);
+    old->scroll(1.0f, 0.37f);
+    const std::vector<GENode*> oldRow = tiles(old);
+    ASSERT_FALSE(oldRow.empty());
+    const float oldFirst = old->convertToWorldSpace(oldRow[0]->getPosition()).x;
+
+    WideWindow wide;
+    RZPObjectBackgroundLayer* layer = RZPObjectBackgroundLayer::create(model);
+    scene->addChild(layer);
+    layer->continueScrollOf(old);
+    scene->removeChild(old, true);
+    // Every tile stands where one of the old row would, a whole number of steps (199 points) on.
+    for (GENode* tile : tiles(layer)) {
+        const float steps = (layer->convertToWorldSpace(tile->getPosition()).x - oldFirst) / 199.0f;
+        EXPECT_NEAR(steps, std::round(steps), 1e-3) << steps;
+    }
+    runScene(scene);
+    frame();
+    readBack();
+    EXPECT_EQ(WideWindow::columnsWithout(pixels, 320.0f, kRed), std::vector<int>());
 }
 
 TEST_F(RZPObjectBackgroundLayerTest, StillLayersAndLayersWithoutAnImageNeverMove)

@@ -147,8 +147,9 @@ TEST_F(RZPObjectButtonPowerupTest, TheLabelsShowTheAmountAndTheRefillCountdown)
         EXPECT_EQ(text(made->amountLabel()), step.amountText);
         EXPECT_EQ(made->isEnabled(), step.enabled);
         EXPECT_EQ(made->refillLabel()->isVisible(), step.refillShown);
-        if (step.refillText)
+        if (step.refillText) {
             EXPECT_EQ(text(made->refillLabel()), step.refillText);
+        }
     }
     EXPECT_EQ(RZPObjectButtonPowerup::refillTimeText(3725), "01:02:05");
     EXPECT_EQ(RZPObjectButtonPowerup::refillTimeText(-12), "00:00:00");

@@ -77,8 +77,9 @@ TEST_F(RZPObjectButtonTest, PressAndReleaseFollowTheFingerAndOnlyAReleaseInsideA
         screentest::touchUp(test.path.back());
         frame();
         EXPECT_EQ(recorder->calls, test.expected);
-        if (!test.expected.empty())
+        if (!test.expected.empty()) {
             EXPECT_EQ(recorder->lastSender, button);
+        }
         button->setTarget(nullptr, nullptr, nullptr);
         button->setTarget(nullptr, nullptr);
     }
