@@ -43,8 +43,16 @@
 #include "tests/game/player/objects/SceneryTestSupport.h"
 
 using namespace ge;
+using playertest::registeredModel;
 
 namespace {
+
+// Whether the object is of the class (or derived from it).
+template <typename Class, typename Base>
+bool isA(Base* object)
+{
+    return dynamic_cast<Class*>(object) != nullptr;
+}
 
 class RZPObjectAssetFactoryTest : public actortest::ActorTest {
 protected:
@@ -52,17 +60,6 @@ protected:
     RZPObjectAsset* boxUnit(GEPoint position)
     {
         return RZPObjectAssetFactory::create(unitModel(obstacle(simpleAnimation(), box(40.0f, 20.0f)), position));
-    }
-
-    // A model made here and known to the model controller (so that references by id find it),
-    // released with the pool.
-    template <typename Model>
-    Model* made()
-    {
-        auto* model = new Model();
-        RZModelController::shared()->addModel(model);
-        model->autorelease();
-        return model;
     }
 };
 
@@ -172,18 +169,12 @@ TEST_F(RZPObjectAssetFactoryTest, EachPlacedEffectAndLevelObjectGetsItsRuntimeCl
         bool (*isExpected)(RZPObjectAsset* object);
     };
     const Case cases[] = {
-        {"light", made<RZModelObjectAssetLight>(),
-         [](RZPObjectAsset* object) { return dynamic_cast<RZPObjectAssetLight*>(object) != nullptr; }},
-        {"trail", made<RZModelObjectAssetTrail>(),
-         [](RZPObjectAsset* object) { return dynamic_cast<RZPObjectAssetTrail*>(object) != nullptr; }},
-        {"flag", made<RZModelObjectAssetFlag>(),
-         [](RZPObjectAsset* object) { return dynamic_cast<RZPObjectAssetFlag*>(object) != nullptr; }},
-        {"path", made<RZModelObjectAssetPath>(),
-         [](RZPObjectAsset* object) { return dynamic_cast<RZPObjectAssetPath*>(object) != nullptr; }},
-        {"teleport", made<RZModelObjectAssetTeleport>(),
-         [](RZPObjectAsset* object) { return dynamic_cast<RZPObjectAssetTeleport*>(object) != nullptr; }},
-        {"gatekeeper", made<RZModelObjectAssetGatekeeper>(),
-         [](RZPObjectAsset* object) { return dynamic_cast<RZPObjectAssetGatekeeper*>(object) != nullptr; }},
+        {"light", registeredModel<RZModelObjectAssetLight>(), &isA<RZPObjectAssetLight>},
+        {"trail", registeredModel<RZModelObjectAssetTrail>(), &isA<RZPObjectAssetTrail>},
+        {"flag", registeredModel<RZModelObjectAssetFlag>(), &isA<RZPObjectAssetFlag>},
+        {"path", registeredModel<RZModelObjectAssetPath>(), &isA<RZPObjectAssetPath>},
+        {"teleport", registeredModel<RZModelObjectAssetTeleport>(), &isA<RZPObjectAssetTeleport>},
+        {"gatekeeper", registeredModel<RZModelObjectAssetGatekeeper>(), &isA<RZPObjectAssetGatekeeper>},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -209,16 +200,16 @@ TEST_F(RZPObjectAssetFactoryTest, ACharacterIsMadeWithoutBeingPutInPlay)
 // asset's component list, each with the object as its parent.
 TEST_F(RZPObjectAssetFactoryTest, ComponentModelsGetTheComponentsOfTheirClass)
 {
-    auto* motor = made<RZModelComponentMotor>();
-    auto* jump = made<RZModelComponentIsoJump>();
+    auto* motor = registeredModel<RZModelComponentMotor>();
+    auto* jump = registeredModel<RZModelComponentIsoJump>();
     struct Case {
         const char* name;
         RZModelComponent* model;
         bool (*isExpected)(RZComponent* component);
     };
     const Case cases[] = {
-        {"motor", motor, [](RZComponent* c) { return dynamic_cast<RZComponentMotor*>(c) != nullptr; }},
-        {"isometric jump", jump, [](RZComponent* c) { return dynamic_cast<RZComponentIsoJump*>(c) != nullptr; }},
+        {"motor", motor, &isA<RZComponentMotor>},
+        {"isometric jump", jump, &isA<RZComponentIsoJump>},
         {"no model", nullptr, [](RZComponent* c) { return c == nullptr; }},
     };
     for (const Case& c : cases) {
@@ -245,12 +236,12 @@ TEST_F(RZPObjectAssetFactoryTest, ComponentModelsGetTheComponentsOfTheirClass)
 TEST_F(RZPObjectAssetFactoryTest, TheObjectsMakeThroughTheFactory)
 {
     RZModelAssetObstacle* asset = obstacle(simpleAnimation(), box(20.0f, 20.0f));
-    scenerytest::addComponents(asset, {made<RZModelComponentMotor>()});
+    scenerytest::addComponents(asset, {registeredModel<RZModelComponentMotor>()});
     RZPObjectAsset* unit = RZPObjectMaker::create(unitModel(asset, GEPoint(7.0f, 8.0f)));
     ASSERT_NE(dynamic_cast<RZPObjectAssetUnit*>(unit), nullptr);
     EXPECT_EQ(unit->getPosition().x, 7.0f);
     EXPECT_EQ(unit->components().size(), 1u);
-    EXPECT_EQ(RZPObjectMaker::create(made<RZModelObjectImage>()), nullptr);
+    EXPECT_EQ(RZPObjectMaker::create(registeredModel<RZModelObjectImage>()), nullptr);
     EXPECT_EQ(RZPObjectMaker::create(nullptr), nullptr);
 }
 
