@@ -64,6 +64,7 @@
 #include "game/physics/RZBox2D.h"
 #include "game/player/RZPGameFieldCamera.h"
 #include "game/player/objects/RZPObjectAsset.h"
+#include "game/player/objects/RZPObjectAssetFactory.h"
 #include "game/player/objects/effects/RZPObjectBackgroundLayer.h"
 #include "host/gl/GLSurface.h"
 #include "host/image/PngWriter.h"
@@ -315,7 +316,7 @@ void runSection(benchmark::State& state, bool throughCamera)
     world->SetContactListener(&forwarder);
     std::vector<RZPObjectAsset*> objects;
     for (RZModelObjectAssetUnit* model : section->models) {
-        RZPObjectAsset* object = RZPObjectAsset::create(model);
+        RZPObjectAsset* object = RZPObjectAssetFactory::create(model);
         if (!object)
             continue;
         object->retain();
@@ -332,7 +333,7 @@ void runSection(benchmark::State& state, bool throughCamera)
     int effects = 0;
     if (camera)
         for (RZModelObject* model : section->effects)
-            if (RZPObjectAsset* effect = RZPObjectAsset::create(model)) {
+            if (RZPObjectAsset* effect = RZPObjectAssetFactory::create(model)) {
                 effect->retain();
                 camera->addObject(effect);
                 effect->setCameraNode(camera);

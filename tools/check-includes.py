@@ -62,6 +62,10 @@ The rules (an edge is an `#include "area/..."` from a file in one area to a head
   area and the layer from that path, so a path relative to the including file ("../screens/..."
   or a bare "RZPScreen.h", which the compiler finds beside the file) or a project header in
   angle brackets would slip past them, and so would an include whose header is a macro's name.
+  In the objects layer of game/, the files of a class (its header and source, named after it)
+  include no header that declares a class derived from it: a base that knows its subclasses ties
+  them all into one include cycle with it. The runtime classes meet in the object factory
+  (game/player/objects/RZPObjectAssetFactory), which nothing of theirs includes.
 """
 import os
 import posixpath
@@ -310,6 +314,49 @@ def check_openal_reach(texts):
     return problems
 
 
+# A class definition and its base classes, if any ("class A : public B, private C<D> {").
+CLASS_DEFINITION = re.compile(r"\b(?:class|struct)\s+(\w+)\s*(?:final\s*)?(?::(?!:)\s*([^{;]*))?\{")
+
+
+def check_bases_know_no_subclasses(texts):
+    """Files of the objects layer of game/ that include the header of a class derived from their
+    own class, as (path, line, message). texts maps each path to its text; a class's files are its
+    header's stem with .h and .cpp."""
+    declared = {}
+    bases = {}
+    for path, text in texts.items():
+        if not path.endswith(".h") or game_layer(path) != "objects":
+            continue
+        for match in CLASS_DEFINITION.finditer(strip_comments(text, blank_strings=True)):
+            declared.setdefault(match.group(1), path)
+            names = re.sub(r"<[^<>]*>", "", match.group(2) or "")
+            bases[match.group(1)] = {name.split("::")[-1] for name in re.findall(r"[\w:]+", names)
+                                     if name not in ("public", "protected", "private", "virtual")}
+    derived = {}
+    for name in bases:
+        seen, stack = set(), [name]
+        while stack:
+            for base in bases.get(stack.pop(), ()):
+                if base not in seen:
+                    seen.add(base)
+                    stack.append(base)
+        for base in seen:
+            derived.setdefault(base, set()).add(name)
+    problems = []
+    for base, subclasses in sorted(derived.items()):
+        if base not in declared:
+            continue
+        stem = declared[base][:-2]
+        subclass_headers = {declared[name]: name for name in subclasses if declared.get(name, stem + ".h") != stem + ".h"}
+        for path in (stem + ".h", stem + ".cpp"):
+            for number, _, header in includes_of(texts.get(path, "")):
+                if header in subclass_headers:
+                    problems.append((path, number, f"{base} must not include {header}, the header of "
+                                                   f"{subclass_headers[header]}, a class derived from it: "
+                                                   f"make such objects in the object factory"))
+    return problems
+
+
 def check_tree(root):
     problems = []
     texts = {}
@@ -326,6 +373,8 @@ def check_tree(root):
         for number, message in check_file(relative, text):
             problems.append(f"{relative}:{number}: {message}")
     for relative, number, message in check_openal_reach(texts):
+        problems.append(f"{relative}:{number}: {message}")
+    for relative, number, message in check_bases_know_no_subclasses(texts):
         problems.append(f"{relative}:{number}: {message}")
     return sorted(problems)
 
@@ -450,12 +499,39 @@ def self_test():
         if found != expected:
             failures += 1
             print(f"self-test: OpenAL reach in {sorted(texts)}: found {found}, expected {expected}")
+    # A base class of the objects layer knows none of its subclasses (however deep); the factory
+    # and the subclasses themselves may include any of them, and other layers are not judged.
+    base = "class B {};\n"
+    subclass_cases = [
+        ({"game/player/objects/B.h": base, "game/player/objects/D.h": '#include "game/player/objects/B.h"\n'
+          "class D final : public B {};\n", "game/player/objects/B.cpp": '#include "game/player/objects/D.h"\n'},
+         [("game/player/objects/B.cpp", 1)]),
+        ({"game/player/objects/B.h": base, "game/player/objects/D.h": "class D : public B {};\n",
+          "game/player/objects/effects/E.h": "class E :\n    public D,\n    private std::vector<int> {};\n",
+          "game/player/objects/B.cpp": '\n#include "game/player/objects/effects/E.h"\n'},
+         [("game/player/objects/B.cpp", 2)]),
+        ({"game/player/objects/B.h": base, "game/player/objects/D.h": "class D : public B {};\n",
+          "game/player/objects/Factory.cpp": '#include "game/player/objects/B.h"\n#include "game/player/objects/D.h"\n',
+          "game/player/objects/D.cpp": '#include "game/player/objects/B.h"\n'},
+         []),
+        ({"game/player/screens/B.h": base, "game/player/screens/D.h": "class D : public B {};\n",
+          "game/player/screens/B.cpp": '#include "game/player/screens/D.h"\n'},
+         []),
+        ({"game/player/objects/B.h": base + "class C : public B {};\n",
+          "game/player/objects/B.cpp": '#include "game/player/objects/B.h"\n'},
+         []),
+    ]
+    for texts, expected in subclass_cases:
+        found = [(path, number) for path, number, _ in check_bases_know_no_subclasses(texts)]
+        if found != expected:
+            failures += 1
+            print(f"self-test: subclass includes in {sorted(texts)}: found {found}, expected {expected}")
     # A relative include is named with the path from the root that it stands for.
     found = check_file("game/player/objects/A.cpp", '#include "../screens/RZPScreenGameField.h"\n')
     if not (len(found) == 1 and '"game/player/screens/RZPScreenGameField.h"' in found[0][1]):
         failures += 1
         print(f"self-test: a relative include is reported as {found}")
-    total = len(cases) + len(reach_cases) + 2
+    total = len(cases) + len(reach_cases) + len(subclass_cases) + 2
     print(f"check-includes self-test: {total - failures} of {total} cases hold")
     return 1 if failures else 0
 

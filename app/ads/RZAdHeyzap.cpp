@@ -15,8 +15,6 @@ namespace {
 
 RZAdHeyzap* s_shared = nullptr;
 
-constexpr int kPortrait = 1;
-
 } // namespace
 
 RZAdHeyzap* RZAdHeyzap::shared()
@@ -75,7 +73,8 @@ void RZAdHeyzap::showBanner()
     RZLog("showing heyzap banner");
     MediationBannerOptions options;
     options.facebookBannerSize = 1;
-    options.admobBannerSize = RZModelGeneralSettings::shared()->orientation() == kPortrait ? 0 : 1;
+    const bool portrait = RZModelGeneralSettings::shared()->orientation() == RZModelGeneralSettings::OrientationPortrait;
+    options.admobBannerSize = portrait ? 0 : 1;
     if (m_banner || m_bannerPending)
         return;
     ui::OverlayLayer* overlay = adOverlayLayer();

@@ -15,8 +15,6 @@ namespace {
 
 RZAdIAd* s_shared = nullptr;
 
-constexpr int kPortrait = 1;
-
 } // namespace
 
 RZAdIAd* RZAdIAd::shared()
@@ -67,8 +65,9 @@ void RZAdIAd::initBanner()
     // the orientation it shows, as 8.0 and later do.
     float height = kTabletBannerHeight;
     if (host::deviceKind() != host::DeviceKind::tablet)
-        height = RZModelGeneralSettings::shared()->orientation() == kPortrait ? kPhonePortraitBannerHeight
-                                                                               : kPhoneLandscapeBannerHeight;
+        height = RZModelGeneralSettings::shared()->orientation() == RZModelGeneralSettings::OrientationPortrait
+                     ? kPhonePortraitBannerHeight
+                     : kPhoneLandscapeBannerHeight;
     const ui::OverlayRect frame{0, view.height - height, view.width, height};
     if (!bannerView) {
         RZLog("[RZAdIAd] - creating new banner view: {{%g, %g}, {%g, %g}}", double(frame.x), double(frame.y),

@@ -109,10 +109,20 @@ RZPAttributeEnum* RZModel::addEnumAttribute(const GEString& name, std::initializ
 {
     auto* attribute = addTypedAttribute<RZPAttributeEnum>(name, RZPAttributeTypeEnum, options);
     for (const RZPEnumItem& item : items)
-        attribute->addItem(item.label, item.key);
+        offerEnumItem(attribute, item);
     if (defaultKey)
-        attribute->setStringValue(defaultKey);
+        selectEnumKey(attribute, defaultKey);
     return attribute;
+}
+
+void RZModel::offerEnumItem(RZPAttributeEnum* attribute, const RZPEnumItem& item)
+{
+    attribute->addItem(item.label, item.key);
+}
+
+void RZModel::selectEnumKey(RZPAttributeEnum* attribute, const char* key)
+{
+    attribute->setStringValue(key);
 }
 
 RZPAttributeColor* RZModel::addColorAttribute(const GEString& name, _geColor4F defaultValue,

@@ -4,6 +4,7 @@
 // time at which the attributes' curves are evaluated. A model reads itself from one entry of an
 // attributes file and resolves its references from one entry of a connections file.
 #include <cfloat>
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <set>
@@ -16,6 +17,7 @@
 #include "engine/base/GEString.h"
 #include "engine/base/GETypes.h"
 #include "game/model/attributes/RZPAttribute.h"
+#include "game/model/attributes/RZPEnumKeys.h"
 
 namespace ge {
 class GEArray;
@@ -98,6 +100,27 @@ public:
     // item's key.
     RZPAttributeEnum* addEnumAttribute(const ge::GEString& name, std::initializer_list<RZPEnumItem> items,
                                        const char* defaultKey = nullptr, const RZPAttributeOptions& options = {});
+    // Offers the table's keys in its order (RZPEnumKeys.h); the selection is the first key, or the
+    // default kind's key. The class reads the selection through the same table.
+    template <typename Kind, std::size_t Count>
+    RZPAttributeEnum* addEnumAttribute(const ge::GEString& name, const RZPEnumKeys<Kind, Count>& keys,
+                                       const RZPAttributeOptions& options = {})
+    {
+        RZPAttributeEnum* attribute = addEnumAttribute(name, {}, nullptr, options);
+        for (const RZPEnumKey<Kind>& key : keys)
+            offerEnumItem(attribute, {key.label, key.key});
+        return attribute;
+    }
+    template <typename Kind, std::size_t Count>
+    RZPAttributeEnum* addEnumAttribute(const ge::GEString& name, const RZPEnumKeys<Kind, Count>& keys, Kind defaultKind,
+                                       const RZPAttributeOptions& options = {})
+    {
+        RZPAttributeEnum* attribute = addEnumAttribute(name, keys, options);
+        for (const RZPEnumKey<Kind>& key : keys)
+            if (key.kind == defaultKind)
+                selectEnumKey(attribute, key.key);
+        return attribute;
+    }
     RZPAttributeColor* addColorAttribute(const ge::GEString& name, ge::_geColor4F defaultValue,
                                          const RZPAttributeOptions& options = {});
     RZPAttributeKey* addKeyAttribute(const ge::GEString& name, int32_t defaultValue,
@@ -183,6 +206,9 @@ private:
     // addAttribute with the options, typed: the factory makes exactly this class for the code.
     template <typename Attribute>
     Attribute* addTypedAttribute(const ge::GEString& name, RZPAttributeType type, const RZPAttributeOptions& options);
+    // The steps of the table-driven addEnumAttribute (the attribute's class is not known here).
+    static void offerEnumItem(RZPAttributeEnum* attribute, const RZPEnumItem& item);
+    static void selectEnumKey(RZPAttributeEnum* attribute, const char* key);
 
     // Set while cleanup runs, so that references leading back to this model end there.
     bool m_bCleaningUp;

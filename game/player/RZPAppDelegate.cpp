@@ -1,7 +1,6 @@
 #include "game/player/RZPAppDelegate.h"
 
 #include <chrono>
-#include <cstdlib>
 #include <ctime>
 #include <string>
 
@@ -16,6 +15,7 @@
 #include "engine/render/GETextureCache.h"
 #include "game/model/RZLog.h"
 #include "game/model/RZModelController.h"
+#include "game/model/RZRandom.h"
 #include "game/model/effects/RZModelObjectAssetRibbon.h"
 #include "game/model/media/RZModelAtlas.h"
 #include "game/model/media/RZModelFont.h"
@@ -34,8 +34,6 @@
 using namespace ge;
 
 namespace {
-
-constexpr int kLandscape = 0;
 
 // The wall clock as seconds and microseconds since the epoch.
 void wallClock(long long& seconds, long long& microseconds)
@@ -65,8 +63,8 @@ bool RZPAppDelegate::isLowPerformanceLoadingTime(float seconds)
 bool RZPAppDelegate::applicationDidFinishLaunching()
 {
     RZLog("[RZPAppDelegate] game loading: start");
-    // rand() and random() share glibc's one generator: seeding one seeds every random choice.
-    std::srand(m_bSeeded ? m_nSeed : static_cast<unsigned int>(std::time(nullptr)));
+    // One generator makes every random choice of the game: seeding it seeds them all.
+    rzSeedRandom(m_bSeeded ? m_nSeed : static_cast<unsigned int>(std::time(nullptr)));
     if (m_bSeeded) {
         RZLog("[RZPAppDelegate] random seed: %u", m_nSeed);
         RZModelController::shared()->setWallClockPacing(false);
@@ -87,13 +85,13 @@ bool RZPAppDelegate::applicationDidFinishLaunching()
     RZPSettingsController::resetShared();
 
     RZModelGeneralSettings* settings = RZModelGeneralSettings::shared();
-    const int orientation = settings ? settings->orientation() : kLandscape;
+    const int orientation = settings ? settings->orientation() : RZModelGeneralSettings::OrientationLandscape;
     const int adjustment = settings ? settings->screenAdjustment() : 0;
     RZLog("[RZPAppDelegate] device orientation: %d", orientation);
     RZLog("[RZPAppDelegate] screen adjustment: %d", adjustment);
     const auto policy = static_cast<ResolutionPolicy>(resolutionPolicyForScreenAdjustment(adjustment));
     // The view gets 1136 on the long side; the general settings' own design size is 1156.
-    if (orientation == kLandscape)
+    if (orientation == RZModelGeneralSettings::OrientationLandscape)
         view->setDesignResolutionSize(kDesignLongSide, kDesignShortSide, policy);
     else
         view->setDesignResolutionSize(kDesignShortSide, kDesignLongSide, policy);

@@ -84,7 +84,15 @@ void RZPInputController::destroy()
     controller->release();
 }
 
-RZPInputController::RZPInputController() : m_pCharacters(GEArray::create()) {}
+RZPInputController::RZPInputController() : m_pCharacters(GEArray::create())
+{
+    // The objects measure their distances from the characters this controller holds (from the
+    // next controller's once this one is destroyed).
+    RZPObjectAsset::setCharactersPositionSource([] {
+        RZPInputController* input = existing();
+        return input ? input->charactersAveragePosition() : GEPointZero;
+    });
+}
 
 RZPInputController::~RZPInputController() = default;
 

@@ -104,8 +104,10 @@ public:
     void showCharacters();
     void moveCharacters(float dx, float dy);
     void setCharactersPosition(const ge::GEPoint& position);
-    // Calls the function on each character in list order, on a retained copy of the list (a call
-    // may change the list or end a character); the walk stops when the function answers false.
+    // The one walk over the characters in play, for every caller: the function is called on each
+    // character of the list as it was when the walk began, in order, each held for its call (a call
+    // may change the list, end a character or let it go); the walk stops early only when the
+    // function answers false (the actions, which stop at the first dead character).
     void forEachCharacter(const std::function<bool(RZPObjectAssetCharacter*)>& function);
     // The sum of the held moves' unit vectors (not normalised).
     ge::GEPoint getActionsResultVector();

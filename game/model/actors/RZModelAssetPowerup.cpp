@@ -18,6 +18,42 @@ namespace {
 
 using Settings = RZModelGeneralSettings;
 
+constexpr auto kBlendModeKeys = rzEnumKeys<RZPowerupBlendMode>({{RZPowerupBlendMode::Normal, "Normal", "kBlendNormal"},
+                                                                {RZPowerupBlendMode::Multiply, "Multiply", "kBlendMulitply"},
+                                                                {RZPowerupBlendMode::Screen, "Screen", "kBlendScreen"},
+                                                                {RZPowerupBlendMode::Add, "Add", "kBlendAdd"}});
+constexpr auto kPowerupTypeKeys = rzEnumKeys<RZPowerupKind>({
+    {RZPowerupKind::None, "None", "kPowerupNone"},
+    {RZPowerupKind::Coin, "Coin", "kPowerupCoin"},
+    {RZPowerupKind::KillAllEnemies, "Kill All Enemies", "kPowerupKillAllEnemies"},
+    {RZPowerupKind::Invincibility, "Invincibility", "kPowerupInvincibility"},
+    {RZPowerupKind::Magnet, "Powerup Magnet", "kPowerupMagnet"},
+    {RZPowerupKind::Strike, "Strike", "kPowerupStrike"},
+    {RZPowerupKind::Checkpoint, "Set Checkpoint", "kPowerupCheckpoint"},
+    {RZPowerupKind::NextCheckpoint, "Next Checkpoint", "kPowerupNextCheckpoint"},
+    {RZPowerupKind::RestartCheckpoint, "Restart Checkpoint", "kPowerupRestartCheckpoint"},
+    {RZPowerupKind::Gameplay, "Gameplay", "kPowerupGameplay"},
+    {RZPowerupKind::EndGame, "End Game", "kPowerupEndGame"},
+    {RZPowerupKind::Ghost, "Ghost", "kPowerupGhost"},
+    {RZPowerupKind::CharacterDelete, "Character Delete", "kPowerupCharacterDelete"},
+});
+constexpr auto kPlacementKeys =
+    rzEnumKeys<RZPowerupPlacement>({{RZPowerupPlacement::Character, "Character", "kPowerupCharacterConstraint"},
+                                    {RZPowerupPlacement::Free, "Powerup", "kPowerupFreeConstraint"},
+                                    {RZPowerupPlacement::Screen, "Full Screen", "kPowerupScreenConstraint"}});
+constexpr auto kBehaviourKeys =
+    rzEnumKeys<RZPowerupAnimationBehaviour>({{RZPowerupAnimationBehaviour::Overlay, "Overlay", "kOverlayBehaviour"},
+                                             {RZPowerupAnimationBehaviour::Replace, "Replace", "kReplaceBehaviour"}});
+constexpr auto kRepeatKeys =
+    rzEnumKeys<RZPowerupAnimationRepeat>({{RZPowerupAnimationRepeat::Looped, "Looped", "kLoopedAnimation"},
+                                          {RZPowerupAnimationRepeat::SinglePlay, "Single Play", "kSinglrPlayAnimation"}});
+constexpr auto kActivationKeys = rzEnumKeys<RZPowerupActivation>({
+    {RZPowerupActivation::Free, "Free", "kFreeActivationPolicy"},
+    {RZPowerupActivation::DurationAdd, "Duration Add", "kDurationAddActivationPolicy"},
+    {RZPowerupActivation::WaitForEnd, "Wait For End", "kWaitForEndActivationPolicy"},
+    {RZPowerupActivation::CancelPrevious, "Cancel Previous", "kCancelPreviousActivationPolicy"},
+});
+
 // One general-settings value of the snapshot: its key and how it is read and set. Points are
 // stored "{%.3f,%.3f}", floats "%f", the boolean "%d".
 struct SnapshotValue {
@@ -81,36 +117,13 @@ RZModelAssetPowerup::RZModelAssetPowerup(const GEString& name)
     : RZModelAsset("RZModelAssetPowerup", name), m_nActiveSettings(0)
 {
     m_pIdleAnimation = addAnimationAttribute("Idle Animation", {.connectable = true});
-    m_pBlendMode = addEnumAttribute("Blend Mode", {{"Normal", "kBlendNormal"},
-                                                   {"Multiply", "kBlendMulitply"},
-                                                   {"Screen", "kBlendScreen"},
-                                                   {"Add", "kBlendAdd"}});
-    m_pPowerupType = addEnumAttribute("Powerup Type", {{"None", "kPowerupNone"},
-                                                       {"Coin", "kPowerupCoin"},
-                                                       {"Kill All Enemies", "kPowerupKillAllEnemies"},
-                                                       {"Invincibility", "kPowerupInvincibility"},
-                                                       {"Powerup Magnet", "kPowerupMagnet"},
-                                                       {"Strike", "kPowerupStrike"},
-                                                       {"Set Checkpoint", "kPowerupCheckpoint"},
-                                                       {"Next Checkpoint", "kPowerupNextCheckpoint"},
-                                                       {"Restart Checkpoint", "kPowerupRestartCheckpoint"},
-                                                       {"Gameplay", "kPowerupGameplay"},
-                                                       {"End Game", "kPowerupEndGame"},
-                                                       {"Ghost", "kPowerupGhost"},
-                                                       {"Character Delete", "kPowerupCharacterDelete"}});
+    m_pBlendMode = addEnumAttribute("Blend Mode", kBlendModeKeys);
+    m_pPowerupType = addEnumAttribute("Powerup Type", kPowerupTypeKeys);
     m_pAnimationGroup = addGroupAttribute("Animation");
     m_pStartAnimation = addAnimationAttribute("Start Animation", {.group = m_pAnimationGroup, .connectable = true});
-    m_pAnimationPlacement = addEnumAttribute("Animation Placement",
-                                             {{"Character", "kPowerupCharacterConstraint"},
-                                              {"Powerup", "kPowerupFreeConstraint"},
-                                              {"Full Screen", "kPowerupScreenConstraint"}},
-                                             nullptr, {.group = m_pAnimationGroup});
-    m_pAnimationBehaviour = addEnumAttribute("Animation Behaviour",
-                                             {{"Overlay", "kOverlayBehaviour"}, {"Replace", "kReplaceBehaviour"}},
-                                             nullptr, {.group = m_pAnimationGroup});
-    m_pAnimationRepeat = addEnumAttribute("Animation Repeat",
-                                          {{"Looped", "kLoopedAnimation"}, {"Single Play", "kSinglrPlayAnimation"}},
-                                          nullptr, {.group = m_pAnimationGroup});
+    m_pAnimationPlacement = addEnumAttribute("Animation Placement", kPlacementKeys, {.group = m_pAnimationGroup});
+    m_pAnimationBehaviour = addEnumAttribute("Animation Behaviour", kBehaviourKeys, {.group = m_pAnimationGroup});
+    m_pAnimationRepeat = addEnumAttribute("Animation Repeat", kRepeatKeys, {.group = m_pAnimationGroup});
     m_pSoundGroup = addGroupAttribute("Sound");
     const RZPAttributeOptions sound{.group = m_pSoundGroup, .connectable = true};
     m_pIdleSound = addSoundAttribute("Idle Sound", sound);
@@ -120,12 +133,7 @@ RZModelAssetPowerup::RZModelAssetPowerup(const GEString& name)
     m_pReward = addFloatAttribute("Reward", 0.0f, {.group = m_pProperties});
     m_pShowReward = addBooleanAttribute("Show reward", true, {.group = m_pProperties});
     m_pDuration = addFloatAttribute("Duration", 1.0f, {.group = m_pProperties});
-    m_pActivationPolicy = addEnumAttribute("Activation Polcicy",
-                                           {{"Free", "kFreeActivationPolicy"},
-                                            {"Duration Add", "kDurationAddActivationPolicy"},
-                                            {"Wait For End", "kWaitForEndActivationPolicy"},
-                                            {"Cancel Previous", "kCancelPreviousActivationPolicy"}},
-                                           nullptr, {.group = m_pProperties});
+    m_pActivationPolicy = addEnumAttribute("Activation Polcicy", kActivationKeys, {.group = m_pProperties});
     // The data key holds the Cyrillic letter es (U+0441) where a Latin c would stand.
     m_pAppearanceChance = addFloatAttribute("Appearance Chan\xD1\x81" "e", 100.0f, {.group = m_pProperties});
     m_pActivateEffects = addGroupAttribute("Activate Effects");
@@ -188,27 +196,27 @@ RZModelAnimation* RZModelAssetPowerup::idelAnimation() const { return m_pIdleAni
 RZModelAnimation* RZModelAssetPowerup::startAnimation() const { return m_pStartAnimation->value(); }
 GEString RZModelAssetPowerup::blendMode() const { return m_pBlendMode->stringValue(); }
 GEString RZModelAssetPowerup::powerupType() const { return m_pPowerupType->stringValue(); }
-RZPowerupKind RZModelAssetPowerup::powerupKind() const { return m_pPowerupType->selectedKind<RZPowerupKind>(); }
-RZPowerupBlendMode RZModelAssetPowerup::blendModeKind() const { return m_pBlendMode->selectedKind<RZPowerupBlendMode>(); }
+RZPowerupKind RZModelAssetPowerup::powerupKind() const { return m_pPowerupType->selectedKind(kPowerupTypeKeys); }
+RZPowerupBlendMode RZModelAssetPowerup::blendModeKind() const { return m_pBlendMode->selectedKind(kBlendModeKeys); }
 GEString RZModelAssetPowerup::constraintType() const { return m_pAnimationPlacement->stringValue(); }
 RZPowerupPlacement RZModelAssetPowerup::constraintKind() const
 {
-    return m_pAnimationPlacement->selectedKind<RZPowerupPlacement>();
+    return m_pAnimationPlacement->selectedKind(kPlacementKeys);
 }
 GEString RZModelAssetPowerup::animationBehaviour() const { return m_pAnimationBehaviour->stringValue(); }
 RZPowerupAnimationBehaviour RZModelAssetPowerup::animationBehaviourKind() const
 {
-    return m_pAnimationBehaviour->selectedKind<RZPowerupAnimationBehaviour>();
+    return m_pAnimationBehaviour->selectedKind(kBehaviourKeys);
 }
 GEString RZModelAssetPowerup::animationRepeat() const { return m_pAnimationRepeat->stringValue(); }
 RZPowerupAnimationRepeat RZModelAssetPowerup::animationRepeatKind() const
 {
-    return m_pAnimationRepeat->selectedKind<RZPowerupAnimationRepeat>();
+    return m_pAnimationRepeat->selectedKind(kRepeatKeys);
 }
 GEString RZModelAssetPowerup::activationPolicy() const { return m_pActivationPolicy->stringValue(); }
 RZPowerupActivation RZModelAssetPowerup::activationPolicyKind() const
 {
-    return m_pActivationPolicy->selectedKind<RZPowerupActivation>();
+    return m_pActivationPolicy->selectedKind(kActivationKeys);
 }
 RZModelSound* RZModelAssetPowerup::idleSoundAttribute() const { return m_pIdleSound->value(); }
 RZModelSound* RZModelAssetPowerup::startSoundAttribute() const { return m_pStartSound->value(); }

@@ -9,8 +9,8 @@ class RZModelAnimation;
 class RZModelGeneralSettings;
 class RZModelSound;
 
-// The effect of a power-up, read once from its "Powerup Type" key (in the order the class offers
-// the keys); Unknown for a key the class does not offer.
+// The effect of a power-up, read from its "Powerup Type" key through the class's key table (each
+// kind beside its key, in this order); Unknown for a key the class does not offer.
 enum class RZPowerupKind {
     Unknown = -1,
     None,
@@ -28,8 +28,8 @@ enum class RZPowerupKind {
     CharacterDelete,
 };
 
-// The other enumerations of a power-up, each read once from its key in the order the class offers
-// the keys; Unknown for a key the class does not offer.
+// The other enumerations of a power-up, each read from its key through the class's key table (in
+// the order declared here); Unknown for a key the class does not offer.
 // "Blend Mode" of the idle animation.
 enum class RZPowerupBlendMode { Unknown = -1, Normal, Multiply, Screen, Add };
 // "Animation Placement": on the character, on the power-up, over the whole screen.

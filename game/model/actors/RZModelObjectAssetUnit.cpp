@@ -11,52 +11,66 @@
 
 using namespace ge;
 
+namespace {
+
+constexpr auto kObjectTypeKeys = rzEnumKeys<RZUnitObjectType>({
+    {RZUnitObjectType::Platform, "Platform", "kPlatformObjectType"},
+    {RZUnitObjectType::PhysicsObject, "Physics Object", "kPhysicsObjectType"},
+    {RZUnitObjectType::Enemy, "Enemy", "kEnemyObjectType"},
+    {RZUnitObjectType::EnemyBullet, "Enemy Bullet", "kBulletObjectType"},
+    {RZUnitObjectType::CharacterBullet, "Character Bullet", "kBulletCharacterObjectType"},
+    {RZUnitObjectType::Decoration, "Decoration", "kDecorationObjectType"},
+    {RZUnitObjectType::Wheel, "Wheel", "kWheelObjectType"},
+});
+constexpr auto kMovementKeys = rzEnumKeys<RZUnitMovement>({{RZUnitMovement::Fixed, "Fixed", "kMovementLinear"},
+                                                          {RZUnitMovement::Physics, "Physics", "kMovementPhysics"}});
+constexpr auto kCollisionKeys = rzEnumKeys<RZUnitCollision>({{RZUnitCollision::None, "No Collide", "kNoCollision"},
+                                                            {RZUnitCollision::Character, "Collide", "kCharacterCollision"}});
+constexpr auto kDestroyKeys = rzEnumKeys<RZUnitDestroy>({{RZUnitDestroy::None, "No Destroy", "kDestroyNo"},
+                                                        {RZUnitDestroy::Character, "Destroy Character", "kDestroyCollision"},
+                                                        {RZUnitDestroy::Enemy, "Destroy Enemy", "kDestroyEnemyCollision"},
+                                                        {RZUnitDestroy::All, "Destroy All", "kDestroyAllCollision"}});
+// "kTimeBasedWakeup" is the distance-based wake-up.
+constexpr auto kWakeUpKeys = rzEnumKeys<RZUnitWakeUp>({{RZUnitWakeUp::None, "Disabled", "kNoWakeup"},
+                                                      {RZUnitWakeUp::ByDistance, "Distance Based", "kTimeBasedWakeup"},
+                                                      {RZUnitWakeUp::ByCollision, "Collision Based", "kCollisionBasedWakeup"}});
+constexpr auto kSleepKeys = rzEnumKeys<RZUnitSleep>({{RZUnitSleep::None, "Disabled", "kNoWakeup"},
+                                                    {RZUnitSleep::ByDistance, "Distance Based", "kDistanceBasedSleep"}});
+constexpr auto kSpawnTriggerKeys =
+    rzEnumKeys<RZUnitSpawnTrigger>({{RZUnitSpawnTrigger::ByTime, "Time", "kTimeBasedSpawning"},
+                                    {RZUnitSpawnTrigger::ByDistance, "Distance", "kDistanceBasedSpawning"}});
+constexpr auto kSpawnActionKeys =
+    rzEnumKeys<RZUnitSpawnAction>({{RZUnitSpawnAction::Permanent, "Permanent", "kPermanentSpawning"},
+                                   {RZUnitSpawnAction::Shooting, "Shooting", "kShootingSpawning"},
+                                   {RZUnitSpawnAction::SingleShooting, "Single Shooting", "kNonResetShootingSpawning"},
+                                   {RZUnitSpawnAction::Jumping, "Jumping", "kJumpingSpawning"}});
+
+} // namespace
+
 RZModelObjectAssetUnit::RZModelObjectAssetUnit(const GEString& className) : RZModelObjectAsset(className)
 {
     m_pAsset->hide();
-    m_pObjectType = addEnumAttribute("Object Type", {{"Platform", "kPlatformObjectType"},
-                                                     {"Physics Object", "kPhysicsObjectType"},
-                                                     {"Enemy", "kEnemyObjectType"},
-                                                     {"Enemy Bullet", "kBulletObjectType"},
-                                                     {"Character Bullet", "kBulletCharacterObjectType"},
-                                                     {"Decoration", "kDecorationObjectType"},
-                                                     {"Wheel", "kWheelObjectType"}});
+    m_pObjectType = addEnumAttribute("Object Type", kObjectTypeKeys);
     m_pMovement = addGroupAttribute("Movement");
-    m_pMovementType = addEnumAttribute("Movement Type", {{"Fixed", "kMovementLinear"}, {"Physics", "kMovementPhysics"}},
-                                       nullptr, {.group = m_pMovement});
+    m_pMovementType = addEnumAttribute("Movement Type", kMovementKeys, {.group = m_pMovement});
     m_pLinearVelocity =
         addPointAttribute("Linear Velocity", GEPoint(0.0f, 0.0f), {.group = m_pMovement, .variated = true});
     m_pAngularVelocity = addFloatAttribute("Angular Velocity", 0.0f, {.group = m_pMovement, .variated = true});
     m_pProperties = addGroupAttribute("Properties");
-    m_pCollisionType = addEnumAttribute("Collision Type",
-                                        {{"No Collide", "kNoCollision"}, {"Collide", "kCharacterCollision"}},
-                                        "kCharacterCollision", {.group = m_pProperties});
-    m_pDestroyType = addEnumAttribute("Destroy Type", {{"No Destroy", "kDestroyNo"},
-                                                       {"Destroy Character", "kDestroyCollision"},
-                                                       {"Destroy Enemy", "kDestroyEnemyCollision"},
-                                                       {"Destroy All", "kDestroyAllCollision"}},
-                                      nullptr, {.group = m_pProperties});
-    m_pWakeUp = addEnumAttribute("Wake Up", {{"Disabled", "kNoWakeup"},
-                                             {"Distance Based", "kTimeBasedWakeup"},
-                                             {"Collision Based", "kCollisionBasedWakeup"}},
-                                 nullptr, {.group = m_pProperties});
+    m_pCollisionType =
+        addEnumAttribute("Collision Type", kCollisionKeys, RZUnitCollision::Character, {.group = m_pProperties});
+    m_pDestroyType = addEnumAttribute("Destroy Type", kDestroyKeys, {.group = m_pProperties});
+    m_pWakeUp = addEnumAttribute("Wake Up", kWakeUpKeys, {.group = m_pProperties});
     m_pWakeupDistance = addFloatAttribute("Wakeup Distance", 0.0f, {.group = m_pProperties, .hidden = true});
-    m_pSleep = addEnumAttribute("Sleep", {{"Disabled", "kNoWakeup"}, {"Distance Based", "kDistanceBasedSleep"}},
-                                nullptr, {.group = m_pProperties});
+    m_pSleep = addEnumAttribute("Sleep", kSleepKeys, {.group = m_pProperties});
     m_pSleepDistance =
         addFloatAttribute("Sleep Distance", 0.0f, {.group = m_pProperties, .variated = true, .hidden = true});
     m_pSpawning = addGroupAttribute("Spawning");
     m_pSpawner = addBooleanAttribute("Spawner", false, {.group = m_pSpawning});
     m_pSpawnRate = addFloatAttribute("Spawn Rate", 1.0f, {.group = m_pSpawning, .hidden = true});
-    m_pSpawnTrigger = addEnumAttribute("Spawn Trigger",
-                                       {{"Time", "kTimeBasedSpawning"}, {"Distance", "kDistanceBasedSpawning"}},
-                                       nullptr, {.group = m_pSpawning, .hidden = true});
+    m_pSpawnTrigger = addEnumAttribute("Spawn Trigger", kSpawnTriggerKeys, {.group = m_pSpawning, .hidden = true});
     m_pSpawnDistance = addFloatAttribute("Spawn Distance", 50.0f, {.group = m_pSpawning, .hidden = true});
-    m_pSpawnAction = addEnumAttribute("Spawn Action", {{"Permanent", "kPermanentSpawning"},
-                                                       {"Shooting", "kShootingSpawning"},
-                                                       {"Single Shooting", "kNonResetShootingSpawning"},
-                                                       {"Jumping", "kJumpingSpawning"}},
-                                      nullptr, {.group = m_pSpawning, .hidden = true});
+    m_pSpawnAction = addEnumAttribute("Spawn Action", kSpawnActionKeys, {.group = m_pSpawning, .hidden = true});
     m_pSpawnAutoRotate = addBooleanAttribute("Spawn Auto Rotate", false, {.group = m_pSpawning});
 }
 
@@ -89,19 +103,19 @@ GEString RZModelObjectAssetUnit::wakeUpType() const { return m_pWakeUp->stringVa
 GEString RZModelObjectAssetUnit::sleepType() const { return m_pSleep->stringValue(); }
 GEString RZModelObjectAssetUnit::spawnTrigger() const { return m_pSpawnTrigger->stringValue(); }
 GEString RZModelObjectAssetUnit::spawnAction() const { return m_pSpawnAction->stringValue(); }
-RZUnitObjectType RZModelObjectAssetUnit::objectKind() const { return m_pObjectType->selectedKind<RZUnitObjectType>(); }
-RZUnitMovement RZModelObjectAssetUnit::movementKind() const { return m_pMovementType->selectedKind<RZUnitMovement>(); }
-RZUnitCollision RZModelObjectAssetUnit::collisionKind() const { return m_pCollisionType->selectedKind<RZUnitCollision>(); }
-RZUnitDestroy RZModelObjectAssetUnit::destroyKind() const { return m_pDestroyType->selectedKind<RZUnitDestroy>(); }
-RZUnitWakeUp RZModelObjectAssetUnit::wakeUpKind() const { return m_pWakeUp->selectedKind<RZUnitWakeUp>(); }
-RZUnitSleep RZModelObjectAssetUnit::sleepKind() const { return m_pSleep->selectedKind<RZUnitSleep>(); }
+RZUnitObjectType RZModelObjectAssetUnit::objectKind() const { return m_pObjectType->selectedKind(kObjectTypeKeys); }
+RZUnitMovement RZModelObjectAssetUnit::movementKind() const { return m_pMovementType->selectedKind(kMovementKeys); }
+RZUnitCollision RZModelObjectAssetUnit::collisionKind() const { return m_pCollisionType->selectedKind(kCollisionKeys); }
+RZUnitDestroy RZModelObjectAssetUnit::destroyKind() const { return m_pDestroyType->selectedKind(kDestroyKeys); }
+RZUnitWakeUp RZModelObjectAssetUnit::wakeUpKind() const { return m_pWakeUp->selectedKind(kWakeUpKeys); }
+RZUnitSleep RZModelObjectAssetUnit::sleepKind() const { return m_pSleep->selectedKind(kSleepKeys); }
 RZUnitSpawnTrigger RZModelObjectAssetUnit::spawnTriggerKind() const
 {
-    return m_pSpawnTrigger->selectedKind<RZUnitSpawnTrigger>();
+    return m_pSpawnTrigger->selectedKind(kSpawnTriggerKeys);
 }
 RZUnitSpawnAction RZModelObjectAssetUnit::spawnActionKind() const
 {
-    return m_pSpawnAction->selectedKind<RZUnitSpawnAction>();
+    return m_pSpawnAction->selectedKind(kSpawnActionKeys);
 }
 GEPoint RZModelObjectAssetUnit::linearVelocity(float t) const { return m_pLinearVelocity->value(t); }
 GEPoint RZModelObjectAssetUnit::linearVelocityVariable() const { return m_pLinearVelocity->variableValue(); }

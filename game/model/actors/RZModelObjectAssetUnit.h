@@ -2,9 +2,9 @@
 // The placed game unit: every platform, physics object, enemy, bullet, decoration or wheel of a
 // level section or screen. Its obstacle asset gives the animations, sounds, health and damage; the
 // unit adds how the runtime unit moves, collides, destroys, wakes up, falls asleep and spawns
-// copies of itself. The enumerations keep their key texts; each is also read as a kind below (in the
-// order the class offers the keys, Unknown for a key it does not offer), which the runtime
-// switches on, falling back on its own default for Unknown.
+// copies of itself. The enumerations keep their key texts; each is also read as a kind below
+// (through the class's key tables, which pair each key with its kind; Unknown for a key the class
+// does not offer), which the runtime switches on, falling back on its own default for Unknown.
 #include "engine/base/GEGeometry.h"
 #include "game/model/objects/RZModelObjectAsset.h"
 

@@ -1,11 +1,11 @@
 #include "game/model/attributes/RZPAttribute.h"
 
-#include <cstdlib>
 #include <typeinfo>
 
 #include "engine/base/GEDictionary.h"
 #include "game/model/RZDataReading.h"
 #include "game/model/RZModel.h"
+#include "game/model/RZRandom.h"
 #include "game/model/attributes/RZPAttributeAction.h"
 #include "game/model/attributes/RZPAttributeFloat.h"
 #include "game/model/attributes/RZPAttributeGroup.h"
@@ -18,9 +18,8 @@ using namespace ge;
 
 double RZPAttribute::randomFactor()
 {
-    // rand() is uniform in [0, 2^31 - 1] here (glibc's RAND_MAX); in double the factor stays
-    // below 1 even for the largest draw.
-    return static_cast<double>(std::rand()) * (1.0 / 2147483648.0) * 2.0 - 1.0;
+    // A draw is uniform in [0, 2^31 - 1]; in double the factor stays below 1 even for the largest.
+    return static_cast<double>(rzRandom()) * (1.0 / 2147483648.0) * 2.0 - 1.0;
 }
 
 RZPAttribute::RZPAttribute(GEObject* owner, RZPAttributeType type, RZPAttributeValueType valueType)

@@ -110,7 +110,7 @@ public:
     bool setLinkSource(RZPAttribute* source);
 
 protected:
-    // A fresh draw of the process-wide generator (rand(), seeded once at start) as a factor in
+    // A fresh draw of the game's generator (game/model/RZRandom.h) as a factor in
     // [-1, 1): 2 r / 2^31 - 1. The random variations use it.
     static double randomFactor();
     // True when this attribute mirrors its link source (a source is set and the direction is 0).

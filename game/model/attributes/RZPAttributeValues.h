@@ -2,11 +2,13 @@
 // The plain value attributes: Boolean, String, Enum, Color and Key. Each reads its keys from a
 // present sub-dictionary; a key missing there reads as the type's zero (false, the empty text,
 // 0), not as the default.
+#include <cstddef>
 #include <string>
 #include <vector>
 
 #include "engine/base/GETypes.h"
 #include "game/model/attributes/RZPAttribute.h"
+#include "game/model/attributes/RZPEnumKeys.h"
 
 class RZPAttributeBoolean : public RZPAttribute {
 public:
@@ -47,9 +49,9 @@ private:
 };
 
 // An enumeration keeps only the selected key text: the first item a constructor offers is the
-// default selection, and any text read from a data file is accepted as the selection. Users
-// read the selection's place among the offered keys (selectedIndex, selectedKind), found once when
-// it is selected, rather than comparing its text.
+// default selection, and any text read from a data file is accepted as the selection. Classes read
+// the selection as a kind through the table they offered the keys from (RZPEnumKeys.h): its place
+// among the offered keys is found once when it is selected, rather than comparing its text.
 class RZPAttributeEnum : public RZPAttribute {
 public:
     RZPAttributeEnum(ge::GEObject* owner, RZPAttributeValueType valueType = RZPAttributeValueTypePlain);
@@ -68,16 +70,14 @@ public:
     // The keys the class offers, in the order they were added (the data-format reference lists
     // them; a data file may still select any text).
     const std::vector<std::string>& offeredKeys() const { return m_offeredKeys; }
-    // Where the selected key stands among the offered keys, found once when it is selected (or
-    // offered): classes read it as their enumeration, in the order they add the items. -1 when
-    // the data selects a key the class does not offer.
-    int selectedIndex() const { return m_nSelectedIndex; }
-    // The selection as a class's enumeration whose values follow the offered keys from 0 and
-    // whose -1 stands for a key the class does not offer.
-    template <typename Kind>
-    Kind selectedKind() const
+    // The selection read through the table the keys were offered from (and only from): the kind
+    // paired with the selected key, Unknown for a key the table does not hold.
+    template <typename Kind, std::size_t Count>
+    Kind selectedKind(const RZPEnumKeys<Kind, Count>& keys) const
     {
-        return static_cast<Kind>(m_nSelectedIndex);
+        if (m_nSelectedIndex < 0 || static_cast<std::size_t>(m_nSelectedIndex) >= Count)
+            return Kind::Unknown;
+        return keys[static_cast<std::size_t>(m_nSelectedIndex)].kind;
     }
 
 private:
@@ -85,6 +85,7 @@ private:
 
     ge::GEString m_sSelectedKey;
     std::vector<std::string> m_offeredKeys;
+    // The selected key's place among the offered keys; -1 for a key the class does not offer.
     int m_nSelectedIndex = -1;
 };
 

@@ -3,8 +3,8 @@
 // runtime asset object makes one runtime component per component model of its asset.
 #include "game/model/RZModel.h"
 
-// A component's "Event" ("kEventNone", "kEventButton", "kEventCollision"), read once in that
-// order; Unknown for a key the component does not offer.
+// A component's "Event" ("kEventNone", "kEventButton", "kEventCollision"), read through the
+// component's key table; Unknown for a key the component does not offer.
 enum class RZComponentEvent { Unknown = -1, None, Button, Collision };
 
 class RZModelComponent : public RZModel {

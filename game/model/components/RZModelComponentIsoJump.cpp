@@ -8,6 +8,14 @@
 
 using namespace ge;
 
+namespace {
+
+// The jump offers no collision event.
+constexpr auto kEventKeys = rzEnumKeys<RZComponentEvent>({{RZComponentEvent::None, "None", "kEventNone"},
+                                                         {RZComponentEvent::Button, "Button", "kEventButton"}});
+
+} // namespace
+
 RZModelComponentIsoJump::RZModelComponentIsoJump() : RZModelComponent("RZModelComponentIsoJump", "Iso Jump")
 {
     m_pJumpVelocity = addPointAttribute("Jump Velocity", GEPoint(0.0f, 50.0f));
@@ -17,7 +25,7 @@ RZModelComponentIsoJump::RZModelComponentIsoJump() : RZModelComponent("RZModelCo
     m_pJumpTimeout = addFloatAttribute("Jump Timeout", 0.25f);
     m_pJumpCount = addFloatAttribute("Jump Count", 1.0f);
     m_pContinuousJump = addBooleanAttribute("Continuous Jump", false);
-    m_pEvent = addEnumAttribute("Event", {{"None", "kEventNone"}, {"Button", "kEventButton"}});
+    m_pEvent = addEnumAttribute("Event", kEventKeys);
     m_pJumpLeftRight = addAnimationAttribute("Jump Left/Right", {.connectable = true});
     m_pJumpUpDown = addAnimationAttribute("Jump Up/Down", {.connectable = true});
     m_pSynchronizeAnimation = addBooleanAttribute("Syncronize Animation", false);
@@ -32,7 +40,7 @@ float RZModelComponentIsoJump::jumpTimeout() const { return m_pJumpTimeout->valu
 float RZModelComponentIsoJump::jumpCount() const { return m_pJumpCount->value(0.0f); }
 bool RZModelComponentIsoJump::isContinuosJump() const { return m_pContinuousJump->value(); }
 GEString RZModelComponentIsoJump::eventType() const { return m_pEvent->stringValue(); }
-RZComponentEvent RZModelComponentIsoJump::eventKind() const { return m_pEvent->selectedKind<RZComponentEvent>(); }
+RZComponentEvent RZModelComponentIsoJump::eventKind() const { return m_pEvent->selectedKind(kEventKeys); }
 RZModelAnimation* RZModelComponentIsoJump::jumpLeftRightAnimation() const { return m_pJumpLeftRight->value(); }
 RZModelAnimation* RZModelComponentIsoJump::jumpUpDownAnimation() const { return m_pJumpUpDown->value(); }
 bool RZModelComponentIsoJump::syncAnimation() const { return m_pSynchronizeAnimation->value(); }

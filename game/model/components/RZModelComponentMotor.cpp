@@ -6,12 +6,19 @@
 
 using namespace ge;
 
+namespace {
+
+constexpr auto kEventKeys = rzEnumKeys<RZComponentEvent>({{RZComponentEvent::None, "None", "kEventNone"},
+                                                         {RZComponentEvent::Button, "Button", "kEventButton"},
+                                                         {RZComponentEvent::Collision, "Collision", "kEventCollision"}});
+
+} // namespace
+
 RZModelComponentMotor::RZModelComponentMotor() : RZModelComponent("RZModelComponentMotor", "Motor")
 {
     m_pLinearVelocity = addPointAttribute("Linear Velocity", GEPoint(0.0f, 0.0f), {.variated = true});
     m_pAngularVelocity = addFloatAttribute("Angular Velocity", 0.0f, {.variated = true});
-    m_pEvent = addEnumAttribute("Event", {{"None", "kEventNone"}, {"Button", "kEventButton"},
-                                          {"Collision", "kEventCollision"}});
+    m_pEvent = addEnumAttribute("Event", kEventKeys);
     m_pLinearMultiplier = addPointAttribute("Linear Multiplier", GEPoint(1.0f, 1.0f), {.hidden = true});
     m_pAngularMultiplier = addFloatAttribute("Angular Multiplier", 1.0f, {.hidden = true});
 }
@@ -58,5 +65,5 @@ GEString RZModelComponentMotor::eventType() const
 
 RZComponentEvent RZModelComponentMotor::eventKind() const
 {
-    return m_pEvent->selectedKind<RZComponentEvent>();
+    return m_pEvent->selectedKind(kEventKeys);
 }

@@ -4,10 +4,18 @@
 
 using namespace ge;
 
+namespace {
+
+constexpr auto kControlTypeKeys =
+    rzEnumKeys<RZAccelerometerControl>({{RZAccelerometerControl::Move, "Move", "kControlTypeMove"},
+                                        {RZAccelerometerControl::Rotate, "Rotate", "kControlTypeRotate"}});
+
+} // namespace
+
 RZModelObjectAccelerometer::RZModelObjectAccelerometer(const GEString& className)
     : RZModelObjectManipulator(className)
 {
-    m_pControlType = addEnumAttribute("Control Type", {{"Move", "kControlTypeMove"}, {"Rotate", "kControlTypeRotate"}});
+    m_pControlType = addEnumAttribute("Control Type", kControlTypeKeys);
 }
 
 void RZModelObjectAccelerometer::initWithDictionary(GEDictionary* dictionary)
@@ -38,5 +46,5 @@ RZModelObject* RZModelObjectAccelerometer::duplicated()
 GEString RZModelObjectAccelerometer::controlType() const { return m_pControlType->stringValue(); }
 RZAccelerometerControl RZModelObjectAccelerometer::controlKind() const
 {
-    return m_pControlType->selectedKind<RZAccelerometerControl>();
+    return m_pControlType->selectedKind(kControlTypeKeys);
 }

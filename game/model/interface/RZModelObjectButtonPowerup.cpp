@@ -6,13 +6,23 @@
 
 using namespace ge;
 
+namespace {
+
+// "Layering": where the activated power-up's animation is placed.
+enum class RZButtonLayering { Unknown = -1, AboveCharacter, UnderCharacter };
+
+constexpr auto kLayeringKeys =
+    rzEnumKeys<RZButtonLayering>({{RZButtonLayering::AboveCharacter, "Above Character", "kAboveCharacter"},
+                                  {RZButtonLayering::UnderCharacter, "Under Character", "kUnderCharacter"}});
+
+} // namespace
+
 RZModelObjectButtonPowerup::RZModelObjectButtonPowerup(const GEString& className) : RZModelObjectButton(className)
 {
     renameActionToPowerupSelection();
     m_pLabelOffset = addPointAttribute("Label Offset", GEPoint(0.0f, 0.0f));
     m_pLabelScale = addFloatAttribute("Label Scale", 0.5f);
-    m_pLayering = addEnumAttribute("Layering", {{"Above Character", "kAboveCharacter"},
-                                                {"Under Character", "kUnderCharacter"}});
+    m_pLayering = addEnumAttribute("Layering", kLayeringKeys);
     // A heading for the authoring side: the attributes after it are not its members.
     m_pRefill = addGroupAttribute("Refill");
     m_pUnlimitedUse = addBooleanAttribute("Unlimited Use", false);
@@ -52,6 +62,5 @@ int RZModelObjectButtonPowerup::maxRefills() const { return m_pMaxRefill->intVal
 int RZModelObjectButtonPowerup::refillTimeout() const { return m_pRefillTimeout->intValue(0.0f); }
 bool RZModelObjectButtonPowerup::isAboveCharacter() const
 {
-    // "kAboveCharacter" is the first key the class offers.
-    return m_pLayering->selectedIndex() == 0;
+    return m_pLayering->selectedKind(kLayeringKeys) == RZButtonLayering::AboveCharacter;
 }

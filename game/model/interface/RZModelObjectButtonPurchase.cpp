@@ -8,19 +8,28 @@
 
 using namespace ge;
 
+namespace {
+
+constexpr auto kTypeKeys = rzEnumKeys<RZPurchaseType>({{RZPurchaseType::Powerup, "Action", "kPurchasePowerup"},
+                                                      {RZPurchaseType::RemoveAds, "Remove Ads", "kPurchaseRemoveAds"}});
+constexpr auto kPurchaseMethodKeys =
+    rzEnumKeys<RZPurchaseMethod>({{RZPurchaseMethod::InGameCurrency, "In Game Currency", "kInGameCurrency"},
+                                  {RZPurchaseMethod::RewardedVideos, "Rewarded Videos", "kRewardedVideos"}});
+
+} // namespace
+
 RZModelObjectButtonPurchase::RZModelObjectButtonPurchase(const GEString& className)
     : RZModelObjectButton(className), showCounter(0)
 {
     renameActionToPowerupSelection();
-    m_pType = addEnumAttribute("Type", {{"Action", "kPurchasePowerup"}, {"Remove Ads", "kPurchaseRemoveAds"}});
+    m_pType = addEnumAttribute("Type", kTypeKeys);
     m_pVisibilityThreshold = addFloatAttribute("Visibility Threshold", 0.0f);
     m_pShowEvery = addFloatAttribute("Show Every", 1.0f);
     m_pBuyAndUse = addBooleanAttribute("Buy And Use", false);
     m_pQuantity = addFloatAttribute("Quantity", 1.0f);
     m_pCompleteSound = addSoundAttribute("Complete Sound", {.connectable = true});
     m_pCompleteImage = addSpriteAttribute("Complete Image", {.connectable = true});
-    m_pPurchaseMethod = addEnumAttribute("Purchase Method", {{"In Game Currency", "kInGameCurrency"},
-                                                             {"Rewarded Videos", "kRewardedVideos"}});
+    m_pPurchaseMethod = addEnumAttribute("Purchase Method", kPurchaseMethodKeys);
     m_pPrice = addFloatAttribute("Price", 0.0f);
     m_pAdNetwork = addEnumAttribute("Ad Network", {{"HeyZap", "kHeyzap"}}, nullptr, {.hidden = true});
 }
@@ -54,10 +63,10 @@ RZModelObject* RZModelObjectButtonPurchase::duplicated()
 }
 
 GEString RZModelObjectButtonPurchase::actionType() const { return m_pType->stringValue(); }
-RZPurchaseType RZModelObjectButtonPurchase::actionKind() const { return m_pType->selectedKind<RZPurchaseType>(); }
+RZPurchaseType RZModelObjectButtonPurchase::actionKind() const { return m_pType->selectedKind(kTypeKeys); }
 bool RZModelObjectButtonPurchase::isRewardedVideo() const
 {
-    return m_pPurchaseMethod->selectedKind<RZPurchaseMethod>() == RZPurchaseMethod::RewardedVideos;
+    return m_pPurchaseMethod->selectedKind(kPurchaseMethodKeys) == RZPurchaseMethod::RewardedVideos;
 }
 bool RZModelObjectButtonPurchase::isBuyAndUse() const { return m_pBuyAndUse->value(); }
 float RZModelObjectButtonPurchase::price() const { return m_pPrice->value(0.0f); }

@@ -7,10 +7,17 @@
 
 using namespace ge;
 
+namespace {
+
+constexpr auto kAutohideStartKeys = rzEnumKeys<RZAutohideStart>({{RZAutohideStart::Show, "Show", "kAutohideShow"},
+                                                                {RZAutohideStart::Touch, "Touch", "kAutohideTouch"}});
+
+} // namespace
+
 RZModelObjectImage::RZModelObjectImage(const GEString& className) : RZModelObject(className, "Untitled")
 {
     m_pImage = addSpriteAttribute("Image", {.connectable = true});
-    m_pAutohideStart = addEnumAttribute("Autohide Start", {{"Show", "kAutohideShow"}, {"Touch", "kAutohideTouch"}});
+    m_pAutohideStart = addEnumAttribute("Autohide Start", kAutohideStartKeys);
     m_pAutohideTimer = addFloatAttribute("Autohide Timer", 0.0f);
     m_pStickToEdge = addBooleanAttribute("Stick To Edge", true);
 }
@@ -28,6 +35,6 @@ RZModelObject* RZModelObjectImage::duplicated()
 
 RZModelSpriteContainer* RZModelObjectImage::sprite() const { return m_pImage->value(); }
 GEString RZModelObjectImage::autohideEvent() const { return m_pAutohideStart->stringValue(); }
-RZAutohideStart RZModelObjectImage::autohideKind() const { return m_pAutohideStart->selectedKind<RZAutohideStart>(); }
+RZAutohideStart RZModelObjectImage::autohideKind() const { return m_pAutohideStart->selectedKind(kAutohideStartKeys); }
 float RZModelObjectImage::autohide() const { return m_pAutohideTimer->value(0.0f); }
 bool RZModelObjectImage::isStickToEdge() const { return m_pStickToEdge->value(); }

@@ -14,6 +14,18 @@ namespace {
 
 const GESize kUncalculatedSize(100.0f, 100.0f);
 
+constexpr auto kActionKeys = rzEnumKeys<RZLabelAction>({
+    {RZLabelAction::Custom, "User Text", "kCustomVector"},
+    {RZLabelAction::Score, "Score Amount", "kScoreVector"},
+    {RZLabelAction::BestScore, "Best Score Amount", "kBestScoreVector"},
+    {RZLabelAction::Coins, "Coins Amount", "kCoinsVector"},
+    {RZLabelAction::CoinsSession, "Coins Per Session", "kCoinsSessionVector"},
+    {RZLabelAction::BestCoinsSession, "Coins Best Session", "kBestCoinsSessionVector"},
+});
+constexpr auto kAlignmentKeys = rzEnumKeys<RZLabelAlignment>({{RZLabelAlignment::Left, "Left", "kGETextAlignmentLeft"},
+                                                             {RZLabelAlignment::Center, "Center", "kGETextAlignmentCenter"},
+                                                             {RZLabelAlignment::Right, "Right", "kGETextAlignmentRight"}});
+
 RZModelFont* firstFont()
 {
     return geDynamicCast<RZModelFont>(RZModelController::shared()->getModel("RZModelFont"));
@@ -23,16 +35,8 @@ RZModelFont* firstFont()
 
 RZModelObjectLabel::RZModelObjectLabel() : RZModelObject("RZModelObjectLabel", "Untitled"), m_calculatedSize(kUncalculatedSize)
 {
-    m_pAction = addEnumAttribute("Action", {{"User Text", "kCustomVector"},
-                                            {"Score Amount", "kScoreVector"},
-                                            {"Best Score Amount", "kBestScoreVector"},
-                                            {"Coins Amount", "kCoinsVector"},
-                                            {"Coins Per Session", "kCoinsSessionVector"},
-                                            {"Coins Best Session", "kBestCoinsSessionVector"}});
-    m_pAlignment = addEnumAttribute("Alignment", {{"Left", "kGETextAlignmentLeft"},
-                                                  {"Center", "kGETextAlignmentCenter"},
-                                                  {"Right", "kGETextAlignmentRight"}},
-                                    nullptr, {.hidden = true});
+    m_pAction = addEnumAttribute("Action", kActionKeys);
+    m_pAlignment = addEnumAttribute("Alignment", kAlignmentKeys, {.hidden = true});
     m_pSuffix = addStringAttribute("Suffix", "");
     m_pText = addStringAttribute("Text", "");
     m_pTracking = addFloatAttribute("Tracking", 0.0f);
@@ -101,8 +105,8 @@ GESize RZModelObjectLabel::contentSize() const
 int RZModelObjectLabel::alignmentValue() const
 {
     if (isFixedText())
-        return 1;
-    switch (m_pAlignment->selectedKind<RZLabelAlignment>()) {
+        return kGETextAlignmentCenter;
+    switch (m_pAlignment->selectedKind(kAlignmentKeys)) {
     case RZLabelAlignment::Left:
         return kGETextAlignmentLeft;
     case RZLabelAlignment::Right:
@@ -136,7 +140,7 @@ GELabelBMFont* RZModelObjectLabel::getLabel() const
 GEString RZModelObjectLabel::suffix() const { return m_pSuffix->value(); }
 GEString RZModelObjectLabel::text() const { return m_pText->value(); }
 GEString RZModelObjectLabel::action() const { return m_pAction->stringValue(); }
-RZLabelAction RZModelObjectLabel::actionKind() const { return m_pAction->selectedKind<RZLabelAction>(); }
+RZLabelAction RZModelObjectLabel::actionKind() const { return m_pAction->selectedKind(kActionKeys); }
 bool RZModelObjectLabel::isStickToEdge() const { return m_pStickToEdge->value(); }
 
 void RZModelObjectLabel::appendDataKeys(std::vector<const char*>& keys) const

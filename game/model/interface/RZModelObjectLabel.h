@@ -9,7 +9,7 @@ namespace ge {
 class GELabelBMFont;
 }
 
-// "Action", read once in the order the class offers the keys: the fixed text ("kCustomVector")
+// "Action", read through the class's key table: the fixed text ("kCustomVector")
 // or the number shown; Unknown for a key the class does not offer.
 enum class RZLabelAction { Unknown = -1, Custom, Score, BestScore, Coins, CoinsSession, BestCoinsSession };
 // "Alignment": Unknown for a key the class does not offer.

@@ -5,12 +5,19 @@
 
 using namespace ge;
 
+namespace {
+
+constexpr auto kControlStyleKeys =
+    rzEnumKeys<RZManipulatorStyle>({{RZManipulatorStyle::Absolute, "Absolute", "kControlStyleAbsolute"},
+                                    {RZManipulatorStyle::Relative, "Relative", "kControlStyleRelative"}});
+
+} // namespace
+
 RZModelObjectManipulator::RZModelObjectManipulator(const GEString& className) : RZModelObject(className, "Untitled")
 {
     m_pNameAttribute->hide();
     m_pSensitivity = addFloatAttribute("Sensitivity", 1.0f);
-    m_pControlStyle = addEnumAttribute("Control Style", {{"Absolute", "kControlStyleAbsolute"},
-                                                         {"Relative", "kControlStyleRelative"}});
+    m_pControlStyle = addEnumAttribute("Control Style", kControlStyleKeys);
 }
 
 RZModelObject* RZModelObjectManipulator::duplicated()
@@ -22,5 +29,5 @@ float RZModelObjectManipulator::sensitivity() const { return m_pSensitivity->val
 GEString RZModelObjectManipulator::controlStyle() const { return m_pControlStyle->stringValue(); }
 RZManipulatorStyle RZModelObjectManipulator::controlStyleKind() const
 {
-    return m_pControlStyle->selectedKind<RZManipulatorStyle>();
+    return m_pControlStyle->selectedKind(kControlStyleKeys);
 }

@@ -16,6 +16,54 @@
 
 using namespace ge;
 
+namespace {
+
+// The networks a screen may ask for; only "None" asks for no ad.
+enum class RZAdInterstitialNetwork {
+    Unknown = -1,
+    None,
+    Chartboost,
+    AppLovin,
+    LeadBolt,
+    Playhaven,
+    Vungle,
+    MoPub,
+    AdMob,
+    RevMob,
+    IAd,
+    Facebook,
+    HeyZap,
+    Custom
+};
+enum class RZAdBannerNetwork { Unknown = -1, None, RevMob, IAd, AdMob, AppLovin, Facebook, HeyZap };
+
+constexpr auto kInterstitialKeys = rzEnumKeys<RZAdInterstitialNetwork>({
+    {RZAdInterstitialNetwork::None, "None", "kNoAds"},
+    {RZAdInterstitialNetwork::Chartboost, "Chartboost", "kChartboost"},
+    {RZAdInterstitialNetwork::AppLovin, "AppLovin", "kAppLovin"},
+    {RZAdInterstitialNetwork::LeadBolt, "LeadBolt", "kLeadBolt"},
+    {RZAdInterstitialNetwork::Playhaven, "Playhaven", "kPlayhaven"},
+    {RZAdInterstitialNetwork::Vungle, "Vungle", "kVungle"},
+    {RZAdInterstitialNetwork::MoPub, "MoPub", "kMoPub"},
+    {RZAdInterstitialNetwork::AdMob, "AdMob", "kAdMob"},
+    {RZAdInterstitialNetwork::RevMob, "RevMob", "kRevMob"},
+    {RZAdInterstitialNetwork::IAd, "iAd", "kiAd"},
+    {RZAdInterstitialNetwork::Facebook, "Facebook", "kFacebook"},
+    {RZAdInterstitialNetwork::HeyZap, "HeyZap", "kHeyzap"},
+    {RZAdInterstitialNetwork::Custom, "Custom", "kCustom"},
+});
+constexpr auto kBannerKeys = rzEnumKeys<RZAdBannerNetwork>({
+    {RZAdBannerNetwork::None, "None", "kNoAds"},
+    {RZAdBannerNetwork::RevMob, "RevMob", "kRevMob"},
+    {RZAdBannerNetwork::IAd, "iAd", "kiAd"},
+    {RZAdBannerNetwork::AdMob, "AdMob", "kAdMob"},
+    {RZAdBannerNetwork::AppLovin, "AppLovin", "kAppLovin"},
+    {RZAdBannerNetwork::Facebook, "Facebook", "kFacebook"},
+    {RZAdBannerNetwork::HeyZap, "HeyZap", "kHeyzap"},
+});
+
+} // namespace
+
 RZModelScreen::RZModelScreen(const GEString& name)
     : RZModel("RZModelScreen", name),
       interstitialVisitCounter(0),
@@ -25,26 +73,8 @@ RZModelScreen::RZModelScreen(const GEString& name)
 {
     m_pChildren->init();
     m_pNameAttribute->hide();
-    m_pAdInterstitial = addEnumAttribute("Ad Interstitial", {{"None", "kNoAds"},
-                                                             {"Chartboost", "kChartboost"},
-                                                             {"AppLovin", "kAppLovin"},
-                                                             {"LeadBolt", "kLeadBolt"},
-                                                             {"Playhaven", "kPlayhaven"},
-                                                             {"Vungle", "kVungle"},
-                                                             {"MoPub", "kMoPub"},
-                                                             {"AdMob", "kAdMob"},
-                                                             {"RevMob", "kRevMob"},
-                                                             {"iAd", "kiAd"},
-                                                             {"Facebook", "kFacebook"},
-                                                             {"HeyZap", "kHeyzap"},
-                                                             {"Custom", "kCustom"}});
-    m_pAdBanner = addEnumAttribute("Ad Banner", {{"None", "kNoAds"},
-                                                 {"RevMob", "kRevMob"},
-                                                 {"iAd", "kiAd"},
-                                                 {"AdMob", "kAdMob"},
-                                                 {"AppLovin", "kAppLovin"},
-                                                 {"Facebook", "kFacebook"},
-                                                 {"HeyZap", "kHeyzap"}});
+    m_pAdInterstitial = addEnumAttribute("Ad Interstitial", kInterstitialKeys);
+    m_pAdBanner = addEnumAttribute("Ad Banner", kBannerKeys);
     m_pAdInterstitialFrequency = addFloatAttribute("Ad Interstitials Freq.", 1.0f);
     m_pAdBannerFrequency = addFloatAttribute("Ad Banner Freq.", 1.0f);
     m_pMusic = addSoundAttribute("Music", {.connectable = true});
@@ -102,8 +132,11 @@ RZModelSound* RZModelScreen::backgroundMusic() const { return m_pMusic->value();
 bool RZModelScreen::loopMusic() const { return m_pLoopMusic->value(); }
 bool RZModelScreen::isAutohideUi() const { return m_pAutohideUi->value(); }
 
-bool RZModelScreen::hasAdInterstitial() const { return m_pAdInterstitial->selectedIndex() != 0; }
-bool RZModelScreen::hasAdBanner() const { return m_pAdBanner->selectedIndex() != 0; }
+bool RZModelScreen::hasAdInterstitial() const
+{
+    return m_pAdInterstitial->selectedKind(kInterstitialKeys) != RZAdInterstitialNetwork::None;
+}
+bool RZModelScreen::hasAdBanner() const { return m_pAdBanner->selectedKind(kBannerKeys) != RZAdBannerNetwork::None; }
 
 bool RZModelScreen::isBannerWillShow() const
 {

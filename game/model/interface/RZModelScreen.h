@@ -32,7 +32,7 @@ public:
 
     ge::GEString adNetworkFullscreen() const;
     ge::GEString adNetworkBanner() const;
-    // False for "kNoAds" (the first key each offers), true for any other key.
+    // False for "kNoAds", true for any other key.
     bool hasAdInterstitial() const;
     bool hasAdBanner() const;
     // The id, in decimal, of the level section behind the screen, or "kNoBackground".

@@ -139,7 +139,8 @@ GEPoint RZModelObject::scaleVariated() const
 GEPoint RZModelObject::autoAlignedPosition(float t) const
 {
     GEPoint p = position(t);
-    bool landscape = RZModelGeneralSettings::shared()->orientation() == 0;
+    const bool landscape =
+        RZModelGeneralSettings::shared()->orientation() == RZModelGeneralSettings::OrientationLandscape;
     double width = landscape ? kInterfaceLongSide : kInterfaceShortSide;
     double height = landscape ? kInterfaceShortSide : kInterfaceLongSide;
     GEDirector* director = GEDirector::sharedDirector();

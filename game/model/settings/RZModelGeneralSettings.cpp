@@ -60,7 +60,7 @@ RZModelGeneralSettings::RZModelGeneralSettings()
       m_nShootKey(32),
       m_nJumpKey(74),
       m_sScoreType("Distance"),
-      m_nOrientation(0),
+      m_nOrientation(OrientationLandscape),
       m_nScreenAdjustment(0),
       m_fGameplayAngleDirection(0.0f),
       m_designResolution(kLandscapeDesignSize),
@@ -128,7 +128,7 @@ RZModelGeneralSettings* RZModelGeneralSettings::shared()
 void RZModelGeneralSettings::setOrientation(int32_t orientation)
 {
     m_nOrientation = orientation;
-    m_designResolution = orientation == 0 ? kLandscapeDesignSize : kPortraitDesignSize;
+    m_designResolution = orientation == OrientationLandscape ? kLandscapeDesignSize : kPortraitDesignSize;
 }
 
 void RZModelGeneralSettings::initWithDictionary(GEDictionary* dictionary)
@@ -170,7 +170,7 @@ void RZModelGeneralSettings::initWithDictionary(GEDictionary* dictionary)
     // Anything but the exact landscape text, a missing key included, means portrait. A game whose
     // data says neither is told so: it is played upright, which a landscape game is not made for.
     const std::string orientation = rzTextForKey(dictionary, "orientation");
-    setOrientation(orientation == kLandscape ? 0 : 1);
+    setOrientation(orientation == kLandscape ? OrientationLandscape : OrientationPortrait);
     if (isFromData() && orientation != kLandscape && orientation != kPortrait) {
         const std::string found = rzTextObjectForKey(dictionary, "orientation")
                                       ? "\"orientation\" \"" + orientation.substr(0, 12) + "\""
@@ -243,7 +243,7 @@ GEDictionary* RZModelGeneralSettings::getDictionary()
                                                      m_objectFrameRect.size.height),
                           "objectFrameRect");
     dictionary->setObject(GEString::create(m_sIbVersion.m_sString), "_ibVersion");
-    dictionary->setObject(GEString::create(m_nOrientation == 1 ? kPortrait : kLandscape), "orientation");
+    dictionary->setObject(GEString::create(m_nOrientation == OrientationPortrait ? kPortrait : kLandscape), "orientation");
     dictionary->setObject(GEString::createWithFormat("%d", m_nScreenAdjustment), "screenAdjustment");
     dictionary->setObject(GEString::createWithFormat("%d", rzSaturatingInt(gameplayAngleDirection())),
                           "gameplayAngleDirection");

@@ -38,7 +38,9 @@ public:
     void appendDataKeys(std::vector<const char*>& keys) const override;
     ge::GEDictionary* getDictionary() override;
 
-    // 0 landscape, 1 portrait.
+    // The values of orientation(): "RZPScreenOrientationLandscape" in the data gives landscape,
+    // any other text portrait.
+    enum Orientation { OrientationLandscape = 0, OrientationPortrait = 1 };
     int32_t orientation() const { return m_nOrientation; }
     int32_t screenAdjustment() const { return m_nScreenAdjustment; }
     // 1156 x 640 in landscape, 640 x 1156 in portrait.

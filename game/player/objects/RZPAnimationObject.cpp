@@ -13,6 +13,7 @@
 #include "game/model/objects/RZModelObject.h"
 #include "game/player/RZPGameFieldCamera.h"
 #include "game/player/objects/RZPObjectAsset.h"
+#include "game/player/objects/RZPObjectMaker.h"
 #include "game/player/objects/RZPScreenProtocol.h"
 
 using namespace ge;
@@ -68,7 +69,7 @@ RZPAnimationObject::RZPAnimationObject(RZModelAnimation* animation, GENode* pare
                     field->createAsset(child, parentNode);
                 continue;
             }
-            RZPObjectAsset* object = RZPObjectAsset::create(child);
+            RZPObjectAsset* object = RZPObjectMaker::create(child);
             if (!object)
                 continue;
             object->setSpawner(child->isSpawner());

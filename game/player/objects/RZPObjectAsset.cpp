@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <string>
 
 #include "engine/base/GEArray.h"
@@ -11,53 +10,21 @@
 #include "engine/nodes/GEDirector.h"
 #include "game/model/RZLog.h"
 #include "game/model/RZModelController.h"
-#include "game/model/actors/RZModelAssetCharacter.h"
-#include "game/model/actors/RZModelObjectAssetCharacter.h"
-#include "game/model/actors/RZModelObjectAssetPowerup.h"
-#include "game/model/actors/RZModelObjectAssetUnit.h"
-#include "game/model/effects/RZModelObjectAssetFlag.h"
-#include "game/model/effects/RZModelObjectAssetLight.h"
-#include "game/model/effects/RZModelObjectAssetTrail.h"
-#include "game/model/level/RZModelObjectAssetGatekeeper.h"
-#include "game/model/level/RZModelObjectAssetPath.h"
-#include "game/model/level/RZModelObjectAssetTeleport.h"
 #include "game/model/media/RZModelSound.h"
 #include "game/model/media/RZSpriteUtils.h"
 #include "game/model/objects/RZModelAsset.h"
 #include "game/model/objects/RZModelObjectAsset.h"
-#include "game/model/objects/RZModelObjectInstance.h"
 #include "game/model/settings/RZModelGeneralSettings.h"
 #include "game/model/shapes/RZModelCircle.h"
 #include "game/model/shapes/RZModelPolygon.h"
 #include "game/physics/RZPhysicsUnits.h"
-#include "game/player/RZPInputController.h"
-#include "game/player/RZPSettingsController.h"
-#include "game/player/objects/RZPObjectAssetCharacter.h"
-#include "game/player/objects/RZPObjectAssetGatekeeper.h"
-#include "game/player/objects/RZPObjectAssetPath.h"
-#include "game/player/objects/RZPObjectAssetPowerup.h"
-#include "game/player/objects/RZPObjectAssetTeleport.h"
-#include "game/player/objects/RZPObjectAssetUnit.h"
-#include "game/player/objects/components/RZComponent.h"
-#include "game/player/objects/effects/RZPObjectAssetFlag.h"
-#include "game/player/objects/effects/RZPObjectAssetLight.h"
-#include "game/player/objects/effects/RZPObjectAssetTrail.h"
 
 using namespace ge;
 
 namespace {
 
-// Constructs, initialises the node, builds the components (now that the object is of its final
-// class) and autoreleases.
-template <typename Object, typename Model>
-RZPObjectAsset* makeObject(Model* model)
-{
-    auto* object = new Object(model);
-    object->init();
-    object->buildComponents();
-    object->autorelease();
-    return object;
-}
+// Installed by the input controller (RZPInputController).
+RZPObjectAsset::CharactersPosition s_charactersPosition = nullptr;
 
 // The unit vector of v; a zero vector counts as (1, 0).
 GEPoint unitOrRight(const GEPoint& v)
@@ -78,30 +45,6 @@ float signedDistanceAlong(const GEPoint& c, const GEPoint& g, const GEPoint& p)
     return RZPObjectAsset::signedLength(GEPoint(foot.x - c.x, foot.y - c.y), g);
 }
 
-// The placed character of the player's choice: a new placed model with the selected character
-// asset, or the placed model itself when the choice names no character.
-RZModelObjectAssetCharacter* selectedCharacterModel(RZModelObjectAssetCharacter* placed)
-{
-    const int index = RZPSettingsController::shared()->selectedCharacter();
-    GEArray* characters = RZModelController::shared()->getModelArray("RZModelAssetCharacter");
-    if (!characters || index < 0 || static_cast<unsigned int>(index) >= characters->count()) {
-        if (characters && characters->count() > 0)
-            RZLog("[RZPObjectAsset] selected character %d unknown: the placed character plays", index);
-        return placed;
-    }
-    auto* asset = geDynamicCast<RZModelAssetCharacter>(characters->objectAtIndex(static_cast<unsigned int>(index)));
-    if (!asset)
-        return placed;
-    auto* model = new RZModelObjectAssetCharacter("RZModelObjectAssetCharacter");
-    model->autorelease();
-    model->setPosition(placed->position(0.0f));
-    model->setRotation(placed->rotation(0.0f));
-    model->setScale(placed->scale(0.0f));
-    model->setZDepth(placed->zDepth());
-    model->setAsset(asset);
-    return model;
-}
-
 // How a log line names an object of the level: its placed model and the asset it stands for
 // ("RZModelObjectAssetUnit 10001 (RZModelAssetObstacle 330 \"Spikes\")").
 std::string modelNameForLog(RZPObjectAsset* object)
@@ -116,67 +59,6 @@ std::string modelNameForLog(RZPObjectAsset* object)
 }
 
 } // namespace
-
-RZPObjectAsset* RZPObjectAsset::create(RZModelObject* model)
-{
-    if (!model)
-        return nullptr;
-    if (model->isKindOf("RZModelObjectInstance")) {
-        auto* instance = geDynamicCast<RZModelObjectInstance>(model);
-        RZPObjectAsset* object = instance ? create(instance->referenceModel()) : nullptr;
-        if (object) {
-            object->setPosition(instance->positionVariated());
-            object->setRotation(instance->rotationVariated());
-            GEPoint scale = instance->scaleVariated();
-            object->setScaleX(scale.x);
-            object->setScaleY(scale.y);
-            object->updateContentRect();
-        }
-        return object;
-    }
-    if (model->isKindOf("RZModelObjectAssetUnit")) {
-        auto* unit = geDynamicCast<RZModelObjectAssetUnit>(model);
-        if (!unit || !unit->asset())
-            return nullptr;
-        if (!unit->obstacleAsset()) {
-            RZLog("[RZPObjectAsset] unit %u names an asset that is no obstacle: skipped", unit->id());
-            return nullptr;
-        }
-        return makeObject<RZPObjectAssetUnit>(unit);
-    }
-    if (model->isKindOf("RZModelObjectAssetCharacter")) {
-        auto* placed = geDynamicCast<RZModelObjectAssetCharacter>(model);
-        if (!placed)
-            return nullptr;
-        RZPObjectAsset* character = makeObject<RZPObjectAssetCharacter>(selectedCharacterModel(placed));
-        RZPInputController::shared()->addCharacter(static_cast<RZPObjectAssetCharacter*>(character));
-        return character;
-    }
-    if (model->isKindOf("RZModelObjectAssetPowerup")) {
-        auto* powerup = geDynamicCast<RZModelObjectAssetPowerup>(model);
-        if (!powerup)
-            return nullptr;
-        const int chance = powerup->appearanceChance();
-        if (chance <= 99 && std::rand() % 100 > chance)
-            return nullptr;
-        return makeObject<RZPObjectAssetPowerup>(powerup);
-    }
-    if (auto* light = geDynamicCast<RZModelObjectAssetLight>(model); light && model->isKindOf("RZModelObjectAssetLight"))
-        return makeObject<RZPObjectAssetLight>(light);
-    if (auto* trail = geDynamicCast<RZModelObjectAssetTrail>(model); trail && model->isKindOf("RZModelObjectAssetTrail"))
-        return makeObject<RZPObjectAssetTrail>(trail);
-    if (auto* flag = geDynamicCast<RZModelObjectAssetFlag>(model); flag && model->isKindOf("RZModelObjectAssetFlag"))
-        return makeObject<RZPObjectAssetFlag>(flag);
-    if (auto* path = geDynamicCast<RZModelObjectAssetPath>(model); path && model->isKindOf("RZModelObjectAssetPath"))
-        return makeObject<RZPObjectAssetPath>(path);
-    if (auto* teleport = geDynamicCast<RZModelObjectAssetTeleport>(model);
-        teleport && model->isKindOf("RZModelObjectAssetTeleport"))
-        return makeObject<RZPObjectAssetTeleport>(teleport);
-    if (auto* gatekeeper = geDynamicCast<RZModelObjectAssetGatekeeper>(model);
-        gatekeeper && model->isKindOf("RZModelObjectAssetGatekeeper"))
-        return makeObject<RZPObjectAssetGatekeeper>(gatekeeper);
-    return nullptr;
-}
 
 RZPObjectAsset::RZPObjectAsset(RZModelObjectAsset* model)
     : m_nIdleSoundChannel(-1), m_pGeneralSettings(nullptr), m_nCollisionType(RZPObjectAssetCollisionNone),
@@ -219,19 +101,6 @@ void RZPObjectAsset::destroyBody()
         world->DestroyBody(m_pBody);
     }
     setBodyPhysics(nullptr);
-}
-
-void RZPObjectAsset::buildComponents()
-{
-    if (!m_pModel)
-        return;
-    for (RZModelComponent* componentModel : m_pModel->componentList()) {
-        RZComponent* component = RZComponent::create(componentModel);
-        if (!component)
-            continue;
-        component->setParentObject(this);
-        addComponent(component);
-    }
 }
 
 void RZPObjectAsset::update(float dt)
@@ -486,6 +355,13 @@ bool RZPObjectAsset::isCollisionTestPassed()
     return true;
 }
 
+bool RZPObjectAsset::takesPartInDestroyCollisions() const
+{
+    return true;
+}
+
+void RZPObjectAsset::setDeathCause(std::string) {}
+
 void RZPObjectAsset::setSpawnEnabled(bool enabled)
 {
     m_bSpawnEnabled = enabled;
@@ -533,10 +409,8 @@ void RZPObjectAsset::performDestroyCollision(RZPObjectAsset* a, RZPObjectAsset* 
         return;
     if (a->state() == RZPObjectStateBusy || b->state() == RZPObjectStateBusy || a->isSpawner() || b->isSpawner())
         return;
-    // A ghost character takes part in no destroy collision, as an object in state 5 does.
-    for (RZPObjectAsset* object : {a, b})
-        if (auto* character = dynamic_cast<RZPObjectAssetCharacter*>(object); character && character->isGhost())
-            return;
+    if (!a->takesPartInDestroyCollisions() || !b->takesPartInDestroyCollisions())
+        return;
     bool qualifies = false;
     switch (a->destroyType()) {
     case RZPObjectAssetDestroyAll:
@@ -559,17 +433,20 @@ void RZPObjectAsset::performDestroyCollision(RZPObjectAsset* a, RZPObjectAsset* 
     const float health = b->health() - a->damage();
     b->setHealth(health);
     if (health <= 0.0f) {
-        if (auto* character = dynamic_cast<RZPObjectAssetCharacter*>(b))
-            character->setDeathCause("it touched " + modelNameForLog(a) + ", which destroys characters (its \"Destroy Type\")");
+        b->setDeathCause("it touched " + modelNameForLog(a) + ", which destroys characters (its \"Destroy Type\")");
         b->setKilled(true);
     }
+}
+
+void RZPObjectAsset::setCharactersPositionSource(CharactersPosition source)
+{
+    s_charactersPosition = source;
 }
 
 float RZPObjectAsset::distance()
 {
     GEPoint g = m_pGeneralSettings ? m_pGeneralSettings->gameplayDirection() : GEPoint(1.0f, 0.0f);
-    RZPInputController* input = RZPInputController::existing();
-    GEPoint c = input ? input->charactersAveragePosition() : GEPointZero;
+    GEPoint c = s_charactersPosition ? s_charactersPosition() : GEPointZero;
     return signedDistanceAlong(c, g, m_obPosition);
 }
 

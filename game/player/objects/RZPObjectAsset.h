@@ -3,10 +3,10 @@
 // takes its placement from the model, owns the physics body made from the asset's collision shape,
 // wakes up and falls asleep by distance, moves by a fixed velocity or by physics, applies damage
 // between objects that touch, tells subscribers about collisions and deletion, and carries the
-// spawning settings that units use. The static factory create() turns any placed model into the
-// right runtime class.
+// spawning settings that units use. It knows none of its subclasses: the object factory
+// (RZPObjectAssetFactory) turns a placed model into the right runtime class.
 //
-// The physics scene makes objects through create(), adds them to the camera, gives them the
+// The physics scene makes objects through the factory, adds them to the camera, gives them the
 // camera node, initialises their physics in its world and updates them once with 0; the world's
 // contact callbacks reach both objects of each contact.
 //
@@ -25,6 +25,7 @@
 //    bullet unit) live as long as the objects made from them.
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/base/GEGeometry.h"
@@ -35,7 +36,6 @@ namespace ge {
 class GEObject;
 }
 class RZModelGeneralSettings;
-class RZModelObject;
 class RZModelObjectAsset;
 
 // The events an asset raises to its subscribers.
@@ -96,22 +96,10 @@ struct RZPObjectAssetEventSubscriber {
 
 class RZPObjectAsset : public RZPObject {
 public:
-    // The factory: by the model's exact class name an RZPObjectAssetUnit, RZPObjectAssetCharacter
-    // (with the player's selected character; added to the input controller), RZPObjectAssetPowerup
-    // (after its appearance chance), light, trail, flag, path, teleport or gatekeeper; an
-    // "RZModelObjectInstance" makes its reference model's object placed as the instance.
-    // Autoreleased, or null for a model that makes no object.
-    static RZPObjectAsset* create(RZModelObject* model);
-
     // Placement from the model (variated position, rotation and scale); everything else at rest.
     explicit RZPObjectAsset(RZModelObjectAsset* model);
     // Destroys the body in its world and frees the subscriber records.
     ~RZPObjectAsset() override;
-
-    // Makes one runtime component per component model of the asset, each given this object as
-    // parent. Run by create() right after construction (not from the constructor), so that the
-    // components see the finished object of its final class.
-    void buildComponents();
 
     // RZPObject.
     void update(float dt) override;
@@ -141,6 +129,12 @@ public:
     virtual void updateContentRect();
     virtual RZModelObjectAsset* model();
     virtual bool isCollisionTestPassed();
+    // Whether destroy collisions reach the object at all: true here (a ghost character answers
+    // false, and takes part in none, as an object in state 5 does).
+    virtual bool takesPartInDestroyCollisions() const;
+    // Told what kills the object if its next death comes now ("it touched ..."); nothing here (a
+    // character's death line names it).
+    virtual void setDeathCause(std::string cause);
 
     // Spawning (units).
     void setSpawnEnabled(bool enabled);
@@ -180,6 +174,11 @@ public:
     // Signed distance along the gameplay direction from the characters' average position; positive
     // ahead of the characters.
     float distance();
+    // Where distance() finds the characters' average position: the input controller, which holds
+    // the characters in play (and which this base does not include), installs it when it is made;
+    // (0, 0) until then.
+    using CharactersPosition = ge::GEPoint (*)();
+    static void setCharactersPositionSource(CharactersPosition source);
     // The same from the centre of the screen, both measured in the camera node's space.
     float distanceToCamera();
     // The object's transform into the camera node's space (the space of the physics world): the

@@ -19,6 +19,7 @@
 #include "game/player/RZPInputController.h"
 #include "game/player/objects/RZPAnimationObject.h"
 #include "game/player/objects/RZPObjectAssetUnit.h"
+#include "game/player/objects/RZPObjectMaker.h"
 #include "game/player/objects/RZPScreenProtocol.h"
 
 using namespace ge;
@@ -458,7 +459,7 @@ void RZPObjectAssetCharacter::makeBulletSpawner(b2World* world)
     m_pBulletModel->setSpawnAction("kShootingSpawning");
     m_pBulletModel->setSpawner(true);
 
-    RZPObjectAsset* spawner = RZPObjectAsset::create(m_pBulletModel);
+    RZPObjectAsset* spawner = RZPObjectMaker::create(m_pBulletModel);
     if (!spawner)
         return;
     spawner->retain();

@@ -94,13 +94,15 @@ public:
     // What kills the character if its next death comes now ("it touched ..."): the one line its
     // death logs names it, so that whoever made the level sees why a run ended. The next update
     // forgets a cause that killed nothing (an invincible character).
-    void setDeathCause(std::string cause) { m_sDeathCause = std::move(cause); }
+    void setDeathCause(std::string cause) override { m_sDeathCause = std::move(cause); }
     // The ghost: while on, the character passes through whatever would hurt it (its contacts with
     // objects that destroy characters are off and no destroy collision touches it) and keeps
     // standing on, and bumping into, everything else. Each ghost that starts turns it on and each
     // that ends takes its own share back, so overlapping ghosts end with the last one.
     void setGhostMode(bool ghost);
     bool isGhost() const { return m_nGhosts > 0; }
+    // False while a ghost.
+    bool takesPartInDestroyCollisions() const override { return !isGhost(); }
     // Adds (a x moveSpeed.x, b x moveSpeed.y) to the target position (fixed-position mode) or to
     // the move vector.
     void move(float a, float b);

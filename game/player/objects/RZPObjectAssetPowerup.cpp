@@ -72,17 +72,14 @@ bool replacesCharacter(const RZModelObjectAssetPowerup* model)
     return model && model->animationBehaviourKind() == RZPowerupAnimationBehaviour::Replace;
 }
 
-// Every character of the input controller (none when there is no controller).
-template <typename Action>
-void forEachCharacter(Action action)
+// Turns invincibility on or off for every character in play (none without an input controller).
+void setCharactersInvincible(bool invincible)
 {
-    RZPInputController* input = RZPInputController::existing();
-    GEArray* characters = input ? input->characters() : nullptr;
-    if (!characters)
-        return;
-    for (unsigned int i = 0; i < characters->count(); i++)
-        if (auto* character = dynamic_cast<RZPObjectAssetCharacter*>(characters->objectAtIndex(i)))
-            action(character);
+    if (RZPInputController* input = RZPInputController::existing())
+        input->forEachCharacter([invincible](RZPObjectAssetCharacter* character) {
+            character->setInvincibilityMode(invincible);
+            return true;
+        });
 }
 
 void playOnce(RZModelSound* sound, int32_t* channel)
@@ -231,7 +228,7 @@ void RZPObjectAssetPowerup::setState(RZPObjectState state)
         break;
     case RZPObjectStateActive: {
         RZPGameFieldProtocol* field = RZPGameFieldProtocol::shared();
-        RZPObjectAssetPowerup* other = field ? field->activePowerup(powerupType().m_sString, this) : nullptr;
+        RZPObjectAssetPowerup* other = field ? field->activePowerup(powerupKind(), this) : nullptr;
         switch (m_nActivationPolicy) {
         case RZPPowerupActivationDurationAdd:
             if (other) {
@@ -410,15 +407,18 @@ void RZPObjectAssetPowerup::activatePowerup()
             field->setPowerupMagnetMode(true);
         break;
     case RZPowerupKind::Strike: {
-        const bool portrait = m_pGeneralSettings && m_pGeneralSettings->orientation() == 1;
-        forEachCharacter([portrait](RZPObjectAssetCharacter* character) {
-            character->setInvincibilityMode(true);
-            character->applyForce(portrait ? 0.0f : 30.0f, portrait ? 30.0f : 0.0f);
-        });
+        const bool portrait =
+            m_pGeneralSettings && m_pGeneralSettings->orientation() == RZModelGeneralSettings::OrientationPortrait;
+        if (RZPInputController* input = RZPInputController::existing())
+            input->forEachCharacter([portrait](RZPObjectAssetCharacter* character) {
+                character->setInvincibilityMode(true);
+                character->applyForce(portrait ? 0.0f : 30.0f, portrait ? 30.0f : 0.0f);
+                return true;
+            });
         break;
     }
     case RZPowerupKind::Invincibility:
-        forEachCharacter([](RZPObjectAssetCharacter* character) { character->setInvincibilityMode(true); });
+        setCharactersInvincible(true);
         break;
     case RZPowerupKind::KillAllEnemies:
         if (field)
@@ -495,7 +495,7 @@ void RZPObjectAssetPowerup::undoEffect()
         break;
     case RZPowerupKind::Strike:
     case RZPowerupKind::Invincibility:
-        forEachCharacter([](RZPObjectAssetCharacter* character) { character->setInvincibilityMode(false); });
+        setCharactersInvincible(false);
         break;
     case RZPowerupKind::Gameplay:
         if (RZModelAssetPowerup* asset = model->powerupAsset())

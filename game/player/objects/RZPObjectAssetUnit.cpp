@@ -1,10 +1,10 @@
 #include "game/player/objects/RZPObjectAssetUnit.h"
 
 #include <cmath>
-#include <cstdlib>
 
 #include "engine/base/GEArray.h"
 #include "game/model/RZLog.h"
+#include "game/model/RZRandom.h"
 #include "game/model/actors/RZModelObjectAssetUnit.h"
 #include "game/model/media/RZModelSound.h"
 #include "game/model/media/RZSpriteUtils.h"
@@ -12,16 +12,17 @@
 #include "game/physics/RZPhysicsUnits.h"
 #include "game/player/RZPInputController.h"
 #include "game/player/objects/RZPAnimationObject.h"
+#include "game/player/objects/RZPObjectMaker.h"
 #include "game/player/objects/RZPScreenProtocol.h"
 
 using namespace ge;
 
 namespace {
 
-// value + variable x (2u - 1), u a fresh draw of the process's generator in [0, 1).
+// value + variable x (2u - 1), u a fresh draw of the game's generator in [0, 1).
 float variated(float value, float variable)
 {
-    const float u = static_cast<float>(std::rand()) / 2147483648.0f;
+    const float u = static_cast<float>(rzRandom()) / 2147483648.0f;
     return value + variable * (2.0f * u - 1.0f);
 }
 
@@ -411,7 +412,7 @@ bool RZPObjectAssetUnit::isCollisionTestPassed()
 
 void RZPObjectAssetUnit::spawnObject(float angle)
 {
-    RZPObjectAsset* object = RZPObjectAsset::create(m_pUnitModel);
+    RZPObjectAsset* object = RZPObjectMaker::create(m_pUnitModel);
     if (!object)
         return;
     object->setType(object->type() | RZPObjectTypeSpawned);

@@ -30,6 +30,7 @@ class RZPObject;
 class RZPObjectAsset;
 class RZPObjectAssetPowerup;
 class RZPObjectAssetTeleport;
+enum class RZPowerupKind;
 
 class RZPScreenProtocol {
 public:
@@ -80,8 +81,8 @@ public:
     virtual void setPowerupKillAllEnemy() = 0;
     virtual void scheduleGameRestart() = 0;
     virtual void endGameAction() = 0;
-    // The first active power-up of the type other than the excluded one, or null.
-    virtual RZPObjectAssetPowerup* activePowerup(const std::string& powerupType, RZPObject* excluded) = 0;
+    // The first active power-up of the kind other than the excluded one, or null.
+    virtual RZPObjectAssetPowerup* activePowerup(RZPowerupKind kind, RZPObject* excluded) = 0;
     // The teleports of the group, in object-list order.
     virtual std::vector<RZPObjectAssetTeleport*> teleportList(float groupId) = 0;
     // Schedules a copy of the asset's model under the parent, placed at the parent; `made` is told

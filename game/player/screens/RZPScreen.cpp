@@ -139,7 +139,7 @@ void RZPScreen::reportOffScreen(RZModelObject* model)
     // Screens are laid out in 1136 x 640 points (640 x 1136 in portrait), y up, whatever the
     // view's shape; an element placed outside that layout is never seen.
     RZModelGeneralSettings* settings = RZModelGeneralSettings::shared();
-    const bool portrait = settings && settings->orientation() != 0;
+    const bool portrait = settings && settings->orientation() != RZModelGeneralSettings::OrientationLandscape;
     const GESize screen = portrait ? GESize(RZPAppDelegate::kDesignShortSide, RZPAppDelegate::kDesignLongSide)
                                    : GESize(RZPAppDelegate::kDesignLongSide, RZPAppDelegate::kDesignShortSide);
     const GEPoint p = model->position(0.0f);

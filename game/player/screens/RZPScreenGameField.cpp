@@ -6,6 +6,7 @@
 #include "engine/nodes/GEDirector.h"
 #include "game/model/RZLog.h"
 #include "game/model/RZModelController.h"
+#include "game/model/RZRandom.h"
 #include "game/model/level/RZModelLevelSection.h"
 #include "game/model/settings/RZModelGeneralSettings.h"
 #include "game/physics/RZPhysicsUnits.h"
@@ -370,7 +371,8 @@ RZModelLevelSection* RZPScreenGameField::getLevelSectionByDistance(float distanc
         }
         RZLog("[cooldown mode] run out of level sections");
     }
-    const unsigned int index = candidates[static_cast<unsigned int>(rand()) % candidates.size()];
+    const int pick = rzRandomBelow(static_cast<int>(candidates.size()));
+    const unsigned int index = candidates[static_cast<size_t>(pick)];
     auto* section = static_cast<RZModelLevelSection*>(m_pLevelSections->objectAtIndex(index));
     section->setPlayCooldownCounter(section->playCooldown());
     return section;

@@ -110,7 +110,7 @@ public:
     void setPowerupKillAllEnemy() override;
     void resetPowerups();
     // The first active power-up (type exactly 4, state 1) of the type other than the excluded one.
-    RZPObjectAssetPowerup* activePowerup(const std::string& powerupType, RZPObject* excluded) override;
+    RZPObjectAssetPowerup* activePowerup(RZPowerupKind kind, RZPObject* excluded) override;
     // The teleports (type exactly 0x100) of the group, in object-list order.
     std::vector<RZPObjectAssetTeleport*> teleportList(float groupId) override;
     // Schedules a copy of the asset's model under the parent, placed at the parent (the model is

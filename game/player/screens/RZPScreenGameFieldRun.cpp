@@ -18,6 +18,7 @@
 #include "game/player/RZPInputController.h"
 #include "game/player/RZPSettingsController.h"
 #include "game/player/objects/RZPObjectAssetCharacter.h"
+#include "game/player/objects/RZPObjectAssetFactory.h"
 #include "game/player/objects/RZPObjectAssetPowerup.h"
 #include "game/player/objects/RZPObjectAssetTeleport.h"
 #include "game/player/screens/RZPScreenGameField.h"
@@ -307,38 +308,24 @@ void RZPScreenGameField::activatePowerup(RZModelAssetPowerup* powerup, bool abov
 {
     if (!powerup)
         return;
-    GEArray* characters = RZPInputController::shared()->characters();
-    if (!characters || characters->count() == 0)
-        return;
-    // On a copy: a collected power-up may change the character list.
-    std::vector<RZPObject*> holders;
-    for (unsigned int i = 0; i < characters->count(); i++) {
-        auto* character = static_cast<RZPObject*>(characters->objectAtIndex(i));
-        character->retain();
-        holders.push_back(character);
-    }
-    for (RZPObject* holder : holders) {
-        auto* character = geDynamicCast<RZPObjectAsset>(holder);
-        if (character) {
-            auto* model = new RZModelObjectAssetPowerup();
-            model->setAsset(powerup);
-            auto* object = new RZPObjectAssetPowerup(model);
-            model->release();
-            object->buildComponents();
-            object->autorelease();
+    // A collected power-up may change the character list: the walk holds the list as it began.
+    RZPInputController::shared()->forEachCharacter([&](RZPObjectAssetCharacter* character) {
+        auto* model = new RZModelObjectAssetPowerup();
+        model->setAsset(powerup);
+        auto* object = RZPObjectAssetFactory::make<RZPObjectAssetPowerup>(model);
+        model->release();
 
-            object->setPosition(character->getPosition());
-            RZLog("Activate Powerup: %f %f", object->getPosition().x, object->getPosition().y);
-            // After addObject, which puts an object that draws itself at the camera's object z.
-            m_pCamera->addObject(object);
-            object->setZOrder(character->getZOrder() + (aboveCharacter ? 1 : -1));
-            object->setCameraNode(m_pCamera);
-            initObjectPhysics(object);
-            object->update(0.0f);
-            object->beginContact(character, nullptr);
-        }
-        holder->release();
-    }
+        object->setPosition(character->getPosition());
+        RZLog("Activate Powerup: %f %f", object->getPosition().x, object->getPosition().y);
+        // After addObject, which puts an object that draws itself at the camera's object z.
+        m_pCamera->addObject(object);
+        object->setZOrder(character->getZOrder() + (aboveCharacter ? 1 : -1));
+        object->setCameraNode(m_pCamera);
+        initObjectPhysics(object);
+        object->update(0.0f);
+        object->beginContact(character, nullptr);
+        return true;
+    });
 }
 
 void RZPScreenGameField::setPowerupMagnetMode(bool magnet)
@@ -365,13 +352,13 @@ void RZPScreenGameField::resetPowerups()
             objects[i]->setState(RZPObjectStateDead);
 }
 
-RZPObjectAssetPowerup* RZPScreenGameField::activePowerup(const std::string& powerupType, RZPObject* excluded)
+RZPObjectAssetPowerup* RZPScreenGameField::activePowerup(RZPowerupKind kind, RZPObject* excluded)
 {
     for (RZPObject* object : m_pCamera->objectList()) {
         if (object == excluded || !object->isType(RZPObjectTypePowerup) || object->state() != RZPObjectStateActive)
             continue;
         auto* powerup = geDynamicCast<RZPObjectAssetPowerup>(object);
-        if (powerup && powerup->powerupType().m_sString == powerupType)
+        if (powerup && powerup->powerupKind() == kind)
             return powerup;
     }
     return nullptr;

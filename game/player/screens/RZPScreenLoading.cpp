@@ -18,7 +18,6 @@ using namespace ge;
 
 namespace {
 
-constexpr int kPortrait = 1;
 // The bar: centred at (design width / 2, kBarCentreY), 400 x 4 points.
 constexpr float kBarCentreY = 50.0f;
 constexpr float kBarHalfWidth = 200.0f;
@@ -74,7 +73,7 @@ bool RZPScreenLoading::init()
     if (GEEGLView* view = GEEGLView::existingOpenGLView())
         pixels = view->getFrameSize();
     RZModelGeneralSettings* settings = RZModelGeneralSettings::shared();
-    const bool portrait = settings && settings->orientation() == kPortrait;
+    const bool portrait = settings && settings->orientation() == RZModelGeneralSettings::OrientationPortrait;
     const float longSide = portrait ? pixels.height : pixels.width;
 
     GESprite* sprite = GESprite::create(launchImageForLongSide(static_cast<int>(longSide)));

@@ -21,6 +21,8 @@
 #include "game/player/RZPGameFieldCamera.h"
 #include "game/player/RZPInputController.h"
 #include "game/player/objects/RZPObjectAsset.h"
+#include "game/player/objects/RZPObjectAssetCharacter.h"
+#include "game/player/objects/RZPObjectAssetFactory.h"
 #include "game/player/objects/effects/RZNoise.h"
 #include "game/player/objects/effects/RZPObjectBackgroundLayer.h"
 #include "game/player/objects/interface/RZPObjectText.h"
@@ -319,6 +321,14 @@ void RZPScreenScene::onBackFromChildScreen()
     playBackgroundMusic();
 }
 
+RZPObjectAsset* RZPScreenScene::makeAsset(RZModelObject* model)
+{
+    RZPObjectAsset* object = RZPObjectAssetFactory::create(model);
+    if (auto* character = geDynamicCast<RZPObjectAssetCharacter>(object))
+        RZPInputController::shared()->addCharacter(character);
+    return object;
+}
+
 RZPObjectAsset* RZPScreenScene::createAsset(RZModelObject* model, GENode* parent)
 {
     return createAssetUnderParent(model, parent, false);
@@ -328,7 +338,7 @@ RZPObjectAsset* RZPScreenScene::createAssetUnderParent(RZModelObject* model, GEN
 {
     if (!model || !m_pCamera)
         return nullptr;
-    RZPObjectAsset* object = RZPObjectAsset::create(model);
+    RZPObjectAsset* object = makeAsset(model);
     if (!object)
         return nullptr;
     object->setSpawner(object->isSpawner());
@@ -354,7 +364,7 @@ RZPObjectAsset* RZPScreenScene::createAsset(RZModelObject* model, uint32_t secti
 {
     if (!model || !m_pCamera)
         return nullptr;
-    RZPObjectAsset* object = RZPObjectAsset::create(model);
+    RZPObjectAsset* object = makeAsset(model);
     if (!object)
         return nullptr;
     object->setSpawner(model->isSpawner());

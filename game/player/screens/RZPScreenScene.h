@@ -100,7 +100,8 @@ public:
     // UI layer shown, reset, music.
     virtual void onBackFromChildScreen();
 
-    // An asset placed relative to the parent node (scheduled creations).
+    // An asset placed relative to the parent node (scheduled creations). Both createAsset make the
+    // object with the object factory and register a character they make with the input controller.
     RZPObjectAsset* createAsset(RZModelObject* model, ge::GENode* parent) override;
     // An asset of a level section at the offset.
     RZPObjectAsset* createAsset(RZModelObject* model, uint32_t sectionId, const ge::GEPoint& offset);
@@ -152,6 +153,9 @@ protected:
     void clearPendingCreations();
     // createAsset with a parent; at the parent's origin when asked.
     RZPObjectAsset* createAssetUnderParent(RZModelObject* model, ge::GENode* parent, bool atParentOrigin);
+    // The factory's object for the model (null when it makes none); a character is put in play: the
+    // input controller, which the controls and the camera act through, holds it.
+    RZPObjectAsset* makeAsset(RZModelObject* model);
 
     RZPGameFieldCamera* m_pCamera;
     RZModelGeneralSettings* m_pGeneralSettings;

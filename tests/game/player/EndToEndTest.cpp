@@ -34,6 +34,7 @@
 #include "engine/render/GELabelBMFont.h"
 #include "engine/render/GESprite.h"
 #include "game/model/RZModelController.h"
+#include "game/model/RZRandom.h"
 #include "game/model/interface/RZModelObjectButtonPurchase.h"
 #include "game/model/interface/RZModelObjectCharacterSelector.h"
 #include "game/model/interface/RZModelScreen.h"
@@ -547,9 +548,9 @@ TEST_F(EndToEndTest, TwentyThousandFramesOfRandomTouchesOverEveryScreen)
 {
     launch();
     ASSERT_NE(waitFor<RZPScreenMainMenu>(1200), nullptr);
-    // The game seeds the C library's generator from the clock at launch; seeded again here, the
+    // The game seeds its generator from the clock at launch; seeded again here, the
     // run (variations, spawns, section choices) is the same on every try, like the touches.
-    std::srand(20261214u);
+    rzSeedRandom(20261214u);
     RandomFingers fingers(20261214);
     std::set<std::string> shown;
     const auto mainMenu = [] { return RZPScreenMainMenu::scene(); };

@@ -13,6 +13,7 @@
 
 #include "engine/base/GEGeometry.h"
 #include "game/model/RZModelController.h"
+#include "game/model/RZRandom.h"
 #include "game/model/actors/RZModelAssetObstacle.h"
 #include "game/model/level/RZModelLevelSection.h"
 #include "game/model/objects/RZModelObjectAsset.h"
@@ -65,7 +66,7 @@ protected:
         ASSERT_TRUE(launch());
         ASSERT_NE(waitFor<RZPScreenMainMenu>(1200), nullptr);
         clock.stepFrames(10);
-        std::srand(kSeed);
+        rzSeedRandom(kSeed);
         screentest::tap(playertest::samplebuttons::kPlay);
         *field = waitFor<RZPScreenGameField>(5);
         ASSERT_NE(*field, nullptr);

@@ -19,6 +19,7 @@
 #include "engine/base/GEGeometry.h"
 #include "engine/platform/EAGLView.h"
 #include "game/model/RZModel.h"
+#include "game/model/RZModelController.h"
 #include "game/physics/RZBox2D.h"
 #include "game/services/RZAdObject.h"
 #include "game/services/RZServicesPlatform.h"
@@ -48,6 +49,17 @@ Attribute* attribute(RZModel* model, const std::string& name)
     }
     ADD_FAILURE() << model->classNameText() << " has no attribute " << name;
     return nullptr;
+}
+
+// A model of the class made here and known to the model controller (so that references by id find
+// it), autoreleased.
+template <typename Model>
+Model* registeredModel()
+{
+    auto* model = new Model();
+    RZModelController::shared()->addModel(model);
+    model->autorelease();
+    return model;
 }
 
 // Sets an enumeration (key), float (value at time 0), boolean or point attribute by name.

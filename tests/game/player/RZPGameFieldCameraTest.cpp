@@ -26,6 +26,8 @@
 #include "game/model/settings/RZModelGeneralSettings.h"
 #include "game/player/RZPInputController.h"
 #include "game/player/objects/RZPObjectAsset.h"
+#include "game/player/objects/RZPObjectAssetCharacter.h"
+#include "game/player/objects/RZPObjectAssetFactory.h"
 #include "tests/support/RenderFixtures.h"
 #include "tests/game/player/FieldTestSupport.h"
 #include "tests/game/player/PlayerTestSupport.h"
@@ -587,9 +589,11 @@ protected:
         camera->retain();
         RZModelAssetCharacter* asset = characterAsset(simpleAnimation(), box(20.0f, 40.0f));
         for (int i = 0; i < count; i++) {
-            RZPObjectAsset* character =
-                RZPObjectAsset::create(characterModel(asset, GEPoint(first.x + 20.0f * float(i), first.y)));
+            auto* character = dynamic_cast<RZPObjectAssetCharacter*>(
+                RZPObjectAssetFactory::create(characterModel(asset, GEPoint(first.x + 20.0f * float(i), first.y))));
             ASSERT_NE(character, nullptr);
+            // Put in play as the scene does.
+            RZPInputController::shared()->addCharacter(character);
             camera->addObject(character);
             character->setCameraNode(camera);
             place(character);

@@ -180,6 +180,44 @@ TEST_F(RZPInputControllerTest, CharacterActionsStopAtTheFirstDeadCharacterMovesS
     EXPECT_FALSE(controller->anyCharacterAlive());
 }
 
+// The one walk over the characters in play (the actions, moves, camera, controls and power-ups
+// all use it): every character of the list as the walk began, in order, each alive through its
+// call even when the call takes it out of the list and nothing else holds it; only an answer of
+// false ends the walk early.
+TEST_F(RZPInputControllerTest, TheWalkOverTheCharactersHoldsTheListAsItBeganAndStopsOnlyWhenAsked)
+{
+    std::vector<RZPObjectAssetCharacter*> heldByTheControllerOnly;
+    for (int i = 0; i < 3; i++) {
+        auto* model = new RZModelObjectAssetCharacter();
+        auto* made = new RZPObjectAssetCharacter(model);
+        model->release();
+        controller->addCharacter(made);
+        made->release();
+        heldByTheControllerOnly.push_back(made);
+    }
+    std::vector<RZPObjectAssetCharacter*> visited;
+    controller->forEachCharacter([&](RZPObjectAssetCharacter* character) {
+        visited.push_back(character);
+        // Out of play, and so released by the controller: the walk still holds it.
+        controller->removeCharacter(character);
+        character->setPosition(GEPoint(1.0f, 2.0f));
+        EXPECT_EQ(character->getPosition().y, 2.0f);
+        return true;
+    });
+    EXPECT_EQ(visited, heldByTheControllerOnly);
+    EXPECT_EQ(controller->characters()->count(), 0u);
+
+    std::vector<RZPObjectAssetCharacter*> kept = {character(), character(), character()};
+    for (RZPObjectAssetCharacter* each : kept)
+        controller->addCharacter(each);
+    visited.clear();
+    controller->forEachCharacter([&](RZPObjectAssetCharacter* character) {
+        visited.push_back(character);
+        return visited.size() < 2;
+    });
+    EXPECT_EQ(visited, std::vector<RZPObjectAssetCharacter*>(kept.begin(), kept.begin() + 2));
+}
+
 TEST_F(RZPInputControllerTest, KillingAllCharactersEndsTheirInvincibility)
 {
     RZPObjectAssetCharacter* shielded = character();

@@ -20,6 +20,7 @@
 #include "engine/base/GERetained.h"
 #include "engine/nodes/GEDirector.h"
 #include "game/model/RZModelController.h"
+#include "game/model/RZRandom.h"
 #include "game/model/actors/RZModelAssetPowerup.h"
 #include "game/model/objects/RZModelObject.h"
 #include "game/model/settings/RZModelGeneralSettings.h"
@@ -112,7 +113,7 @@ protected:
     {
         launch();
         // Section choices and variations repeat on every try.
-        std::srand(20261214u);
+        rzSeedRandom(20261214u);
         return waitFor<RZPScreenMainMenu>(1200);
     }
 

@@ -8,16 +8,14 @@
 // Whoever calls a component back (the input controller's action subscribers, an asset's event
 // subscribers) holds a typed callback with the component as its identity, and the component
 // removes those subscriptions in its destructor.
+//
+// The object factory (RZPObjectAssetFactory::createComponent) makes the component of a component
+// model; this base knows none of its subclasses.
 class RZModelComponent;
 class RZPObjectAsset;
 
 class RZComponent {
 public:
-    // A motor for an "RZModelComponentMotor" model, an isometric jump for an
-    // "RZModelComponentIsoJump" model (tested in that order by exact class name), null for any
-    // other model or null. setModel has run on the result; the caller sets the parent and owns it.
-    static RZComponent* create(RZModelComponent* model);
-
     RZComponent();
     virtual ~RZComponent();
 

@@ -1,7 +1,8 @@
 #include "game/player/objects/effects/RZNoise.h"
 
 #include <cmath>
-#include <cstdlib>
+
+#include "game/model/RZRandom.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ double s_g3[kB + kB + 2][3];
 
 double randomGradientComponent()
 {
-    return static_cast<double>(std::rand() % (kB + kB) - kB) / kB;
+    return static_cast<double>(rzRandomBelow(kB + kB) - kB) / kB;
 }
 
 template <int Size>
@@ -36,7 +37,7 @@ void normalise(double (&vector)[Size])
         component /= length;
 }
 
-// The tables, drawn from rand() in a fixed order: for each entry its permutation index, its 1D
+// The tables, drawn from the game's generator in a fixed order: for each entry its permutation index, its 1D
 // gradient, then the two and three components of its 2D and 3D gradients; then the shuffle.
 void init()
 {
@@ -53,7 +54,7 @@ void init()
     }
     while (--i) {
         const int k = s_p[i];
-        const int j = std::rand() % kB;
+        const int j = rzRandomBelow(kB);
         s_p[i] = s_p[j];
         s_p[j] = k;
     }

@@ -1,8 +1,7 @@
 #include "game/player/objects/effects/RZPObjectAssetFlag.h"
 
-#include <cstdlib>
-
 #include "engine/render/GEShaderCache.h"
+#include "game/model/RZRandom.h"
 #include "game/model/effects/RZModelObjectAssetFlag.h"
 #include "game/player/objects/effects/RZEffectDrawing.h"
 #include "game/player/objects/effects/RZNoise.h"
@@ -23,7 +22,7 @@ RZPObjectAssetFlag::RZPObjectAssetFlag(RZModelObjectAssetFlag* model)
     m_bFixedMovement = true;
     m_pTexture = rzEffectTexture(model ? model->texture() : nullptr, kFlagMapFile);
     m_pShaderProgram = GEShaderCache::sharedShaderCache()->programForKey(kGEShader_PositionTexture);
-    m_fPhase = static_cast<float>(std::rand()) / 2147483648.0f * 2.0f - 1.0f;
+    m_fPhase = static_cast<float>(rzRandom()) / 2147483648.0f * 2.0f - 1.0f;
 }
 
 RZPObjectAssetFlag::~RZPObjectAssetFlag() = default;

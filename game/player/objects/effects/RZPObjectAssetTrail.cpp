@@ -1,10 +1,10 @@
 #include "game/player/objects/effects/RZPObjectAssetTrail.h"
 
 #include <cmath>
-#include <cstdlib>
 
 #include "engine/math/kmGL.h"
 #include "engine/render/GEShaderCache.h"
+#include "game/model/RZRandom.h"
 #include "game/model/effects/RZModelObjectAssetTrail.h"
 #include "game/player/objects/effects/RZEffectDrawing.h"
 #include "game/player/objects/effects/RZNoise.h"
@@ -31,7 +31,7 @@ RZPObjectAssetTrail::RZPObjectAssetTrail(RZModelObjectAssetTrail* model)
     m_nCollisionType = RZPObjectAssetCollisionNone;
     m_bFixedMovement = true;
     m_pShaderProgram = GEShaderCache::sharedShaderCache()->programForKey(kGEShader_PositionTexture);
-    m_fPhase = static_cast<float>(std::rand()) / 2147483648.0f * 100.0f;
+    m_fPhase = static_cast<float>(rzRandom()) / 2147483648.0f * 100.0f;
     m_pTexture = rzEffectTexture(model ? model->texture() : nullptr, kTrailMapFile);
 }
 

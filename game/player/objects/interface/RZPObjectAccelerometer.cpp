@@ -12,12 +12,6 @@
 
 using namespace ge;
 
-namespace {
-
-constexpr int kLandscape = 0;
-
-} // namespace
-
 RZPObjectAccelerometer* RZPObjectAccelerometer::create(RZModelObject* model)
 {
     auto* control = new RZPObjectAccelerometer();
@@ -88,7 +82,7 @@ void RZPObjectAccelerometer::didAccelerate(GEAcceleration* acceleration)
 
     if (!move) {
         // Leaning is a landscape control.
-        if (!settings || settings->orientation() != kLandscape)
+        if (!settings || settings->orientation() != RZModelGeneralSettings::OrientationLandscape)
             return;
         const float lean = std::clamp(std::fabs(ax) * 2.0f, 0.0f, 1.0f);
         RZPInputController::shared()->forEachCharacter([lean, ax](RZPObjectAssetCharacter* character) {

@@ -13,6 +13,7 @@
 #include "engine/render/GESprite.h"
 #include "game/model/RZLog.h"
 #include "game/model/RZModelController.h"
+#include "game/model/RZRandom.h"
 #include "game/model/actors/RZModelAssetCharacter.h"
 #include "game/model/components/RZModelComponentCharacterIcon.h"
 #include "game/model/interface/RZModelObjectCharacterSelector.h"
@@ -306,7 +307,7 @@ void RZPObjectCharacterSelector::setModel(RZModelObjectCharacterSelector* model)
             candidates.push_back(i);
     }
     if (!candidates.empty())
-        m_nSuggestionIndex = candidates[static_cast<size_t>(::random()) % candidates.size()];
+        m_nSuggestionIndex = candidates[static_cast<size_t>(rzRandomBelow(static_cast<int>(candidates.size())))];
 
     // A stored selection outside the characters (negative, or from a game that had more) points
     // at the nearest one.

@@ -9,6 +9,7 @@
 
 #include "game/model/attributes/RZAnimationCurve.h"
 #include "game/model/RZModel.h"
+#include "game/model/RZRandom.h"
 #include "game/model/actors/RZModelAssetObstacle.h"
 #include "game/model/actors/RZModelObjectAssetUnit.h"
 #include "game/model/media/RZModelAnimation.h"
@@ -299,11 +300,11 @@ TEST_F(RZPAttributeTest, RandomVariationFollowsTheProcessGenerator)
 {
     RZPAttributeFloat number(nullptr, RZPAttributeValueTypeVariated);
     number.initWithDictionary(dict({{"value", text("10")}, {"variableValue", text("2")}}));
-    std::srand(1234);
+    rzSeedRandom(1234);
     std::vector<int> draws;
     for (int i = 0; i < 64; i++)
-        draws.push_back(std::rand());
-    std::srand(1234);
+        draws.push_back(rzRandom());
+    rzSeedRandom(1234);
     bool below = false, above = false;
     for (int draw : draws) {
         float expected = static_cast<float>(10.0 + 2.0 * (2.0 * draw / 2147483648.0 - 1.0));
@@ -319,10 +320,10 @@ TEST_F(RZPAttributeTest, RandomVariationFollowsTheProcessGenerator)
     // A point draws x before y.
     RZPAttributePoint point(nullptr, RZPAttributeValueTypeVariated);
     point.initWithDictionary(dict({{"value", text("{0,0}")}, {"variableValue", text("{1,100}")}}));
-    std::srand(99);
-    int first = std::rand();
-    int second = std::rand();
-    std::srand(99);
+    rzSeedRandom(99);
+    int first = rzRandom();
+    int second = rzRandom();
+    rzSeedRandom(99);
     GEPoint varied = point.valueVariated();
     EXPECT_FLOAT_EQ(varied.x, static_cast<float>(2.0 * first / 2147483648.0 - 1.0));
     EXPECT_FLOAT_EQ(varied.y, static_cast<float>(100.0 * (2.0 * second / 2147483648.0 - 1.0)));

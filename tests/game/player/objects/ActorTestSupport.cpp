@@ -27,6 +27,7 @@
 #include "game/model/shapes/RZModelPolygon.h"
 #include "game/player/RZPInputController.h"
 #include "game/player/objects/RZPObjectAsset.h"
+#include "game/player/objects/RZPObjectAssetFactory.h"
 #include "tests/support/RenderFixtures.h"
 
 using namespace ge;
@@ -227,7 +228,7 @@ RZPObjectAsset* ActorTest::ground(float top, float width)
 {
     RZModelObjectAssetUnit* model = unitModel(obstacle(simpleAnimation(), box(width, 40.0f)), GEPoint(0.0f, top - 20.0f),
                                               {{"Collision Type", "kCharacterCollision"}});
-    return place(RZPObjectAsset::create(model));
+    return place(RZPObjectAssetFactory::create(model));
 }
 
 void ActorTest::step(int frames)

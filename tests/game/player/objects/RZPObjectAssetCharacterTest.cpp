@@ -27,6 +27,7 @@
 #include "game/model/settings/RZModelGeneralSettings.h"
 #include "game/player/RZPInputController.h"
 #include "game/player/objects/RZPAnimationObject.h"
+#include "game/player/objects/RZPObjectAssetFactory.h"
 #include "game/player/objects/RZPObjectAssetUnit.h"
 #include "tests/game/player/objects/ActorTestSupport.h"
 #include "tests/support/TestSupport.h"
@@ -55,7 +56,10 @@ protected:
     RZPObjectAssetCharacter* character(GEPoint position, RZModelAssetCharacter* asset = nullptr)
     {
         auto* object = dynamic_cast<RZPObjectAssetCharacter*>(
-            RZPObjectAsset::create(characterModel(asset ? asset : runner(), position)));
+            RZPObjectAssetFactory::create(characterModel(asset ? asset : runner(), position)));
+        // Put in play as the scene does: the controls reach it through the input controller.
+        if (object)
+            RZPInputController::shared()->addCharacter(object);
         return place(object);
     }
 
@@ -78,7 +82,7 @@ protected:
 
     RZPObjectAsset* platform(GEPoint position, std::vector<std::pair<std::string, std::string>> keys, float width = 400.0f)
     {
-        return place(RZPObjectAsset::create(unitModel(obstacle(simpleAnimation(), box(width, 40.0f)), position, keys)));
+        return place(RZPObjectAssetFactory::create(unitModel(obstacle(simpleAnimation(), box(width, 40.0f)), position, keys)));
     }
 
     // Steps until the character is grounded (at most two seconds).
@@ -237,7 +241,7 @@ TEST_F(RZPObjectAssetCharacterTest, SlopesSetTheContactFriction)
     RZModelObjectAssetUnit* model = unitModel(obstacle(simpleAnimation(), box(800.0f, 40.0f)), GEPoint(0.0f, 0.0f),
                                               {{"Collision Type", "kCharacterCollision"}});
     model->setRotation(-std::atan2(0.6f, 0.8f) * 57.29578f);
-    RZPObjectAsset* slope = place(RZPObjectAsset::create(model));
+    RZPObjectAsset* slope = place(RZPObjectAssetFactory::create(model));
     RZPObjectAssetCharacter* object = character(GEPoint(0.0f, 80.0f));
     float friction = -1.0f;
     for (int i = 0; i < 90 && friction < 0.0f; i++) {
@@ -481,7 +485,7 @@ TEST_F(RZPObjectAssetCharacterTest, BulletsStillFlyingWhenTheirCharacterGoesKeep
     RZPObjectAssetUnit* spawner = bulletSpawner(object);
     ASSERT_NE(spawner, nullptr);
     // A bullet made from the spawner's model, as the spawner makes them.
-    auto* bullet = static_cast<RZPObjectAssetUnit*>(place(RZPObjectAsset::create(spawner->model())));
+    auto* bullet = static_cast<RZPObjectAssetUnit*>(place(RZPObjectAssetFactory::create(spawner->model())));
     ASSERT_NE(bullet, nullptr);
     step(2);
 
@@ -582,7 +586,7 @@ TEST_F(RZPObjectAssetCharacterTest, BodiesWithoutPointsAreAsTheDataFormatReferen
                                               R"(for a character always (\d+) x (\d+) points)");
     ASSERT_EQ(size.size(), 2u);
     RZPObjectAssetCharacter* object = character(GEPoint(0.0f, 500.0f), characterAsset(simpleAnimation(), nullptr));
-    RZPObjectAsset* unit = place(RZPObjectAsset::create(unitModel(obstacle(simpleAnimation()), GEPoint(300.0f, 0.0f))));
+    RZPObjectAsset* unit = place(RZPObjectAssetFactory::create(unitModel(obstacle(simpleAnimation()), GEPoint(300.0f, 0.0f))));
     ASSERT_NE(unit, nullptr);
     // Box2D keeps a skin of 0.01 m (0.2 points) around a polygon.
     for (auto [body, width, height] : {std::tuple{object->physicsBoundingBox(), size[0], size[1]},

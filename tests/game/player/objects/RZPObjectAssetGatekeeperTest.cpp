@@ -8,6 +8,7 @@
 
 #include "game/model/RZModelController.h"
 #include "game/model/level/RZModelObjectAssetGatekeeper.h"
+#include "game/player/objects/RZPObjectAssetFactory.h"
 #include "tests/game/player/objects/SceneryTestSupport.h"
 
 using namespace ge;
@@ -32,7 +33,7 @@ protected:
         model->autorelease();
         model->setPosition(GEPoint(100.0f, 100.0f));
         playertest::setFloat(model, "Passed Amount", amount);
-        return place(geDynamicCast<RZPObjectAssetGatekeeper>(RZPObjectAsset::create(model)));
+        return place(geDynamicCast<RZPObjectAssetGatekeeper>(RZPObjectAssetFactory::create(model)));
     }
 
     // A dynamic object put into the gatekeeper; the next step begins its contact.

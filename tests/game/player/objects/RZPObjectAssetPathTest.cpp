@@ -15,6 +15,7 @@
 #include "game/model/RZModelController.h"
 #include "game/model/level/RZModelObjectAssetPath.h"
 #include "game/player/RZPGameFieldCamera.h"
+#include "game/player/objects/RZPObjectAssetFactory.h"
 #include "game/player/screens/RZPScreenScene.h"
 #include "tests/game/player/FieldTestSupport.h"
 #include "tests/game/player/objects/SceneryTestSupport.h"
@@ -60,7 +61,7 @@ protected:
         model->autorelease();
         model->setPosition(position);
         playertest::setFloat(model, "Search Radius", radius);
-        auto* path = geDynamicCast<RZPObjectAssetPath>(RZPObjectAsset::create(model));
+        auto* path = geDynamicCast<RZPObjectAssetPath>(RZPObjectAssetFactory::create(model));
         EXPECT_NE(path, nullptr);
         if (path)
             screen->addAsset(path, nullptr, 0.0f);

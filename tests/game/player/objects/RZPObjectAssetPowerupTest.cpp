@@ -16,6 +16,7 @@
 #include "game/player/RZPSettingsController.h"
 #include "game/player/objects/RZPAnimationObject.h"
 #include "game/player/objects/RZPObjectAssetCharacter.h"
+#include "game/player/objects/RZPObjectAssetFactory.h"
 #include "tests/game/player/objects/ActorTestSupport.h"
 
 using namespace ge;
@@ -26,7 +27,7 @@ class RZPObjectAssetPowerupTest : public actortest::ActorTest {
 protected:
     RZPObjectAssetPowerup* powerup(RZModelAssetPowerup* asset, GEPoint position = GEPoint(0.0f, 0.0f))
     {
-        return place(static_cast<RZPObjectAssetPowerup*>(RZPObjectAsset::create(powerupModel(asset, position))));
+        return place(static_cast<RZPObjectAssetPowerup*>(RZPObjectAssetFactory::create(powerupModel(asset, position))));
     }
     RZModelAssetPowerup* kind(const std::string& type, float duration = 0.5f)
     {
@@ -35,7 +36,7 @@ protected:
     RZPObjectAssetCharacter* collector(GEPoint position = GEPoint(0.0f, 3000.0f))
     {
         return place(static_cast<RZPObjectAssetCharacter*>(
-            RZPObjectAsset::create(characterModel(characterAsset(simpleAnimation(), box(20.0f, 40.0f)), position))));
+            RZPObjectAssetFactory::create(characterModel(characterAsset(simpleAnimation(), box(20.0f, 40.0f)), position))));
     }
     void runFor(float seconds) { step(int(seconds * 60.0f + 0.5f)); }
 };
@@ -125,7 +126,7 @@ TEST_F(RZPObjectAssetPowerupTest, DestroyingAnActivePowerupUndoesItsEffect)
     RZModelAssetPowerup* asset = kind("kPowerupGameplay", 30.0f);
     playertest::setPoint(asset, "Max Speed", GEPoint(9.0f, 9.0f));
     settings->setMoveSpeed(GEPoint(4.0f, 4.0f));
-    auto* object = static_cast<RZPObjectAssetPowerup*>(RZPObjectAsset::create(powerupModel(asset, GEPoint())));
+    auto* object = static_cast<RZPObjectAssetPowerup*>(RZPObjectAssetFactory::create(powerupModel(asset, GEPoint())));
     object->retain();
     object->initPhysics(world.get());
     object->beginContact(collector(), nullptr);

@@ -13,6 +13,7 @@
 #include "game/model/actors/RZModelObjectAssetUnit.h"
 #include "game/model/level/RZModelObjectAssetTeleport.h"
 #include "game/player/RZPGameFieldCamera.h"
+#include "game/player/objects/RZPObjectAssetFactory.h"
 #include "game/player/objects/RZPObjectAssetUnit.h"
 #include "game/player/screens/RZPScreenGameField.h"
 #include "tests/game/player/FieldTestSupport.h"
@@ -59,7 +60,7 @@ protected:
         model->setPosition(position);
         playertest::setFloat(model, "Group ID", group);
         playertest::setBoolean(model, "Delete Input Object", deleteInput);
-        auto* teleport = geDynamicCast<RZPObjectAssetTeleport>(RZPObjectAsset::create(model));
+        auto* teleport = geDynamicCast<RZPObjectAssetTeleport>(RZPObjectAssetFactory::create(model));
         EXPECT_NE(teleport, nullptr);
         if (teleport)
             field->addAsset(teleport, nullptr, 0.0f);
@@ -273,7 +274,7 @@ TEST_F(RZPObjectAssetTeleportWithoutField, SendingNeedsAGameFieldAndKeepsTheObje
     auto* model = new RZModelObjectAssetTeleport();
     RZModelController::shared()->addModel(model);
     model->autorelease();
-    auto* teleport = place(geDynamicCast<RZPObjectAssetTeleport>(RZPObjectAsset::create(model)));
+    auto* teleport = place(geDynamicCast<RZPObjectAssetTeleport>(RZPObjectAssetFactory::create(model)));
     ASSERT_NE(teleport, nullptr);
     EXPECT_EQ(teleport->groupId(), 0.0f);
     StandInAsset* character = StandInAsset::create(RZPObjectTypeCharacter, GEPoint());

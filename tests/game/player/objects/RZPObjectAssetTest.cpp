@@ -1,9 +1,8 @@
-// Asset objects on a real Box2D world: the factory, bodies and fixtures from the models' shapes
-// (with the checks Box2D needs), fixed movement, sleep, damage rules, distances and events.
+// Asset objects on a real Box2D world: bodies and fixtures from the models' shapes (with the checks
+// Box2D needs), fixed movement, sleep, damage rules, distances and events.
 #include "game/player/objects/RZPObjectAsset.h"
 
 #include <cmath>
-#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -12,19 +11,14 @@
 #include "game/model/RZModelController.h"
 #include "game/model/actors/RZModelAssetCharacter.h"
 #include "game/model/actors/RZModelAssetObstacle.h"
-#include "game/model/actors/RZModelAssetPowerup.h"
 #include "game/model/actors/RZModelObjectAssetCharacter.h"
-#include "game/model/actors/RZModelObjectAssetPowerup.h"
 #include "game/model/actors/RZModelObjectAssetUnit.h"
 #include "game/model/attributes/RZPAttributeShape.h"
-#include "game/model/interface/RZModelObjectImage.h"
-#include "game/model/objects/RZModelObjectInstance.h"
 #include "game/model/settings/RZModelGeneralSettings.h"
 #include "game/model/shapes/RZModelCircle.h"
 #include "game/model/shapes/RZModelPolygon.h"
-#include "game/player/RZPSettingsController.h"
 #include "game/player/objects/RZPObjectAssetCharacter.h"
-#include "game/player/objects/RZPObjectAssetPowerup.h"
+#include "game/player/objects/RZPObjectAssetFactory.h"
 #include "game/player/objects/RZPObjectAssetUnit.h"
 #include "tests/game/player/objects/ActorTestSupport.h"
 
@@ -38,105 +32,9 @@ protected:
     RZPObjectAsset* boxUnit(GEPoint position, std::vector<std::pair<std::string, std::string>> keys = {},
                             RZModelPolygon* shape = nullptr)
     {
-        return RZPObjectAsset::create(unitModel(obstacle(simpleAnimation(), shape ? shape : box(40.0f, 20.0f)), position, keys));
+        return RZPObjectAssetFactory::create(unitModel(obstacle(simpleAnimation(), shape ? shape : box(40.0f, 20.0f)), position, keys));
     }
 };
-
-TEST_F(RZPObjectAssetTest, TheFactoryMakesTheRuntimeClassOfTheModel)
-{
-    testsupport::LogCapture log;
-    EXPECT_EQ(RZPObjectAsset::create(nullptr), nullptr);
-    // A unit without an asset, or with an asset that is no obstacle, makes nothing.
-    EXPECT_EQ(RZPObjectAsset::create(unitModel(nullptr, GEPoint())), nullptr);
-    auto* wrongKind = new RZModelObjectAssetUnit();
-    wrongKind->autorelease();
-    wrongKind->setAsset(characterAsset(simpleAnimation(), nullptr));
-    EXPECT_EQ(RZPObjectAsset::create(wrongKind), nullptr);
-    EXPECT_NE(log.out().find("names an asset that is no obstacle"), std::string::npos);
-    // An image is no asset object.
-    auto* image = new RZModelObjectImage();
-    image->autorelease();
-    EXPECT_EQ(RZPObjectAsset::create(image), nullptr);
-
-    RZPObjectAsset* unit = boxUnit(GEPoint(5.0f, 6.0f));
-    ASSERT_NE(unit, nullptr);
-    EXPECT_TRUE(unit->isType(RZPObjectTypeUnit));
-    EXPECT_EQ(unit->getPosition().x, 5.0f);
-
-    RZPObjectAsset* powerup = RZPObjectAsset::create(powerupModel(powerupAsset("kPowerupCoin", 1.0f, simpleAnimation()), GEPoint()));
-    ASSERT_NE(dynamic_cast<RZPObjectAssetPowerup*>(powerup), nullptr);
-    EXPECT_TRUE(powerup->isType(RZPObjectTypePowerup));
-}
-
-TEST_F(RZPObjectAssetTest, AnInstanceTakesItsOwnPlacement)
-{
-    RZModelObjectAssetUnit* reference = unitModel(obstacle(simpleAnimation(), box(40.0f, 20.0f)), GEPoint(0.0f, 0.0f));
-    auto* instance = new RZModelObjectInstance("RZModelObjectInstance");
-    instance->autorelease();
-    ASSERT_TRUE(instance->setReferenceModel(reference));
-    instance->setPosition(GEPoint(10.0f, 20.0f));
-    instance->setRotation(30.0f);
-    instance->setScale(GEPoint(2.0f, 3.0f));
-    RZPObjectAsset* object = RZPObjectAsset::create(instance);
-    ASSERT_NE(object, nullptr);
-    EXPECT_EQ(object->getPosition().x, 10.0f);
-    EXPECT_EQ(object->getPosition().y, 20.0f);
-    EXPECT_EQ(object->getRotation(), 30.0f);
-    EXPECT_EQ(object->getScaleX(), 2.0f);
-    // The content rectangle follows the instance's scale: 16 x 16 frames scaled 2 x 3.
-    EXPECT_EQ(object->contentRect().size.width, 32.0f);
-    EXPECT_EQ(object->contentRect().size.height, 48.0f);
-}
-
-TEST_F(RZPObjectAssetTest, APowerupAppearsByItsChance)
-{
-    struct Case {
-        float chance;
-        unsigned int seed;
-    };
-    const Case cases[] = {{0.0f, 1}, {0.0f, 7}, {50.0f, 3}, {99.0f, 11}, {100.0f, 5}, {250.0f, 9}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "chance " << c.chance << " seed " << c.seed);
-        RZModelAssetPowerup* asset = powerupAsset("kPowerupCoin", 1.0f, simpleAnimation());
-        playertest::setFloat(asset, "Appearance Chan\xD1\x81" "e", c.chance);
-        RZModelObjectAssetPowerup* model = powerupModel(asset, GEPoint());
-        std::srand(c.seed);
-        const bool expected = c.chance > 99.0f || std::rand() % 100 <= int(c.chance);
-        std::srand(c.seed);
-        EXPECT_EQ(RZPObjectAsset::create(model) != nullptr, expected);
-    }
-}
-
-TEST_F(RZPObjectAssetTest, TheCharacterFactoryPlaysTheSelectedCharacter)
-{
-    RZModelAssetCharacter* first = characterAsset(simpleAnimation(), box(20.0f, 40.0f));
-    RZModelAssetCharacter* second = characterAsset(simpleAnimation(), box(20.0f, 40.0f));
-    RZModelAssetCharacter* placedAsset = characterAsset(simpleAnimation(), box(20.0f, 40.0f));
-    RZModelObjectAssetCharacter* placed = characterModel(placedAsset, GEPoint(50.0f, 60.0f));
-    struct Case {
-        int selected;
-        RZModelAssetCharacter* expected;
-    };
-    // The model controller lists the three character assets in the order made.
-    const Case cases[] = {{0, first}, {1, second}, {7, placedAsset}, {-1, placedAsset}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.selected);
-        RZPSettingsController::shared()->setSelectedCharacter(c.selected);
-        RZPObjectAsset* character = RZPObjectAsset::create(placed);
-        ASSERT_NE(character, nullptr);
-        EXPECT_TRUE(character->isType(RZPObjectTypeCharacter));
-        EXPECT_EQ(character->model()->asset(), c.expected);
-        EXPECT_EQ(character->getPosition().x, 50.0f);
-        EXPECT_EQ(character->getPosition().y, 60.0f);
-    }
-    // The made-up model lives with the character, after the factory's pool is drained.
-    RZPSettingsController::shared()->setSelectedCharacter(1);
-    RZPObjectAsset* character = RZPObjectAsset::create(placed);
-    character->retain();
-    GEPoolManager::sharedPoolManager()->pop();
-    EXPECT_EQ(character->model()->asset(), second);
-    character->release();
-}
 
 TEST_F(RZPObjectAssetTest, BodiesAndFixturesComeFromTheCheckedShape)
 {
@@ -268,7 +166,7 @@ TEST_F(RZPObjectAssetTest, FixedMovementTurnsTheVelocityByTheRotation)
                                               {{"Movement Type", "kMovementLinear"}, {"Collision Type", "kCharacterCollision"}});
     playertest::setPoint(model, "Linear Velocity", GEPoint(1.0f, 0.0f));
     model->setRotation(90.0f);
-    RZPObjectAsset* unit = place(RZPObjectAsset::create(model));
+    RZPObjectAsset* unit = place(RZPObjectAssetFactory::create(model));
     ASSERT_NE(unit->bodyPhysics(), nullptr);
     step(2); // woken in the first update, moving from the next
     const GEPoint start = unit->getPosition();
@@ -285,7 +183,7 @@ TEST_F(RZPObjectAssetTest, ASleepingObjectKeepsStill)
                                                {"Sleep", "kDistanceBasedSleep"}});
     playertest::setPoint(model, "Linear Velocity", GEPoint(2.0f, 0.0f));
     playertest::setFloat(model, "Sleep Distance", 10.0f);
-    RZPObjectAsset* unit = place(RZPObjectAsset::create(model));
+    RZPObjectAsset* unit = place(RZPObjectAssetFactory::create(model));
     step(30);
     EXPECT_GT(unit->getPosition().x, 10.0f);
     // A push moves it for one step; its next update stops it again.
@@ -326,13 +224,13 @@ TEST_F(RZPObjectAssetTest, DestroyRulesByDestroyTypeAndState)
         SCOPED_TRACE(c.name);
         RZModelAssetObstacle* weapon = obstacle(simpleAnimation(), box(40.0f, 20.0f));
         playertest::setFloat(weapon, "Damage", 1.0f);
-        RZPObjectAsset* a = RZPObjectAsset::create(unitModel(weapon, GEPoint(), {{"Destroy Type", c.attacker}}));
+        RZPObjectAsset* a = RZPObjectAssetFactory::create(unitModel(weapon, GEPoint(), {{"Destroy Type", c.attacker}}));
         // The bare state and flag, without what a unit does on entering them.
         a->RZPObject::setState(c.attackerState);
         a->RZPObject::setSpawner(c.attackerSpawner);
         RZPObjectAsset* b = std::string(c.victimKind) == "unit"
                                 ? boxUnit(GEPoint(), {{"Destroy Type", c.victimType}})
-                                : RZPObjectAsset::create(characterModel(characterAsset(simpleAnimation(), box(20, 40)), GEPoint()));
+                                : RZPObjectAssetFactory::create(characterModel(characterAsset(simpleAnimation(), box(20, 40)), GEPoint()));
         b->setHealth(1.0f);
         RZPObjectAsset::performDestroyCollision(a, b);
         EXPECT_EQ(b->isKilled(), c.killed);
@@ -414,7 +312,7 @@ TEST_F(RZPObjectAssetTest, VelocitySettersAndTheMoveVector)
     RZModelObjectAssetUnit* linear = unitModel(obstacle(simpleAnimation(), box(20.0f, 20.0f)), GEPoint(),
                                                {{"Movement Type", "kMovementLinear"}});
     playertest::setPoint(linear, "Linear Velocity", GEPoint(3.0f, 4.0f));
-    RZPObjectAsset* fixed = RZPObjectAsset::create(linear);
+    RZPObjectAsset* fixed = RZPObjectAssetFactory::create(linear);
     fixed->setMoveVector(GEPoint(0.0f, -1.0f));
     EXPECT_EQ(fixed->linearVelocity().x, 0.0f);
     EXPECT_EQ(fixed->linearVelocity().y, -5.0f);

@@ -13,6 +13,7 @@
 #include "game/model/media/RZModelAnimation.h"
 #include "game/model/attributes/RZPAttributeReference.h"
 #include "game/player/objects/RZPAnimationObject.h"
+#include "game/player/objects/RZPObjectAssetFactory.h"
 #include "tests/game/player/objects/ActorTestSupport.h"
 
 using namespace ge;
@@ -24,11 +25,7 @@ class RecordingSpawner : public RZPObjectAssetUnit {
 public:
     static RecordingSpawner* create(RZModelObjectAssetUnit* model)
     {
-        auto* unit = new RecordingSpawner(model);
-        unit->init();
-        unit->buildComponents();
-        unit->autorelease();
-        return unit;
+        return RZPObjectAssetFactory::make<RecordingSpawner>(model);
     }
     using RZPObjectAssetUnit::RZPObjectAssetUnit;
     void spawnObject(float angle) override
@@ -46,7 +43,7 @@ protected:
     {
         if (!asset)
             asset = obstacle(simpleAnimation(), shape ? shape : box(40.0f, 20.0f));
-        return static_cast<RZPObjectAssetUnit*>(RZPObjectAsset::create(unitModel(asset, position, keys)));
+        return static_cast<RZPObjectAssetUnit*>(RZPObjectAssetFactory::create(unitModel(asset, position, keys)));
     }
 };
 
@@ -75,7 +72,7 @@ TEST_F(RZPObjectAssetUnitTest, ValuesFromTheModelKeys)
     for (const Case& c : cases) {
         RZModelObjectAssetUnit* model = unitModel(obstacle(simpleAnimation(), box(10, 10)), GEPoint(), c.keys);
         playertest::setFloat(model, "Wakeup Distance", 250.0f);
-        auto* object = static_cast<RZPObjectAssetUnit*>(RZPObjectAsset::create(model));
+        auto* object = static_cast<RZPObjectAssetUnit*>(RZPObjectAssetFactory::create(model));
         SCOPED_TRACE(c.keys.front().second);
         EXPECT_EQ(object->assetType(), c.assetType);
         EXPECT_EQ(object->collisionType(), c.collision);
@@ -91,7 +88,7 @@ TEST_F(RZPObjectAssetUnitTest, AUnitThatCannotMoveOrTouchHasNoBody)
     RZPObjectAssetUnit* still = place(unit(GEPoint(), {{"Movement Type", "kMovementLinear"}, {"Collision Type", "kNoCollision"}}));
     EXPECT_EQ(still->bodyPhysics(), nullptr);
     RZModelObjectAssetUnit* bare = unitModel(obstacle(nullptr, box(10, 10)), GEPoint(), {{"Collision Type", "kCharacterCollision"}});
-    auto* withoutAnimation = place(static_cast<RZPObjectAssetUnit*>(RZPObjectAsset::create(bare)));
+    auto* withoutAnimation = place(static_cast<RZPObjectAssetUnit*>(RZPObjectAssetFactory::create(bare)));
     EXPECT_EQ(withoutAnimation->bodyPhysics(), nullptr);
     EXPECT_EQ(withoutAnimation->contentRect().size.width, 0.0f);
     RZPObjectAssetUnit* solid = place(unit(GEPoint(), {{"Collision Type", "kCharacterCollision"}}));
@@ -119,7 +116,7 @@ TEST_F(RZPObjectAssetUnitTest, ACollisionWokenUnitWaitsForACharacter)
     EXPECT_FALSE(block->isWakeUp());
 
     RZPObjectAsset* character =
-        place(RZPObjectAsset::create(characterModel(characterAsset(simpleAnimation(), box(20.0f, 40.0f)), GEPoint(60.0f, 150.0f))));
+        place(RZPObjectAssetFactory::create(characterModel(characterAsset(simpleAnimation(), box(20.0f, 40.0f)), GEPoint(60.0f, 150.0f))));
     for (int i = 0; i < 120 && block->bodyPhysics()->GetType() == b2_staticBody; i++)
         step(1);
     ASSERT_NE(character->bodyPhysics(), nullptr);
@@ -163,7 +160,7 @@ TEST_F(RZPObjectAssetUnitTest, OneWayDecisionsAreKeptPerContact)
 
     RZModelObjectAssetUnit* riserModel = unitModel(obstacle(simpleAnimation(), box(20.0f, 20.0f)), GEPoint(100.0f, -60.0f), moving);
     playertest::setPoint(riserModel, "Linear Velocity", GEPoint(0.0f, 12.0f));
-    RZPObjectAsset* riser = place(RZPObjectAsset::create(riserModel));
+    RZPObjectAsset* riser = place(RZPObjectAssetFactory::create(riserModel));
     float highest = riser->getPosition().y;
     for (int i = 0; i < 60; i++) {
         step(1);

@@ -17,6 +17,7 @@
 #include "game/model/media/RZModelSprite.h"
 #include "game/model/media/RZModelSpriteContainer.h"
 #include "game/model/settings/RZModelGeneralSettings.h"
+#include "game/player/objects/RZPObjectAssetFactory.h"
 #include "tests/support/RenderFixtures.h"
 
 using namespace ge;
@@ -250,7 +251,7 @@ RZPObjectAsset* ComponentTest::unitWith(std::initializer_list<RZModel*> componen
     RZModelObjectAssetUnit* model = unitModel(
         asset, position,
         {{"Movement Type", "kMovementLinear"}, {"Collision Type", "kCharacterCollision"}, {"Wake Up", wakeUp}});
-    return place(RZPObjectAsset::create(model));
+    return place(RZPObjectAssetFactory::create(model));
 }
 
 // --- SceneryTest -----------------------------------------------------------------------------------

@@ -768,16 +768,17 @@ TEST_F(RZPScreenGameFieldActorTest, AnActivatedPowerupIsCollectedByEveryCharacte
     }
     EXPECT_TRUE(field->isMagnet());
     // The first active one of the type, other than the one asking.
-    EXPECT_EQ(static_cast<RZPObject*>(field->activePowerup("kPowerupMagnet", made[0])), made[1]);
-    EXPECT_EQ(static_cast<RZPObject*>(field->activePowerup("kPowerupMagnet", nullptr)), made[0]);
-    EXPECT_EQ(field->activePowerup("kPowerupShield", nullptr), nullptr);
+    EXPECT_EQ(static_cast<RZPObject*>(field->activePowerup(RZPowerupKind::Magnet, made[0])), made[1]);
+    EXPECT_EQ(static_cast<RZPObject*>(field->activePowerup(RZPowerupKind::Magnet, nullptr)), made[0]);
+    EXPECT_EQ(field->activePowerup(RZPowerupKind::Invincibility, nullptr), nullptr);
+    EXPECT_EQ(field->activePowerup(RZPowerupKind::Unknown, nullptr), nullptr);
 
     // Game over turns every power-up off.
     field->resetPowerups();
     for (RZPObject* powerup : made)
         EXPECT_NE(powerup->state(), RZPObjectStateActive);
     EXPECT_FALSE(field->isMagnet());
-    EXPECT_EQ(field->activePowerup("kPowerupMagnet", nullptr), nullptr);
+    EXPECT_EQ(field->activePowerup(RZPowerupKind::Magnet, nullptr), nullptr);
 
     // Nothing for no power-up.
     field->activatePowerup(nullptr, false);
@@ -1010,23 +1011,23 @@ TEST_F(RZPScreenGameFieldActorTest, AMagnetAndAnInvincibilityRunTogetherAndEachE
         field->activatePowerup(powerupAsset("kPowerupInvincibility", c.invincibilityDuration, simpleAnimation()), true);
         EXPECT_TRUE(field->isMagnet());
         EXPECT_TRUE(runner->isInvincible());
-        EXPECT_NE(field->activePowerup("kPowerupMagnet", nullptr), nullptr);
-        EXPECT_NE(field->activePowerup("kPowerupInvincibility", nullptr), nullptr);
+        EXPECT_NE(field->activePowerup(RZPowerupKind::Magnet, nullptr), nullptr);
+        EXPECT_NE(field->activePowerup(RZPowerupKind::Invincibility, nullptr), nullptr);
 
         const bool magnetFirst = c.magnetDuration < c.invincibilityDuration;
         for (int i = 0; i < 30; i++)
             field->update(kStep);
         EXPECT_EQ(field->isMagnet(), !magnetFirst);
         EXPECT_EQ(runner->isInvincible(), magnetFirst);
-        EXPECT_EQ(field->activePowerup("kPowerupMagnet", nullptr) != nullptr, !magnetFirst);
-        EXPECT_EQ(field->activePowerup("kPowerupInvincibility", nullptr) != nullptr, magnetFirst);
+        EXPECT_EQ(field->activePowerup(RZPowerupKind::Magnet, nullptr) != nullptr, !magnetFirst);
+        EXPECT_EQ(field->activePowerup(RZPowerupKind::Invincibility, nullptr) != nullptr, magnetFirst);
 
         for (int i = 0; i < 30; i++)
             field->update(kStep);
         EXPECT_FALSE(field->isMagnet());
         EXPECT_FALSE(runner->isInvincible());
-        EXPECT_EQ(field->activePowerup("kPowerupMagnet", nullptr), nullptr);
-        EXPECT_EQ(field->activePowerup("kPowerupInvincibility", nullptr), nullptr);
+        EXPECT_EQ(field->activePowerup(RZPowerupKind::Magnet, nullptr), nullptr);
+        EXPECT_EQ(field->activePowerup(RZPowerupKind::Invincibility, nullptr), nullptr);
         EXPECT_TRUE(RZPInputController::shared()->anyCharacterAlive());
     }
 }

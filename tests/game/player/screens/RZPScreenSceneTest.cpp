@@ -14,6 +14,7 @@
 #include "engine/platform/GEEGLView.h"
 #include "engine/render/GESprite.h"
 #include "game/model/RZModelController.h"
+#include "game/model/actors/RZModelAssetCharacter.h"
 #include "game/model/actors/RZModelAssetObstacle.h"
 #include "game/model/actors/RZModelObjectAssetCharacter.h"
 #include "game/model/actors/RZModelObjectAssetUnit.h"
@@ -670,6 +671,29 @@ TEST_F(RZPScreenSceneActorTest, LinkersThatCannotBeMadeAreSkipped)
     EXPECT_EQ(scene->world()->GetJointCount(), 0);
     EXPECT_NE(capture.out().find("joins an object to itself"), std::string::npos);
     EXPECT_NE(capture.out().find("would attach an object below itself"), std::string::npos);
+}
+
+// The scene puts the characters it makes in play (the factory does not): whether a level section
+// makes them or createAsset (which the scheduled creations, a teleport's copies among them, run),
+// the input controller holds each, in the order made; other objects it does not hold.
+TEST_F(RZPScreenSceneActorTest, TheSceneRegistersTheCharactersItMakes)
+{
+    makeScene();
+    RZModelAssetCharacter* asset = characterAsset(simpleAnimation(), box(20.0f, 40.0f));
+    RZModelLevelSection* section =
+        sectionOf({characterModel(asset, GEPoint(100.0f, 200.0f)), unit(GEPoint(100.0f, 100.0f))});
+    scene->addLevelSection(section, 0.0f);
+    drain();
+    GEArray* characters = RZPInputController::shared()->characters();
+    ASSERT_EQ(characters->count(), 1u);
+    EXPECT_EQ(characters->objectAtIndex(0), objects()[0].get());
+
+    RZPObjectAsset* copy = scene->createAsset(characterModel(asset, GEPoint(300.0f, 200.0f)), nullptr);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_EQ(characters->count(), 2u);
+    EXPECT_EQ(characters->objectAtIndex(1), copy);
+    EXPECT_NE(scene->createAsset(unit(GEPoint(0.0f, 0.0f)), nullptr), nullptr);
+    EXPECT_EQ(characters->count(), 2u);
 }
 
 TEST_F(RZPScreenSceneActorTest, LeavingTheSceneTakesItsCharactersOutOfTheInputControllerFirst)

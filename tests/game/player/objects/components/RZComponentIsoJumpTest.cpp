@@ -25,6 +25,7 @@
 #include "game/player/objects/RZPAnimationObject.h"
 #include "game/player/objects/RZPObjectAsset.h"
 #include "game/player/objects/RZPObjectAssetCharacter.h"
+#include "game/player/objects/RZPObjectAssetFactory.h"
 #include "tests/game/player/objects/SceneryTestSupport.h"
 
 using namespace ge;
@@ -315,7 +316,7 @@ TEST_F(RZComponentIsoJumpTest, ACharactersMoveChoosesTheSidewaysOrTheUpAndDownAn
 {
     RZModelAssetCharacter* asset = characterAsset(simpleAnimation(), box(20.0f, 20.0f));
     scenerytest::addComponents(asset, {jumpModel()});
-    auto* character = place(RZPObjectAsset::create(characterModel(asset, GEPoint(100.0f, 100.0f))));
+    auto* character = place(RZPObjectAssetFactory::create(characterModel(asset, GEPoint(100.0f, 100.0f))));
     ASSERT_TRUE(jumpReady(character));
     RZPAnimationObject* leftRight = jumpAnimations(character)[1];
     RZPAnimationObject* upDown = jumpAnimations(character)[2];
@@ -338,7 +339,7 @@ TEST_F(RZComponentIsoJumpTest, ACharacterHiddenForTheJumpShowsItselfAgainWhenItL
     RZModelAnimation* idle = simpleAnimation();
     RZModelAssetCharacter* asset = characterAsset(idle, box(20.0f, 20.0f));
     scenerytest::addComponents(asset, {jumpModel()});
-    auto* character = place(RZPObjectAsset::create(characterModel(asset, GEPoint(100.0f, 100.0f))));
+    auto* character = place(RZPObjectAssetFactory::create(characterModel(asset, GEPoint(100.0f, 100.0f))));
     ASSERT_TRUE(jumpReady(character));
     RZPAnimationObject* standing = nullptr;
     GEArray* children = character->getChildren();

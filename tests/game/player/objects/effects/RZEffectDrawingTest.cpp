@@ -25,20 +25,12 @@
 
 using namespace ge;
 using playertest::setBoolean;
+using playertest::registeredModel;
 using playertest::setFloat;
 
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-
-template <typename Model>
-Model* registeredModel()
-{
-    auto* model = new Model();
-    RZModelController::shared()->addModel(model);
-    model->autorelease();
-    return model;
-}
 
 class RZEffectDrawingTest : public scenerytest::SceneryTest {
 protected:
