@@ -195,6 +195,10 @@ std::unique_ptr<ge::EAGLView> RunLoop::makeGLView(const ge::GERect& frame, const
         std::printf("quorvel: no OpenGL ES surface could be made; nothing to show.\n");
         return nullptr;
     }
+    // Kept after the shut-down too: the window lives on until its view goes, and a display lost
+    // then still ends the program without the clean-up that would talk to it.
+    if (!m_headless)
+        host::setDisplayLostHandler(&RunLoop::saveForLostDisplay);
     // A new GL context: nothing the state cache remembers from an earlier one holds.
     ge::geGLResetStateCacheForNewContext();
     // Headless frames are simulated time: the engine's frame clock becomes the manual one before
@@ -213,6 +217,20 @@ void RunLoop::tieWallClockToFrames()
     const host::ManualClock* clock = &m_manualClock;
     const int64_t origin = clock->now();
     host::setWallClock([clock, origin] { return kRepeatableRunStart + (clock->now() - origin) / 1000000; });
+}
+
+void RunLoop::saveForLostDisplay()
+{
+    std::printf("quorvel: the connection to the display was lost: saving the progress and ending.\n");
+    std::fflush(stdout);
+    RunLoop* loop = s_current;
+    if (!loop || !loop->m_launched)
+        return;
+    loop->enterBackground();
+    if (loop->m_delegate)
+        loop->m_delegate->applicationWillTerminate();
+    if (loop->m_options.displayLost)
+        loop->m_options.displayLost();
 }
 
 void RunLoop::chooseMotionSource(const ge::GERect& frame)

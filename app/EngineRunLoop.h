@@ -16,7 +16,10 @@
 // minimised resigns active and enters the background, being shown again enters the foreground and
 // becomes active; closing the window (quit) takes the same road into the background before the run
 // ends. SIGINT, SIGTERM and SIGHUP, from the launch to the shut-down, take the road of closing the
-// window (the run then ends with status 0); a second such signal ends the program at once. Each
+// window (the run then ends with status 0); a second such signal ends the program at once. A
+// window whose display goes away (the X server ends) cannot be closed the ordinary way: the
+// application goes to the background (which saves), the live run is counted as at the end of a
+// run, and the program ends with status 1 at once, said on the standard output. Each
 // transition happens once: a second "focus lost" while inactive does nothing. Keys are
 // not delivered to the game; the arrow keys only tilt the emulated accelerometer of windowed runs,
 // and Escape closes the overlay on top (an ad, the leaderboard, the cross-promotion, a dialog) as
@@ -77,6 +80,11 @@ struct RunOptions {
     // Called first when the run shuts down, while the director still exists: where the
     // application lets go of what lives in the director's scheduler (the sound engines).
     std::function<void()> willTerminate;
+    // Called when the display is lost, after the application has saved as it does in the
+    // background and as it terminates, just before the process ends (status 1): where the
+    // application finishes writing what its workers still write. The window, the GL context and
+    // the sound engines must not be touched here.
+    std::function<void()> displayLost;
 };
 
 constexpr long kDefaultHeadlessFrames = 60;
@@ -153,6 +161,8 @@ private:
     void chooseMotionSource(const ge::GERect& frame);
     // A repeatable headless run: the program's clock follows the manual clock from here on.
     void tieWallClockToFrames();
+    // The display went away: what ending saves, saved now (the process ends afterwards).
+    static void saveForLostDisplay();
 
     RunOptions m_options;
     bool m_headless;

@@ -16,10 +16,21 @@
 #include "engine/audio/PlatformMusicFacade.h"
 #include "game/player/RZPAppDelegate.h"
 #include "game/services/RZServices.h"
+#include "host/storage/FolderLock.h"
 #include "host/storage/Folders.h"
+#include "host/system/ProcessSetup.h"
 
 int main(int argc, char** argv)
 {
+    // Before anything is opened: a closed standard descriptor would be taken by the first file
+    // the program opens (the leaderboards, say), and the log would write into it.
+    if (!host::openClosedStandardDescriptors()) {
+        std::fprintf(stderr, "quorvel: /dev/null cannot be opened for the closed standard input, output or error\n");
+        return 2;
+    }
+    // A log reader that goes away, or a file-size limit, fails the write instead of ending the run.
+    host::ignoreWriteFailureSignals();
+
     app::CommandLine options;
     std::string error;
     if (!app::parseCommandLine(argc, argv, options, error)) {
@@ -62,6 +73,28 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "quorvel: the game cannot start a run: %s\n", unplayable.c_str());
         return 1;
     }
+    // One program at a time on a data folder: a second one would overwrite what the first saves.
+    // The lock lasts as long as the process.
+    host::FolderLock dataFolderLock;
+    const std::string dataFolder = host::documentsFolder();
+    switch (dataFolderLock.acquire(dataFolder)) {
+    case host::FolderLock::Outcome::held:
+        break;
+    case host::FolderLock::Outcome::inUse:
+        if (dataFolderLock.holder() > 0)
+            std::fprintf(stderr, "quorvel: the data folder %s is in use by another program (process %ld)",
+                         dataFolder.c_str(), static_cast<long>(dataFolderLock.holder()));
+        else
+            std::fprintf(stderr, "quorvel: the data folder %s is in use by another program", dataFolder.c_str());
+        std::fprintf(stderr, "; one program at a time keeps its progress there: end that one, or give this one "
+                             "another folder with --data-dir\n");
+        return 2;
+    case host::FolderLock::Outcome::unavailable:
+        std::fprintf(stderr, "quorvel: the data folder %s cannot be held for this program alone (%s); a second "
+                             "program on it would overwrite what this one saves\n",
+                     dataFolder.c_str(), dataFolderLock.reason().c_str());
+        break;
+    }
     app::reportDataFolder(host::resourceRoot(), stdout, stderr);
 
     // The engine application exists before the shell launches: the shell runs it.
@@ -94,6 +127,8 @@ int main(int argc, char** argv)
         ge::experimental::AudioEngine::end();
         ge::MusicFacade::end();
     };
+    // A lost display ends the program at once: the scores its worker still writes are written first.
+    run.displayLost = [&services] { services.leaderboards().finishPendingWork(); };
     const int status = app::applicationMain(run, controller);
 
     RZServices::setPlatform(nullptr);

@@ -1,5 +1,6 @@
 #include "host/services/UrlOpener.h"
 
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -11,6 +12,7 @@
 #include "host/gl/WindowSystem.h"
 #include "host/net/UrlLoader.h"
 #include "host/system/Log.h"
+#include "host/system/ProcessSetup.h"
 
 extern char** environ;
 
@@ -104,8 +106,19 @@ bool SystemUrlOpener::openUrl(const std::string& url)
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+    // The signals this process ignores so that a failed write never ends it (a reader gone, a
+    // file-size limit) take their default action again in the program it starts.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    for (int signal : ignoredWriteFailureSignals())
+        sigaddset(&defaults, signal);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
     pid_t child = 0;
-    int error = posix_spawnp(&child, command.c_str(), &actions, nullptr, argv, environ);
+    int error = posix_spawnp(&child, command.c_str(), &actions, &attributes, argv, environ);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (error != 0) {
         platformLog("[UrlOpener] cannot start %s: %s", command.c_str(), std::strerror(error));

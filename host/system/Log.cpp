@@ -1,5 +1,6 @@
 #include "host/system/Log.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <mutex>
 #include <vector>
@@ -19,6 +20,10 @@ LogSink& currentSink()
     return sink;
 }
 
+// Streams whose reader has gone (a pipe closed at its other end): the log stops there quietly and
+// the program goes on. Guarded by the sink's mutex.
+bool s_readerGone[2] = {false, false};
+
 } // namespace
 
 LogSink setLogSink(LogSink sink)
@@ -36,9 +41,18 @@ void logWrite(LogStream stream, const std::string& text)
         currentSink()(stream, text);
         return;
     }
+    const int index = stream == LogStream::out ? 0 : 1;
+    if (s_readerGone[index])
+        return;
     FILE* file = stream == LogStream::out ? stdout : stderr;
-    std::fwrite(text.data(), 1, text.size(), file);
-    std::fflush(file);
+    errno = 0;
+    if (std::fwrite(text.data(), 1, text.size(), file) != text.size() || std::fflush(file) != 0) {
+        // The process ignores SIGPIPE, so a reader that has gone shows as EPIPE here. Any other
+        // failure (a full disk under a redirected log) may pass: the next line tries again.
+        if (errno == EPIPE)
+            s_readerGone[index] = true;
+        std::clearerr(file);
+    }
 }
 
 std::string formatV(const char* format, va_list args)

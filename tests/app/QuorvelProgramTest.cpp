@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/services/LeaderboardStore.h"
 #include "host/image/ImageDecoder.h"
 #include "host/net/Reachability.h"
 #include "host/storage/UserDefaultsStore.h"
@@ -62,6 +63,16 @@ struct Child {
     bool exitedWith(int code) const { return ended && WIFEXITED(status) && WEXITSTATUS(status) == code; }
 };
 
+// How a child program starts besides its arguments.
+struct Surroundings {
+    // Assignments ("NAME=value") added to the test's environment.
+    std::vector<std::string> environment;
+    // Standard input, output and error closed, as a launcher may start the program.
+    bool standardDescriptorsClosed = false;
+    // A descriptor (the write end of a pipe) the standard output goes to instead of the file.
+    int standardOutput = -1;
+};
+
 class QuorvelProgramTest : public testing::Test {
 protected:
     void SetUp() override
@@ -92,7 +103,8 @@ protected:
     }
     // Starts the program as a child with the arguments, its standard output and error into the file,
     // in the test's environment with the tests' audio and GL settings. False when it could not start.
-    static bool spawnProgram(Child& child, const std::vector<std::string>& arguments, const std::string& outputFile)
+    static bool spawnProgram(Child& child, const std::vector<std::string>& arguments, const std::string& outputFile,
+                             const Surroundings& surroundings = Surroundings())
     {
         std::vector<std::string> all = {kProgram};
         all.insert(all.end(), arguments.begin(), arguments.end());
@@ -101,8 +113,15 @@ protected:
             argv.push_back(argument.data());
         argv.push_back(nullptr);
         std::vector<std::string> environment = {"ALSOFT_DRIVERS=null", "LP_NUM_THREADS=2"};
+        environment.insert(environment.end(), surroundings.environment.begin(), surroundings.environment.end());
+        auto added = [&](const char* variable) {
+            for (const std::string& assignment : environment)
+                if (std::strncmp(variable, assignment.c_str(), assignment.find('=') + 1) == 0)
+                    return true;
+            return false;
+        };
         for (char** variable = environ; *variable; ++variable)
-            if (std::strncmp(*variable, "ALSOFT_DRIVERS=", 15) != 0 && std::strncmp(*variable, "LP_NUM_THREADS=", 15) != 0)
+            if (!added(*variable))
                 environment.push_back(*variable);
         std::vector<char*> envp;
         for (std::string& variable : environment)
@@ -110,8 +129,16 @@ protected:
         envp.push_back(nullptr);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        if (surroundings.standardDescriptorsClosed) {
+            for (int descriptor : {0, 1, 2})
+                posix_spawn_file_actions_addclose(&actions, descriptor);
+        } else if (surroundings.standardOutput >= 0) {
+            posix_spawn_file_actions_addopen(&actions, 2, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            posix_spawn_file_actions_adddup2(&actions, surroundings.standardOutput, 1);
+        } else {
+            posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        }
         pid_t pid = 0;
         const int spawned = ::posix_spawn(&pid, kProgram.c_str(), &actions, nullptr, argv.data(), envp.data());
         posix_spawn_file_actions_destroy(&actions);
@@ -757,9 +784,10 @@ TEST_F(QuorvelProgramTest, ASeededRunDrawsAndSavesTheSameWhateverTheMachinesCloc
     std::vector<std::string> names;
     for (const auto& [name, bytes] : saved)
         names.push_back(name);
-    ASSERT_EQ(names.size(), 4u) << testing::PrintToString(names);
+    ASSERT_EQ(names.size(), 5u) << testing::PrintToString(names);
     EXPECT_EQ(names[0], "UserDefaults.plist");
     EXPECT_EQ(names[1], "leaderboards.plist");
+    EXPECT_EQ(names[2], "quorvel.lock");
     ASSERT_EQ(savedPaused.size(), saved.size());
     for (const auto& [name, bytes] : saved) {
         SCOPED_TRACE(name);
@@ -798,8 +826,9 @@ TEST_F(QuorvelProgramTest, ASecondEndSignalOfAnyKindEndsTheProgramAtOnce)
         ASSERT_TRUE(child.wait());
         EXPECT_TRUE(WIFSIGNALED(child.status)) << "exited with status " << WEXITSTATUS(child.status) << "\n"
                                                << testsupport::readFile(out);
-        if (WIFSIGNALED(child.status))
+        if (WIFSIGNALED(child.status)) {
             EXPECT_TRUE(WTERMSIG(child.status) == first || WTERMSIG(child.status) == second) << WTERMSIG(child.status);
+        }
     }
 }
 
@@ -864,6 +893,185 @@ TEST_F(QuorvelProgramTest, DataFoldersNamedByTheEnvironmentAreRefusedAsTheOption
     EXPECT_EQ(testsupport::readFile(file), "not a folder");
     EXPECT_EQ(testsupport::readFile(xdg + "/quorvel"), "not a folder either");
     EXPECT_EQ(testsupport::readFile(home + "/.local/share"), "nor this");
+}
+
+} // namespace
+
+namespace {
+
+// The scripted run of the tests below (seed 1): PLAY at frame 240, the three power-ups twice, the
+// game over in a pit at about frame 568 (a score for the leaderboards), SHARE at frame 700 (a
+// picture and a text into the data folder), 800 frames in all.
+const std::vector<std::string> kRunWithAShare = {
+    "--headless", "--seed", "1", "--tap", "762,300@240", "--tap", "60,190@300", "--tap", "60,282@310",
+    "--tap", "60,372@320", "--tap", "60,190@420", "--tap", "60,282@430", "--tap", "570,518@700", "--frames", "800"};
+
+std::vector<std::string> withData(std::vector<std::string> arguments, const std::string& resources,
+                                  const std::string& data)
+{
+    for (const std::string& more : {std::string("--resources"), resources, std::string("--data-dir"), data})
+        arguments.push_back(more);
+    return arguments;
+}
+
+// Started with its standard input, output and error closed (as a launcher or a service manager
+// may start it), the program opens them on /dev/null before anything else: no file of its own
+// takes descriptor 1 or 2, where the log would have written into the leaderboards.
+TEST_F(QuorvelProgramTest, StartedWithItsStandardDescriptorsClosedItWritesNoLogIntoItsFiles)
+{
+    Surroundings closed;
+    closed.standardDescriptorsClosed = true;
+    Child child;
+    ASSERT_TRUE(spawnProgram(child, withData(kRunWithAShare, kGame, dataDir()), folder.str() + "/closed.out", closed));
+    // What the descriptors lead to once the program has opened them (before that they do not exist).
+    std::vector<std::string> targets(3);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (std::chrono::steady_clock::now() < deadline && targets[2].empty() && !child.ended) {
+        for (int descriptor = 0; descriptor < 3; descriptor++) {
+            std::error_code error;
+            const auto target = std::filesystem::read_symlink(
+                "/proc/" + std::to_string(child.pid) + "/fd/" + std::to_string(descriptor), error);
+            targets[descriptor] = error ? std::string() : target.string();
+        }
+        if (::waitpid(child.pid, &child.status, WNOHANG) == child.pid)
+            child.ended = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    for (int descriptor = 0; descriptor < 3; descriptor++)
+        EXPECT_EQ(targets[descriptor], "/dev/null") << "descriptor " << descriptor;
+    ASSERT_TRUE(child.wait());
+    ASSERT_TRUE(child.exitedWith(0));
+    // Every file it wrote is its own, whole: no log line in any of them.
+    for (const auto& [name, bytes] : filesBelow(dataDir())) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(bytes.find("[Quorvel]"), std::string::npos);
+        if (name.size() > 6 && name.substr(name.size() - 6) == ".plist") {
+            EXPECT_EQ(bytes.substr(bytes.size() - 9), "</plist>\n");
+        }
+    }
+    app::services::LeaderboardStore leaderboards(dataDir() + "/leaderboards.plist");
+    size_t scores = 0;
+    for (const auto& [board, list] : leaderboards.allScores())
+        scores += list.size();
+    EXPECT_EQ(scores, 1u);
+}
+
+// A reader of the log that goes away (the program's output piped into `head -1`, or into a grep
+// that stops at its first match) never ends the game: the log stops there, the run goes on, and
+// the program saves and ends as it would have.
+TEST_F(QuorvelProgramTest, ALogReaderThatGoesAwayNeitherEndsTheGameNorLosesItsProgress)
+{
+    struct Case {
+        const char* name;
+        // The reader stops after the line that holds this text.
+        const char* lastLineRead;
+    };
+    const Case cases[] = {{"after the first line", ""}, {"in the middle of a run", "Activate Powerup"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string data = folder.str() + "/reader-" + std::to_string(&c - cases);
+        int ends[2];
+        ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+        Surroundings piped;
+        piped.standardOutput = ends[1];
+        Child child;
+        const bool started = spawnProgram(child, withData(kRunWithAShare, kGame, data), data + ".err", piped);
+        ::close(ends[1]);
+        ASSERT_TRUE(started);
+        // Read line by line until the line looked for, then the reader goes.
+        std::string read;
+        bool found = false;
+        char byte = 0;
+        while (!found && ::read(ends[0], &byte, 1) == 1) {
+            read.push_back(byte);
+            found = byte == '\n' && read.substr(read.rfind('\n', read.size() - 2) + 1).find(c.lastLineRead) !=
+                                        std::string::npos;
+        }
+        ::close(ends[0]);
+        EXPECT_TRUE(found) << read;
+        ASSERT_TRUE(child.wait());
+        EXPECT_TRUE(child.exitedWith(0)) << (WIFSIGNALED(child.status) ? strsignal(WTERMSIG(child.status)) : "")
+                                         << testsupport::readFile(data + ".err");
+        // The run's coins and distance, counted at its game over and saved at the end.
+        const std::optional<int> coins = savedCoinsIn(data);
+        ASSERT_TRUE(coins) << "nothing saved";
+        EXPECT_GT(*coins, 0);
+    }
+}
+
+// Under a limit on the size of the files it writes (ulimit -f), the share picture that passes the
+// limit fails as on a full disk, said in the log, with no temporary file left; the run's coins and
+// best distance are saved and the program ends normally.
+TEST_F(QuorvelProgramTest, AFileSizeLimitFailsTheShareAsAFullDiskAndKeepsTheProgress)
+{
+    std::string arguments;
+    for (const std::string& argument : withData(kRunWithAShare, kGame, dataDir()))
+        arguments += "'" + argument + "' ";
+    // 100 blocks of 1 KiB: the progress and the leaderboards fit, the share picture does not.
+    ASSERT_EQ(runIn("", "limited", arguments, "ulimit -f 100 &&"), 0) << errors("limited");
+    EXPECT_NE(errors("limited").find("write failed: File too large"), std::string::npos) << errors("limited");
+    EXPECT_NE(errors("limited").find("[Share] cannot write the picture"), std::string::npos);
+    for (const auto& [name, bytes] : filesBelow(dataDir())) {
+        EXPECT_EQ(name.find(".tmp-"), std::string::npos) << name;
+        EXPECT_EQ(name.find(".png"), std::string::npos) << name;
+    }
+    const std::optional<int> coins = savedCoins();
+    ASSERT_TRUE(coins) << "nothing saved";
+    EXPECT_GT(*coins, 0);
+    host::UserDefaultsStore store(dataDir() + "/UserDefaults.plist");
+    EXPECT_GT(store.floatForKey("RZP_BestDistance").value_or(0.0f), 0.0f);
+}
+
+// A program holds its data folder while it runs: a second one started on it says which folder
+// is in use and by which process, and ends (status 2) before it opens anything; once the holder
+// has died (killed, saving nothing), the folder is taken over at once.
+TEST_F(QuorvelProgramTest, ASecondProgramOnAHeldDataFolderIsRefusedUntilTheHolderHasGone)
+{
+    Child holder;
+    const std::string holderOut = folder.str() + "/holder.out";
+    ASSERT_TRUE(spawnProgram(holder, {"--headless", "--resources", kGame, "--data-dir", dataDir(), "--frames", "1000000"},
+                             holderOut));
+    ASSERT_TRUE(waitForOutput(holder, holderOut, "GL_VENDOR")) << testsupport::readFile(holderOut);
+    EXPECT_EQ(runProgram("second", "--frames 30"), 2) << errors("second");
+    EXPECT_NE(errors("second").find("the data folder " + dataDir() + " is in use by another program (process " +
+                                    std::to_string(holder.pid) + ")"),
+              std::string::npos)
+        << errors("second");
+    EXPECT_EQ(output("second").find("GL_VENDOR"), std::string::npos) << output("second");
+    EXPECT_EQ(output("second").find("[RZPSettingsController] - save"), std::string::npos) << output("second");
+
+    ::kill(holder.pid, SIGKILL);
+    ASSERT_TRUE(holder.wait());
+    EXPECT_EQ(runProgram("third", "--frames 30"), 0) << errors("third");
+    EXPECT_NE(output("third").find("GL_VENDOR"), std::string::npos);
+}
+
+// The display going away under a run in a window (the X server killed) ends the program with
+// status 1 and a line that says so, without an abort on the way out, and the progress is saved
+// as an end signal saves it: the live run counts its distance.
+TEST_F(QuorvelProgramTest, ALostDisplaySavesTheRunAndEndsWithStatusOne)
+{
+    QUORVEL_REQUIRE_MACHINE(testsupport::machineHasProgram("Xvfb"), "Xvfb (a private X server)");
+    testsupport::XvfbServer server(1280, 800);
+    QUORVEL_REQUIRE_MACHINE(!server.display().empty(), "an X server that Xvfb can start");
+    const std::string out = folder.str() + "/lost.out";
+    Surroundings window;
+    window.environment = {"DISPLAY=" + server.display()};
+    Child child;
+    ASSERT_TRUE(spawnProgram(child, {"--resources", kGame, "--data-dir", dataDir(), "--seed", "1", "--tap",
+                                     "762,300@240", "--tap", "60,190@300"},
+                             out, window));
+    // The run is under way once its first power-up is used.
+    ASSERT_TRUE(waitForOutput(child, out, "Activate Powerup")) << testsupport::readFile(out);
+    server.stop();
+    ASSERT_TRUE(child.wait());
+    ASSERT_TRUE(child.exitedWith(1)) << (WIFSIGNALED(child.status) ? strsignal(WTERMSIG(child.status)) : "")
+                                     << testsupport::readFile(out);
+    EXPECT_NE(testsupport::readFile(out).find("quorvel: the connection to the display was lost"), std::string::npos);
+    host::UserDefaultsStore store(dataDir() + "/UserDefaults.plist");
+    const std::optional<float> best = store.floatForKey("RZP_BestDistance");
+    ASSERT_TRUE(best) << "nothing saved";
+    EXPECT_GT(*best, 5.0f);
 }
 
 } // namespace

@@ -105,7 +105,13 @@ XvfbServer::XvfbServer(int screenWidth, int screenHeight, const std::vector<std:
 
 XvfbServer::~XvfbServer()
 {
+    stop();
+}
+
+void XvfbServer::stop()
+{
     stopProcess(m_pid);
+    m_pid = -1;
 }
 
 WindowManager::WindowManager(const std::string& display)

@@ -24,6 +24,9 @@ public:
     XvfbServer& operator=(const XvfbServer&) = delete;
 
     const std::string& display() const { return m_display; }
+    // Stops the server now (SIGTERM, and waits for it), as a display that goes away while its
+    // clients run: every connection to it breaks.
+    void stop();
 
 private:
     pid_t m_pid = -1;

@@ -5,12 +5,15 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "host/system/ProcessSetup.h"
 #include "tests/support/MachineProbes.h"
 #include "tests/support/TestSupport.h"
 
@@ -116,6 +119,31 @@ TEST(UrlOpenerTest, TheOpenedProgramGetsOnlyStandardInputOutputAndError)
     ASSERT_TRUE(opened);
     EXPECT_EQ(testsupport::listedDescriptors(text), (std::vector<int>{0, 1, 2})) << text;
     EXPECT_NE(text.find("url https://example.com/page\n"), std::string::npos) << text;
+}
+
+// The program ignores the signals of failed writes (a reader gone, a file-size limit) so that they
+// never end it; the program it opens gets their default action back, as any program expects.
+TEST(UrlOpenerTest, TheOpenedProgramDoesNotInheritTheIgnoredWriteFailureSignals)
+{
+    host::ignoreWriteFailureSignals();
+    testsupport::TempDir dir;
+    const std::string ignored = dir.str() + "/ignored";
+    host::SystemUrlOpenerOptions options;
+    // The ignored signals' mask of the started program, as the kernel reports it.
+    options.command = dir.write("opener.sh", "#!/bin/sh\n"
+                                             "grep '^SigIgn:' /proc/$$/status > \"" + ignored + ".tmp\"\n"
+                                             "mv \"" + ignored + ".tmp\" \"" + ignored + "\"\n");
+    chmod(options.command.c_str(), 0700);
+    options.displayAvailable = true;
+    host::SystemUrlOpener opener(options);
+    ASSERT_TRUE(opener.openUrl("https://example.com/page"));
+    const std::string line = waitForFile(ignored);
+    ASSERT_EQ(line.rfind("SigIgn:", 0), 0u) << line;
+    const unsigned long long mask = std::strtoull(line.c_str() + 7, nullptr, 16);
+    for (int signal : host::ignoredWriteFailureSignals()) {
+        SCOPED_TRACE(strsignal(signal));
+        EXPECT_EQ(mask & (1ull << (signal - 1)), 0u) << line;
+    }
 }
 
 TEST(UrlOpenerTest, NothingButHttpIsOpenedAndHeadlessOnlyLogs)
