@@ -17,9 +17,12 @@
 #include "game/player/RZPAppDelegate.h"
 #include "game/services/RZServices.h"
 #include "host/storage/Folders.h"
+#include "host/system/OutOfMemory.h"
 
 int main(int argc, char** argv)
 {
+    // Memory or a thread the system cannot give ends the program with a line and status 1.
+    host::installOutOfMemoryExit("quorvel");
     app::CommandLine options;
     std::string error;
     if (!app::parseCommandLine(argc, argv, options, error)) {
