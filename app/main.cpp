@@ -18,6 +18,7 @@
 #include "game/services/RZServices.h"
 #include "host/storage/FolderLock.h"
 #include "host/storage/Folders.h"
+#include "host/system/OutOfMemory.h"
 #include "host/system/ProcessSetup.h"
 
 int main(int argc, char** argv)
@@ -30,6 +31,8 @@ int main(int argc, char** argv)
     }
     // A log reader that goes away, or a file-size limit, fails the write instead of ending the run.
     host::ignoreWriteFailureSignals();
+    // Memory or a thread the system cannot give ends the program with a line and status 1.
+    host::installOutOfMemoryExit("quorvel");
 
     app::CommandLine options;
     std::string error;

@@ -15,6 +15,7 @@
 #include "host/system/DeviceInfo.h"
 #include "host/system/Log.h"
 #include "host/system/MainThreadQueue.h"
+#include "host/system/ThreadStart.h"
 
 namespace app::promo {
 
@@ -137,7 +138,8 @@ Interstitiel::~Interstitiel()
 
 bool Interstitiel::initWithFrame(const ui::OverlayRect& frame)
 {
-    if (m_worker.joinable())
+    // Once only, whether or not its worker could be started.
+    if (m_worker.joinable() || !m_weakSelf.expired())
         return false;
     setFrame(frame);
     m_weakSelf = std::static_pointer_cast<Interstitiel>(shared_from_this());
@@ -146,10 +148,13 @@ bool Interstitiel::initWithFrame(const ui::OverlayRect& frame)
         m_workDone.store(true);
         return true;
     }
-    m_worker = std::thread([this] {
-        createAdBkg();
+    // The work waits on the network for up to half a minute: without a thread of its own there is
+    // no promotion this time (the main thread's frames must not wait).
+    if (!host::startThread(m_worker, "the cross-promotion worker", "no promotion is shown", [this] {
+            createAdBkg();
+            m_workDone.store(true);
+        }))
         m_workDone.store(true);
-    });
     return true;
 }
 

@@ -9,7 +9,8 @@
 // settings store under "ad_<Id>". Main thread: building the views, the fade-in and telling the
 // delegate. A display is counted only once the picture has arrived and decoded: a promotion whose
 // picture fails is not used up. Destroying the interstitial stops its background work and waits
-// for it; nothing it started reaches the main thread afterwards.
+// for it; nothing it started reaches the main thread afterwards. When the system refuses the
+// background thread, no promotion is shown this time (one log line says so).
 //
 // Tapping the picture opens the promotion's link in the desktop's browser (the store's product
 // sheet and the in-app web view do not exist here); the close button fades the interstitial out

@@ -2,6 +2,7 @@
 
 #include "host/storage/Folders.h"
 #include "host/system/MainThreadQueue.h"
+#include "host/system/ThreadStart.h"
 
 namespace app::services {
 
@@ -26,8 +27,17 @@ LeaderboardService::~LeaderboardService()
 
 void LeaderboardService::startWorker()
 {
-    if (!m_worker.joinable())
-        m_worker = std::thread(work, m_shared, m_path);
+    if (m_worker.joinable())
+        return;
+    if (!m_mainThreadStore &&
+        host::startThread(m_worker, "the leaderboards' worker", "the leaderboards are read and written on the main thread",
+                          [shared = m_shared, path = m_path] { work(shared, path); }))
+        return;
+    // No worker: what it would do is done now, in the same order, by a store of the main thread's.
+    if (!m_mainThreadStore)
+        m_mainThreadStore = std::make_unique<LeaderboardStore>(m_path);
+    std::unique_lock<std::mutex> lock(m_shared->mutex);
+    doPendingWork(m_shared, *m_mainThreadStore, lock);
 }
 
 void LeaderboardService::work(const std::shared_ptr<Shared>& shared, const std::string& path)
@@ -35,6 +45,18 @@ void LeaderboardService::work(const std::shared_ptr<Shared>& shared, const std::
     // The store is the worker's alone: every file access of the service happens here.
     LeaderboardStore store(path);
     std::unique_lock<std::mutex> lock(shared->mutex);
+    for (;;) {
+        doPendingWork(shared, store, lock);
+        // Stopping waits for the jobs above: every report made is written before the worker ends.
+        if (shared->stopping)
+            return;
+        shared->changed.wait(lock);
+    }
+}
+
+void LeaderboardService::doPendingWork(const std::shared_ptr<Shared>& shared, LeaderboardStore& store,
+                                       std::unique_lock<std::mutex>& lock)
+{
     for (;;) {
         // A report needs the file read first, so that what it writes keeps what was there.
         const bool mustRead = !shared->loaded && (shared->loadRequested || !shared->jobs.empty());
@@ -47,28 +69,23 @@ void LeaderboardService::work(const std::shared_ptr<Shared>& shared, const std::
             shared->changed.notify_all();
             continue;
         }
-        if (!shared->jobs.empty()) {
-            Job job = std::move(shared->jobs.front());
-            shared->jobs.pop_front();
-            shared->writing = true;
-            lock.unlock();
-            const bool written = store.report(job.report.leaderboardId, job.report.score);
-            lock.lock();
-            shared->writing = false;
-            if (job.done) {
-                shared->completed.emplace_back(std::move(job.done), written);
-                if (!shared->deliveryPosted) {
-                    shared->deliveryPosted = true;
-                    host::postToMainThread([shared] { deliverCompletions(*shared); });
-                }
-            }
-            shared->changed.notify_all();
-            continue;
-        }
-        // Stopping waits for the jobs above: every report made is written before the worker ends.
-        if (shared->stopping)
+        if (shared->jobs.empty())
             return;
-        shared->changed.wait(lock);
+        Job job = std::move(shared->jobs.front());
+        shared->jobs.pop_front();
+        shared->writing = true;
+        lock.unlock();
+        const bool written = store.report(job.report.leaderboardId, job.report.score);
+        lock.lock();
+        shared->writing = false;
+        if (job.done) {
+            shared->completed.emplace_back(std::move(job.done), written);
+            if (!shared->deliveryPosted) {
+                shared->deliveryPosted = true;
+                host::postToMainThread([shared] { deliverCompletions(*shared); });
+            }
+        }
+        shared->changed.notify_all();
     }
 }
 

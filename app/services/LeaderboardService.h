@@ -8,7 +8,9 @@
 // read when it has not finished (a preload early on leaves nothing to wait for). Every report is
 // in memory at once and written in the order reported, each write whole and atomic (temporary
 // file, sync, rename: LeaderboardStore). The service does not end before its worker has written
-// every report made: a program that ends right after a game over keeps the score.
+// every report made: a program that ends right after a game over keeps the score. When the system
+// refuses the worker thread, the service does the worker's part itself on the main thread, at
+// once, for the rest of its life (the completions still come from the main-thread queue).
 //
 // Main thread only (the worker is the service's own).
 #include <condition_variable>
@@ -77,6 +79,10 @@ private:
     };
 
     static void work(const std::shared_ptr<Shared>& shared, const std::string& path);
+    // The worker's part: reads the file when asked to and writes the reports waiting, until
+    // nothing is left. Called with the lock held, which it lets go while it reads or writes.
+    static void doPendingWork(const std::shared_ptr<Shared>& shared, LeaderboardStore& store,
+                              std::unique_lock<std::mutex>& lock);
     static void deliverCompletions(Shared& shared);
     void startWorker();
     // Takes the leaderboards the worker read (waiting for them when wait is true) into memory,
@@ -86,6 +92,8 @@ private:
     const std::string m_path;
     std::shared_ptr<Shared> m_shared = std::make_shared<Shared>();
     std::thread m_worker;
+    // The store of the main thread, once the worker could not be started (and none is tried again).
+    std::unique_ptr<LeaderboardStore> m_mainThreadStore;
 
     // Main thread: the leaderboards once read, with every report since.
     bool m_haveBoards = false;

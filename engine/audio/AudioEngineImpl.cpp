@@ -71,9 +71,9 @@ bool AudioEngineImpl::init()
     _sourcesGenerated = true;
     for (ALuint source : _alSources)
         _alSourceUsed[source] = false;
+    // A pool whose threads the system refuses decodes on the thread that plays (see addTask).
     _threadPool = new (std::nothrow) AudioEngineThreadPool();
-    if (!_threadPool || !_threadPool->isRunning()) {
-        // Without its workers the engine could never decode a file: report the start as failed.
+    if (!_threadPool) {
         host::platformLog("AudioEngineImpl: the decoding threads could not be started");
         return false;
     }

@@ -10,6 +10,7 @@
 #include "host/audio/OpenALDevice.h"
 #include "host/system/Log.h"
 #include "host/system/MainThreadQueue.h"
+#include "host/system/ThreadStart.h"
 
 namespace ge {
 namespace {
@@ -591,16 +592,21 @@ void JBSoundEngine::loadBuffersAsynchronously(const std::vector<JBBufferLoadRequ
     asynchLoadProgress_.store(0.0f);
     // The thread works on plain copies of the requests and never touches reference counts; the
     // engine joins it before it goes away.
-    asynchLoader_ = std::thread([this, loadRequests] {
-        asynchLoadProgress_.store(0.0f);
-        const float step = loadRequests.empty() ? 1.0f : 1.0f / static_cast<float>(loadRequests.size());
-        for (const JBBufferLoadRequest& request : loadRequests) {
-            loadBuffer(request.soundId, request.filePath);
-            asynchLoadProgress_.store(asynchLoadProgress_.load() + step);
-        }
-        asynchLoadProgress_.store(1.0f);
-        host::postToMainThread([] { JBPostNotification(kJBN_AsynchLoadComplete); });
-    });
+    if (!host::startThread(asynchLoader_, "the sound engine's loading worker", "the sounds are loaded on the main thread",
+                           [this, loadRequests] { loadBuffersNow(loadRequests); }))
+        loadBuffersNow(loadRequests);
+}
+
+void JBSoundEngine::loadBuffersNow(const std::vector<JBBufferLoadRequest>& loadRequests)
+{
+    asynchLoadProgress_.store(0.0f);
+    const float step = loadRequests.empty() ? 1.0f : 1.0f / static_cast<float>(loadRequests.size());
+    for (const JBBufferLoadRequest& request : loadRequests) {
+        loadBuffer(request.soundId, request.filePath);
+        asynchLoadProgress_.store(asynchLoadProgress_.load() + step);
+    }
+    asynchLoadProgress_.store(1.0f);
+    host::postToMainThread([] { JBPostNotification(kJBN_AsynchLoadComplete); });
 }
 
 float JBSoundEngine::masterGain()

@@ -85,7 +85,9 @@ public:
     bool loadBuffer(int soundId, const std::string& filePath);
     bool loadBufferFromData(int soundId, void* soundData, ALenum format, ALsizei size, ALsizei freq);
     // Loads the files on a thread of the engine's own; progress goes from 0 to 1 and the
-    // notification "kJBN_AsynchLoadComplete" is posted on the main thread at the end.
+    // notification "kJBN_AsynchLoadComplete" is posted on the main thread at the end. When no
+    // thread can be started the files are loaded before it returns, and the notification is
+    // posted all the same.
     void loadBuffersAsynchronously(const std::vector<JBBufferLoadRequest>& loadRequests);
     bool unloadBuffer(int soundId);
     bool validateBufferId(int soundId);
@@ -146,6 +148,8 @@ private:
     bool _isSourcePlaying(ALuint sourceId);
     bool unloadBufferLocked(int soundId);
     bool validBufferLocked(int soundId) const;
+    // The background load's work, on whichever thread runs it.
+    void loadBuffersNow(const std::vector<JBBufferLoadRequest>& loadRequests);
 
     std::vector<_bufferInfo> _buffers;
     _sourceInfo _sources[kMaxSources];

@@ -6,6 +6,7 @@
 
 #include "engine/base/GEDataVisitor.h"
 #include "host/system/Log.h"
+#include "host/system/OutOfMemory.h"
 
 namespace ge {
 namespace {
@@ -14,7 +15,7 @@ namespace {
 [[noreturn]] void outOfMemory(const char* what)
 {
     host::platformLog("engine: out of memory growing %s", what);
-    std::abort();
+    host::exitOutOfMemory("memory for an array");
 }
 
 template <typename Element>

@@ -1,8 +1,9 @@
 #pragma once
 // An image file made into a texture over several calls, so that no single frame pays for it:
 // the file is read and decoded on a worker thread (host code only: no engine object is touched
-// there), then each step() on the main thread does one piece: the image once decoded; for a
-// large image, kBytesPerStep more of the memory its storage will take, touched ahead
+// there; when no worker can be started, the first step decodes it), then each step() on the main
+// thread does one piece: the image once decoded; for a large image, kBytesPerStep more of the
+// memory its storage will take, touched ahead
 // (host::PageReserve: the driver's storage then reuses pages already mapped instead of faulting
 // them all in one frame); the texture's storage; then a band of rows of at most kBytesPerStep
 // bytes. The texture draws the same as one made at once from the file
@@ -23,7 +24,7 @@ class GEImageUpload {
 public:
     static constexpr size_t kBytesPerStep = 512 * 1024;
 
-    // Starts decoding the file at the full path on a worker.
+    // Starts decoding the file at the full path on a worker (when one can be started).
     explicit GEImageUpload(std::string fullPath);
     // Waits for the worker, if it still runs.
     ~GEImageUpload();

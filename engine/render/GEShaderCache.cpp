@@ -7,6 +7,7 @@
 #include "engine/render/GEGLStateCache.h"
 #include "engine/render/GEShaders.h"
 #include "host/system/Log.h"
+#include "host/system/OutOfMemory.h"
 
 namespace ge {
 
@@ -82,8 +83,10 @@ void GEShaderCache::loadDefaultShaders()
     for (int type = 0; type < kGEShaderType_MAX; type++) {
         auto* program = new GEGLProgram();
         if (!loadDefaultShader(program, type)) {
+            // Nothing can be drawn without it (the GL driver, short of memory most likely, made
+            // none): the program ends with a line, as for any memory it cannot get.
             host::platformLog("engine: built-in program %s cannot be made; stopping", kBuiltins[type].key);
-            std::abort();
+            host::exitForLackOf("a built-in GL program from the GL driver");
         }
         m_pPrograms->setObject(program, kBuiltins[type].key);
         program->release();

@@ -7,6 +7,7 @@
 #include "engine/platform/GEPropertyList.h"
 #include "host/storage/PropertyList.h"
 #include "host/system/Log.h"
+#include "host/system/ThreadStart.h"
 
 using namespace ge;
 
@@ -85,8 +86,10 @@ RZDataFileReader::RZDataFileReader(const std::string& fullPath, bool allowWorker
     struct stat info;
     bool large = ::stat(fullPath.c_str(), &info) == 0 && static_cast<size_t>(info.st_size) > kSynchronousCheckSize;
     if (allowWorker && large) {
-        m_checking = std::async(std::launch::async, &RZDataFileReader::checkWholeFile, fullPath, kMaxDataFileSize);
-        return;
+        m_checking = host::startAsync("a data file's checking worker", "the file is checked on the main thread",
+                                      [fullPath] { return checkWholeFile(fullPath, kMaxDataFileSize); });
+        if (m_checking.valid())
+            return;
     }
     m_pChecker = std::make_unique<Checker>();
     m_pCheckReader = std::make_unique<host::PlistReader>(*m_pChecker);

@@ -5,7 +5,8 @@
 // property list is parsed, each handed out as soon as it is complete. Memory stays near one entry
 // and one piece of the file; each step's time is bounded by the caller's checks between entries.
 // The check of a large file runs on a worker thread, which touches no engine object and no file
-// utility (it gets a resolved path and reports a status), so the main thread's frames stay short.
+// utility (it gets a resolved path and reports a status), so the main thread's frames stay short;
+// when no worker can be started, it is checked in slices on the calling thread as a small one is.
 #include <cstddef>
 #include <deque>
 #include <future>

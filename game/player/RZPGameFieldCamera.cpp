@@ -21,6 +21,7 @@
 #include "game/player/objects/effects/GEParallaxScrollNode.h"
 #include "game/player/objects/effects/RZPObjectBackgroundLayer.h"
 #include "game/services/RZAdController.h"
+#include "host/system/ThreadStart.h"
 
 using namespace ge;
 
@@ -80,7 +81,10 @@ RZPGameFieldCamera::RZPGameFieldCamera()
       m_bThreaded(true), m_bPassRequested(false), m_bPassFinished(true), m_bRunning(true)
 {
     // Every member the worker touches exists by now; the worker sleeps until the first request.
-    m_worker = std::thread(updateHelper, this);
+    // Without one, each frame's pass runs on the main thread within the camera's update.
+    m_bThreaded = host::startThread(m_worker, "the camera's deletion worker",
+                                    "the camera tests its objects for deletion on the main thread each frame",
+                                    [this] { updateHelper(this); });
 }
 
 RZPGameFieldCamera::~RZPGameFieldCamera()

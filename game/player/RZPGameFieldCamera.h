@@ -7,7 +7,7 @@
 // push the characters back, or kill them), keeps characters steered against a deadly side edge
 // from crossing it, and records how far it moved. A worker thread tests,
 // while the main thread draws, which objects have left the deletion frame behind or beside the
-// screen.
+// screen (when the system refuses the thread, the update runs the same test on the main thread).
 //
 // Worker rules: the worker reads only the objects' snapshots (RZPObject::takeThreadedSnapshot,
 // taken for every object at the end of update, before the pass is requested) and the pass

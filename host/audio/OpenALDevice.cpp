@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host/system/Log.h"
+#include "host/system/ThreadStart.h"
 
 namespace host {
 namespace {
@@ -147,6 +148,30 @@ bool openLocked(DeviceState& s)
         alcCloseDevice(device);
         return false;
     }
+    if (s.silentOutput) {
+        // Unmixed, the silent output's sources would never play on nor end: without the mixer's
+        // thread sound is off, as without any output.
+        s.silentRunning = true;
+        if (!startThread(s.silentMixer, "the silent output's mixer", "sound is off",
+                         [device, render = s.renderSamples, &running = s.silentRunning] {
+                             constexpr int kFrames = kSilentOutputRate / 100;
+                             std::vector<float> scratch(size_t(kFrames) * 2);
+                             auto next = std::chrono::steady_clock::now();
+                             while (running.load()) {
+                                 render(device, scratch.data(), kFrames);
+                                 next += std::chrono::milliseconds(10);
+                                 std::this_thread::sleep_until(next);
+                             }
+                         })) {
+            s.silentRunning = false;
+            s.silentOutput = false;
+            s.failureReported = true;
+            alcMakeContextCurrent(nullptr);
+            alcDestroyContext(context);
+            alcCloseDevice(device);
+            return false;
+        }
+    }
     ALCint rate = 0;
     alcGetIntegerv(device, ALC_FREQUENCY, 1, &rate);
     s.device = device;
@@ -156,19 +181,6 @@ bool openLocked(DeviceState& s)
     if (!s.silentOutput)
         s.failureReported = false;
     alGetError();
-    if (s.silentOutput) {
-        s.silentRunning = true;
-        s.silentMixer = std::thread([device, render = s.renderSamples, &running = s.silentRunning] {
-            constexpr int kFrames = kSilentOutputRate / 100;
-            std::vector<float> scratch(size_t(kFrames) * 2);
-            auto next = std::chrono::steady_clock::now();
-            while (running.load()) {
-                render(device, scratch.data(), kFrames);
-                next += std::chrono::milliseconds(10);
-                std::this_thread::sleep_until(next);
-            }
-        });
-    }
     return true;
 }
 

@@ -7,6 +7,7 @@
 
 #include "host/audio/OpenALDevice.h"
 #include "host/system/Log.h"
+#include "host/system/ThreadStart.h"
 
 namespace host {
 
@@ -42,7 +43,15 @@ std::unique_ptr<OpenALStream> OpenALStream::open(const std::string& path, const 
     stream->m_format = info.channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16;
     stream->m_chunkFrames = setup.chunkFrames > 0 ? setup.chunkFrames : std::max<int64_t>(1, info.sampleRate / 8);
     stream->m_scratch.resize(static_cast<size_t>(stream->m_chunkFrames * info.channels));
-    stream->m_thread = std::thread(&OpenALStream::threadBody, stream.get());
+    // A stream nobody refills would stop after its first buffers: without the thread it is not
+    // played at all (the device is let go with the stream).
+    OpenALStream* self = stream.get();
+    if (!startThread(stream->m_thread, "an audio stream's refill thread", "the stream is not played",
+                     [self] { self->threadBody(); })) {
+        if (error)
+            *error = AL_OUT_OF_MEMORY;
+        return nullptr;
+    }
     return stream;
 }
 

@@ -36,7 +36,8 @@ public:
     using EndedCallback = std::function<void()>;
 
     // Opens the file for streaming; null with *error set (error may be null) when it cannot be
-    // read or has more than two channels. Starts the refill thread, which waits for play().
+    // read or has more than two channels, or when the refill thread cannot be started
+    // (AL_OUT_OF_MEMORY). Starts the refill thread, which waits for play().
     static std::unique_ptr<OpenALStream> open(const std::string& path, const Setup& setup, long* error);
     ~OpenALStream();
     OpenALStream(const OpenALStream&) = delete;

@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <exception>
 #include <mutex>
 #include <utility>
 
 #include "host/system/Log.h"
 #include "host/system/MainThreadQueue.h"
+#include "host/system/ThreadStart.h"
 
 namespace host {
 
@@ -39,6 +41,9 @@ struct Transfer {
     size_t maxBytes = 0;
     bool tooLarge = false;
     const std::atomic<bool>* cancelled = nullptr;
+    // What growing the body threw: no exception may cross libcurl's C frames, so it stops the
+    // transfer and is thrown again once curl_easy_perform has returned.
+    std::exception_ptr failure;
 };
 
 size_t writeBody(char* data, size_t size, size_t count, void* user)
@@ -49,7 +54,12 @@ size_t writeBody(char* data, size_t size, size_t count, void* user)
         transfer->tooLarge = true;
         return 0; // makes curl stop with a write error
     }
-    transfer->body.append(data, bytes);
+    try {
+        transfer->body.append(data, bytes);
+    } catch (...) {
+        transfer->failure = std::current_exception();
+        return 0;
+    }
     return bytes;
 }
 
@@ -123,6 +133,8 @@ public:
         if (curl_easy_getinfo(curl, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective)
             result.finalUrl = effective;
         curl_easy_cleanup(curl);
+        if (transfer.failure)
+            std::rethrow_exception(transfer.failure);
 
         if (code == CURLE_OK && result.status >= 400) {
             result.error = "HTTP status " + std::to_string(result.status);
@@ -239,10 +251,8 @@ std::unique_ptr<UrlLoadTask> UrlLoadTask::start(std::shared_ptr<UrlLoader> loade
         loader = UrlLoader::standard();
     MainThreadQueue* target = queue ? queue : &MainThreadQueue::shared();
     std::shared_ptr<State> state = task->m_state;
-    task->m_worker = std::thread([state, loader = std::move(loader), url = std::move(url), limits, target] {
-        UrlResult result = loader->load(url, limits, &state->cancelled);
-        if (state->cancelled.load())
-            return;
+    // The result reaches the main thread through the queue, as the completion's contract says.
+    auto deliver = [state, target](UrlResult result) {
         target->post([state, result = std::move(result)]() mutable {
             // Checked on the main thread, where cancel() runs: no completion after a cancel.
             if (state->cancelled.load() || !state->completion)
@@ -251,7 +261,20 @@ std::unique_ptr<UrlLoadTask> UrlLoadTask::start(std::shared_ptr<UrlLoader> loade
             state->completion = nullptr;
             completion(std::move(result));
         });
-    });
+    };
+    if (!startThread(task->m_worker, "a URL load's worker", "the load fails",
+                     [state, deliver, loader = std::move(loader), url = std::move(url), limits] {
+                         UrlResult result = loader->load(url, limits, &state->cancelled);
+                         if (state->cancelled.load())
+                             return;
+                         deliver(std::move(result));
+                     })) {
+        // Without a worker the load fails as a load that could not connect does, and is told so
+        // the same way: never at once, on the main thread at a drain of the queue.
+        UrlResult failed;
+        failed.error = "no thread could be started for the load";
+        deliver(std::move(failed));
+    }
     return task;
 }
 

@@ -78,7 +78,8 @@ std::shared_ptr<UrlLoader> makeCurlUrlLoader();
 // One load on a worker thread. The completion runs on the main thread (at a drain of the queue)
 // with the result, exactly once, unless the task is cancelled or destroyed first: destroying the
 // task cancels the transfer, waits for the worker and guarantees that the completion never runs.
-// Create, cancel and destroy on the main thread.
+// When the system refuses the worker thread, the completion gets a failed result all the same
+// (at a drain of the queue, never during start). Create, cancel and destroy on the main thread.
 class UrlLoadTask {
 public:
     using Completion = std::function<void(UrlResult)>;

@@ -5,7 +5,9 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <locale.h>
+#include <utility>
 
 #include <expat.h>
 
@@ -316,6 +318,8 @@ struct PlistReader::State {
     std::string rewritten;
 
     PlistStatus status = PlistStatus::ok;
+    // What a callback threw, until settle() throws it again.
+    std::exception_ptr thrown;
     bool finished = false;
     std::string error;
     unsigned long errorLine = 0;
@@ -510,19 +514,38 @@ struct PlistReader::State {
             failMalformed("text inside " + tag(elementName(frame.kind)));
     }
 
+    // Runs a callback's work. No exception may cross expat's C frames (a std::bad_alloc of the
+    // handler's containers above all): it stops the parse and is thrown again by settle(), once
+    // expat has returned.
+    template <class Work>
+    static void guarded(void* self, Work&& work)
+    {
+        State& state = *static_cast<State*>(self);
+        try {
+            work(state);
+        } catch (...) {
+            state.thrown = std::current_exception();
+            state.fail(PlistStatus::rejected);
+        }
+    }
+
     static void XMLCALL onStart(void* self, const XML_Char* name, const XML_Char**)
     {
-        static_cast<State*>(self)->startElement(name);
+        guarded(self, [name](State& state) { state.startElement(name); });
     }
-    static void XMLCALL onEnd(void* self, const XML_Char*) { static_cast<State*>(self)->endElement(); }
+    static void XMLCALL onEnd(void* self, const XML_Char*)
+    {
+        guarded(self, [](State& state) { state.endElement(); });
+    }
     static void XMLCALL onText(void* self, const XML_Char* data, int length)
     {
-        static_cast<State*>(self)->characters(data, length);
+        guarded(self, [data, length](State& state) { state.characters(data, length); });
     }
     static void XMLCALL onEntityDeclaration(void* self, const XML_Char* name, int, const XML_Char*, int,
                                             const XML_Char*, const XML_Char*, const XML_Char*, const XML_Char*)
     {
-        static_cast<State*>(self)->failMalformed("declares the entity '" + std::string(name) + "'");
+        guarded(self,
+                [name](State& state) { state.failMalformed("declares the entity '" + std::string(name) + "'"); });
     }
     void instruction(const char* target, const char* data)
     {
@@ -543,16 +566,18 @@ struct PlistReader::State {
 
     static void XMLCALL onInstruction(void* self, const XML_Char* target, const XML_Char* data)
     {
-        static_cast<State*>(self)->instruction(target, data);
+        guarded(self, [target, data](State& state) { state.instruction(target, data); });
     }
     static void XMLCALL onSkippedEntity(void* self, const XML_Char* name, int)
     {
-        static_cast<State*>(self)->failMalformed("unknown entity '&" + std::string(name) + ";'");
+        guarded(self, [name](State& state) { state.failMalformed("unknown entity '&" + std::string(name) + ";'"); });
     }
 
     // The outcome of one parser call.
     bool settle(enum XML_Status result)
     {
+        if (thrown)
+            std::rethrow_exception(std::exchange(thrown, nullptr));
         if (result == XML_STATUS_SUSPENDED) {
             suspended = true;
             return false;

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,6 +24,7 @@
 #include "app/services/LeaderboardStore.h"
 #include "host/image/ImageDecoder.h"
 #include "host/net/Reachability.h"
+#include "host/storage/PropertyList.h"
 #include "host/storage/UserDefaultsStore.h"
 #include "tests/app/SampleGameCopy.h"
 #include "tests/app/ui/OverlayTestSupport.h"
@@ -893,6 +895,99 @@ TEST_F(QuorvelProgramTest, DataFoldersNamedByTheEnvironmentAreRefusedAsTheOption
     EXPECT_EQ(testsupport::readFile(file), "not a folder");
     EXPECT_EQ(testsupport::readFile(xdg + "/quorvel"), "not a folder either");
     EXPECT_EQ(testsupport::readFile(home + "/.local/share"), "nor this");
+}
+
+// The program run as the reproduction runs it (headless, seeded, 300 frames, Mesa on one thread),
+// its address space limited to limitKilobytes (RLIMIT_AS, set in the child before exec); its
+// standard output and error go to the file. The wait status, or -1 when it could not be started.
+int runUnderAddressSpaceLimit(rlim_t limitKilobytes, const std::string& dataDir, const std::string& outputFile)
+{
+    std::vector<std::string> all = {kProgram, "--headless", "--seed", "1", "--frames", "300", "--resources", kGame,
+                                    "--data-dir", dataDir};
+    std::vector<char*> argv;
+    for (std::string& argument : all)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> environment = {"ALSOFT_DRIVERS=null", "LP_NUM_THREADS=1"};
+    for (char** variable = environ; *variable; ++variable)
+        if (std::strncmp(*variable, "ALSOFT_DRIVERS=", 15) != 0 && std::strncmp(*variable, "LP_NUM_THREADS=", 15) != 0)
+            environment.push_back(*variable);
+    std::vector<char*> envp;
+    for (std::string& variable : environment)
+        envp.push_back(variable.data());
+    envp.push_back(nullptr);
+    const struct rlimit limit = {limitKilobytes * 1024, limitKilobytes * 1024};
+    // Only async-signal-safe calls between fork and exec: this process has threads.
+    const pid_t pid = ::fork();
+    if (pid < 0)
+        return -1;
+    if (pid == 0) {
+        const int output = ::open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (output < 0 || ::dup2(output, 1) < 0 || ::dup2(output, 2) < 0 || ::setrlimit(RLIMIT_AS, &limit) != 0)
+            ::_exit(127);
+        ::execve(kProgram.c_str(), argv.data(), envp.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    return ::waitpid(pid, &status, 0) == pid ? status : -1;
+}
+
+// The property-list files of a folder (temporary files of their writes included) by name, with
+// their bytes.
+std::map<std::string, std::string> propertyListFilesIn(const std::string& folder)
+{
+    std::map<std::string, std::string> files;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_regular_file() && name.find(".plist") != std::string::npos)
+            files[name] = testsupport::readFile(entry.path().string());
+    }
+    return files;
+}
+
+// Under address-space limits at which the program used to abort while loading (a decoding thread
+// std::async could not start: "Resource temporarily unavailable", 10 runs in 10 at 700,000 KB and
+// 3 in 10 at 800,000 KB), it plays on with the threads it can have, or ends with status 1 and one
+// line saying what it could not get: never an abort. The data folder's files stay as they were, or
+// are whole property lists.
+TEST_F(QuorvelProgramTest, UnderAnAddressSpaceLimitItPlaysOnOrEndsWithALineAndNeverAborts)
+{
+    if (!testsupport::programRunsUnderAnAddressSpaceLimit(kProgram))
+        GTEST_SKIP() << "the program links a sanitizer runtime, whose shadow memory no address-space limit leaves "
+                        "room for";
+    // Progress and leaderboards of earlier runs.
+    ASSERT_EQ(runProgram("first", "--seed 1 --frames 200"), 0) << errors("first");
+    ASSERT_TRUE(app::services::LeaderboardStore(dataDir() + "/leaderboards.plist")
+                    .report("meadowdash.distance", {"Pip", 120, 1}));
+    const std::map<std::string, std::string> before = propertyListFilesIn(dataDir());
+    ASSERT_EQ(before.count("UserDefaults.plist") + before.count("leaderboards.plist"), 2u);
+
+    int index = 0;
+    for (const rlim_t kilobytes : {700000, 700000, 800000}) {
+        SCOPED_TRACE(std::to_string(kilobytes) + " KB, run " + std::to_string(++index));
+        const std::string outputFile = folder.str() + "/limited-" + std::to_string(index) + ".txt";
+        const int status = runUnderAddressSpaceLimit(kilobytes, dataDir(), outputFile);
+        const std::string output = testsupport::readFile(outputFile);
+        ASSERT_NE(status, -1);
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status) << "\n" << output;
+        const int code = WEXITSTATUS(status);
+        EXPECT_TRUE(code == 0 || code == 1) << "status " << code << "\n" << output;
+        if (code == 1) {
+            EXPECT_TRUE(output.find("quorvel: out of memory: could not get ") != std::string::npos ||
+                        output.find("quorvel: could not get ") != std::string::npos)
+                << output;
+        }
+        for (const auto& [name, bytes] : propertyListFilesIn(dataDir())) {
+            SCOPED_TRACE(name);
+            const auto earlier = before.find(name);
+            if (earlier != before.end() && earlier->second == bytes)
+                continue;
+            host::PlistStatus read = host::PlistStatus::ok;
+            EXPECT_TRUE(host::readPropertyListTreeFile(dataDir() + "/" + name, &read))
+                << "neither as it was nor whole\n" << bytes;
+        }
+    }
 }
 
 } // namespace

@@ -102,6 +102,40 @@ bool machineCountsThreadIo()
     return std::strstr(text, "rchar:") && std::strstr(text, "wchar:");
 }
 
+bool addressSpaceCanBeLimited()
+{
+    std::FILE* file = std::fopen("/proc/self/status", "r");
+    if (!file)
+        return false;
+    char line[256];
+    unsigned long long kilobytes = 0;
+    while (std::fgets(line, sizeof(line), file)) {
+        if (std::sscanf(line, "VmSize: %llu kB", &kilobytes) == 1)
+            break;
+    }
+    std::fclose(file);
+    // Sanitizer shadow memory takes terabytes; a plain test program a few gigabytes at most.
+    return kilobytes > 0 && kilobytes < 64ull * 1024 * 1024;
+}
+
+bool programRunsUnderAnAddressSpaceLimit(const std::string& program)
+{
+    std::FILE* file = std::fopen(program.c_str(), "rb");
+    if (!file)
+        return false;
+    std::string bytes;
+    char buffer[1 << 16];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof(buffer), file)) > 0)
+        bytes.append(buffer, got);
+    std::fclose(file);
+    for (const char* symbol : {"__asan_init", "__tsan_init", "__msan_init", "__hwasan_init"}) {
+        if (bytes.find(symbol) != std::string::npos)
+            return false;
+    }
+    return !bytes.empty();
+}
+
 bool machineRequired()
 {
     const char* value = std::getenv("QUORVEL_REQUIRE_MACHINE");

@@ -11,6 +11,8 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <pthread.h>
+#include <sys/resource.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -108,6 +110,34 @@ int runCommand(const std::string& command, const std::string& outputBase)
 {
     const int status = std::system((command + " >'" + outputBase + ".out' 2>'" + outputBase + ".err'").c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool limitAddressSpaceGrowth(size_t roomBytes)
+{
+    std::FILE* file = std::fopen("/proc/self/statm", "r");
+    if (!file)
+        return false;
+    unsigned long long pages = 0;
+    const bool read = std::fscanf(file, "%llu", &pages) == 1;
+    std::fclose(file);
+    if (!read)
+        return false;
+    const rlim_t size = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE));
+    struct rlimit limit = {size + roomBytes, size + roomBytes};
+    return ::setrlimit(RLIMIT_AS, &limit) == 0;
+}
+
+bool refuseNewThreadsForReal(size_t roomBytes)
+{
+    // Stacks of threads that ended are kept for new threads of the same size: a larger size makes
+    // every new thread map a stack of its own, which the limit refuses.
+    pthread_attr_t attributes;
+    if (pthread_attr_init(&attributes) != 0)
+        return false;
+    const bool sized = pthread_attr_setstacksize(&attributes, size_t(1) << 30) == 0 &&
+                       pthread_setattr_default_np(&attributes) == 0;
+    pthread_attr_destroy(&attributes);
+    return sized && roomBytes < (size_t(1) << 30) && limitAddressSpaceGrowth(roomBytes);
 }
 
 size_t occurrences(const std::string& haystack, const std::string& text)

@@ -44,6 +44,16 @@ std::vector<int> listedDescriptors(const std::string& listing);
 // ".err"; the command's exit status, or -1 when it did not exit normally.
 int runCommand(const std::string& command, const std::string& outputBase);
 
+// Makes the system refuse, for real, every thread this process starts from now on: new threads ask
+// for stacks of a gigabyte (the process's default from now on), and the address space may grow by
+// roomBytes at most (RLIMIT_AS), so that pthread_create fails with EAGAIN while smaller allocations
+// still succeed. Cannot be undone: for a child forked for the purpose (a death test's). False when
+// the limit could not be set. Needs addressSpaceCanBeLimited() (tests/support/MachineProbes.h).
+bool refuseNewThreadsForReal(size_t roomBytes);
+// Lets this process's address space grow by roomBytes at most from now on (RLIMIT_AS): an
+// allocation past that fails as memory that cannot be had does. For a forked child, as above.
+bool limitAddressSpaceGrowth(size_t roomBytes);
+
 // How often the text occurs in the haystack (occurrences may overlap).
 size_t occurrences(const std::string& haystack, const std::string& text);
 

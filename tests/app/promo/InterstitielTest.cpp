@@ -8,6 +8,7 @@
 
 #include "host/net/Reachability.h"
 #include "host/services/UrlOpener.h"
+#include "host/system/ThreadStart.h"
 #include "tests/app/ui/OverlayTestSupport.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/MachineProbes.h"
@@ -518,6 +519,32 @@ TEST_F(InterstitielTest, WithoutANetworkOnlyALocalServerIsAsked)
 
 // Without a server, or with one that is no http or https address, nothing is asked of any server
 // and the log says why, once.
+// Its background work waits on the network: when the system refuses the thread for it, this
+// launch shows no promotion, asks nothing, counts nothing and says so; the next launch is as usual.
+TEST_F(InterstitielTest, WithoutABackgroundThreadNoPromotionIsShownThisTime)
+{
+    serveFeed(entry("one", "3", "http://promoted.example/page"));
+    {
+        testsupport::LogCapture log;
+        host::ThreadStartRefusal refusal;
+        launch();
+        EXPECT_EQ(refusal.refusedStarts(), 1);
+        EXPECT_EQ(testsupport::occurrences(log.err(), "[Threads] the cross-promotion worker could not be started "
+                                                      "(Resource temporarily unavailable): no promotion is shown\n"),
+                  1u);
+    }
+    EXPECT_TRUE(delegate.loaded.empty());
+    EXPECT_EQ(interstitiel->generalView(), nullptr);
+    EXPECT_FALSE(interstitiel->takesTouches());
+    EXPECT_EQ(server.requestCount(), 0u);
+    EXPECT_TRUE(recordKeys().empty());
+    // Made once: a second start is refused whether or not the first had its thread.
+    EXPECT_FALSE(interstitiel->initWithFrame({0, 0, float(kWidth), float(kHeight)}));
+    launch();
+    EXPECT_EQ(delegate.loaded.size(), 1u);
+    EXPECT_EQ(storedDisplay("ad_one"), "1");
+}
+
 TEST_F(InterstitielTest, WithoutAUsableServerNothingIsAskedAndTheLogSaysWhy)
 {
     struct Case {

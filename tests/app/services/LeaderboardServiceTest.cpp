@@ -1,7 +1,9 @@
 #include "app/services/LeaderboardService.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -10,6 +12,7 @@
 
 #include "host/system/FrameClock.h"
 #include "host/system/MainThreadQueue.h"
+#include "host/system/ThreadStart.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -47,7 +50,8 @@ protected:
 
 // What the service shows is what the file holds afterwards, whether the reports came before the
 // file was read, after it, or both: the reports join the scores already there, best first, ten at
-// most.
+// most. Without a worker (the system refuses the thread) the same happens on the main thread: each
+// report is in the file when report() returns.
 TEST_F(LeaderboardServiceTest, ReportsJoinTheScoresOfTheFileWhenEverTheyCome)
 {
     struct Case {
@@ -61,8 +65,10 @@ TEST_F(LeaderboardServiceTest, ReportsJoinTheScoresOfTheFileWhenEverTheyCome)
         {"all after the read", true, {}, {55, 5, 99, 1}},
         {"around the read", false, {55, 5}, {99, 1}},
     };
+    for (const bool worker : {true, false})
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        SCOPED_TRACE(worker ? "on the worker" : "no worker: on the main thread");
         testsupport::TempDir data;
         const std::string path = data.str() + "/leaderboards.plist";
         {
@@ -70,20 +76,46 @@ TEST_F(LeaderboardServiceTest, ReportsJoinTheScoresOfTheFileWhenEverTheyCome)
             for (int64_t value : {50, 40, 30, 20, 10, 9, 8, 7})
                 ASSERT_TRUE(earlier.report("board", {"Earlier", value, 1}));
         }
+        // In the file already, or (with a worker) perhaps not yet. The best ones stay in it from
+        // their report on; the others may drop out of the best ten later.
+        auto inTheFile = [&path](int64_t value) {
+            if (value < 55)
+                return true;
+            const std::vector<int64_t> kept = values(LeaderboardStore(path).scores("board"));
+            return std::find(kept.begin(), kept.end(), value) != kept.end();
+        };
+        testsupport::LogCapture log;
+        std::optional<host::ThreadStartRefusal> refusal;
+        if (!worker)
+            refusal.emplace();
         std::vector<int64_t> shown;
         {
             LeaderboardService service(path);
             if (c.readFirst)
                 service.scores("board");
-            for (int64_t value : c.before)
+            for (int64_t value : c.before) {
                 service.report("board", {"Pip", value, 2});
+                if (!worker)
+                    EXPECT_TRUE(inTheFile(value)) << value;
+            }
             shown = values(service.scores("board"));
-            for (int64_t value : c.after)
+            for (int64_t value : c.after) {
                 service.report("board", {"Pip", value, 2});
+                if (!worker)
+                    EXPECT_TRUE(inTheFile(value)) << value;
+            }
             shown = values(service.scores("board"));
         }
         EXPECT_EQ(shown, (std::vector<int64_t>{99, 55, 50, 40, 30, 20, 10, 9, 8, 7}));
         EXPECT_EQ(values(LeaderboardStore(path).scores("board")), shown);
+        if (!worker) {
+            // Asked for once: the service does without from then on.
+            EXPECT_EQ(refusal->refusedStarts(), 1);
+            EXPECT_EQ(testsupport::occurrences(log.err(), "[Threads] the leaderboards' worker could not be started "
+                                                          "(Resource temporarily unavailable): the leaderboards are "
+                                                          "read and written on the main thread\n"),
+                      1u);
+        }
     }
 }
 
@@ -91,20 +123,28 @@ TEST_F(LeaderboardServiceTest, ReportsJoinTheScoresOfTheFileWhenEverTheyCome)
 // or not where the file cannot be made (its folder is a file).
 TEST_F(LeaderboardServiceTest, OutcomesComeOnTheMainThreadInTheOrderReported)
 {
-    folder.write("blocked", "a file, not a folder");
     struct Case {
         const char* name;
         std::string path;
         bool written;
     };
     const Case cases[] = {
-        {"a folder", folder.str() + "/data/leaderboards.plist", true},
-        {"a file in the folder's place", folder.str() + "/blocked/leaderboards.plist", false},
+        {"a folder", "/data/leaderboards.plist", true},
+        {"a file in the folder's place", "/blocked/leaderboards.plist", false},
     };
+    for (const bool worker : {true, false})
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        SCOPED_TRACE(worker ? "written on the worker" : "no worker: written on the main thread");
         testsupport::LogCapture log;
-        LeaderboardService service(c.path);
+        std::optional<host::ThreadStartRefusal> refusal;
+        if (!worker)
+            refusal.emplace();
+        // Each round in a folder of its own.
+        const std::string name = worker ? "worker" : "main";
+        folder.write(name + "/blocked", "a file, not a folder");
+        const std::string round = folder.str() + "/" + name;
+        LeaderboardService service(round + c.path);
         const std::thread::id mainThread = std::this_thread::get_id();
         std::vector<std::string> told;
         for (int i = 0; i < 3; i++)
@@ -112,6 +152,8 @@ TEST_F(LeaderboardServiceTest, OutcomesComeOnTheMainThreadInTheOrderReported)
                 EXPECT_EQ(std::this_thread::get_id(), mainThread);
                 told.push_back(std::to_string(i) + (written ? " written" : " not written"));
             });
+        // Never told during report(), whoever writes.
+        EXPECT_TRUE(told.empty());
         ASSERT_TRUE(drainUntil([&] { return told.size() == 3; })) << told.size();
         const std::string outcome = c.written ? " written" : " not written";
         EXPECT_EQ(told, (std::vector<std::string>{"0" + outcome, "1" + outcome, "2" + outcome}));

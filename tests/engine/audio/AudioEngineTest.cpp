@@ -22,6 +22,7 @@
 #include "engine/nodes/GEDirector.h"
 #include "engine/nodes/GEScheduler.h"
 #include "host/audio/OpenALDevice.h"
+#include "host/system/ThreadStart.h"
 #include "tests/support/AudioFixtures.h"
 #include "tests/support/MachineProbes.h"
 #include "tests/support/TestSupport.h"
@@ -610,6 +611,32 @@ TEST_F(AudioEngineTest, DecodingThreadsGrowWhenAllAreBusy)
                 return false;
         return true;
     }(); }));
+}
+
+// A pool whose starting threads the system refuses keeps none: each play decodes its sound itself,
+// so the sound plays when play2d returns; later plays do the same (no thread is asked for again).
+TEST_F(AudioEngineTest, WithoutDecodingThreadsEachPlayDecodesItsOwnSound)
+{
+    testsupport::LogCapture log;
+    {
+        host::ThreadStartRefusal refusal;
+        ASSERT_TRUE(AudioEngine::lazyInit());
+        EXPECT_EQ(refusal.refusedStarts(), 1);
+    }
+    EXPECT_EQ(impl()->getDecodeThreadCount(), 0);
+    EXPECT_EQ(testsupport::occurrences(log.err(), "[Threads] an audio decoding thread could not be started (Resource "
+                                                  "temporarily unavailable): sounds are decoded on the thread that "
+                                                  "plays them\n"),
+              1u);
+    for (const char* name : {"first.wav", "second.wav"}) {
+        SCOPED_TRACE(name);
+        const int id = AudioEngine::play2d(writeTone(name, 0.5), false);
+        ASSERT_GE(id, 0);
+        EXPECT_EQ(AudioEngine::getState(id), AudioEngine::kStatePlaying);
+        EXPECT_GT(render(0.1), 0);
+        AudioEngine::stop(id);
+    }
+    EXPECT_EQ(impl()->getDecodeThreadCount(), 0);
 }
 
 TEST(AudioEngineWithoutDevice, EveryPlayFailsAndRetries)

@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cmath>
+#include <optional>
 
 #include "engine/audio/JBAudioInterruptTargetGroup.h"
 #include "engine/audio/JBBufferManager.h"
@@ -15,6 +16,7 @@
 #include "engine/base/GEValueBox.h"
 #include "engine/nodes/GENotificationCenter.h"
 #include "host/audio/OpenALDevice.h"
+#include "host/system/ThreadStart.h"
 #include "tests/support/AudioFixtures.h"
 #include "tests/support/TestSupport.h"
 
@@ -340,6 +342,8 @@ public:
     int count = 0;
 };
 
+// The files load on the engine's thread, or, when the system refuses it, before the call returns;
+// either way the end is told on the main thread, from its queue.
 TEST_F(JBSoundEngineTest, AsynchronousLoadReportsOnTheMainThread)
 {
     TempDir dir;
@@ -350,19 +354,36 @@ TEST_F(JBSoundEngineTest, AsynchronousLoadReportsOnTheMainThread)
         requests.emplace_back(20 + i, path);
     }
     requests.emplace_back(90, (dir.path() / "missing.wav").string());
-    NotificationCounter* counter = new NotificationCounter();
-    ge::GENotificationCenter::sharedNotificationCenter()->addObserver(
-        counter, object_selector(NotificationCounter::onNotification), ge::kJBN_AsynchLoadComplete, nullptr);
-    testsupport::LogCapture quiet;
-    m_engine->loadBuffersAsynchronously(requests);
-    ASSERT_TRUE(testsupport::waitFor([&] { return counter->count == 1; }));
-    EXPECT_EQ(m_engine->asynchLoadProgress(), 1.0f);
-    for (int i = 0; i < 4; ++i)
-        EXPECT_TRUE(m_engine->validateBufferId(20 + i));
-    EXPECT_FALSE(m_engine->validateBufferId(90));
-    EXPECT_EQ(m_engine->bufferTotal(), 96);
-    ge::GENotificationCenter::sharedNotificationCenter()->removeObserver(counter, ge::kJBN_AsynchLoadComplete);
-    counter->release();
+    for (const bool worker : {true, false}) {
+        SCOPED_TRACE(worker ? "on the engine's thread" : "no thread: loaded before the call returns");
+        for (int i = 0; i < 4; ++i)
+            m_engine->unloadBuffer(20 + i);
+        NotificationCounter* counter = new NotificationCounter();
+        ge::GENotificationCenter::sharedNotificationCenter()->addObserver(
+            counter, object_selector(NotificationCounter::onNotification), ge::kJBN_AsynchLoadComplete, nullptr);
+        testsupport::LogCapture log;
+        std::optional<host::ThreadStartRefusal> refusal;
+        if (!worker)
+            refusal.emplace();
+        m_engine->loadBuffersAsynchronously(requests);
+        if (!worker) {
+            EXPECT_EQ(refusal->refusedStarts(), 1);
+            EXPECT_EQ(m_engine->asynchLoadProgress(), 1.0f);
+            EXPECT_TRUE(m_engine->validateBufferId(23));
+            EXPECT_EQ(counter->count, 0); // not during the call: from the queue
+            EXPECT_NE(log.err().find("[Threads] the sound engine's loading worker could not be started (Resource "
+                                     "temporarily unavailable): the sounds are loaded on the main thread\n"),
+                      std::string::npos);
+        }
+        ASSERT_TRUE(testsupport::waitFor([&] { return counter->count == 1; }));
+        EXPECT_EQ(m_engine->asynchLoadProgress(), 1.0f);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_TRUE(m_engine->validateBufferId(20 + i));
+        EXPECT_FALSE(m_engine->validateBufferId(90));
+        EXPECT_EQ(m_engine->bufferTotal(), 96);
+        ge::GENotificationCenter::sharedNotificationCenter()->removeObserver(counter, ge::kJBN_AsynchLoadComplete);
+        counter->release();
+    }
 }
 
 TEST(JBFloatInterpolator, Curves)

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <thread>
 
 #include "engine/base/GEFileUtils.h"
 #include "engine/render/GETexture2D.h"
 #include "engine/render/GETextureCache.h"
+#include "host/system/ThreadStart.h"
 #include "tests/engine/render/PVRTestFiles.h"
 #include "tests/support/RenderFixtures.h"
 
@@ -140,6 +142,8 @@ TEST_F(TextureCacheTest, PreparedImagesBecomeTheTexturesAddImageGives)
         bool stepAhead;
         unsigned int pending; // prepared at all
         bool made;
+        // The system refuses the decoding worker: the first step decodes the file itself.
+        bool noWorker = false;
     } cases[] = {
         {"stepped ahead", "a.png", true, 1, true},
         {"finished by addImage", "a.png", false, 1, true},
@@ -147,15 +151,27 @@ TEST_F(TextureCacheTest, PreparedImagesBecomeTheTexturesAddImageGives)
         {"undecodable, asked for", "junk.png", false, 1, false},
         {"missing", "missing.png", true, 0, false},
         {"not an image the decoder reads", "c.pkm", true, 0, false},
+        {"stepped ahead without a worker", "a.png", true, 1, true, true},
+        {"finished by addImage without a worker", "a.png", false, 1, true, true},
+        {"undecodable, stepped ahead without a worker", "junk.png", true, 1, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         cache()->removeAllTextures();
         fake->calls.clear();
         testsupport::LogCapture log;
+        std::optional<host::ThreadStartRefusal> refusal;
+        if (c.noWorker)
+            refusal.emplace();
         cache()->prepareImage(c.file);
         cache()->prepareImage(c.file); // once only
         ASSERT_EQ(cache()->pendingPreparedImages(), c.pending);
+        if (c.noWorker) {
+            EXPECT_EQ(refusal->refusedStarts(), 1);
+            EXPECT_NE(log.err().find("[Threads] an image's decoding worker could not be started (Resource temporarily "
+                                     "unavailable): the image is decoded on the main thread\n"),
+                      std::string::npos);
+        }
         EXPECT_EQ(cache()->getTextureCount(), 0u);
         if (c.stepAhead) {
             const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);

@@ -17,6 +17,7 @@
 #include "game/model/media/RZModelSound.h"
 #include "game/model/settings/RZModelGeneralSettings.h"
 #include "game/model/attributes/RZPAttributeReference.h"
+#include "host/system/ThreadStart.h"
 #include "tests/game/model/ModelTestSupport.h"
 
 using namespace ge;
@@ -454,6 +455,58 @@ TEST_F(RZModelControllerTest, LargeFilesAreReadASliceOfEntriesPerCall)
         EXPECT_EQ(static_cast<RZModel*>(models->objectAtIndex(i))->id(), static_cast<uint32_t>(1000 + i));
     // At least one call per slice of entries.
     EXPECT_GE(calls, (count + 63) / 64);
+}
+
+// A file large enough for the checking worker is checked in slices on the calling thread when
+// the system refuses the worker: the same entries, or the same failure, as with it; the queue then
+// loads it as it loads any file.
+TEST_F(RZModelControllerTest, ALargeFileIsCheckedOnTheCallingThreadWhenNoWorkerStarts)
+{
+    const int count = 800;
+    const std::string text = host::propertyListText(largeSettingsFile(1, count));
+    struct Case {
+        const char* name;
+        std::string contents;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"well formed", text, true},
+        {"cut short", text.substr(0, text.size() - 20), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        controller->clean();
+        const std::string path = root.write("data/RZModelGeneralSettings.0.attributes.xml", c.contents);
+        ASSERT_GT(std::filesystem::file_size(path), RZDataFileReader::kSynchronousCheckSize);
+        testsupport::LogCapture log;
+        host::ThreadStartRefusal refusal;
+        {
+            RZDataFileReader reader(path, true);
+            EXPECT_FALSE(reader.checkingOnWorker());
+            int calls = 1;
+            while (!reader.check())
+                ASSERT_LT(++calls, 100000);
+            EXPECT_GT(calls, 1); // in slices, each call short
+            EXPECT_EQ(reader.succeeded(), c.valid);
+            int entries = 0;
+            while (GEDictionary* entry = c.valid ? reader.nextEntry() : nullptr) {
+                entry->release();
+                entries++;
+            }
+            EXPECT_EQ(entries, c.valid ? count : 0);
+        }
+        runQueue(dataFolder());
+        // A file that fails builds nothing (the shared settings stand in).
+        GEArray* models = controller->getModelArray(kSettings);
+        if (c.valid)
+            EXPECT_EQ(models ? models->count() : 0u, static_cast<unsigned int>(count));
+        EXPECT_EQ(controller->getModel(static_cast<uint32_t>(count)) != nullptr, c.valid);
+        EXPECT_EQ(refusal.refusedStarts(), 2);
+        EXPECT_EQ(testsupport::occurrences(log.err(), "[Threads] a data file's checking worker could not be started "
+                                                      "(Resource temporarily unavailable): the file is checked on "
+                                                      "the main thread\n"),
+                  2u);
+    }
 }
 
 TEST_F(RZModelControllerTest, CleanWhileALargeFileIsReadStartsOver)

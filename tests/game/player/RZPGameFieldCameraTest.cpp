@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -28,6 +29,7 @@
 #include "game/player/objects/RZPObjectAsset.h"
 #include "game/player/objects/RZPObjectAssetCharacter.h"
 #include "game/player/objects/RZPObjectAssetFactory.h"
+#include "host/system/ThreadStart.h"
 #include "tests/support/RenderFixtures.h"
 #include "tests/game/player/FieldTestSupport.h"
 #include "tests/game/player/PlayerTestSupport.h"
@@ -273,14 +275,31 @@ TEST_F(RZPGameFieldCameraTest, ObjectsBehindOrBesideTheDeletionFrameAreRemovedOn
         {"downwards: within the right", unit, RZPObjectStateRest, {980.0f, 320.0f}, 90.0f, {0, 0}, false},
     };
     GEPoolManager* pools = GEPoolManager::sharedPoolManager();
+    // Without a worker (the system refuses the thread) each update runs the pass itself, on the
+    // main thread, with the same verdicts.
+    for (const bool worker : {true, false})
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        SCOPED_TRACE(worker ? "on the worker" : "no worker: on the main thread");
         FieldSettings values;
         values.gameplayAngle = c.angle;
         values.backDeletionThreshold = 100.0f;
         values.sidesDeletionThreshold = 50.0f;
         pools->push();
-        makeCamera(values);
+        {
+            testsupport::LogCapture log;
+            std::optional<host::ThreadStartRefusal> refusal;
+            if (!worker)
+                refusal.emplace();
+            makeCamera(values);
+            if (!worker) {
+                EXPECT_EQ(refusal->refusedStarts(), 1);
+                EXPECT_NE(log.err().find("[Threads] the camera's deletion worker could not be started (Resource "
+                                         "temporarily unavailable): the camera tests its objects for deletion on the "
+                                         "main thread each frame\n"),
+                          std::string::npos);
+            }
+        }
         camera->setPosition(c.cameraPosition);
         // The focus at the screen's centre: the camera stays where it is.
         camera->setFocusPoint(GEPoint(kCentreX - c.cameraPosition.x, kCentreY - c.cameraPosition.y));
@@ -292,11 +311,12 @@ TEST_F(RZPGameFieldCameraTest, ObjectsBehindOrBesideTheDeletionFrameAreRemovedOn
         object->setCameraNode(camera);
         RZPWeakRef<RZPObject> weak(object);
 
-        // The first update hands the object to the worker; the verdict waits for the next one.
+        // The first update hands the object to the pass; the verdict waits for the next one.
         camera->update(kStep);
         EXPECT_TRUE(holds(object));
         EXPECT_NE(object->state(), RZPObjectStateDelete);
-        camera->waitForPass();
+        if (worker)
+            camera->waitForPass();
         EXPECT_EQ(object->isDeletionRequested(), c.removed);
 
         camera->update(kStep);

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "host/audio/OpenALDevice.h"
+#include "host/system/ThreadStart.h"
 #include "tests/support/AudioFixtures.h"
 #include "tests/support/TestSupport.h"
 
@@ -164,6 +165,32 @@ TEST_F(StreamAudioPlayerTest, VolumeReachesTheOutput)
     EXPECT_LT(quiet, 0.001);
     player->setVolume(7.0f);
     EXPECT_EQ(player->volume(), 1.0f);
+}
+
+// A stream that nobody refills would stop after its first buffers: when the system refuses the
+// refill thread no player is made (the error says why) and the device reference is let go; the
+// same file plays once threads can be had again.
+TEST_F(StreamAudioPlayerTest, WithoutARefillThreadNoPlayerIsMade)
+{
+    const std::string path = writeTone("tone.wav", 1.0);
+    const int references = host::OpenALDevice::references();
+    testsupport::LogCapture log;
+    long error = 0;
+    {
+        host::ThreadStartRefusal refusal;
+        EXPECT_EQ(host::AudioPlayer::createWithContentsOfFile(path, &error), nullptr);
+        EXPECT_EQ(refusal.refusedStarts(), 1);
+    }
+    EXPECT_EQ(error, AL_OUT_OF_MEMORY);
+    EXPECT_EQ(host::OpenALDevice::references(), references);
+    EXPECT_NE(log.err().find("[Threads] an audio stream's refill thread could not be started (Resource temporarily "
+                             "unavailable): the stream is not played\n"),
+              std::string::npos);
+
+    auto player = host::AudioPlayer::createWithContentsOfFile(path, &error);
+    ASSERT_TRUE(player) << error;
+    ASSERT_TRUE(player->play());
+    EXPECT_GT(render(*player, 0.2), 0);
 }
 
 TEST_F(StreamAudioPlayerTest, DestroyedWhilePlayingAndWithACallbackPending)

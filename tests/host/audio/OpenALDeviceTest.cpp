@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "host/system/ThreadStart.h"
 #include "tests/support/AudioFixtures.h"
 #include "tests/support/MachineProbes.h"
 #include "tests/support/TestSupport.h"
@@ -119,6 +120,34 @@ TEST(OpenALDevice, WithoutAnOutputDeviceSoundPlaysIntoASilentOutput)
     const std::string line = "sound plays into a silent output";
     EXPECT_NE(err.find(line), std::string::npos) << err;
     EXPECT_EQ(err.find(line), err.rfind(line)) << "reported more than once: " << err;
+}
+
+// Unmixed, the silent output's sources would never end: when the system refuses its mixer's
+// thread, sound is off as without any output, and a later acquire tries again.
+TEST(OpenALDevice, WithoutTheSilentOutputsMixerSoundIsOff)
+{
+    testsupport::ScopedEnvironment drivers("ALSOFT_DRIVERS", "no-such-driver");
+    if (testsupport::openALOpensADevice())
+        GTEST_SKIP() << "OpenAL Soft read its driver list before this test (run it alone, as ctest does)";
+    testsupport::LogCapture log;
+    {
+        host::ThreadStartRefusal refusal;
+        EXPECT_FALSE(OpenALDevice::acquire());
+        EXPECT_EQ(refusal.refusedStarts(), 1);
+    }
+    EXPECT_FALSE(OpenALDevice::isOpen());
+    EXPECT_FALSE(OpenALDevice::isSilentOutput());
+    EXPECT_TRUE(OpenALDevice::soundIsOff());
+    EXPECT_EQ(OpenALDevice::references(), 0);
+    EXPECT_NE(log.err().find("[Threads] the silent output's mixer could not be started (Resource temporarily "
+                             "unavailable): sound is off\n"),
+              std::string::npos)
+        << log.err();
+
+    ASSERT_TRUE(OpenALDevice::acquire());
+    EXPECT_TRUE(OpenALDevice::isSilentOutput());
+    OpenALDevice::release();
+    EXPECT_FALSE(OpenALDevice::isOpen());
 }
 
 // Whether the ALSA library sees a sound card on this machine.

@@ -6,11 +6,14 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <new>
 #include <thread>
 
 #include <gtest/gtest.h>
 
 #include "host/system/MainThreadQueue.h"
+#include "host/system/ThreadStart.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/MachineProbes.h"
 #include "tests/support/TestSupport.h"
@@ -298,6 +301,78 @@ TEST_F(UrlLoaderTest, AsyncLoadCompletesOnTheQueueOnce)
     task.reset();
     queue.drain(INT64_MAX);
     EXPECT_EQ(completions, 1);
+}
+
+// When the system refuses the task's worker the load fails, and is told so as any failed load is:
+// once, on the main thread at a drain of the queue (never during start), and not after a cancel.
+TEST_F(UrlLoaderTest, WithoutAWorkerTheLoadFailsOnTheQueueOnce)
+{
+    HttpReply good;
+    good.body = "posted";
+    server.route("/good", good);
+    for (const bool cancelled : {false, true}) {
+        SCOPED_TRACE(cancelled ? "cancelled before the drain" : "drained");
+        host::MainThreadQueue queue;
+        testsupport::LogCapture log;
+        host::ThreadStartRefusal refusal;
+        int completions = 0;
+        UrlResult received;
+        received.ok = true;
+        auto task = host::UrlLoadTask::start(loader, server.url("/good"), limits, [&](UrlResult result) {
+            completions++;
+            received = std::move(result);
+        }, &queue);
+        EXPECT_EQ(refusal.refusedStarts(), 1);
+        EXPECT_EQ(completions, 0);
+        EXPECT_EQ(queue.pendingCount(), 1u);
+        if (cancelled)
+            task->cancel();
+        queue.drain(INT64_MAX);
+        EXPECT_EQ(completions, cancelled ? 0 : 1);
+        if (!cancelled) {
+            EXPECT_FALSE(received.ok);
+            EXPECT_EQ(received.error, "no thread could be started for the load");
+            EXPECT_TRUE(received.body.empty());
+        }
+        task.reset();
+        queue.drain(INT64_MAX);
+        EXPECT_EQ(completions, cancelled ? 0 : 1);
+        EXPECT_EQ(server.requestCount(), 0u);
+        EXPECT_NE(log.err().find("[Threads] a URL load's worker could not be started (Resource temporarily "
+                                 "unavailable): the load fails\n"),
+                  std::string::npos);
+    }
+}
+
+// Memory that runs out while the reply grows is not thrown through libcurl's frames: the transfer
+// is stopped and its handle and connection let go first, then the caller gets the std::bad_alloc.
+TEST_F(UrlLoaderTest, MemoryThatRunsOutDuringAReplyIsThrownOnceLibcurlIsDone)
+{
+    if (!testsupport::addressSpaceCanBeLimited())
+        GTEST_SKIP() << "this build reserves its address space up front (a sanitizer): no limit can be set";
+    HttpReply large;
+    large.generatedBytes = size_t(48) << 20;
+    server.route("/large", large);
+    limits.maxBytes = size_t(64) << 20;
+    limits.totalTimeoutSeconds = 60;
+    const std::string url = server.url("/large");
+    EXPECT_EXIT(
+        {
+            const std::vector<int> before = testsupport::openDescriptors();
+            if (!testsupport::limitAddressSpaceGrowth(size_t(16) << 20))
+                std::_Exit(3);
+            bool thrown = false;
+            try {
+                loader->load(url, limits);
+            } catch (const std::bad_alloc&) {
+                thrown = true;
+            }
+            const std::vector<int> opened = testsupport::descriptorsOpenedSince(before, testsupport::openDescriptors());
+            if (!opened.empty())
+                std::fprintf(stderr, "%zu descriptors left open\n", opened.size());
+            std::_Exit(!thrown ? 1 : !opened.empty() ? 2 : 0);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST_F(UrlLoaderTest, DestroyingATaskStopsTheTransferAndDropsTheCompletion)

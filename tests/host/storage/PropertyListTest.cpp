@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -323,6 +324,56 @@ TEST(PropertyListReader, HandlerCanStopTheReading)
     EXPECT_EQ(host::readPropertyList(text.data(), text.size(), "memory.plist", handler), PlistStatus::rejected);
     EXPECT_EQ(handler.events, 4); // begin, a, "1", stop
     EXPECT_EQ(log.err(), "");
+}
+
+// An exception out of a handler (memory that could not be had, above all) never crosses expat's C
+// frames: the reading stops for good, and read() throws it once expat has returned. Reading on
+// tells nothing more to the handler and does not turn into a success.
+TEST(PropertyListReader, WhatAHandlerThrowsStopsTheReadingAndReachesTheCaller)
+{
+    struct ThrowAtKey : host::PlistHandler {
+        int events = 0;
+        bool beginDictionary() override { return ++events > 0; }
+        bool key(std::string_view key) override
+        {
+            ++events;
+            if (key == "throw")
+                throw std::bad_alloc();
+            return true;
+        }
+        bool endDictionary() override { return ++events > 0; }
+        bool beginArray() override { return ++events > 0; }
+        bool endArray() override { return ++events > 0; }
+        bool scalar(PlistScalar, std::string_view) override { return ++events > 0; }
+    };
+    std::string small = plist("<dict><key>a</key><string>1</string><key>throw</key><string>2</string>"
+                              "<key>c</key><string>3</string></dict>");
+    // The same with the throw in a later piece of a file read in several.
+    host::PlistNode tree = PlistNode::dictionary();
+    for (int i = 0; i < 4000; i++)
+        tree.add(i == 3000 ? "throw" : "key " + std::to_string(i), PlistNode::string("value"));
+    const std::string large = host::propertyListText(tree);
+    TempDir dir;
+    const std::string path = dir.write("large.plist", large);
+    struct Case {
+        const char* name;
+        bool fromFile;
+        int eventsBeforeTheThrow;
+    };
+    const Case cases[] = {{"memory", false, 4}, {"a file read in pieces", true, 1 + 2 * 3000 + 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ThrowAtKey handler;
+        host::PlistReader reader(handler);
+        if (c.fromFile)
+            ASSERT_EQ(reader.openFile(path), PlistStatus::ok);
+        else
+            reader.setBytes(small.data(), small.size(), "memory.plist");
+        EXPECT_THROW(reader.read(), std::bad_alloc);
+        EXPECT_EQ(handler.events, c.eventsBeforeTheThrow);
+        EXPECT_EQ(reader.read(), PlistStatus::rejected);
+        EXPECT_EQ(handler.events, c.eventsBeforeTheThrow);
+    }
 }
 
 TEST(PropertyListFiles, MissingFileIsSilentUnreadableFilesAreLogged)
