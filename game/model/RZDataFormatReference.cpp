@@ -115,12 +115,10 @@ std::string defaultOf(RZPAttribute* attribute)
 std::string limitsOf(const std::string& className, RZPAttribute* attribute)
 {
     if (auto* e = ge::geDynamicCast<RZPAttributeEnum>(attribute)) {
+        // The offered keys and those the runtime reads besides (a label's loading percentage).
         std::string keys;
-        for (const std::string& key : e->offeredKeys())
+        for (const std::string& key : e->readKeys())
             keys += (keys.empty() ? "" : ", ") + code(key);
-        // The runtime shows the loading percentage for a key the label model does not offer.
-        if (attribute->nameText() == "Action" && (className == "RZModelObjectLabel" || className == "RZModelObjectVector"))
-            keys += ", `kLoadingCounter`";
         // Where the data may also name a model, the note says what to write, offered keys included.
         const std::string written = rzEnumerationKeysNote(className, attribute->nameText());
         return written.empty() ? keys : written;
