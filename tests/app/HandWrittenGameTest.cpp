@@ -400,9 +400,11 @@ TEST_F(HandWrittenGameTest, EveryDeathSaysItsCauseAndTheDistanceTheGameOverCount
 }
 
 // At 1136 x 640 (where the layout is the view: PLAY at its own place) the fall's death line gives
-// the distance that the game over keeps as the best one, cut to whole metres.
+// the distance that the game over keeps as the best one, cut to whole metres: with a "Score
+// Multiplier" that ends the run past a half metre (84.7), a rounded line would say one more.
 TEST_F(HandWrittenGameTest, TheDeathLineGivesTheDistanceAsTheGameOverCountsIt)
 {
+    edit(game() / "data" / "RZModelGeneralSettings.0.attributes.xml", "<string>0.05</string>", "<string>0.0502</string>");
     ASSERT_EQ(run("wide", "--size 1136x640 --tap 568,380@300 --frames 1500"), 0) << errors("wide");
     const std::string log = output("wide");
     ASSERT_NE(log.find("[RZPScreenGameOver] banner"), std::string::npos) << log;
