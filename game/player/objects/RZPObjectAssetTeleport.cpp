@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "game/model/level/RZModelObjectAssetTeleport.h"
@@ -105,11 +106,12 @@ void RZPObjectAssetTeleport::setState(RZPObjectState state)
         sent = true;
     }
     if (m_pTeleportModel && m_pTeleportModel->isDeleteInputObject()) {
-        // Sent on, it goes on as its copy; with nowhere to go a character is lost: it dies.
-        if (!sent)
-            input->setDeathCause("it entered " + logName() +
-                                 ", which takes in what enters it (\"Delete Input Object\"), and no teleport of its "
-                                 "group was within reach to send it to");
+        // Sent on, it goes on as its copy (no death, whatever touched it this frame); with nowhere
+        // to go a character is lost: it dies.
+        input->setDeathCause(sent ? std::string()
+                                  : "it entered " + logName() +
+                                        ", which takes in what enters it (\"Delete Input Object\"), and no teleport of "
+                                        "its group was within reach to send it to");
         input->setState(RZPObjectStateDelete);
     }
     input->unsubscribeOnEvent(this);

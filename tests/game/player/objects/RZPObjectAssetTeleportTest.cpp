@@ -148,8 +148,9 @@ TEST_F(RZPObjectAssetTeleportTest, ACharacterIsCopiedToTheNearTeleportsOfItsGrou
         EXPECT_EQ(receiver->state(), RZPObjectStateBusy);
         EXPECT_EQ(sender->state(), c.sender);
         EXPECT_EQ(character->state(), c.character);
-        // Sent on, it goes on as its copy: no death.
-        EXPECT_TRUE(character->deathCauses.empty());
+        // Sent on, it goes on as its copy: no death, so no cause (an empty one clears any other).
+        for (const std::string& cause : character->deathCauses)
+            EXPECT_EQ(cause, "");
         EXPECT_EQ(sender->inputObject(), nullptr);
         EXPECT_EQ(tooFar->state(), RZPObjectStateRest);
         EXPECT_EQ(otherGroup->state(), RZPObjectStateRest);
