@@ -592,7 +592,9 @@ std::string rzDataFormatReference()
     out += "\nEvery sub-dictionary may also hold `visible` (`0` hides the attribute and reads its value as 0). A "
            "variation (`variableValue`) adds a random amount between minus and plus it, drawn once when the object "
            "is made; a curve (`animationCurve`: `points`, pairs of `{time,value}` and `{in,out}` handles) adds its "
-           "value at the model's time.\n";
+           "value at the model's time. Any other key of a sub-dictionary (a misspelt one, or a reference's `value` "
+           "in the attributes file) is not read, and the log names it with what to write instead; so does an Enum "
+           "whose `selectedStringValue` is not one of the attribute's keys, with what the runtime reads it as.\n";
     for (const RZModelFactoryEntry& entry : classes)
         describeClass(out, entry);
     return out;
