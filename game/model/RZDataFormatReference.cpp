@@ -115,12 +115,10 @@ std::string defaultOf(RZPAttribute* attribute)
 std::string limitsOf(const std::string& className, RZPAttribute* attribute)
 {
     if (auto* e = ge::geDynamicCast<RZPAttributeEnum>(attribute)) {
+        // The offered keys and those the runtime reads besides (a label's loading percentage).
         std::string keys;
-        for (const std::string& key : e->offeredKeys())
+        for (const std::string& key : e->readKeys())
             keys += (keys.empty() ? "" : ", ") + code(key);
-        // The runtime shows the loading percentage for a key the label model does not offer.
-        if (attribute->nameText() == "Action" && (className == "RZModelObjectLabel" || className == "RZModelObjectVector"))
-            keys += ", `kLoadingCounter`";
         // Where the data may also name a model, the note says what to write, offered keys included.
         const std::string written = rzEnumerationKeysNote(className, attribute->nameText());
         return written.empty() ? keys : written;
@@ -475,13 +473,26 @@ void describeLog(std::string& out)
            "Files of a game) |\n"
            "| `RZModelAssetCharacter 501 \"Hopper\": the key \"Default Animaton\" is not one the class reads: "
            "ignored` | a key that no class reads, named with its model |\n"
+           "| `... \"Ground 1\": the key \"selectedStringVaule\" in \"Destroy Type\" is not one an Enum attribute "
+           "reads: ignored; write \"selectedStringValue\" in data/...` | a key inside an attribute's dictionary that "
+           "the attribute does not read from that file, with what to write instead (the nearest key, or the file "
+           "that reads it) |\n"
+           "| `... \"Ground 1\": \"Destroy Type\" selects \"kDestroyOnCollision\", which is not one of its keys: "
+           "read as \"kDestroyNo\"; write one of \"kDestroyCollision\" (the nearest), ...` | an enumeration value "
+           "that is not one of the attribute's keys: what the runtime reads it as, and the keys it may take |\n"
            "| `End loading XML`, then `loading screens` | the data is loaded; the main menu (or the game field) is "
            "being built |\n"
+           "| `[RZModelScreen] RZModelObjectButton 6001 \"Play\" on RZPScreenMainMenu: its \"Action\" "
+           "\"kPauseButton\" is not one RZPScreenMainMenu binds: a tap on it does nothing; ...` | said once the "
+           "screens are loaded: a button whose action its screen does not bind, with the actions it binds (see "
+           "Screens); a game field without its game-over or pause screen |\n"
            "| `add level section: 602` | a run (or a menu's world) added the level section of that id |\n"
            "| `" + std::string(kDeathLineExample) +
            "` | a character died: the frame (counted as `--tap` counts them), where in the level, the run's "
-           "distance and why: the deadly edge of the camera's object frame it left, or the unit that destroyed "
-           "it |\n"
+           "distance in whole metres as the game over counts it, and why: the deadly edge of the camera's object "
+           "frame it left, the unit that destroyed it, or what took it out of the level (a power-up, a "
+           "gatekeeper, a teleport with nowhere to send it, the camera's deletion area); one line for every "
+           "death |\n"
            "| `[RZPScreenGameOver] banner: ...` | the game-over screen opened, one second after the last death |\n\n"
            "Lines that come in every run and are harmless:\n\n"
            "| line | why |\n|---|---|\n"
@@ -581,7 +592,9 @@ std::string rzDataFormatReference()
     out += "\nEvery sub-dictionary may also hold `visible` (`0` hides the attribute and reads its value as 0). A "
            "variation (`variableValue`) adds a random amount between minus and plus it, drawn once when the object "
            "is made; a curve (`animationCurve`: `points`, pairs of `{time,value}` and `{in,out}` handles) adds its "
-           "value at the model's time.\n";
+           "value at the model's time. Any other key of a sub-dictionary (a misspelt one, or a reference's `value` "
+           "in the attributes file) is not read, and the log names it with what to write instead; so does an Enum "
+           "whose `selectedStringValue` is not one of the attribute's keys, with what the runtime reads it as.\n";
     for (const RZModelFactoryEntry& entry : classes)
         describeClass(out, entry);
     return out;

@@ -28,3 +28,8 @@ void RZLog(const char* format, ...)
     line += '\n';
     host::logWrite(host::LogStream::out, line);
 }
+
+void RZLogLine(const std::string& message)
+{
+    host::logWrite(host::LogStream::out, "[Quorvel] - " + message + "\n");
+}

@@ -125,6 +125,11 @@ void RZModel::selectEnumKey(RZPAttributeEnum* attribute, const char* key)
     attribute->setStringValue(key);
 }
 
+void RZModel::readOnlyOfferedKeys(RZPAttributeEnum* attribute)
+{
+    attribute->setReadsOnlyItsKeys(true);
+}
+
 RZPAttributeColor* RZModel::addColorAttribute(const GEString& name, _geColor4F defaultValue,
                                               const RZPAttributeOptions& options)
 {
@@ -215,6 +220,58 @@ std::vector<std::string> RZModel::unreadDataKeys(GEDictionary* entry) const
             isAttribute = static_cast<RZPAttribute*>(m_pAttributes->objectAtIndex(i))->nameText() == key;
         if (!isAttribute)
             unread.push_back(key);
+    }
+    return unread;
+}
+
+std::vector<RZModel::UnreadAttributeKey> RZModel::unreadAttributeKeys(GEDictionary* entry, bool attributesPass,
+                                                                     bool connectionsPass) const
+{
+    std::vector<UnreadAttributeKey> unread;
+    if (!entry)
+        return unread;
+    for (GEDictElement* element = entry->firstElement(); element; element = element->next()) {
+        GEDictionary* sub = geDynamicCast<GEDictionary>(element->getObject());
+        if (!sub)
+            continue;
+        const std::string name = element->getStrKey();
+        // Two attributes may share a name: each reads the same sub-dictionary.
+        std::vector<const char*> read;
+        const RZPAttribute* first = nullptr;
+        for (GEObject* object : *m_pAttributes) {
+            auto* attribute = static_cast<RZPAttribute*>(object);
+            if (attribute->nameText() != name)
+                continue;
+            first = first ? first : attribute;
+            if (attributesPass)
+                attribute->appendReadKeys(read, false);
+            if (connectionsPass)
+                attribute->appendReadKeys(read, true);
+        }
+        if (!first)
+            continue;
+        for (GEDictElement* item = sub->firstElement(); item; item = item->next()) {
+            const std::string key = item->getStrKey();
+            if (std::none_of(read.begin(), read.end(), [&key](const char* k) { return key == k; }))
+                unread.push_back({first, key});
+        }
+    }
+    return unread;
+}
+
+std::vector<const RZPAttributeEnum*> RZModel::unreadEnumerationKeys(GEDictionary* entry) const
+{
+    std::vector<const RZPAttributeEnum*> unread;
+    if (!entry)
+        return unread;
+    for (GEObject* object : *m_pAttributes) {
+        auto* attribute = geDynamicCast<RZPAttributeEnum>(object);
+        // Only what the entry wrote: a selection it did not make is the class's own default.
+        if (!attribute || !attribute->readsOnlyItsKeys() || !entry->dictionaryForKey(attribute->nameText()))
+            continue;
+        // A sub-dictionary without "selectedStringValue" is named with its unread keys.
+        if (!attribute->stringValueText().empty() && !attribute->selectsAReadKey())
+            unread.push_back(attribute);
     }
     return unread;
 }

@@ -109,6 +109,8 @@ public:
         RZPAttributeEnum* attribute = addEnumAttribute(name, {}, nullptr, options);
         for (const RZPEnumKey<Kind>& key : keys)
             offerEnumItem(attribute, {key.label, key.key});
+        // The class reads the selection through the table: any other key is a mistake of the data.
+        readOnlyOfferedKeys(attribute);
         return attribute;
     }
     template <typename Kind, std::size_t Count>
@@ -146,6 +148,19 @@ public:
     // The keys of the entry that the model reads nothing from (a misspelt attribute name, a key
     // of another class), in the entry's order.
     std::vector<std::string> unreadDataKeys(ge::GEDictionary* entry) const;
+    // A key inside an attribute's sub-dictionary of the entry that the attribute does not read.
+    struct UnreadAttributeKey {
+        const RZPAttribute* attribute;
+        std::string key;
+    };
+    // The keys of the entry's attribute sub-dictionaries (those under an attribute's name) that no
+    // attribute of that name reads from a file of the pass (an attributes file, or a connections
+    // file; both for a file that stands in for either), in the entry's order.
+    std::vector<UnreadAttributeKey> unreadAttributeKeys(ge::GEDictionary* entry, bool attributesPass,
+                                                        bool connectionsPass) const;
+    // The enumeration attributes whose sub-dictionary in the entry selects a key the class does not
+    // read (RZPAttributeEnum::readsOnlyItsKeys), in the order of the list.
+    std::vector<const RZPAttributeEnum*> unreadEnumerationKeys(ge::GEDictionary* entry) const;
     // The entry this model would be read from (authoring side): "id", "className" and each
     // attribute's non-empty dictionary under its name. Autoreleased.
     virtual ge::GEDictionary* getDictionary();
@@ -209,6 +224,7 @@ private:
     // The steps of the table-driven addEnumAttribute (the attribute's class is not known here).
     static void offerEnumItem(RZPAttributeEnum* attribute, const RZPEnumItem& item);
     static void selectEnumKey(RZPAttributeEnum* attribute, const char* key);
+    static void readOnlyOfferedKeys(RZPAttributeEnum* attribute);
 
     // Set while cleanup runs, so that references leading back to this model end there.
     bool m_bCleaningUp;

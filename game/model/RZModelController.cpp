@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <cstring>
 #include <ctime>
 
 #include "engine/base/GEArray.h"
@@ -13,7 +14,9 @@
 #include "game/model/RZDataReading.h"
 #include "game/model/RZLog.h"
 #include "game/model/RZModel.h"
+#include "game/model/RZNearestKey.h"
 #include "game/model/RZUnresolvedReferences.h"
+#include "game/model/attributes/RZPAttributeValues.h"
 #include "game/model/settings/RZModelGeneralSettings.h"
 
 using namespace ge;
@@ -254,7 +257,7 @@ bool RZModelController::readEntries(RZDataFileReader& file, const std::string& f
                 model->m_bFromData = true;
                 model->m_pDataFile = dataFile;
                 model->initWithDictionary(entry);
-                reportUnreadKeys(model, entry);
+                reportUnreadKeys(model, entry, type, fileName);
                 addModel(model);
                 // The controller keeps the creation reference: data models live on after clean().
                 m_pLoadedModels->addObject(model);
@@ -268,7 +271,7 @@ bool RZModelController::readEntries(RZDataFileReader& file, const std::string& f
                 RZUnresolvedReferences::setReadingConnections(true);
                 model->initConnectionsWithDictionary(entry);
                 RZUnresolvedReferences::setReadingConnections(false);
-                reportUnreadKeys(model, entry);
+                reportUnreadKeys(model, entry, type, fileName);
             }
         }
         entry->release();
@@ -320,17 +323,75 @@ void RZModelController::releaseLoadedModels()
 
 void RZModelController::reportOnce(const std::string& line)
 {
+    // Whole: a line that lists what to write instead may be longer than RZLog keeps.
     if (m_reportedLines.insert(line).second)
-        RZLog("%s", line.c_str());
+        RZLogLine(line);
 }
 
-void RZModelController::reportUnreadKeys(RZModel* model, GEDictionary* entry)
+void RZModelController::reportUnreadKeys(RZModel* model, GEDictionary* entry, RZModelControllerDataType type,
+                                         const std::string& fileName)
 {
     // The start-up reads some files again through the queue: each model's key is said once.
+    const std::string who =
+        "[RZModelController] " + model->logName() +
+        (model->name().length() > 0 ? " \"" + model->name().m_sString + "\"" : "") + ": ";
     for (const std::string& key : model->unreadDataKeys(entry))
-        reportOnce("[RZModelController] " + model->logName() +
-                   (model->name().length() > 0 ? " \"" + model->name().m_sString + "\"" : "") + ": the key \"" + key +
-                   "\" is not one the class reads: ignored");
+        reportOnce(who + "the key \"" + key + "\" is not one the class reads: ignored");
+
+    // A file of one pass names the other pass's file; "<class>.<n>.xml" stands in for either.
+    const std::string attributesSuffix = ".attributes.xml";
+    const std::string connectionsSuffix = ".connections.xml";
+    auto endsWith = [&fileName](const std::string& suffix) {
+        return fileName.size() >= suffix.size() &&
+               fileName.compare(fileName.size() - suffix.size(), suffix.size(), suffix) == 0;
+    };
+    const bool connections = type == RZModelControllerDataTypeConnections;
+    const bool ownPass = endsWith(connections ? connectionsSuffix : attributesSuffix);
+    const std::string otherFile =
+        ownPass ? fileName.substr(0, fileName.size() - (connections ? connectionsSuffix : attributesSuffix).size()) +
+                      (connections ? attributesSuffix : connectionsSuffix)
+                : std::string();
+    for (const RZModel::UnreadAttributeKey& unread :
+         model->unreadAttributeKeys(entry, !connections || !ownPass, connections || !ownPass)) {
+        const RZPAttribute* attribute = unread.attribute;
+        const char* typeName = RZPAttribute::typeName(attribute->type());
+        const std::string kind = std::string(std::strchr("AEIOU", typeName[0]) ? "an " : "a ") + typeName;
+        std::vector<const char*> readHere;
+        std::vector<const char*> readThere;
+        attribute->appendReadKeys(readHere, connections);
+        if (!ownPass)
+            attribute->appendReadKeys(readHere, !connections);
+        else
+            attribute->appendReadKeys(readThere, !connections);
+        const std::vector<std::string> here(readHere.begin(), readHere.end());
+        std::string instead;
+        const int nearest = rzNearestKey(unread.key, here);
+        if (nearest >= 0) {
+            instead = "write \"" + here[static_cast<size_t>(nearest)] + "\" in " + fileName;
+        } else if (std::any_of(readThere.begin(), readThere.end(),
+                               [&unread](const char* k) { return unread.key == k; })) {
+            instead = kind + " attribute reads it from the " + (connections ? "attributes" : "connections") +
+                      " file: write it in " + otherFile;
+        } else {
+            instead = kind + " attribute reads " + (here.empty() ? std::string("no key") : rzQuotedKeys(here)) +
+                      " in " + fileName;
+        }
+        reportOnce(who + "the key \"" + unread.key + "\" in \"" + attribute->nameText() + "\" is not one " + kind +
+                   " attribute reads: ignored; " + instead);
+    }
+
+    if (connections)
+        return;
+    for (const RZPAttributeEnum* enumeration : model->unreadEnumerationKeys(entry)) {
+        const std::vector<std::string> keys = enumeration->readKeys();
+        const int nearest = rzNearestKey(enumeration->stringValueText(), keys);
+        std::string choices = rzQuotedKeys(keys, nearest);
+        if (nearest >= 0)
+            choices.insert(keys[static_cast<size_t>(nearest)].size() + 2, " (the nearest)");
+        reportOnce(who + "\"" + enumeration->nameText() + "\" selects \"" + enumeration->stringValueText() +
+                   "\", which is not one of its keys: read as " + enumeration->otherKeyReading() + "; write one of " +
+                   choices + " in " + fileName);
+    }
 }
 
 std::string RZModelController::queueFileName(const char* folder, bool fallback) const

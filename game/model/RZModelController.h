@@ -111,8 +111,8 @@ public:
     // references are resolved), in the current run of the queue.
     bool hasLoadedConnectionsOf(const std::string& className) const;
 
-    // Logs the line unless it was logged before (until releaseLoadedModels): what is wrong with
-    // the data is said once, although start-up reads some files twice.
+    // Logs the line, whole (RZLogLine), unless it was logged before (until releaseLoadedModels):
+    // what is wrong with the data is said once, although start-up reads some files twice.
     void reportOnce(const std::string& line);
 
     // The registry names in loading order.
@@ -150,8 +150,12 @@ private:
     // has no entries left.
     bool readEntries(RZDataFileReader& file, const std::string& fileName, RZModelControllerDataType type,
                      unsigned int count, bool budgeted);
-    // Logs each key of the entry that the model does not read, once per model and key.
-    void reportUnreadKeys(RZModel* model, ge::GEDictionary* entry);
+    // Logs, once per model and key, each key of the entry that the model does not read, each key
+    // of an attribute's sub-dictionary that the attribute does not read from this file, and (from
+    // an attributes file) each enumeration that selects a key its class does not read: with what
+    // to write instead, in which file.
+    void reportUnreadKeys(RZModel* model, ge::GEDictionary* entry, RZModelControllerDataType type,
+                          const std::string& fileName);
     // The queue's step within its open data file.
     int continueDataFile(const char* folder);
     // The name of the current class's current data file ("attributes"/"connections" or fallback).

@@ -1,5 +1,7 @@
 #include "game/model/RZProgress.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -31,6 +33,13 @@ bool RZProgress::removeAds()
 float RZProgress::runDistance()
 {
     return readers().runDistance ? readers().runDistance() : 0.0f;
+}
+
+int RZProgress::wholeDistance(float distance)
+{
+    if (!std::isfinite(distance))
+        return 0;
+    return static_cast<int>(std::max(-2147483520.0f, std::min(distance, 2147483520.0f)));
 }
 
 int32_t RZProgress::runCoins()

@@ -25,5 +25,8 @@ public:
     static bool isMuteSound();
     static bool removeAds();
     static float runDistance();
+    // A distance as the screens show it and the game over counts it: truncated toward zero, kept
+    // inside an int, 0 for a value that is not finite.
+    static int wholeDistance(float distance);
     static int32_t runCoins();
 };

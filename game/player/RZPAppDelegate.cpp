@@ -17,6 +17,7 @@
 #include "game/model/RZModelController.h"
 #include "game/model/RZRandom.h"
 #include "game/model/effects/RZModelObjectAssetRibbon.h"
+#include "game/model/interface/RZScreenFaults.h"
 #include "game/model/media/RZModelAtlas.h"
 #include "game/model/media/RZModelFont.h"
 #include "game/model/media/RZModelSpriteContainer.h"
@@ -153,6 +154,9 @@ void RZPAppDelegate::scheduledLoading()
     }
 
     RZLog("loading screens");
+    // What is wrong with the screens is said now, before a player meets it (a button that does
+    // nothing, a run that ends without a game over).
+    rzReportScreenFaults();
     GEScene* scene = RZPScreenMainMenu::scene();
     if (!scene) {
         RZLog("gamefield started as ROOT scene");

@@ -289,8 +289,16 @@ void RZPGameFieldCamera::updateObjects(float dt)
     waitForPass();
     // By index over the current size: a mark's state change may add objects (a subscriber that
     // spawns), which then take part in this frame's update below.
-    for (size_t i = 0; i < m_objects.size(); i++)
-        m_objects[i]->applyDeletionRequest();
+    for (size_t i = 0; i < m_objects.size(); i++) {
+        RZPObject* object = m_objects[i];
+        // A character taken out so dies: its death line says why.
+        if (object->isDeletionRequested() && object->hasType(RZPObjectTypeCharacter))
+            if (auto* character = geDynamicCast<RZPObjectAssetCharacter>(object))
+                character->setDeathCause("it went out of the view beyond the camera's deletion area (the general "
+                                         "settings' \"Back Deletion Threshold\" and \"Sides Deletion Threshold\"), "
+                                         "which takes it out of the level");
+        object->applyDeletionRequest();
+    }
 
     m_deletedObjects.clear();
     for (size_t i = 0; i < m_objects.size(); i++) {

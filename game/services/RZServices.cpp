@@ -65,7 +65,7 @@ bool RZServices::scoreOfScoreType(int* score)
         return false;
     const std::string type = settings->scoreType().m_sString;
     if (type == "Distance") {
-        *score = static_cast<int>(RZProgress::runDistance());
+        *score = RZProgress::wholeDistance(RZProgress::runDistance());
         return true;
     }
     if (type == "Coins") {

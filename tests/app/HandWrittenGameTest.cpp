@@ -147,6 +147,42 @@ void edit(const fs::path& file, const std::string& from, const std::string& to)
     std::fclose(out);
 }
 
+// Takes the entry of the id out of a data file of the game.
+void removeEntry(const fs::path& file, const std::string& id)
+{
+    std::string text = testsupport::readFile(file.string());
+    const size_t at = text.find("<key>id</key>\n\t\t\t<string>" + id + "</string>");
+    ASSERT_NE(at, std::string::npos) << id << " not in " << file;
+    const size_t start = text.rfind("\t\t<dict>\n", at);
+    const std::string close = "\n\t\t</dict>\n";
+    const size_t end = text.find(close, at);
+    ASSERT_TRUE(start != std::string::npos && end != std::string::npos) << id << " in " << file;
+    text.erase(start, end + close.size() - start);
+    std::FILE* out = std::fopen(file.string().c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    std::fwrite(text.data(), 1, text.size(), out);
+    std::fclose(out);
+}
+
+// Writes a data file of the game whose ROOT array holds the entries (each a <dict> of two tabs).
+void writeDataFile(const fs::path& file, const std::string& entries)
+{
+    const std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n\t<key>ROOT</key>\n"
+                             "\t<array>\n" +
+                             entries + "\t</array>\n</dict>\n</plist>\n";
+    std::FILE* out = std::fopen(file.string().c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    std::fwrite(text.data(), 1, text.size(), out);
+    std::fclose(out);
+}
+
+// An enumeration attribute's sub-dictionary under its name, as an entry holds it.
+std::string enumeration(const std::string& name, const std::string& key, const std::string& valueKey = "selectedStringValue")
+{
+    return "\t\t\t<key>" + name + "</key>\n\t\t\t<dict>\n\t\t\t\t<key>" + valueKey + "</key>\n\t\t\t\t<string>" + key +
+           "</string>\n\t\t\t</dict>\n";
+}
+
 // The mistakes of a hand-written game are each said in one line that names the file, the class,
 // the id and the key and what to add; a game that cannot start a run ends at start with status 1
 // before any window opens, as one without a screen does. The misleading lines they used to
@@ -199,6 +235,82 @@ TEST_F(HandWrittenGameTest, ItsMistakesAreNamedWithWhatToAddInsteadOfPlayedInSil
          "[RZModelAtlas] RZModelAtlas 20: data/atlases/atlas_ID20.png, the picture of its sheet, is missing or no image: "
          "its 5 sprites are not shown; add it beside the sheet",
          {"[RZModelSprite]", "null sprite", "larger than its atlas sheet"}},
+        {"an enumeration value that is not one of its keys",
+         [](const fs::path& data) {
+             edit(data / "RZModelObjectAssetUnit.0.attributes.xml", "<string>Ground 1</string>\n\t\t\t</dict>\n",
+                  "<string>Ground 1</string>\n\t\t\t</dict>\n" + enumeration("Destroy Type", "kDestroyOnCollision"));
+         },
+         0,
+         "[RZModelController] RZModelObjectAssetUnit 10001 \"Ground 1\": \"Destroy Type\" selects \"kDestroyOnCollision\", "
+         "which is not one of its keys: read as \"kDestroyNo\"; write one of \"kDestroyCollision\" (the nearest), "
+         "\"kDestroyNo\", \"kDestroyEnemyCollision\", \"kDestroyAllCollision\" in "
+         "data/RZModelObjectAssetUnit.0.attributes.xml",
+         {}},
+        {"a misspelt key inside an attribute",
+         [](const fs::path& data) {
+             edit(data / "RZModelObjectButton.0.attributes.xml",
+                  "<key>selectedStringValue</key>\n\t\t\t\t<string>kStartButton</string>",
+                  "<key>selectedStringVaule</key>\n\t\t\t\t<string>kStartButton</string>");
+         },
+         0,
+         "[RZModelController] RZModelObjectButton 6001 \"Play\": the key \"selectedStringVaule\" in \"Action\" is not one "
+         "an Enum attribute reads: ignored; write \"selectedStringValue\" in data/RZModelObjectButton.0.attributes.xml",
+         // PLAY does nothing, as before.
+         {"[RZPScreenGameField] banner"}},
+        {"a misspelt key inside a reference",
+         [](const fs::path& data) {
+             edit(data / "RZModelAssetCharacter.0.connections.xml", "<key>value</key>", "<key>vlaue</key>");
+         },
+         0,
+         "[RZModelController] RZModelAssetCharacter 300 \"Hopper\": the key \"vlaue\" in \"Default Animation\" is not one "
+         "an Animation attribute reads: ignored; write \"value\" in data/RZModelAssetCharacter.0.connections.xml",
+         {}},
+        {"a reference written in the attributes file",
+         [](const fs::path& data) {
+             edit(data / "RZModelAssetCharacter.0.attributes.xml", "\t\t\t<key>Name</key>",
+                  "\t\t\t<key>Jump Sound</key>\n\t\t\t<dict>\n\t\t\t\t<key>value</key>\n\t\t\t\t<string>4001</string>\n"
+                  "\t\t\t</dict>\n\t\t\t<key>Name</key>");
+         },
+         0,
+         "[RZModelController] RZModelAssetCharacter 300 \"Hopper\": the key \"value\" in \"Jump Sound\" is not one a Sound "
+         "attribute reads: ignored; a Sound attribute reads it from the connections file: write it in "
+         "data/RZModelAssetCharacter.0.connections.xml",
+         {}},
+        {"an action the main menu does not bind",
+         [](const fs::path& data) {
+             edit(data / "RZModelObjectButton.0.attributes.xml", "<string>kStartButton</string>",
+                  "<string>kPauseButton</string>");
+         },
+         0,
+         "[RZModelScreen] RZModelObjectButton 6001 \"Play\" on RZPScreenMainMenu: its \"Action\" \"kPauseButton\" is not "
+         "one RZPScreenMainMenu binds: a tap on it does nothing; write one of \"kStartButton\", "
+         "\"kStartCheckpointButton\", \"kInfoButton\", \"kShareButton\", \"kExitButton\", \"kCoinShopButton\", "
+         "\"kGameServices\", \"kSoundOff\", \"kSoundOn\" in data/RZModelObjectButton.0.attributes.xml",
+         {"[RZPScreenGameField] banner"}},
+        {"an action no screen binds",
+         [](const fs::path& data) {
+             edit(data / "RZModelObjectButton.0.attributes.xml", "<string>kStartButton</string>",
+                  "<string>kStartButon</string>");
+         },
+         0,
+         "[RZModelScreen] RZModelObjectButton 6001 \"Play\" on RZPScreenMainMenu: its \"Action\" \"kStartButon\" is not "
+         "one RZPScreenMainMenu binds (no screen binds it): a tap on it does nothing; write one of \"kStartButton\" "
+         "(the nearest), \"kStartCheckpointButton\", \"kInfoButton\", \"kShareButton\", \"kExitButton\", "
+         "\"kCoinShopButton\", \"kGameServices\", \"kSoundOff\", \"kSoundOn\" in data/RZModelObjectButton.0.attributes.xml",
+         {"[RZPScreenGameField] banner"}},
+        {"no game-over screen", [](const fs::path& data) { removeEntry(data / "RZModelScreen.0.attributes.xml", "204"); },
+         0,
+         "[RZModelScreen] RZModelScreen 202 \"RZPScreenGameField\": the game has no game-over screen (no RZModelScreen "
+         "named \"RZPScreenGameOver\" with \"children\"): each run starts again about a second after its last death, "
+         "with no game over; add one, with buttons such as \"kRestartButton\" and \"kBackButton\" among its "
+         "\"children\", to data/RZModelScreen.0.attributes.xml",
+         // Said at the start, although no run ends in this one.
+         {"the game over screen cannot be made"}},
+        {"no pause screen", [](const fs::path& data) { removeEntry(data / "RZModelScreen.0.attributes.xml", "203"); }, 0,
+         "[RZModelScreen] RZModelScreen 202 \"RZPScreenGameField\": the game has no pause screen (no RZModelScreen named "
+         "\"RZPScreenPause\" with \"children\"): its \"kPauseButton\" opens nothing; add one, with buttons such as "
+         "\"kContinueButton\" and \"kBackButton\" among its \"children\", to data/RZModelScreen.0.attributes.xml",
+         {}},
         {"a sprite container where an animation belongs",
          [](const fs::path& data) {
              edit(data / "RZModelAssetCharacter.0.connections.xml", "<string>4001</string>", "<string>3001</string>");
@@ -226,6 +338,88 @@ TEST_F(HandWrittenGameTest, ItsMistakesAreNamedWithWhatToAddInsteadOfPlayedInSil
             EXPECT_EQ(output(name).find("GL_VENDOR"), std::string::npos) << output(name);
         }
     }
+}
+
+// Without a game-over screen a run that ends starts again about a second after the death, as the
+// data-format reference says (it used to say that such a run never ends).
+TEST_F(HandWrittenGameTest, WithoutAGameOverScreenTheRunStartsAgainAsTheReferenceSays)
+{
+    const std::string reference = rzDataFormatReference();
+    const size_t row = reference.find("| `RZPScreenGameOver` |");
+    ASSERT_NE(row, std::string::npos);
+    const std::string said = reference.substr(row, reference.find('\n', row) - row);
+    EXPECT_NE(said.find("each run starts again about a second after its last death"), std::string::npos) << said;
+    EXPECT_EQ(said.find("never ends"), std::string::npos) << said;
+
+    removeEntry(game() / "data" / "RZModelScreen.0.attributes.xml", "204");
+    ASSERT_EQ(run("again", std::string(kTapPlay) + " " + kTapJump + " --frames 1500"), 0) << errors("again");
+    const std::string log = output("again");
+    const size_t death = log.find(" died at frame ");
+    ASSERT_NE(death, std::string::npos) << log;
+    // After the death the first section is added again: a new run, and no game over.
+    EXPECT_NE(log.find("add level section: 400", death), std::string::npos) << log;
+    EXPECT_EQ(log.find("[RZPScreenGameOver] banner"), std::string::npos) << log;
+}
+
+// Every death says its one line with its cause, a power-up's too (one that takes the character out
+// of the level, which used to end the run without a word), and the line gives the run's distance
+// as the game over counts it (whole metres, cut, not rounded).
+TEST_F(HandWrittenGameTest, EveryDeathSaysItsCauseAndTheDistanceTheGameOverCounts)
+{
+    // A poison on the ground of the first section, in the hero's way.
+    const fs::path data = game() / "data";
+    writeDataFile(data / "RZModelAssetPowerup.0.attributes.xml",
+                  "\t\t<dict>\n\t\t\t<key>className</key>\n\t\t\t<string>RZModelAssetPowerup</string>\n"
+                  "\t\t\t<key>id</key>\n\t\t\t<string>350</string>\n"
+                  "\t\t\t<key>Name</key>\n\t\t\t<dict>\n\t\t\t\t<key>value</key>\n\t\t\t\t<string>Poison</string>\n\t\t\t</dict>\n" +
+                      enumeration("Powerup Type", "kPowerupCharacterDelete") + "\t\t</dict>\n");
+    writeDataFile(data / "RZModelAssetPowerup.0.connections.xml",
+                  "\t\t<dict>\n\t\t\t<key>id</key>\n\t\t\t<string>350</string>\n\t\t\t<key>Idle Animation</key>\n"
+                  "\t\t\t<dict>\n\t\t\t\t<key>value</key>\n\t\t\t\t<string>4001</string>\n\t\t\t</dict>\n\t\t</dict>\n");
+    writeDataFile(data / "RZModelObjectAssetPowerup.0.attributes.xml",
+                  "\t\t<dict>\n\t\t\t<key>className</key>\n\t\t\t<string>RZModelObjectAssetPowerup</string>\n"
+                  "\t\t\t<key>id</key>\n\t\t\t<string>10100</string>\n\t\t\t<key>Position</key>\n\t\t\t<dict>\n"
+                  "\t\t\t\t<key>value</key>\n\t\t\t\t<string>{800,128}</string>\n\t\t\t</dict>\n\t\t</dict>\n");
+    writeDataFile(data / "RZModelObjectAssetPowerup.0.connections.xml",
+                  "\t\t<dict>\n\t\t\t<key>id</key>\n\t\t\t<string>10100</string>\n\t\t\t<key>Asset</key>\n"
+                  "\t\t\t<dict>\n\t\t\t\t<key>value</key>\n\t\t\t\t<string>350</string>\n\t\t\t</dict>\n\t\t</dict>\n");
+    edit(data / "RZModelLevelSection.0.connections.xml", "<string>10005</string>\n",
+         "<string>10005</string>\n\t\t\t\t<string>10100</string>\n");
+    ASSERT_EQ(run("poison", std::string(kTapPlay) + " --frames 700"), 0) << errors("poison");
+    const std::string poisoned = output("poison");
+    EXPECT_EQ(testsupport::occurrences(poisoned, " died at frame "), 1u) << poisoned;
+    EXPECT_EQ(testsupport::occurrences(poisoned, "[RZPObjectAssetCharacter] RZModelAssetCharacter 300 \"Hopper\" died at "
+                                                 "frame "),
+              1u)
+        << poisoned;
+    EXPECT_NE(poisoned.find(": it took RZModelObjectAssetPowerup 10100 (RZModelAssetPowerup 350 \"Poison\"), a "
+                            "\"kPowerupCharacterDelete\" power-up, which takes it out of the level\n"),
+              std::string::npos)
+        << poisoned;
+    EXPECT_NE(poisoned.find("[RZPScreenGameOver] banner"), std::string::npos) << poisoned;
+}
+
+// At 1136 x 640 (where the layout is the view: PLAY at its own place) the fall's death line gives
+// the distance that the game over keeps as the best one, cut to whole metres: with a "Score
+// Multiplier" that ends the run past a half metre (84.7), a rounded line would say one more.
+TEST_F(HandWrittenGameTest, TheDeathLineGivesTheDistanceAsTheGameOverCountsIt)
+{
+    edit(game() / "data" / "RZModelGeneralSettings.0.attributes.xml", "<string>0.05</string>", "<string>0.0502</string>");
+    ASSERT_EQ(run("wide", "--size 1136x640 --tap 568,380@300 --frames 1500"), 0) << errors("wide");
+    const std::string log = output("wide");
+    ASSERT_NE(log.find("[RZPScreenGameOver] banner"), std::string::npos) << log;
+    const std::string said = "run distance ";
+    const size_t at = log.find(said, log.find(" died at frame "));
+    ASSERT_NE(at, std::string::npos) << log;
+    const long shown = std::strtol(log.c_str() + at + said.size(), nullptr, 10);
+    const std::string progress = testsupport::readFile(folder.str() + "/wide-data/UserDefaults.plist");
+    const std::string key = "<key>RZP_BestDistance</key>";
+    const size_t best = progress.find(key);
+    ASSERT_NE(best, std::string::npos) << progress;
+    const size_t value = progress.find('>', progress.find('<', best + key.size())) + 1;
+    const double kept = std::strtod(progress.c_str() + value, nullptr);
+    ASSERT_GT(kept, 0.0) << progress;
+    EXPECT_EQ(shown, static_cast<long>(kept)) << "the death line said " << shown << ", the game over keeps " << kept;
 }
 
 } // namespace

@@ -489,7 +489,8 @@ private:
                 return fail(*field, std::string("the game has no ") + needed + " screen: " +
                                         (std::string(needed) == "RZPScreenPause"
                                              ? "the pause button would open nothing"
-                                             : "a run would never end, it would start again at once"));
+                                             : "a run would never end in a game over, it would start "
+                                               "again about a second after the death"));
             }
         }
         return checkSectionsLast();

@@ -122,8 +122,11 @@ RZModelAssetPowerup::RZModelAssetPowerup(const GEString& name)
     m_pAnimationGroup = addGroupAttribute("Animation");
     m_pStartAnimation = addAnimationAttribute("Start Animation", {.group = m_pAnimationGroup, .connectable = true});
     m_pAnimationPlacement = addEnumAttribute("Animation Placement", kPlacementKeys, {.group = m_pAnimationGroup});
+    // What the runtime makes of a key it does not read (RZPObjectAssetPowerup).
+    m_pAnimationPlacement->setOtherKeyReading("\"kPowerupFreeConstraint\"");
     m_pAnimationBehaviour = addEnumAttribute("Animation Behaviour", kBehaviourKeys, {.group = m_pAnimationGroup});
     m_pAnimationRepeat = addEnumAttribute("Animation Repeat", kRepeatKeys, {.group = m_pAnimationGroup});
+    m_pAnimationRepeat->setOtherKeyReading("\"kSinglrPlayAnimation\"");
     m_pSoundGroup = addGroupAttribute("Sound");
     const RZPAttributeOptions sound{.group = m_pSoundGroup, .connectable = true};
     m_pIdleSound = addSoundAttribute("Idle Sound", sound);

@@ -51,8 +51,12 @@ RZModelObjectAssetUnit::RZModelObjectAssetUnit(const GEString& className) : RZMo
 {
     m_pAsset->hide();
     m_pObjectType = addEnumAttribute("Object Type", kObjectTypeKeys);
+    // What the runtime makes of a key it does not read (RZPObjectAssetUnit): the kinds it treats
+    // alike, or nothing.
+    m_pObjectType->setOtherKeyReading("\"kPhysicsObjectType\"");
     m_pMovement = addGroupAttribute("Movement");
     m_pMovementType = addEnumAttribute("Movement Type", kMovementKeys, {.group = m_pMovement});
+    m_pMovementType->setOtherKeyReading("neither of them: the unit never moves");
     m_pLinearVelocity =
         addPointAttribute("Linear Velocity", GEPoint(0.0f, 0.0f), {.group = m_pMovement, .variated = true});
     m_pAngularVelocity = addFloatAttribute("Angular Velocity", 0.0f, {.group = m_pMovement, .variated = true});
@@ -71,6 +75,7 @@ RZModelObjectAssetUnit::RZModelObjectAssetUnit(const GEString& className) : RZMo
     m_pSpawnTrigger = addEnumAttribute("Spawn Trigger", kSpawnTriggerKeys, {.group = m_pSpawning, .hidden = true});
     m_pSpawnDistance = addFloatAttribute("Spawn Distance", 50.0f, {.group = m_pSpawning, .hidden = true});
     m_pSpawnAction = addEnumAttribute("Spawn Action", kSpawnActionKeys, {.group = m_pSpawning, .hidden = true});
+    m_pSpawnAction->setOtherKeyReading("none of them: a spawner spawns nothing");
     m_pSpawnAutoRotate = addBooleanAttribute("Spawn Auto Rotate", false, {.group = m_pSpawning});
 }
 

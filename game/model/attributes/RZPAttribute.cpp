@@ -97,6 +97,49 @@ void RZPAttribute::initConnectionsWithDictionary(GEDictionary*)
 {
 }
 
+void RZPAttribute::appendReadKeys(std::vector<const char*>& keys, bool connections) const
+{
+    if (!connections)
+        keys.push_back("visible");
+}
+
+const char* RZPAttribute::typeName(RZPAttributeType type)
+{
+    switch (type) {
+    case RZPAttributeTypeFloat:
+        return "Float";
+    case RZPAttributeTypePoint:
+        return "Point";
+    case RZPAttributeTypeSprite:
+        return "Sprite";
+    case RZPAttributeTypeAction:
+        return "Action";
+    case RZPAttributeTypeString:
+        return "String";
+    case RZPAttributeTypeEnum:
+        return "Enum";
+    case RZPAttributeTypeShape:
+        return "Shape";
+    case RZPAttributeTypeAnimation:
+        return "Animation";
+    case RZPAttributeTypePath:
+        return "Path";
+    case RZPAttributeTypeAsset:
+        return "Asset";
+    case RZPAttributeTypeGroup:
+        return "Group";
+    case RZPAttributeTypeColor:
+        return "Color";
+    case RZPAttributeTypeBoolean:
+        return "Boolean";
+    case RZPAttributeTypeSound:
+        return "Sound";
+    case RZPAttributeTypeKey:
+        return "Key";
+    }
+    return "?";
+}
+
 GEDictionary* RZPAttribute::getDictionary()
 {
     if (!m_bEditable)

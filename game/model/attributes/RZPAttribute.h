@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include <string>
+#include <vector>
 
 #include "engine/base/GEObject.h"
 #include "engine/base/GEString.h"
@@ -66,6 +67,12 @@ public:
     // Reads "visible": missing or empty means true, otherwise the text's boolean value.
     virtual void initWithDictionary(ge::GEDictionary* dictionary);
     virtual void initConnectionsWithDictionary(ge::GEDictionary* dictionary);
+    // Appends the keys of its sub-dictionary that the attribute reads from a data file of the pass:
+    // an attributes file ("visible" and the keys of its value) or a connections file (the "value"
+    // of a reference). Any other key of the sub-dictionary is ignored.
+    virtual void appendReadKeys(std::vector<const char*>& keys, bool connections) const;
+    // The name of the type as the data files' reference gives it ("Float", "Enum").
+    static const char* typeName(RZPAttributeType type);
     // Null when not editable; otherwise a new autoreleased dictionary ("visible" "0" when hidden).
     virtual ge::GEDictionary* getDictionary();
     // Null when not editable; otherwise a new autoreleased empty dictionary.

@@ -137,3 +137,10 @@ void RZPAttributeFloat::print()
 {
     RZLog("name: %s - %f", m_sName.c_str(), m_fValue);
 }
+
+void RZPAttributeFloat::appendReadKeys(std::vector<const char*>& keys, bool connections) const
+{
+    RZPAttribute::appendReadKeys(keys, connections);
+    if (!connections)
+        keys.insert(keys.end(), {"value", "variableValue", "animationCurve"});
+}

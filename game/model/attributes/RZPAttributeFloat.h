@@ -15,6 +15,7 @@ public:
     // number gives the default (a variable value 0), one outside the limits is clamped; both are
     // logged with the owner model's class and id.
     void initWithDictionary(ge::GEDictionary* dictionary) override;
+    void appendReadKeys(std::vector<const char*>& keys, bool connections) const override;
     ge::GEDictionary* getDictionary() override;
     void match(RZPAttribute* other) override;
     void print() override;

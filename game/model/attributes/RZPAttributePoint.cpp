@@ -131,3 +131,10 @@ void RZPAttributePoint::print()
 {
     RZLog("name: %s - {%f,%f}", m_sName.c_str(), m_value.x, m_value.y);
 }
+
+void RZPAttributePoint::appendReadKeys(std::vector<const char*>& keys, bool connections) const
+{
+    RZPAttribute::appendReadKeys(keys, connections);
+    if (!connections)
+        keys.insert(keys.end(), {"value", "variableValue", "animationCurveX", "animationCurveY"});
+}

@@ -16,6 +16,7 @@ public:
     // component that is not finite gives the default, such a variable value the zero point; both
     // are logged naming the owner model.
     void initWithDictionary(ge::GEDictionary* dictionary) override;
+    void appendReadKeys(std::vector<const char*>& keys, bool connections) const override;
     ge::GEDictionary* getDictionary() override;
     void match(RZPAttribute* other) override;
     void print() override;

@@ -228,3 +228,31 @@ GEDictionary* RZPAttributeSound::getConnectionDictionary()
 {
     return withReference(RZPAttribute::getConnectionDictionary(), m_pValue, true);
 }
+
+void RZPAttributeSprite::appendReadKeys(std::vector<const char*>& keys, bool connections) const
+{
+    RZPAttribute::appendReadKeys(keys, connections);
+    if (connections)
+        keys.insert(keys.end(), {"value"});
+}
+
+void RZPAttributeAnimation::appendReadKeys(std::vector<const char*>& keys, bool connections) const
+{
+    RZPAttribute::appendReadKeys(keys, connections);
+    if (connections)
+        keys.insert(keys.end(), {"value"});
+}
+
+void RZPAttributeAsset::appendReadKeys(std::vector<const char*>& keys, bool connections) const
+{
+    RZPAttribute::appendReadKeys(keys, connections);
+    if (connections)
+        keys.insert(keys.end(), {"value"});
+}
+
+void RZPAttributeSound::appendReadKeys(std::vector<const char*>& keys, bool connections) const
+{
+    RZPAttribute::appendReadKeys(keys, connections);
+    if (connections)
+        keys.insert(keys.end(), {"value"});
+}

@@ -21,6 +21,7 @@ public:
     // Resolves "value" to a sprite container; any other result logs
     // "[RZPAttributeSprite] - object type id mismatch" and leaves the reference null.
     void initConnectionsWithDictionary(ge::GEDictionary* dictionary) override;
+    void appendReadKeys(std::vector<const char*>& keys, bool connections) const override;
     ge::GEDictionary* getConnectionDictionary() override;
     void cleanup() override;
     void match(RZPAttribute* other) override;
@@ -45,6 +46,7 @@ public:
     RZPAttributeAnimation(ge::GEObject* owner, RZPAttributeValueType valueType = RZPAttributeValueTypePlain);
 
     void initConnectionsWithDictionary(ge::GEDictionary* dictionary) override;
+    void appendReadKeys(std::vector<const char*>& keys, bool connections) const override;
     ge::GEDictionary* getConnectionDictionary() override;
     void cleanup() override;
 
@@ -71,6 +73,7 @@ public:
 
     // Resolves "value" to an asset model (any asset class).
     void initConnectionsWithDictionary(ge::GEDictionary* dictionary) override;
+    void appendReadKeys(std::vector<const char*>& keys, bool connections) const override;
     ge::GEDictionary* getConnectionDictionary() override;
     void match(RZPAttribute* other) override;
 
@@ -91,6 +94,7 @@ public:
     RZPAttributeSound(ge::GEObject* owner, RZPAttributeValueType valueType = RZPAttributeValueTypePlain);
 
     void initConnectionsWithDictionary(ge::GEDictionary* dictionary) override;
+    void appendReadKeys(std::vector<const char*>& keys, bool connections) const override;
     ge::GEDictionary* getConnectionDictionary() override;
 
     template <typename Sound = RZModelSound>

@@ -22,6 +22,7 @@ public:
     // new shape of that type (none for an unknown type) reads the sub-dictionary and replaces
     // the held one.
     void initWithDictionary(ge::GEDictionary* dictionary) override;
+    void appendReadKeys(std::vector<const char*>& keys, bool connections) const override;
     ge::GEDictionary* getDictionary() override;
 
     // A new shape model for the type (owned by the caller), or null for an unknown type.

@@ -126,6 +126,26 @@ void RZPAttributeEnum::addItem(const GEString&, const GEString& key)
     attributeDidChanged();
 }
 
+std::vector<std::string> RZPAttributeEnum::readKeys() const
+{
+    std::vector<std::string> keys = m_offeredKeys;
+    keys.insert(keys.end(), m_readKeys.begin(), m_readKeys.end());
+    return keys;
+}
+
+bool RZPAttributeEnum::selectsAReadKey() const
+{
+    return m_nSelectedIndex >= 0 ||
+           std::find(m_readKeys.begin(), m_readKeys.end(), m_sSelectedKey.m_sString) != m_readKeys.end();
+}
+
+std::string RZPAttributeEnum::otherKeyReading() const
+{
+    if (!m_sOtherKeyReading.empty())
+        return m_sOtherKeyReading;
+    return m_offeredKeys.empty() ? std::string("nothing") : "\"" + m_offeredKeys.front() + "\"";
+}
+
 GEDictionary* RZPAttributeEnum::getDictionary()
 {
     GEDictionary* dictionary = RZPAttribute::getDictionary();
@@ -214,4 +234,39 @@ void RZPAttributeKey::match(RZPAttribute* other)
         return;
     RZPAttribute::match(other);
     m_nValue = source->m_nValue;
+}
+
+void RZPAttributeBoolean::appendReadKeys(std::vector<const char*>& keys, bool connections) const
+{
+    RZPAttribute::appendReadKeys(keys, connections);
+    if (!connections)
+        keys.insert(keys.end(), {"value"});
+}
+
+void RZPAttributeString::appendReadKeys(std::vector<const char*>& keys, bool connections) const
+{
+    RZPAttribute::appendReadKeys(keys, connections);
+    if (!connections)
+        keys.insert(keys.end(), {"value"});
+}
+
+void RZPAttributeEnum::appendReadKeys(std::vector<const char*>& keys, bool connections) const
+{
+    RZPAttribute::appendReadKeys(keys, connections);
+    if (!connections)
+        keys.insert(keys.end(), {"selectedStringValue"});
+}
+
+void RZPAttributeColor::appendReadKeys(std::vector<const char*>& keys, bool connections) const
+{
+    RZPAttribute::appendReadKeys(keys, connections);
+    if (!connections)
+        keys.insert(keys.end(), {"r", "g", "b", "a"});
+}
+
+void RZPAttributeKey::appendReadKeys(std::vector<const char*>& keys, bool connections) const
+{
+    RZPAttribute::appendReadKeys(keys, connections);
+    if (!connections)
+        keys.insert(keys.end(), {"value"});
 }

@@ -4,6 +4,7 @@
 // 0), not as the default.
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/GETypes.h"
@@ -16,6 +17,7 @@ public:
 
     // "value" (boolean text; missing reads false). Reading does not notify.
     void initWithDictionary(ge::GEDictionary* dictionary) override;
+    void appendReadKeys(std::vector<const char*>& keys, bool connections) const override;
     ge::GEDictionary* getDictionary() override;
     void match(RZPAttribute* other) override;
 
@@ -36,6 +38,7 @@ public:
 
     // "value" (missing reads the empty text).
     void initWithDictionary(ge::GEDictionary* dictionary) override;
+    void appendReadKeys(std::vector<const char*>& keys, bool connections) const override;
     ge::GEDictionary* getDictionary() override;
     void match(RZPAttribute* other) override;
 
@@ -58,6 +61,7 @@ public:
 
     // "selectedStringValue" (missing reads the empty text); notifies.
     void initWithDictionary(ge::GEDictionary* dictionary) override;
+    void appendReadKeys(std::vector<const char*>& keys, bool connections) const override;
     ge::GEDictionary* getDictionary() override;
     void match(RZPAttribute* other) override;
 
@@ -70,6 +74,26 @@ public:
     // The keys the class offers, in the order they were added (the data-format reference lists
     // them; a data file may still select any text).
     const std::vector<std::string>& offeredKeys() const { return m_offeredKeys; }
+
+    // Whether the runtime reads no other key than the offered ones and those added with
+    // addReadKey: then a data file that selects another text has made a mistake, which the model
+    // controller names. True for an enumeration declared from a key table (RZModel's table-driven
+    // addEnumAttribute); false where the data may name something else (a model's id, an action
+    // key of the screen that holds a button).
+    bool readsOnlyItsKeys() const { return m_bReadsOnlyItsKeys; }
+    void setReadsOnlyItsKeys(bool only) { m_bReadsOnlyItsKeys = only; }
+    // A key the runtime reads besides the offered ones (a label's "kLoadingCounter"); not offered,
+    // so not a default.
+    void addReadKey(const char* key) { m_readKeys.emplace_back(key); }
+    // The offered keys and then the other keys read.
+    std::vector<std::string> readKeys() const;
+    // Whether the selection is one of readKeys().
+    bool selectsAReadKey() const;
+    // What the runtime makes of a selection that is none of readKeys(), as the log says it after
+    // "read as": the offered key it behaves as, in quotes, unless setOtherKeyReading said otherwise
+    // (the first offered key when none is set).
+    std::string otherKeyReading() const;
+    void setOtherKeyReading(std::string reading) { m_sOtherKeyReading = std::move(reading); }
     // The selection read through the table the keys were offered from (and only from): the kind
     // paired with the selected key, Unknown for a key the table does not hold.
     template <typename Kind, std::size_t Count>
@@ -87,6 +111,9 @@ private:
     std::vector<std::string> m_offeredKeys;
     // The selected key's place among the offered keys; -1 for a key the class does not offer.
     int m_nSelectedIndex = -1;
+    std::vector<std::string> m_readKeys;
+    std::string m_sOtherKeyReading;
+    bool m_bReadsOnlyItsKeys = false;
 };
 
 class RZPAttributeColor : public RZPAttribute {
@@ -95,6 +122,7 @@ public:
 
     // "r", "g", "b", "a" (each missing one reads 0, alpha included).
     void initWithDictionary(ge::GEDictionary* dictionary) override;
+    void appendReadKeys(std::vector<const char*>& keys, bool connections) const override;
     ge::GEDictionary* getDictionary() override;
     void match(RZPAttribute* other) override;
 
@@ -111,6 +139,7 @@ public:
 
     // "value" (integer; missing reads 0, not -1).
     void initWithDictionary(ge::GEDictionary* dictionary) override;
+    void appendReadKeys(std::vector<const char*>& keys, bool connections) const override;
     ge::GEDictionary* getDictionary() override;
     void match(RZPAttribute* other) override;
 

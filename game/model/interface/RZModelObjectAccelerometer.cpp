@@ -16,6 +16,8 @@ RZModelObjectAccelerometer::RZModelObjectAccelerometer(const GEString& className
     : RZModelObjectManipulator(className)
 {
     m_pControlType = addEnumAttribute("Control Type", kControlTypeKeys);
+    // The runtime moves the characters only for "kControlTypeMove".
+    m_pControlType->setOtherKeyReading("\"kControlTypeRotate\"");
 }
 
 void RZModelObjectAccelerometer::initWithDictionary(GEDictionary* dictionary)

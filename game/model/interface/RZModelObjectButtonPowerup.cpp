@@ -23,6 +23,7 @@ RZModelObjectButtonPowerup::RZModelObjectButtonPowerup(const GEString& className
     m_pLabelOffset = addPointAttribute("Label Offset", GEPoint(0.0f, 0.0f));
     m_pLabelScale = addFloatAttribute("Label Scale", 0.5f);
     m_pLayering = addEnumAttribute("Layering", kLayeringKeys);
+    m_pLayering->setOtherKeyReading("\"kUnderCharacter\"");
     // A heading for the authoring side: the attributes after it are not its members.
     m_pRefill = addGroupAttribute("Refill");
     m_pUnlimitedUse = addBooleanAttribute("Unlimited Use", false);

@@ -23,6 +23,7 @@ RZModelObjectButtonPurchase::RZModelObjectButtonPurchase(const GEString& classNa
 {
     renameActionToPowerupSelection();
     m_pType = addEnumAttribute("Type", kTypeKeys);
+    m_pType->setOtherKeyReading("neither of them: the button sells nothing");
     m_pVisibilityThreshold = addFloatAttribute("Visibility Threshold", 0.0f);
     m_pShowEvery = addFloatAttribute("Show Every", 1.0f);
     m_pBuyAndUse = addBooleanAttribute("Buy And Use", false);

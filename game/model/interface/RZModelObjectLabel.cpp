@@ -36,7 +36,11 @@ RZModelFont* firstFont()
 RZModelObjectLabel::RZModelObjectLabel() : RZModelObject("RZModelObjectLabel", "Untitled"), m_calculatedSize(kUncalculatedSize)
 {
     m_pAction = addEnumAttribute("Action", kActionKeys);
+    // The loading screen's counter is a key the class does not offer, which the runtime reads.
+    m_pAction->addReadKey("kLoadingCounter");
+    m_pAction->setOtherKeyReading("none of them: the label shows its own text");
     m_pAlignment = addEnumAttribute("Alignment", kAlignmentKeys, {.hidden = true});
+    m_pAlignment->setOtherKeyReading("\"kGETextAlignmentCenter\"");
     m_pSuffix = addStringAttribute("Suffix", "");
     m_pText = addStringAttribute("Text", "");
     m_pTracking = addFloatAttribute("Tracking", 0.0f);

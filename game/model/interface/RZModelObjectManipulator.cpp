@@ -18,6 +18,7 @@ RZModelObjectManipulator::RZModelObjectManipulator(const GEString& className) : 
     m_pNameAttribute->hide();
     m_pSensitivity = addFloatAttribute("Sensitivity", 1.0f);
     m_pControlStyle = addEnumAttribute("Control Style", kControlStyleKeys);
+    m_pControlStyle->setOtherKeyReading("\"kControlStyleRelative\"");
 }
 
 RZModelObject* RZModelObjectManipulator::duplicated()

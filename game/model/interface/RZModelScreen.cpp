@@ -75,6 +75,9 @@ RZModelScreen::RZModelScreen(const GEString& name)
     m_pNameAttribute->hide();
     m_pAdInterstitial = addEnumAttribute("Ad Interstitial", kInterstitialKeys);
     m_pAdBanner = addEnumAttribute("Ad Banner", kBannerKeys);
+    // The ad controller finds no network of another key.
+    m_pAdInterstitial->setOtherKeyReading("an ad network that shows nothing");
+    m_pAdBanner->setOtherKeyReading("an ad network that shows nothing");
     m_pAdInterstitialFrequency = addFloatAttribute("Ad Interstitials Freq.", 1.0f);
     m_pAdBannerFrequency = addFloatAttribute("Ad Banner Freq.", 1.0f);
     m_pMusic = addSoundAttribute("Music", {.connectable = true});

@@ -26,7 +26,8 @@ const std::vector<RZScreenRole>& rzScreenRoles()
          {"kRestartButton", "kRestartCheckpointButton", "kContinueButton", "kBackButton", "kSoundOff", "kSoundOn"}},
         {"RZPScreenGameOver",
          "the overlay over the run one second after every character has died (the log says when and why each died), "
-         "with no backdrop of its own; without it a run never ends",
+         "with no backdrop of its own; without it there is no game over: each run starts again about a second after "
+         "its last death (the log says so when the screens are loaded)",
          {"kRestartButton", "kRestartCheckpointButton", "kBackButton", "kReviewButton", "kShareButton"}},
         {"RZPScreenEndScene",
          "the screen shown when an End Game power-up is taken, a screen with a world like the main menu",

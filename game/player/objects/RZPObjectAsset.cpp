@@ -47,17 +47,6 @@ float signedDistanceAlong(const GEPoint& c, const GEPoint& g, const GEPoint& p)
 
 // How a log line names an object of the level: its placed model and the asset it stands for
 // ("RZModelObjectAssetUnit 10001 (RZModelAssetObstacle 330 \"Spikes\")").
-std::string modelNameForLog(RZPObjectAsset* object)
-{
-    RZModelObjectAsset* placed = object->model();
-    if (!placed)
-        return "an object without a model";
-    std::string name = placed->logName();
-    if (const RZModelAsset* asset = placed->asset())
-        name += " (" + asset->logName() + " \"" + asset->name().m_sString + "\")";
-    return name;
-}
-
 } // namespace
 
 RZPObjectAsset::RZPObjectAsset(RZModelObjectAsset* model)
@@ -362,6 +351,17 @@ bool RZPObjectAsset::takesPartInDestroyCollisions() const
 
 void RZPObjectAsset::setDeathCause(std::string) {}
 
+std::string RZPObjectAsset::logName()
+{
+    RZModelObjectAsset* placed = model();
+    if (!placed)
+        return "an object without a model";
+    std::string name = placed->logName();
+    if (const RZModelAsset* asset = placed->asset())
+        name += " (" + asset->logName() + " \"" + asset->name().m_sString + "\")";
+    return name;
+}
+
 void RZPObjectAsset::setSpawnEnabled(bool enabled)
 {
     m_bSpawnEnabled = enabled;
@@ -433,7 +433,7 @@ void RZPObjectAsset::performDestroyCollision(RZPObjectAsset* a, RZPObjectAsset* 
     const float health = b->health() - a->damage();
     b->setHealth(health);
     if (health <= 0.0f) {
-        b->setDeathCause("it touched " + modelNameForLog(a) + ", which destroys characters (its \"Destroy Type\")");
+        b->setDeathCause("it touched " + a->logName() + ", which destroys characters (its \"Destroy Type\")");
         b->setKilled(true);
     }
 }

@@ -135,6 +135,9 @@ public:
     // Told what kills the object if its next death comes now ("it touched ..."); nothing here (a
     // character's death line names it).
     virtual void setDeathCause(std::string cause);
+    // How a log line names the object: its placed model's class and id, and its asset's with its
+    // name ("RZModelObjectAssetUnit 12 (RZModelAssetObstacle 330 \"Spikes\")").
+    std::string logName();
 
     // Spawning (units).
     void setSpawnEnabled(bool enabled);

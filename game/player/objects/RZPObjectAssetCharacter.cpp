@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <utility>
 
@@ -255,6 +256,11 @@ void RZPObjectAssetCharacter::setState(RZPObjectState state)
     // a landing would otherwise set it to rest, revive it and let it die a second time.)
     if (m_eState == RZPObjectStateDelete)
         return;
+    // A living character taken out of the level at once dies too, without its death's show: the
+    // one line says why, when whoever took it out gave the cause (a teleport that sends it on
+    // gives none: it goes on as its copy).
+    if (state == RZPObjectStateDelete && m_eState != RZPObjectStateDead && !m_sDeathCause.empty())
+        logDeath();
     retain();
     RZPObjectAsset::setState(state);
     const bool moving = m_uFlags & RZPObjectAssetCharacterFlagMoving;
@@ -313,15 +319,7 @@ void RZPObjectAssetCharacter::setState(RZPObjectState state)
 void RZPObjectAssetCharacter::enterDeath()
 {
     RZModelObjectAssetCharacter* model = m_pCharacterModel;
-    // One line a death, for whoever made the level: which character, the frame (as a scripted
-    // run counts its taps), where in the level and why.
-    const std::string cause = std::exchange(m_sDeathCause, std::string());
-    const RZModelAsset* asset = model ? model->asset() : nullptr;
-    const std::string who = asset ? asset->logName() + " \"" + asset->name().m_sString + "\"" : "a character";
-    RZLog("[RZPObjectAssetCharacter] %s died at frame %u, at (%.0f, %.0f) in the level, run distance %.0f: %s",
-          who.c_str(), GEDirector::sharedDirector()->getTotalFrames(), static_cast<double>(getPosition().x),
-          static_cast<double>(getPosition().y), static_cast<double>(RZProgress::runDistance()),
-          cause.empty() ? "it was killed" : cause.c_str());
+    logDeath();
     m_obMoveVector = GEPointZero;
     RZModelAnimation* death = model ? model->deathAnimation() : nullptr;
     if (death && !m_pDeathAnimation) {
@@ -353,6 +351,21 @@ void RZPObjectAssetCharacter::enterDeath()
     } else {
         setState(RZPObjectStateDelete);
     }
+}
+
+void RZPObjectAssetCharacter::logDeath()
+{
+    // One line a death, for whoever made the level: which character, the frame (as a scripted
+    // run counts its taps), where in the level, the distance the game over will show and why.
+    const std::string cause = std::exchange(m_sDeathCause, std::string());
+    const RZModelAsset* asset = m_pCharacterModel ? m_pCharacterModel->asset() : nullptr;
+    const std::string who = asset ? asset->logName() + " \"" + asset->name().m_sString + "\"" : "a character";
+    char where[160];
+    std::snprintf(where, sizeof where, " died at frame %u, at (%.0f, %.0f) in the level, run distance %d: ",
+                  GEDirector::sharedDirector()->getTotalFrames(), static_cast<double>(getPosition().x),
+                  static_cast<double>(getPosition().y), RZProgress::wholeDistance(RZProgress::runDistance()));
+    // Whole: a cause naming a unit and its asset may run past what RZLog keeps.
+    RZLogLine("[RZPObjectAssetCharacter] " + who + where + (cause.empty() ? "it was killed" : cause));
 }
 
 b2AABB RZPObjectAssetCharacter::physicsBoundingBox()

@@ -93,7 +93,10 @@ public:
     bool isInvincible() const { return m_bInvincible; }
     // What kills the character if its next death comes now ("it touched ..."): the one line its
     // death logs names it, so that whoever made the level sees why a run ended. The next update
-    // forgets a cause that killed nothing (an invincible character).
+    // forgets a cause that killed nothing (an invincible character). A living character taken
+    // out of the level at once (state 7: a power-up, a gatekeeper, a teleport with nowhere to send
+    // it, the camera's deletion area) logs the same line when a cause was given: the one that took
+    // it out sets it just before.
     void setDeathCause(std::string cause) override { m_sDeathCause = std::move(cause); }
     // The ghost: while on, the character passes through whatever would hurt it (its contacts with
     // objects that destroy characters are off and no destroy collision touches it) and keeps
@@ -128,6 +131,9 @@ private:
     // State 4: one log line naming the character, where and when it died and the death cause;
     // the death animation (or state 7 at once), music, camera effects, sounds.
     void enterDeath();
+    // The death's log line, taking the death cause (set with setDeathCause; empty: "it was
+    // killed"): the frame, the place, the run's distance as the game over counts it, and why.
+    void logDeath();
     // The spawner of the character's bullets, from made-up models, when the character has a
     // bullet animation with frames.
     void makeBulletSpawner(b2World* world);

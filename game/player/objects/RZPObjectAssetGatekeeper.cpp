@@ -1,5 +1,7 @@
 #include "game/player/objects/RZPObjectAssetGatekeeper.h"
 
+#include <cstdio>
+
 #include "game/model/RZLog.h"
 #include "game/model/level/RZModelObjectAssetGatekeeper.h"
 
@@ -23,6 +25,11 @@ void RZPObjectAssetGatekeeper::beginContact(RZPObjectAsset* other, b2Contact*)
     if (!other)
         return;
     m_nPassedCount++;
-    if (m_pGatekeeperModel && m_pGatekeeperModel->passAmount() < static_cast<float>(m_nPassedCount))
+    if (m_pGatekeeperModel && m_pGatekeeperModel->passAmount() < static_cast<float>(m_nPassedCount)) {
+        char amount[32];
+        std::snprintf(amount, sizeof amount, "%g", static_cast<double>(m_pGatekeeperModel->passAmount()));
+        other->setDeathCause("it passed " + logName() + " after its \"Pass Amount\" " + amount +
+                             " was used up, which takes out what passes it then");
         other->setState(RZPObjectStateDelete);
+    }
 }

@@ -461,6 +461,9 @@ void RZPObjectAssetPowerup::activatePowerup()
             attached->retain();
             attached->unsubscribeOnEvent(this);
             m_attachedObject.reset();
+            // A character taken out so dies: its death line names the power-up.
+            attached->setDeathCause("it took " + logName() +
+                                    ", a \"kPowerupCharacterDelete\" power-up, which takes it out of the level");
             attached->setState(RZPObjectStateDelete);
             attached->release();
         }

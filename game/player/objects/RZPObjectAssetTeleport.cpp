@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "game/model/level/RZModelObjectAssetTeleport.h"
@@ -92,6 +93,7 @@ void RZPObjectAssetTeleport::setState(RZPObjectState state)
             if (RZPObjectAssetPowerup* running = powerup.get())
                 running->carryTo(copy);
     };
+    bool sent = false;
     for (RZPObjectAssetTeleport* target : field->teleportList(groupId())) {
         // A teleport on its way out receives nothing (and is not brought back from deletion).
         if (!target || target == this || target->state() == RZPObjectStateDelete)
@@ -101,9 +103,17 @@ void RZPObjectAssetTeleport::setState(RZPObjectState state)
             continue;
         field->cloneObject(input, target, handOver);
         target->setState(RZPObjectStateBusy);
+        sent = true;
     }
-    if (m_pTeleportModel && m_pTeleportModel->isDeleteInputObject())
+    if (m_pTeleportModel && m_pTeleportModel->isDeleteInputObject()) {
+        // Sent on, it goes on as its copy (no death, whatever touched it this frame); with nowhere
+        // to go a character is lost: it dies.
+        input->setDeathCause(sent ? std::string()
+                                  : "it entered " + logName() +
+                                        ", which takes in what enters it (\"Delete Input Object\"), and no teleport of "
+                                        "its group was within reach to send it to");
         input->setState(RZPObjectStateDelete);
+    }
     input->unsubscribeOnEvent(this);
     if (m_inputObject.refersTo(input))
         m_inputObject.reset();

@@ -338,6 +338,82 @@ TEST_F(RZModelControllerTest, KeysAModelDoesNotReadAreLoggedOncePerModelAndKey)
     EXPECT_EQ(reported, expected) << log.out();
 }
 
+// Inside an attribute's sub-dictionary a key the attribute does not read from that file, and an
+// enumeration's selection that its class does not read, are each named once with what to write
+// instead: the nearest key, the file that reads it, or the keys there are. What the class reads
+// (a label's "kLoadingCounter", a screen's background level section by id, a reference's value
+// in a file that stands in for both passes) is named nowhere.
+TEST_F(RZModelControllerTest, KeysAnAttributeDoesNotReadAndSelectionsItsClassDoesNotReadAreNamed)
+{
+    auto entry = [](const char* className, const char* id,
+                    std::initializer_list<std::pair<std::string, host::PlistNode>> attributes) {
+        host::PlistNode node = pdict({{"className", ptext(className)}, {"id", ptext(id)}});
+        for (const auto& [key, value] : attributes)
+            node.add(key, value);
+        return node;
+    };
+    const std::string units = writeData(
+        "RZModelObjectAssetUnit.0.attributes.xml",
+        dataFile({entry("RZModelObjectAssetUnit", "700",
+                        {{"Position", pdict({{"vaule", ptext("{1,2}")}, {"value", ptext("{3,4}")}})},
+                         {"Angular Velocity", pdict({{"value", ptext("2")}, {"speed", ptext("3")}})},
+                         {"Destroy Type", pdict({{"selectedStringValue", ptext("kDestroyOnCollision")}})},
+                         {"Movement Type", pdict({{"selectedStringValue", ptext("kFloating")}})},
+                         {"Collision Type", pdict({{"selectedStringValue", ptext("kCharacterCollision")}})},
+                         {"Asset", pdict({{"value", ptext("330")}})}})}));
+    const std::string labels = writeData(
+        "RZModelObjectLabel.0.attributes.xml",
+        dataFile({entry("RZModelObjectLabel", "701", {{"Action", pdict({{"selectedStringValue", ptext("kLoadingCounter")}})}}),
+                  entry("RZModelObjectLabel", "702", {{"Alignment", pdict({{"selectedStringValue", ptext("kMiddle")}})}})}));
+    // One file for both passes: the reference's value is read from it.
+    const std::string screens = writeData(
+        "RZModelScreen.0.xml",
+        dataFile({entry("RZModelScreen", "703",
+                        {{"Background Scene", pdict({{"selectedStringValue", ptext("450")}})},
+                         {"Music", pdict({{"value", ptext("703")}})},
+                         {"Loop Music", pdict({{"vlaue", ptext("1")}})}})}));
+    const std::string connections = writeData(
+        "RZModelObjectAssetUnit.0.connections.xml",
+        dataFile({pdict({{"id", ptext("700")},
+                         {"Asset", pdict({{"vlaue", ptext("330")}})},
+                         {"Position", pdict({{"value", ptext("{5,6}")}})}})}));
+
+    testsupport::LogCapture log;
+    for (const std::string& file : {units, units, labels, screens})
+        ASSERT_TRUE(controller->loadDataForClass(file, RZModelControllerDataTypeAttributes));
+    for (const std::string& file : {screens, connections, connections})
+        ASSERT_TRUE(controller->loadDataForClass(file, RZModelControllerDataTypeConnections));
+
+    const std::string unit = "[Quorvel] - [RZModelController] RZModelObjectAssetUnit 700 \"Untitled\": ";
+    const std::string label = "[Quorvel] - [RZModelController] RZModelObjectLabel 702 \"Untitled\": ";
+    const std::string screen = "[Quorvel] - [RZModelController] RZModelScreen 703 \"Untitled\": ";
+    const std::vector<std::string> expected = {
+        unit + "the key \"vaule\" in \"Position\" is not one a Point attribute reads: ignored; write \"value\" in " + units,
+        unit + "the key \"speed\" in \"Angular Velocity\" is not one a Float attribute reads: ignored; a Float attribute "
+               "reads \"visible\", \"value\", \"variableValue\", \"animationCurve\" in " + units,
+        unit + "the key \"value\" in \"Asset\" is not one an Asset attribute reads: ignored; an Asset attribute reads it "
+               "from the connections file: write it in " + connections,
+        unit + "\"Movement Type\" selects \"kFloating\", which is not one of its keys: read as neither of them: the unit "
+               "never moves; write one of \"kMovementLinear\", \"kMovementPhysics\" in " + units,
+        unit + "\"Destroy Type\" selects \"kDestroyOnCollision\", which is not one of its keys: read as \"kDestroyNo\"; "
+               "write one of \"kDestroyCollision\" (the nearest), \"kDestroyNo\", \"kDestroyEnemyCollision\", "
+               "\"kDestroyAllCollision\" in " + units,
+        label + "\"Alignment\" selects \"kMiddle\", which is not one of its keys: read as \"kGETextAlignmentCenter\"; write "
+                "one of \"kGETextAlignmentLeft\", \"kGETextAlignmentCenter\", \"kGETextAlignmentRight\" in " + labels,
+        screen + "the key \"vlaue\" in \"Loop Music\" is not one a Boolean attribute reads: ignored; write \"value\" in " +
+            screens,
+        unit + "the key \"vlaue\" in \"Asset\" is not one an Asset attribute reads: ignored; write \"value\" in " +
+            connections,
+        unit + "the key \"value\" in \"Position\" is not one a Point attribute reads: ignored; a Point attribute reads it "
+               "from the attributes file: write it in " + units,
+    };
+    std::vector<std::string> reported;
+    for (const std::string& line : lines(log.out()))
+        if (line.find("is not one") != std::string::npos)
+            reported.push_back(line);
+    EXPECT_EQ(reported, expected) << log.out();
+}
+
 TEST_F(RZModelControllerTest, DuplicateIdsLeaveTheLaterModelInTheMap)
 {
     std::string path = writeData("dup.xml", dataFile({

@@ -820,12 +820,20 @@ TEST_F(RZPGameFieldCameraCharacterTest, ACharacterLeftBehindLeavesTheInputContro
     makeCameraWithCharacters(GERect(0.0f, 0.0f, 1.0f, 1.0f), states, GEPoint(-400.0f, 320.0f), 1);
     RZPObjectAsset* left = characters().front();
     RZPWeakRef<RZPObjectAsset> weak(left);
+    testsupport::LogCapture capture;
     camera->setFocusPoint(GEPoint(568.0f, 320.0f));
     camera->update(kStep);
     camera->update(kStep);
     EXPECT_EQ(RZPInputController::shared()->characters()->count(), 0u);
     EXPECT_EQ(std::find(camera->objectList().begin(), camera->objectList().end(), left), camera->objectList().end());
     EXPECT_EQ(left->state(), RZPObjectStateDelete);
+    // Its run is over: its one death line says why.
+    EXPECT_EQ(testsupport::occurrences(capture.out(), " died at frame "), 1u) << capture.out();
+    EXPECT_NE(capture.out().find(": it went out of the view beyond the camera's deletion area (the general settings' "
+                                 "\"Back Deletion Threshold\" and \"Sides Deletion Threshold\"), which takes it out of "
+                                 "the level\n"),
+              std::string::npos)
+        << capture.out();
 }
 
 } // namespace

@@ -287,7 +287,8 @@ TEST(Generator, RefusesAnInconsistentDescriptionBeforeWritingAnything)
          },
          [](Game& g) {
              return named(g, "RZModelScreen", "RZPScreenGameField").label() +
-                    ": the game has no RZPScreenGameOver screen: a run would never end";
+                    ": the game has no RZPScreenGameOver screen: a run would never end in a game over, it would "
+                                                                               "start again about a second after the death";
          }},
         {"a linker joining an object of another section",
          [](Game& g) {

@@ -1,27 +1,15 @@
 #include "game/player/objects/interface/RZPObjectText.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 
 #include "engine/render/GELabelBMFont.h"
 #include "game/model/RZModelController.h"
+#include "game/model/RZProgress.h"
 #include "game/model/interface/RZModelObjectLabel.h"
 #include "game/player/RZPSettingsController.h"
 
 using namespace ge;
-
-namespace {
-
-// A progress value shown as a whole number: truncated, and kept inside an int.
-int wholeNumber(float value)
-{
-    if (!std::isfinite(value))
-        return 0;
-    return static_cast<int>(std::max(-2147483520.0f, std::min(value, 2147483520.0f)));
-}
-
-} // namespace
 
 RZPObjectText* RZPObjectText::create(RZModelObjectLabel* model)
 {
@@ -68,10 +56,10 @@ bool RZPObjectText::boundText(Binding binding, const RZModelObjectLabel* model, 
         return true;
     }
     case Binding::Score:
-        value = wholeNumber(settings->runDistance());
+        value = RZProgress::wholeDistance(settings->runDistance());
         break;
     case Binding::BestScore:
-        value = wholeNumber(settings->bestDistance());
+        value = RZProgress::wholeDistance(settings->bestDistance());
         break;
     case Binding::Coins:
         value = settings->coins();

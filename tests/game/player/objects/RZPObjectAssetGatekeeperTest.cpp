@@ -2,7 +2,9 @@
 // object of every contact beyond its pass amount.
 #include "game/player/objects/RZPObjectAssetGatekeeper.h"
 
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -71,6 +73,14 @@ TEST_F(RZPObjectAssetGatekeeperTest, ObjectsBeyondThePassAmountAreDeleted)
         EXPECT_EQ(gatekeeper->passedCount(), 4);
         EXPECT_EQ(third->state(), RZPObjectStateDelete);
         EXPECT_EQ(fourth->state(), RZPObjectStateDelete);
+        // What it takes out is told why (a character's death line says it); what passes, nothing.
+        char said[32];
+        std::snprintf(said, sizeof said, "%g", static_cast<double>(amount));
+        const std::vector<std::string> cause = {"it passed " + gatekeeper->logName() + " after its \"Pass Amount\" " +
+                                                said + " was used up, which takes out what passes it then"};
+        EXPECT_EQ(third->deathCauses, cause);
+        EXPECT_EQ(fourth->deathCauses, cause);
+        EXPECT_TRUE(second->deathCauses.empty());
         EXPECT_NE(log.out().find("[Quorvel] - gatekeeper begin contact\n"), std::string::npos);
 
         // The same object counts again when it comes back (and so does the gatekeeper's deletion).

@@ -177,8 +177,15 @@ TEST_F(RZPObjectAssetPowerupTest, GhostAndCharacterDeleteActOnTheCollector)
 
     RZPObjectAssetCharacter* victim = collector(GEPoint(400.0f, 3000.0f));
     RZPObjectAssetPowerup* trap = powerup(kind("kPowerupCharacterDelete", 0.5f));
+    testsupport::LogCapture log;
     trap->beginContact(victim, nullptr);
     EXPECT_EQ(victim->state(), RZPObjectStateDelete);
+    // Taken out of the level, the character dies: its one death line names the power-up.
+    EXPECT_EQ(testsupport::occurrences(log.out(), " died at frame "), 1u) << log.out();
+    EXPECT_NE(log.out().find(": it took " + trap->logName() +
+                             ", a \"kPowerupCharacterDelete\" power-up, which takes it out of the level\n"),
+              std::string::npos)
+        << log.out();
     EXPECT_EQ(trap->attachedObject(), nullptr);
     step(1);
     EXPECT_FALSE(held(victim));

@@ -148,6 +148,9 @@ TEST_F(RZPObjectAssetTeleportTest, ACharacterIsCopiedToTheNearTeleportsOfItsGrou
         EXPECT_EQ(receiver->state(), RZPObjectStateBusy);
         EXPECT_EQ(sender->state(), c.sender);
         EXPECT_EQ(character->state(), c.character);
+        // Sent on, it goes on as its copy: no death, so no cause (an empty one clears any other).
+        for (const std::string& cause : character->deathCauses)
+            EXPECT_EQ(cause, "");
         EXPECT_EQ(sender->inputObject(), nullptr);
         EXPECT_EQ(tooFar->state(), RZPObjectStateRest);
         EXPECT_EQ(otherGroup->state(), RZPObjectStateRest);
@@ -164,6 +167,24 @@ TEST_F(RZPObjectAssetTeleportTest, ACharacterIsCopiedToTheNearTeleportsOfItsGrou
 
         clearField();
     }
+}
+
+// A teleport that deletes what enters it with no teleport of its group in reach loses the
+// character: it is told why, so that its death line says it.
+TEST_F(RZPObjectAssetTeleportTest, ACharacterWithNowhereToGoIsToldWhyItIsTakenOut)
+{
+    RZPObjectAssetTeleport* sender = makeTeleport(GEPoint(200.0f, 200.0f), 5.0f, true);
+    ASSERT_NE(sender, nullptr);
+    RZPObjectAssetTeleport* tooFar = makeTeleport(GEPoint(805.0f, 200.0f), 5.0f);
+    ASSERT_NE(tooFar, nullptr);
+    StandInAsset* character = enter(RZPObjectTypeCharacter, GEPoint(200.0f, 200.0f));
+    frameOfField();
+    EXPECT_EQ(character->state(), RZPObjectStateDelete);
+    const std::vector<std::string> cause = {"it entered " + sender->logName() +
+                                            ", which takes in what enters it (\"Delete Input Object\"), and no "
+                                            "teleport of its group was within reach to send it to"};
+    EXPECT_EQ(character->deathCauses, cause);
+    clearField();
 }
 
 TEST_F(RZPObjectAssetTeleportTest, UnitsAndSpawnedCharactersAreSentOneFrameAfterTheContact)

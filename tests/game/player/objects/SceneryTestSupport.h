@@ -63,8 +63,11 @@ public:
 
     bool isCastShadow() override { return castShadow; }
     void setMoveVector(const ge::GEPoint& vector) override;
+    // Kept: what took the object out said why (a character's death line names it).
+    void setDeathCause(std::string cause) override { deathCauses.push_back(std::move(cause)); }
 
     bool castShadow = true;
+    std::vector<std::string> deathCauses;
     std::vector<ge::GEPoint> moveVectors;
     b2Body* ownBody = nullptr;
 };

@@ -1,0 +1,15 @@
+#pragma once
+// What a misspelt text of the data most likely meant, for the log lines that name a mistake with
+// what to write instead.
+#include <string>
+#include <vector>
+
+// The place among the keys of the one closest to the written text, when one is close: at most
+// max(2, a quarter of the longer text) edits apart, an edit being a letter added, dropped or
+// changed or two neighbours swapped, letters compared without regard to case. -1 when none is
+// close; the first of equally close keys wins.
+int rzNearestKey(const std::string& written, const std::vector<std::string>& keys);
+
+// The keys in quotes, separated by ", " ("\"a\", \"b\""), the one at `first` (when it is a place
+// among them) moved to the front.
+std::string rzQuotedKeys(const std::vector<std::string>& keys, int first = -1);
