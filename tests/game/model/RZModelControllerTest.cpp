@@ -574,8 +574,9 @@ TEST_F(RZModelControllerTest, ALargeFileIsCheckedOnTheCallingThreadWhenNoWorkerS
         runQueue(dataFolder());
         // A file that fails builds nothing (the shared settings stand in).
         GEArray* models = controller->getModelArray(kSettings);
-        if (c.valid)
+        if (c.valid) {
             EXPECT_EQ(models ? models->count() : 0u, static_cast<unsigned int>(count));
+        }
         EXPECT_EQ(controller->getModel(static_cast<uint32_t>(count)) != nullptr, c.valid);
         EXPECT_EQ(refusal.refusedStarts(), 2);
         EXPECT_EQ(testsupport::occurrences(log.err(), "[Threads] a data file's checking worker could not be started "
