@@ -280,8 +280,7 @@ void RZModel::reportOnce(const char* tag, const std::string& fault) const
 {
     if (!m_reportedFaults.insert(fault).second)
         return;
-    const std::string shown = m_pNameAttribute && name().length() > 0 ? " \"" + name().m_sString + "\"" : "";
-    RZLog("[%s] %s%s: %s", tag, logName().c_str(), shown.c_str(), fault.c_str());
+    RZLog("[%s] %s: %s", tag, logNameWithName().c_str(), fault.c_str());
 }
 
 const std::string& RZModel::dataFile() const
@@ -293,6 +292,11 @@ const std::string& RZModel::dataFile() const
 std::string RZModel::logName() const
 {
     return m_sClassName.m_sString + " " + std::to_string(m_uId);
+}
+
+std::string RZModel::logNameWithName() const
+{
+    return logName() + (m_pNameAttribute && name().length() > 0 ? " \"" + name().m_sString + "\"" : "");
 }
 
 float RZModel::checkedNumber(const char* tag, const std::string& key, const GEString* text, float fallback,

@@ -187,6 +187,8 @@ public:
     uint32_t id() const { return m_uId; }
     // "<class name> <id>": how log lines about bad data name the model.
     std::string logName() const;
+    // The same with the model's name in quotes after it, when it has one.
+    std::string logNameWithName() const;
     // A number text read from the model's data, checked where it is read: missing or empty reads
     // as 0 (unchecked), a value that is not finite gives the fallback, one outside [min, max] the
     // nearest limit. Either is logged under the tag ("[tag] <class name> <id>: <key> <text> ...")

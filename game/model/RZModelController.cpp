@@ -332,9 +332,7 @@ void RZModelController::reportUnreadKeys(RZModel* model, GEDictionary* entry, RZ
                                          const std::string& fileName)
 {
     // The start-up reads some files again through the queue: each model's key is said once.
-    const std::string who =
-        "[RZModelController] " + model->logName() +
-        (model->name().length() > 0 ? " \"" + model->name().m_sString + "\"" : "") + ": ";
+    const std::string who = "[RZModelController] " + model->logNameWithName() + ": ";
     for (const std::string& key : model->unreadDataKeys(entry))
         reportOnce(who + "the key \"" + key + "\" is not one the class reads: ignored");
 
@@ -383,11 +381,7 @@ void RZModelController::reportUnreadKeys(RZModel* model, GEDictionary* entry, RZ
     if (connections)
         return;
     for (const RZPAttributeEnum* enumeration : model->unreadEnumerationKeys(entry)) {
-        const std::vector<std::string> keys = enumeration->readKeys();
-        const int nearest = rzNearestKey(enumeration->stringValueText(), keys);
-        std::string choices = rzQuotedKeys(keys, nearest);
-        if (nearest >= 0)
-            choices.insert(keys[static_cast<size_t>(nearest)].size() + 2, " (the nearest)");
+        const std::string choices = rzChoicesFor(enumeration->stringValueText(), enumeration->readKeys());
         reportOnce(who + "\"" + enumeration->nameText() + "\" selects \"" + enumeration->stringValueText() +
                    "\", which is not one of its keys: read as " + enumeration->otherKeyReading() + "; write one of " +
                    choices + " in " + fileName);

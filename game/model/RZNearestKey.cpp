@@ -49,6 +49,15 @@ int rzNearestKey(const std::string& written, const std::vector<std::string>& key
     return nearest;
 }
 
+std::string rzChoicesFor(const std::string& written, const std::vector<std::string>& keys)
+{
+    const int nearest = rzNearestKey(written, keys);
+    std::string choices = rzQuotedKeys(keys, nearest);
+    if (nearest >= 0)
+        choices.insert(keys[static_cast<size_t>(nearest)].size() + 2, " (the nearest)");
+    return choices;
+}
+
 std::string rzQuotedKeys(const std::vector<std::string>& keys, int first)
 {
     std::string text;

@@ -13,3 +13,7 @@ int rzNearestKey(const std::string& written, const std::vector<std::string>& key
 // The keys in quotes, separated by ", " ("\"a\", \"b\""), the one at `first` (when it is a place
 // among them) moved to the front.
 std::string rzQuotedKeys(const std::vector<std::string>& keys, int first = -1);
+
+// The keys to write instead of the written text, quoted: the nearest (rzNearestKey), when one is
+// close, first and marked ("\"b\" (the nearest), \"a\"").
+std::string rzChoicesFor(const std::string& written, const std::vector<std::string>& keys);

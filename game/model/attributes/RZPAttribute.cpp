@@ -103,6 +103,14 @@ void RZPAttribute::appendReadKeys(std::vector<const char*>& keys, bool connectio
         keys.push_back("visible");
 }
 
+void RZPAttribute::appendOwnReadKeys(std::vector<const char*>& keys, bool connections, bool ownInConnections,
+                                     std::initializer_list<const char*> own) const
+{
+    RZPAttribute::appendReadKeys(keys, connections);
+    if (connections == ownInConnections)
+        keys.insert(keys.end(), own);
+}
+
 const char* RZPAttribute::typeName(RZPAttributeType type)
 {
     switch (type) {

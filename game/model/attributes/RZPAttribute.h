@@ -4,6 +4,7 @@
 // reference in the connections pass, and writes itself back for the authoring side.
 #include <cstdint>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,11 @@ public:
     bool setLinkSource(RZPAttribute* source);
 
 protected:
+    // The whole of an appendReadKeys override: the keys every attribute reads ("visible"), then
+    // the attribute's own, which it reads in one pass only (the connections pass for a
+    // reference's "value", else the attributes pass).
+    void appendOwnReadKeys(std::vector<const char*>& keys, bool connections, bool ownInConnections,
+                           std::initializer_list<const char*> own) const;
     // A fresh draw of the game's generator (game/model/RZRandom.h) as a factor in
     // [-1, 1): 2 r / 2^31 - 1. The random variations use it.
     static double randomFactor();

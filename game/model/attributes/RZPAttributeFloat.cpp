@@ -140,7 +140,5 @@ void RZPAttributeFloat::print()
 
 void RZPAttributeFloat::appendReadKeys(std::vector<const char*>& keys, bool connections) const
 {
-    RZPAttribute::appendReadKeys(keys, connections);
-    if (!connections)
-        keys.insert(keys.end(), {"value", "variableValue", "animationCurve"});
+    appendOwnReadKeys(keys, connections, false, {"value", "variableValue", "animationCurve"});
 }

@@ -134,7 +134,5 @@ void RZPAttributePoint::print()
 
 void RZPAttributePoint::appendReadKeys(std::vector<const char*>& keys, bool connections) const
 {
-    RZPAttribute::appendReadKeys(keys, connections);
-    if (!connections)
-        keys.insert(keys.end(), {"value", "variableValue", "animationCurveX", "animationCurveY"});
+    appendOwnReadKeys(keys, connections, false, {"value", "variableValue", "animationCurveX", "animationCurveY"});
 }

@@ -231,28 +231,20 @@ GEDictionary* RZPAttributeSound::getConnectionDictionary()
 
 void RZPAttributeSprite::appendReadKeys(std::vector<const char*>& keys, bool connections) const
 {
-    RZPAttribute::appendReadKeys(keys, connections);
-    if (connections)
-        keys.insert(keys.end(), {"value"});
+    appendOwnReadKeys(keys, connections, true, {"value"});
 }
 
 void RZPAttributeAnimation::appendReadKeys(std::vector<const char*>& keys, bool connections) const
 {
-    RZPAttribute::appendReadKeys(keys, connections);
-    if (connections)
-        keys.insert(keys.end(), {"value"});
+    appendOwnReadKeys(keys, connections, true, {"value"});
 }
 
 void RZPAttributeAsset::appendReadKeys(std::vector<const char*>& keys, bool connections) const
 {
-    RZPAttribute::appendReadKeys(keys, connections);
-    if (connections)
-        keys.insert(keys.end(), {"value"});
+    appendOwnReadKeys(keys, connections, true, {"value"});
 }
 
 void RZPAttributeSound::appendReadKeys(std::vector<const char*>& keys, bool connections) const
 {
-    RZPAttribute::appendReadKeys(keys, connections);
-    if (connections)
-        keys.insert(keys.end(), {"value"});
+    appendOwnReadKeys(keys, connections, true, {"value"});
 }

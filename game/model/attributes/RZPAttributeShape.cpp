@@ -62,9 +62,7 @@ GEDictionary* RZPAttributeShape::getDictionary()
 
 void RZPAttributeShape::appendReadKeys(std::vector<const char*>& keys, bool connections) const
 {
-    RZPAttribute::appendReadKeys(keys, connections);
     // The shape model reads the same dictionary: its points and one-way vector, and the id and
     // class name that a written-back shape carries.
-    if (!connections)
-        keys.insert(keys.end(), {"shapeType", "points", "oneWayCollisionVector", "id", "className"});
+    appendOwnReadKeys(keys, connections, false, {"shapeType", "points", "oneWayCollisionVector", "id", "className"});
 }

@@ -238,35 +238,25 @@ void RZPAttributeKey::match(RZPAttribute* other)
 
 void RZPAttributeBoolean::appendReadKeys(std::vector<const char*>& keys, bool connections) const
 {
-    RZPAttribute::appendReadKeys(keys, connections);
-    if (!connections)
-        keys.insert(keys.end(), {"value"});
+    appendOwnReadKeys(keys, connections, false, {"value"});
 }
 
 void RZPAttributeString::appendReadKeys(std::vector<const char*>& keys, bool connections) const
 {
-    RZPAttribute::appendReadKeys(keys, connections);
-    if (!connections)
-        keys.insert(keys.end(), {"value"});
+    appendOwnReadKeys(keys, connections, false, {"value"});
 }
 
 void RZPAttributeEnum::appendReadKeys(std::vector<const char*>& keys, bool connections) const
 {
-    RZPAttribute::appendReadKeys(keys, connections);
-    if (!connections)
-        keys.insert(keys.end(), {"selectedStringValue"});
+    appendOwnReadKeys(keys, connections, false, {"selectedStringValue"});
 }
 
 void RZPAttributeColor::appendReadKeys(std::vector<const char*>& keys, bool connections) const
 {
-    RZPAttribute::appendReadKeys(keys, connections);
-    if (!connections)
-        keys.insert(keys.end(), {"r", "g", "b", "a"});
+    appendOwnReadKeys(keys, connections, false, {"r", "g", "b", "a"});
 }
 
 void RZPAttributeKey::appendReadKeys(std::vector<const char*>& keys, bool connections) const
 {
-    RZPAttribute::appendReadKeys(keys, connections);
-    if (!connections)
-        keys.insert(keys.end(), {"value"});
+    appendOwnReadKeys(keys, connections, false, {"value"});
 }

@@ -15,12 +15,6 @@ namespace {
 
 const char* const kTag = "[RZModelScreen] ";
 
-// How a log line names a model: "<class> <id>" and its name in quotes.
-std::string named(const RZModel* model)
-{
-    return model->logName() + (model->name().length() > 0 ? " \"" + model->name().m_sString + "\"" : "");
-}
-
 // The screen model of the name that the runtime would build (RZPScreen::load takes the first of
 // the name, and builds nothing from one without children); null when there is none.
 RZModelScreen* buildableScreen(GEArray* screens, const std::string& name)
@@ -62,11 +56,8 @@ void addUnboundButtons(const RZModelScreen* screen, const RZScreenRole& role, st
         const std::string action = button->action().m_sString;
         if (action.empty() || std::find(actions.begin(), actions.end(), action) != actions.end())
             continue;
-        const int nearest = rzNearestKey(action, actions);
-        std::string choices = rzQuotedKeys(actions, nearest);
-        if (nearest >= 0)
-            choices.insert(actions[static_cast<size_t>(nearest)].size() + 2, " (the nearest)");
-        faults.push_back(std::string(kTag) + named(button) + " on " + role.name + ": its \"Action\" \"" + action +
+        const std::string choices = rzChoicesFor(action, actions);
+        faults.push_back(std::string(kTag) + button->logNameWithName() + " on " + role.name + ": its \"Action\" \"" + action +
                          "\" is not one " + role.name + " binds" +
                          (boundAnywhere(action) ? "" : " (no screen binds it)") +
                          ": a tap on it does nothing; write one of " + choices + " in " + button->dataFile());
@@ -87,7 +78,7 @@ std::vector<std::string> rzScreenFaults()
     if (!field)
         return faults;
     if (!buildableScreen(screens, "RZPScreenGameOver"))
-        faults.push_back(std::string(kTag) + named(field) +
+        faults.push_back(std::string(kTag) + field->logNameWithName() +
                          ": the game has no game-over screen (no RZModelScreen named \"RZPScreenGameOver\" with "
                          "\"children\"): each run starts again about a second after its last death, with no "
                          "game over; add one, with buttons such as \"kRestartButton\" and \"kBackButton\" among its "
@@ -99,7 +90,7 @@ std::vector<std::string> rzScreenFaults()
         pauseButton = pauseButton || (button && button->action().m_sString == "kPauseButton");
     }
     if (pauseButton && !buildableScreen(screens, "RZPScreenPause"))
-        faults.push_back(std::string(kTag) + named(field) +
+        faults.push_back(std::string(kTag) + field->logNameWithName() +
                          ": the game has no pause screen (no RZModelScreen named \"RZPScreenPause\" with "
                          "\"children\"): its \"kPauseButton\" opens nothing; add one, with buttons such as "
                          "\"kContinueButton\" and \"kBackButton\" among its \"children\", to " + field->dataFile());

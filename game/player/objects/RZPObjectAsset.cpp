@@ -45,8 +45,6 @@ float signedDistanceAlong(const GEPoint& c, const GEPoint& g, const GEPoint& p)
     return RZPObjectAsset::signedLength(GEPoint(foot.x - c.x, foot.y - c.y), g);
 }
 
-// How a log line names an object of the level: its placed model and the asset it stands for
-// ("RZModelObjectAssetUnit 10001 (RZModelAssetObstacle 330 \"Spikes\")").
 } // namespace
 
 RZPObjectAsset::RZPObjectAsset(RZModelObjectAsset* model)

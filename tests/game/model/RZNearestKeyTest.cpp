@@ -32,6 +32,10 @@ TEST(RZNearestKey, FindsTheCloseKeyAndNoneWhenNothingIsClose)
         EXPECT_EQ(rzNearestKey(c.written, *c.keys), c.nearest) << c.written;
     EXPECT_EQ(rzQuotedKeys(menu, 2), "\"kInfoButton\", \"kStartButton\", \"kStartCheckpointButton\", \"kShareButton\"");
     EXPECT_EQ(rzQuotedKeys(menu, -1), "\"kStartButton\", \"kStartCheckpointButton\", \"kInfoButton\", \"kShareButton\"");
+    // What to write instead: the nearest first and marked, or the keys as they are.
+    EXPECT_EQ(rzChoicesFor("kInfoButon", menu),
+              "\"kInfoButton\" (the nearest), \"kStartButton\", \"kStartCheckpointButton\", \"kShareButton\"");
+    EXPECT_EQ(rzChoicesFor("kPlayButton", menu), rzQuotedKeys(menu));
 }
 
 } // namespace

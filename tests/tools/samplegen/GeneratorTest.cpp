@@ -288,7 +288,7 @@ TEST(Generator, RefusesAnInconsistentDescriptionBeforeWritingAnything)
          [](Game& g) {
              return named(g, "RZModelScreen", "RZPScreenGameField").label() +
                     ": the game has no RZPScreenGameOver screen: a run would never end in a game over, it would "
-                                                                               "start again about a second after the death";
+                    "start again about a second after the death";
          }},
         {"a linker joining an object of another section",
          [](Game& g) {
