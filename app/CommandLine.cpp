@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,13 +35,15 @@ bool parseFrames(const char* text, long& frames)
 // The screenshot is written over a regular file or as a new file in a folder that exists and takes
 // files; anything else that already has the name (a device, a named pipe, a symbolic link, a
 // folder), or a folder that does not exist or cannot be written, is refused before the run, not
-// found out after it. why completes "--screenshot FILE: ".
+// found out after it. The name is then tried for real, as the write at the end will use it: a
+// folder can refuse a file for reasons no look at it tells (/proc, /sys, a name past the file
+// system's limit, a full or read-only file system). why completes "--screenshot FILE: ".
 bool screenshotTargetUsable(const std::string& path, std::string& why)
 {
     struct stat info;
-    if (::lstat(path.c_str(), &info) == 0) {
-        if (S_ISREG(info.st_mode))
-            return true;
+    const bool exists = ::lstat(path.c_str(), &info) == 0;
+    const int lookup = errno;
+    if (exists && !S_ISREG(info.st_mode)) {
         why = std::string("it is ") +
               (S_ISLNK(info.st_mode)    ? "a symbolic link"
                : S_ISDIR(info.st_mode)  ? "a folder"
@@ -50,7 +53,12 @@ bool screenshotTargetUsable(const std::string& path, std::string& why)
               "; the last frame is only written as a new file or over a regular file";
         return false;
     }
-    // A new name: the file is made in its folder when the run ends.
+    if (!exists && lookup != ENOENT && lookup != ENOTDIR) {
+        why = std::string("no file can have that name: ") + std::strerror(lookup);
+        return false;
+    }
+    // The last frame is written beside the name first and then put in its place, so the folder
+    // must take new files in either case.
     const std::string parent = std::filesystem::path(path).parent_path().string();
     const std::string folder = parent.empty() ? "." : parent;
     struct stat folderInfo;
@@ -70,6 +78,25 @@ bool screenshotTargetUsable(const std::string& path, std::string& why)
         why = "the folder " + folder + " cannot be written: " + std::strerror(errno);
         return false;
     }
+    if (exists) {
+        // Opened for writing as it is (not emptied: the run may still be stopped before its end).
+        const int descriptor = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (descriptor < 0) {
+            why = std::string("it cannot be written: ") + std::strerror(errno);
+            return false;
+        }
+        ::close(descriptor);
+        return true;
+    }
+    // A new name: made and removed at once. Exclusive, so that nothing made there in between is
+    // taken for the test file and removed.
+    const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (descriptor < 0) {
+        why = std::string("no file can be made under that name: ") + std::strerror(errno);
+        return false;
+    }
+    ::close(descriptor);
+    ::unlink(path.c_str());
     return true;
 }
 

@@ -8,6 +8,7 @@
 
 #include <climits>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -205,6 +206,9 @@ TEST(CommandLine, ScreenshotTargetsOtherThanRegularFilesAreRefused)
         Parsed parsed = parse({"--screenshot", c.path});
         EXPECT_EQ(parsed.ok, c.ok) << parsed.error;
     }
+    // Tried for real, and left as they were: the regular file whole, the new name not made.
+    EXPECT_EQ(testsupport::readFile(regular), "x");
+    EXPECT_FALSE(std::filesystem::exists(dir.str() + "/new.png"));
 }
 
 // The last frame is written when the run ends: a new name in a folder that does not exist, under
@@ -212,6 +216,7 @@ TEST(CommandLine, ScreenshotTargetsOtherThanRegularFilesAreRefused)
 // and why, not found out after the whole run.
 TEST(CommandLine, ScreenshotFoldersAreCheckedBeforeTheRun)
 {
+    const std::string kTried = ::geteuid() == 0 ? "no file can be made under that name: " : "cannot be written: ";
     testsupport::TempDir dir;
     const std::string regular = dir.write("file", "x");
     struct Case {
@@ -225,6 +230,12 @@ TEST(CommandLine, ScreenshotFoldersAreCheckedBeforeTheRun)
         {dir.str() + "/missing/shot.png", false, "the folder " + dir.str() + "/missing does not exist"},
         {dir.str() + "/missing/deeper/shot.png", false, "the folder " + dir.str() + "/missing/deeper does not exist"},
         {regular + "/shot.png", false, regular + " is not a folder"},
+        // Folders that exist and take no such file: only trying tells (root; for others access()
+        // already says no).
+        {"/proc/shot.png", false, kTried},
+        {"/sys/shot.png", false, kTried},
+        {dir.str() + "/" + std::string(256, 'n'), false, "no file can have that name: File name too long"},
+        {dir.str() + "/" + std::string(255, 'n'), true, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
