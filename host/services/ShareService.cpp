@@ -48,7 +48,7 @@ FolderShareService::FolderShareService(std::string folder, Clipboard clipboard)
 
 std::string FolderShareService::folder() const
 {
-    return m_folder.empty() ? documentsFolder() + "/shared" : m_folder;
+    return m_folder.empty() ? documentsFolder() + "/" + kFolderName : m_folder;
 }
 
 bool FolderShareService::share(const std::string& text, const unsigned char* rgba, size_t width, size_t height)
@@ -69,7 +69,7 @@ bool FolderShareService::share(const std::string& text, const unsigned char* rgb
     localtime_r(&now, &local);
     char stamp[32];
     std::strftime(stamp, sizeof(stamp), "%Y%m%d-%H%M%S", &local);
-    const std::string base = where + "/share-" + stamp + "-" + std::to_string(++m_counter);
+    const std::string base = where + "/" + kFilePrefix + stamp + "-" + std::to_string(++m_counter);
 
     SharedFiles files;
     if (rgba && width && height) {

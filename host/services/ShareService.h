@@ -29,6 +29,10 @@ public:
 
 class FolderShareService : public ShareService {
 public:
+    // The share folder in the documents folder, and how the name of every file shared there begins.
+    static constexpr const char* kFolderName = "shared";
+    static constexpr const char* kFilePrefix = "share-";
+
     // Puts text on the clipboard; false when there is none.
     using Clipboard = std::function<bool(const std::string& text)>;
 

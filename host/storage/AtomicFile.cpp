@@ -52,6 +52,44 @@ bool writeAll(int fd, std::string_view bytes)
     return true;
 }
 
+// The target's name when name is one of its temporary files ("<target>.tmp-" and six letters or
+// digits); empty otherwise.
+std::string_view targetOfTemporaryName(std::string_view name)
+{
+    const std::string_view suffix = std::string_view(kTemporarySuffix).substr(0, std::strlen(kTemporarySuffix) - 6);
+    if (name.size() <= suffix.size() + 6 || name.substr(name.size() - 6 - suffix.size(), suffix.size()) != suffix)
+        return {};
+    for (char c : name.substr(name.size() - 6))
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return {};
+    return name.substr(0, name.size() - 6 - suffix.size());
+}
+
+// Removes the regular files of folder that are temporary files of a target isTarget accepts and
+// were last written at least minimumAgeSeconds ago. Returns how many went.
+int removeTemporaryFilesOlderThan(const std::string& folder,
+                                  const std::function<bool(std::string_view target)>& isTarget, int minimumAgeSeconds)
+{
+    DIR* directory = ::opendir(folder.c_str());
+    if (!directory)
+        return 0;
+    int removed = 0;
+    const time_t now = ::time(nullptr);
+    while (dirent* entry = ::readdir(directory)) {
+        const std::string_view target = targetOfTemporaryName(entry->d_name);
+        if (target.empty() || !isTarget(target))
+            continue;
+        struct stat info;
+        if (::fstatat(::dirfd(directory), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode) ||
+            now - info.st_mtime < minimumAgeSeconds)
+            continue;
+        if (::unlinkat(::dirfd(directory), entry->d_name, 0) == 0)
+            removed++;
+    }
+    ::closedir(directory);
+    return removed;
+}
+
 } // namespace
 
 bool writeFileAtomically(const std::string& path, std::string_view bytes)
@@ -119,32 +157,19 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes)
 
 int removeStaleTemporaryFiles(const std::string& path, int minimumAgeSeconds)
 {
-    std::string pattern = temporaryPathFor(path);
-    size_t slash = pattern.find_last_of('/');
-    std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : pattern.substr(0, slash);
-    std::string prefix = pattern.substr(slash == std::string::npos ? 0 : slash + 1);
-    prefix.resize(prefix.size() - 6); // without the XXXXXX
-    DIR* directory = ::opendir(folder.c_str());
-    if (!directory)
-        return 0;
-    int removed = 0;
-    time_t now = ::time(nullptr);
-    while (dirent* entry = ::readdir(directory)) {
-        std::string_view name(entry->d_name);
-        if (name.size() != prefix.size() + 6 || name.substr(0, prefix.size()) != prefix)
-            continue;
-        bool unique = true;
-        for (char c : name.substr(prefix.size()))
-            unique = unique && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'));
-        struct stat info;
-        if (!unique || ::fstatat(::dirfd(directory), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 ||
-            !S_ISREG(info.st_mode) || now - info.st_mtime < minimumAgeSeconds)
-            continue;
-        if (::unlinkat(::dirfd(directory), entry->d_name, 0) == 0)
-            removed++;
-    }
-    ::closedir(directory);
-    return removed;
+    const std::string pattern = temporaryPathFor(path);
+    const size_t slash = pattern.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : pattern.substr(0, slash);
+    // The target's name as its temporary files carry it (cut short where it was too long).
+    std::string target = pattern.substr(slash == std::string::npos ? 0 : slash + 1);
+    target.resize(target.size() - std::strlen(kTemporarySuffix));
+    return removeTemporaryFilesOlderThan(
+        folder, [&target](std::string_view name) { return name == target; }, minimumAgeSeconds);
+}
+
+int removeTemporaryFiles(const std::string& folder, const std::function<bool(std::string_view target)>& isTarget)
+{
+    return removeTemporaryFilesOlderThan(folder, isTarget, 0);
 }
 
 } // namespace host

@@ -2,6 +2,7 @@
 // Whole-file writes that never leave a half-written file behind: the bytes go to a temporary file
 // in the target's folder, are flushed to disk, and the temporary file is renamed over the target.
 // A reader sees either the old contents or the new ones, also after a crash or power loss.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -26,5 +27,11 @@ constexpr int kStaleTemporaryFileSeconds = 10;
 // path's temporary files, at least minimumAgeSeconds old (younger ones may belong to a write
 // still going on in another process). Returns how many were removed.
 int removeStaleTemporaryFiles(const std::string& path, int minimumAgeSeconds);
+
+// Removes, whatever their age, the temporary files of folder whose target's name (the name without
+// ".tmp-XXXXXX") isTarget accepts: for a folder that no other process writes into (its owner holds
+// it). Only regular files named exactly like a temporary file go: folders, links and other names
+// stay. Returns how many were removed.
+int removeTemporaryFiles(const std::string& folder, const std::function<bool(std::string_view target)>& isTarget);
 
 } // namespace host
