@@ -180,13 +180,32 @@ void AppController::applicationWillEnterForeground()
         engineApplication->applicationWillEnterForeground();
 }
 
-void AppController::applicationWillTerminate()
+namespace {
+
+// A run still going counts for the best distance and coins as its game over would. False when
+// there is none: a run left for another screen (or over) has nothing more to count.
+bool countLiveRun()
 {
-    // A run left for another screen (or over) has nothing more to count.
     RZPScreenGameField* field = RZPScreenGameField::shared();
     if (!field || field->isGameOver() || field->isLeaving())
-        return;
+        return false;
     field->updateBestValues();
+    return true;
+}
+
+} // namespace
+
+void AppController::applicationWillTerminate()
+{
+    if (countLiveRun())
+        RZPSettingsController::shared()->save();
+}
+
+void AppController::applicationDidLoseDisplay()
+{
+    // Where the background would have paused the run and saved, and terminate counted it: the
+    // same save, without the pause overlay the background builds or the ads it asks for.
+    countLiveRun();
     RZPSettingsController::shared()->save();
 }
 

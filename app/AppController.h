@@ -44,6 +44,9 @@ public:
     // The program ends with a run going (the window closed, a signal, the frame limit): the run
     // counts for the best distance and coins as its game over would, and they are saved.
     void applicationWillTerminate() override;
+    // The progress with the live run counted as its game over would count it, saved; nothing of
+    // the window, the screens, the sound or the ads is touched.
+    void applicationDidLoseDisplay() override;
     void applicationDidReceiveMemoryWarning() override {}
 
     // Loading is complete: the root view controller loads the cross-promotion, unless ads are

@@ -219,18 +219,26 @@ void RunLoop::tieWallClockToFrames()
     host::setWallClock([clock, origin] { return kRepeatableRunStart + (clock->now() - origin) / 1000000; });
 }
 
-void RunLoop::saveForLostDisplay()
+void RunLoop::saveForLostDisplay() noexcept
 {
     std::printf("quorvel: the connection to the display was lost: saving the progress and ending.\n");
     std::fflush(stdout);
     RunLoop* loop = s_current;
     if (!loop || !loop->m_launched)
         return;
-    loop->enterBackground();
-    if (loop->m_delegate)
-        loop->m_delegate->applicationWillTerminate();
-    if (loop->m_options.displayLost)
-        loop->m_options.displayLost();
+    // Inside Xlib's error callback, the frame cut short wherever the connection broke: not the
+    // road to the background (it pauses the run with an overlay, asks the ads, stops the sound),
+    // only the save, and no exception goes back into Xlib's frames.
+    try {
+        if (loop->m_delegate)
+            loop->m_delegate->applicationDidLoseDisplay();
+        if (loop->m_options.displayLost)
+            loop->m_options.displayLost();
+    } catch (const std::exception& error) {
+        std::printf("quorvel: the save after the display was lost failed: %s\n", error.what());
+    } catch (...) {
+        std::printf("quorvel: the save after the display was lost failed\n");
+    }
 }
 
 void RunLoop::chooseMotionSource(const ge::GERect& frame)

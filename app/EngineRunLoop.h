@@ -18,8 +18,8 @@
 // ends. SIGINT, SIGTERM and SIGHUP, from the launch to the shut-down, take the road of closing the
 // window (the run then ends with status 0); a second such signal ends the program at once. A
 // window whose display goes away (the X server ends) cannot be closed the ordinary way: the
-// application goes to the background (which saves), the live run is counted as at the end of a
-// run, and the program ends with status 1 at once, said on the standard output. Each
+// delegate saves what ending saves (the live run counted as at the end of a run) without going
+// to the background, and the program ends with status 1 at once, said on the standard output. Each
 // transition happens once: a second "focus lost" while inactive does nothing. Keys are
 // not delivered to the game; the arrow keys only tilt the emulated accelerometer of windowed runs,
 // and Escape closes the overlay on top (an ad, the leaderboard, the cross-promotion, a dialog) as
@@ -80,10 +80,10 @@ struct RunOptions {
     // Called first when the run shuts down, while the director still exists: where the
     // application lets go of what lives in the director's scheduler (the sound engines).
     std::function<void()> willTerminate;
-    // Called when the display is lost, after the application has saved as it does in the
-    // background and as it terminates, just before the process ends (status 1): where the
-    // application finishes writing what its workers still write. The window, the GL context and
-    // the sound engines must not be touched here.
+    // Called when the display is lost, after the delegate has saved (applicationDidLoseDisplay),
+    // just before the process ends (status 1): where the application finishes writing what its
+    // workers still write. The window, the GL context and the sound engines must not be touched
+    // here.
     std::function<void()> displayLost;
 };
 
@@ -162,7 +162,7 @@ private:
     // A repeatable headless run: the program's clock follows the manual clock from here on.
     void tieWallClockToFrames();
     // The display went away: what ending saves, saved now (the process ends afterwards).
-    static void saveForLostDisplay();
+    static void saveForLostDisplay() noexcept;
 
     RunOptions m_options;
     bool m_headless;

@@ -161,13 +161,16 @@ void LeaderboardService::report(const std::string& leaderboardId, const Leaderbo
 
 void LeaderboardService::finishPendingWork()
 {
-    {
-        std::unique_lock<std::mutex> lock(m_shared->mutex);
-        m_shared->changed.wait(lock, [this] {
-            return (m_shared->loaded || !m_shared->loadRequested) && m_shared->jobs.empty() && !m_shared->writing;
-        });
-    }
+    finishWriting();
     deliverCompletions(*m_shared);
+}
+
+void LeaderboardService::finishWriting()
+{
+    std::unique_lock<std::mutex> lock(m_shared->mutex);
+    m_shared->changed.wait(lock, [this] {
+        return (m_shared->loaded || !m_shared->loadRequested) && m_shared->jobs.empty() && !m_shared->writing;
+    });
 }
 
 } // namespace app::services

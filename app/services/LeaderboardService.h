@@ -50,6 +50,9 @@ public:
     // Waits until the worker has read the file (when asked to) and written every report, then tells
     // the completions of the writes done.
     void finishPendingWork();
+    // The same without telling the completions: only the files are finished (the display is
+    // lost, and nothing but them may be touched).
+    void finishWriting();
 
 private:
     struct Report {

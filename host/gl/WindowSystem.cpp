@@ -24,8 +24,15 @@ int connectionLost(Display* display)
     XSetIOErrorExitHandler(display, [](Display*, void*) {}, nullptr);
     if (s_displayLostCalled.test_and_set())
         return 0;
-    if (DisplayLostHandler handler = s_displayLost.load())
-        handler();
+    // Xlib's frames are C: nothing may be thrown back through them.
+    if (DisplayLostHandler handler = s_displayLost.load()) {
+        try {
+            handler();
+        } catch (...) {
+            static const char kFailed[] = "the save after the display was lost failed\n";
+            [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, kFailed, sizeof(kFailed) - 1);
+        }
+    }
     std::fflush(stdout);
     std::fflush(stderr);
     _exit(1);
