@@ -2,13 +2,17 @@
 // shell (AppController) run on the SDL run loop, in a window or headless. The runtime reaches the
 // platform through the services installed here.
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "app/AppController.h"
 #include "app/CommandLine.h"
 #include "app/DataFolderReport.h"
 #include "app/EngineRunLoop.h"
+#include "app/LeftoverFiles.h"
 #include "app/ads/AdNetworks.h"
 #include "app/services/PlatformServices.h"
 #include "engine/audio/AudioEngine.h"
@@ -20,6 +24,7 @@
 #include "host/storage/Folders.h"
 #include "host/system/OutOfMemory.h"
 #include "host/system/ProcessSetup.h"
+#include "host/system/ThreadStart.h"
 
 int main(int argc, char** argv)
 {
@@ -29,8 +34,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "quorvel: /dev/null cannot be opened for the closed standard input, output or error\n");
         return 2;
     }
+    // What the program was started with beyond those is its starter's: no program it starts gets it.
+    host::closeInheritedDescriptorsOnExec();
     // A log reader that goes away, or a file-size limit, fails the write instead of ending the run.
-    host::ignoreWriteFailureSignals();
+    host::catchWriteFailureSignals();
     // Memory or a thread the system cannot give ends the program with a line and status 1.
     host::installOutOfMemoryExit("quorvel");
 
@@ -77,7 +84,7 @@ int main(int argc, char** argv)
         return 1;
     }
     // One program at a time on a data folder: a second one would overwrite what the first saves.
-    // The lock lasts as long as the process.
+    // The lock (on the folder itself) lasts as long as the process.
     host::FolderLock dataFolderLock;
     const std::string dataFolder = host::documentsFolder();
     switch (dataFolderLock.acquire(dataFolder)) {
@@ -98,6 +105,10 @@ int main(int argc, char** argv)
                      dataFolder.c_str(), dataFolderLock.reason().c_str());
         break;
     }
+    // Held: no other program writes there now, so whatever temporary file a save left is a
+    // leftover of one cut short.
+    if (dataFolderLock.isHeld())
+        app::removeLeftoverTemporaryFiles(dataFolder);
     app::reportDataFolder(host::resourceRoot(), stdout, stderr);
 
     // The engine application exists before the shell launches: the shell runs it.
@@ -115,11 +126,28 @@ int main(int argc, char** argv)
     app::services::PlatformServices services(&controller);
     RZServices::setPlatform(&services);
 
+    // Test runs: what the system may refuse, refused at a chosen point whatever the machine.
+    // QUORVEL_REFUSE_THREADS=1 refuses every thread the program would start; with
+    // QUORVEL_REFUSE_MEMORY_AT_FRAME=N an allocation fails before frame N as it fails when the
+    // system has no memory left to give.
+    std::optional<host::ThreadStartRefusal> threadsRefused;
+    if (const char* refuse = std::getenv("QUORVEL_REFUSE_THREADS"); refuse && std::strcmp(refuse, "1") == 0)
+        threadsRefused.emplace();
+    long memoryRefusedAtFrame = -1;
+    if (const char* frame = std::getenv("QUORVEL_REFUSE_MEMORY_AT_FRAME"); frame && *frame)
+        memoryRefusedAtFrame = std::strtol(frame, nullptr, 10);
+
     app::RunOptions run;
     run.headless = options.headless;
     run.frames = options.frames;
     run.screenshot = options.screenshot;
     run.taps = options.taps;
+    if (memoryRefusedAtFrame >= 0) {
+        run.beforeFrame = [memoryRefusedAtFrame](ge::EAGLView&, long framesRun) {
+            if (framesRun == memoryRefusedAtFrame)
+                host::refuseAllocation();
+        };
+    }
     run.repeatable = options.seeded;
     run.width = options.width;
     run.height = options.height;
@@ -131,7 +159,7 @@ int main(int argc, char** argv)
         ge::MusicFacade::end();
     };
     // A lost display ends the program at once: the scores its worker still writes are written first.
-    run.displayLost = [&services] { services.leaderboards().finishPendingWork(); };
+    run.displayLost = [&services] { services.leaderboards().finishWriting(); };
     const int status = app::applicationMain(run, controller);
 
     RZServices::setPlatform(nullptr);

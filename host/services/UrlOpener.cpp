@@ -106,13 +106,14 @@ bool SystemUrlOpener::openUrl(const std::string& url)
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addclosefrom_np(&actions, 3);
-    // The signals this process ignores so that a failed write never ends it (a reader gone, a
-    // file-size limit) take their default action again in the program it starts.
+    // The signals of failed writes (a reader gone, a file-size limit) take their default action in
+    // the program it starts, whatever this process was given (an ignored signal would stay ignored
+    // across the exec).
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     sigset_t defaults;
     sigemptyset(&defaults);
-    for (int signal : ignoredWriteFailureSignals())
+    for (int signal : writeFailureSignals())
         sigaddset(&defaults, signal);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);

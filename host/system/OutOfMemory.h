@@ -8,9 +8,11 @@
 // progress and the leaderboards is whole (temporary file, sync, rename), and a temporary file
 // left by a write cut short is removed by the next start.
 //
-// Any other exception that nothing catches ends the process as before (the previous handler).
-// The same handler also ends the process so when std::terminate is called with no exception
-// active (an exception stopped by a noexcept frame) on a thread whose allocation has failed.
+// Any other exception that nothing catches ends the process as before (the previous handler), and
+// so does a std::terminate with no exception at all (a joinable std::thread destroyed). The
+// handler ends the process with the line when std::terminate is called with no exception active
+// while an exception is on its way (one stopped by a noexcept frame) only if an allocation of the
+// thread has failed and nothing has handled that failure.
 namespace host {
 
 // Installs the handler for the process; the line starts with the program's name (kept, not
@@ -29,5 +31,10 @@ const char* threadPurpose();
 // The same for something other than memory the program cannot do without (a resource of the GL
 // driver): "<program>: could not get <what>...".
 [[noreturn]] void exitForLackOf(const char* what) noexcept;
+
+// Fails an allocation here as operator new fails one when the system has no memory left: the new
+// handler is called (installOutOfMemoryExit's, which throws), else std::bad_alloc is thrown. For
+// test runs that refuse memory at a chosen point.
+[[noreturn]] void refuseAllocation();
 
 } // namespace host

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,8 +11,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -539,18 +540,34 @@ TEST_F(QuorvelProgramTest, ASizeOfTheOtherOrientationIsTurnedAndSaysSo)
     }
 }
 
-// A screenshot that could not be written into its folder is refused before the run (status 2,
-// with the usage), not found out after the whole run.
-TEST_F(QuorvelProgramTest, AScreenshotIntoAFolderThatDoesNotExistIsRefusedAtTheStart)
+// A screenshot that could not be written is refused before the run (status 2, with the usage and
+// the system's reason), not found out after the whole run: a folder that does not exist, and
+// names that only the file system refuses (/proc, /sys, a name past its limit), which the program
+// tries for real.
+TEST_F(QuorvelProgramTest, AScreenshotThatCannotBeWrittenIsRefusedAtTheStart)
 {
-    const std::string shot = folder.str() + "/missing/shot.png";
-    EXPECT_EQ(runProgram("shot", "--frames 600 --screenshot '" + shot + "'"), 2);
-    EXPECT_NE(errors("shot").find("quorvel: --screenshot " + shot + ": the folder " + folder.str() +
-                                  "/missing does not exist"),
-              std::string::npos)
-        << errors("shot");
-    EXPECT_NE(errors("shot").find("usage: quorvel"), std::string::npos);
-    EXPECT_EQ(output("shot").find("GL_VENDOR"), std::string::npos) << "the run was started";
+    struct Case {
+        std::string path;
+        std::string said;
+    };
+    // Root may write into any folder: only trying the name tells (others are stopped by access()).
+    const std::string tried = ::geteuid() == 0 ? "no file can be made under that name: " : "cannot be written: ";
+    const Case cases[] = {
+        {folder.str() + "/missing/shot.png", "the folder " + folder.str() + "/missing does not exist"},
+        {"/proc/x.png", tried},
+        {"/sys/x.png", tried},
+        {folder.str() + "/" + std::string(256, 'n'), "no file can have that name: File name too long"},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const std::string name = "shot-" + std::to_string(index++);
+        EXPECT_EQ(runProgram(name, "--frames 100000 --screenshot '" + c.path + "'"), 2) << errors(name);
+        EXPECT_NE(errors(name).find("quorvel: --screenshot " + c.path + ": " + c.said), std::string::npos)
+            << errors(name);
+        EXPECT_NE(errors(name).find("usage: quorvel"), std::string::npos);
+        EXPECT_EQ(output(name).find("GL_VENDOR"), std::string::npos) << "the run was started";
+    }
 }
 
 // A sound that cannot be opened: the line of the failed open keeps its form and the next line names
@@ -786,10 +803,9 @@ TEST_F(QuorvelProgramTest, ASeededRunDrawsAndSavesTheSameWhateverTheMachinesCloc
     std::vector<std::string> names;
     for (const auto& [name, bytes] : saved)
         names.push_back(name);
-    ASSERT_EQ(names.size(), 5u) << testing::PrintToString(names);
+    ASSERT_EQ(names.size(), 4u) << testing::PrintToString(names);
     EXPECT_EQ(names[0], "UserDefaults.plist");
     EXPECT_EQ(names[1], "leaderboards.plist");
-    EXPECT_EQ(names[2], "quorvel.lock");
     ASSERT_EQ(savedPaused.size(), saved.size());
     for (const auto& [name, bytes] : saved) {
         SCOPED_TRACE(name);
@@ -897,41 +913,6 @@ TEST_F(QuorvelProgramTest, DataFoldersNamedByTheEnvironmentAreRefusedAsTheOption
     EXPECT_EQ(testsupport::readFile(home + "/.local/share"), "nor this");
 }
 
-// The program run as the reproduction runs it (headless, seeded, 300 frames, Mesa on one thread),
-// its address space limited to limitKilobytes (RLIMIT_AS, set in the child before exec); its
-// standard output and error go to the file. The wait status, or -1 when it could not be started.
-int runUnderAddressSpaceLimit(rlim_t limitKilobytes, const std::string& dataDir, const std::string& outputFile)
-{
-    std::vector<std::string> all = {kProgram, "--headless", "--seed", "1", "--frames", "300", "--resources", kGame,
-                                    "--data-dir", dataDir};
-    std::vector<char*> argv;
-    for (std::string& argument : all)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> environment = {"ALSOFT_DRIVERS=null", "LP_NUM_THREADS=1"};
-    for (char** variable = environ; *variable; ++variable)
-        if (std::strncmp(*variable, "ALSOFT_DRIVERS=", 15) != 0 && std::strncmp(*variable, "LP_NUM_THREADS=", 15) != 0)
-            environment.push_back(*variable);
-    std::vector<char*> envp;
-    for (std::string& variable : environment)
-        envp.push_back(variable.data());
-    envp.push_back(nullptr);
-    const struct rlimit limit = {limitKilobytes * 1024, limitKilobytes * 1024};
-    // Only async-signal-safe calls between fork and exec: this process has threads.
-    const pid_t pid = ::fork();
-    if (pid < 0)
-        return -1;
-    if (pid == 0) {
-        const int output = ::open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        if (output < 0 || ::dup2(output, 1) < 0 || ::dup2(output, 2) < 0 || ::setrlimit(RLIMIT_AS, &limit) != 0)
-            ::_exit(127);
-        ::execve(kProgram.c_str(), argv.data(), envp.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    return ::waitpid(pid, &status, 0) == pid ? status : -1;
-}
-
 // The property-list files of a folder (temporary files of their writes included) by name, with
 // their bytes.
 std::map<std::string, std::string> propertyListFilesIn(const std::string& folder)
@@ -946,16 +927,13 @@ std::map<std::string, std::string> propertyListFilesIn(const std::string& folder
     return files;
 }
 
-// Under address-space limits at which the program used to abort while loading (a decoding thread
-// std::async could not start: "Resource temporarily unavailable", 10 runs in 10 at 700,000 KB and
-// 3 in 10 at 800,000 KB), it plays on with the threads it can have, or ends with status 1 and one
-// line saying what it could not get: never an abort. The data folder's files stay as they were, or
-// are whole property lists.
-TEST_F(QuorvelProgramTest, UnderAnAddressSpaceLimitItPlaysOnOrEndsWithALineAndNeverAborts)
+// What the system may refuse, refused by the program itself at chosen points (the test runs'
+// QUORVEL_REFUSE_... settings), the same on every machine and under every build: without a single
+// thread of its own it plays a run to its end, each thread it does without named in the log; an
+// allocation that fails while it loads, plays or shows the game over ends it with status 1 and the
+// line, never an abort, and leaves the progress and the leaderboards as they were.
+TEST_F(QuorvelProgramTest, WithoutThreadsItPlaysOnAndWithoutMemoryItEndsWithALineKeepingItsProgress)
 {
-    if (!testsupport::programRunsUnderAnAddressSpaceLimit(kProgram))
-        GTEST_SKIP() << "the program links a sanitizer runtime, whose shadow memory no address-space limit leaves "
-                        "room for";
     // Progress and leaderboards of earlier runs.
     ASSERT_EQ(runProgram("first", "--seed 1 --frames 200"), 0) << errors("first");
     ASSERT_TRUE(app::services::LeaderboardStore(dataDir() + "/leaderboards.plist")
@@ -963,31 +941,61 @@ TEST_F(QuorvelProgramTest, UnderAnAddressSpaceLimitItPlaysOnOrEndsWithALineAndNe
     const std::map<std::string, std::string> before = propertyListFilesIn(dataDir());
     ASSERT_EQ(before.count("UserDefaults.plist") + before.count("leaderboards.plist"), 2u);
 
-    int index = 0;
-    for (const rlim_t kilobytes : {700000, 700000, 800000}) {
-        SCOPED_TRACE(std::to_string(kilobytes) + " KB, run " + std::to_string(++index));
-        const std::string outputFile = folder.str() + "/limited-" + std::to_string(index) + ".txt";
-        const int status = runUnderAddressSpaceLimit(kilobytes, dataDir(), outputFile);
-        const std::string output = testsupport::readFile(outputFile);
-        ASSERT_NE(status, -1);
-        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status) << "\n" << output;
-        const int code = WEXITSTATUS(status);
-        EXPECT_TRUE(code == 0 || code == 1) << "status " << code << "\n" << output;
-        if (code == 1) {
-            EXPECT_TRUE(output.find("quorvel: out of memory: could not get ") != std::string::npos ||
-                        output.find("quorvel: could not get ") != std::string::npos)
-                << output;
+    // PLAY at frame 240, a power-up at 300; the runner drops into a pit at frame 568, and the game
+    // over saves its score.
+    const std::string run = "--seed 1 --tap 762,300@240 --tap 60,190@300 --frames 800";
+    struct Case {
+        const char* name;
+        int frame;
+        // Whether nothing was saved before that frame.
+        bool unsaved;
+    };
+    const Case cases[] = {
+        {"while loading", 60, true},
+        {"in the main menu", 200, true},
+        {"during a run", 320, true},
+        {"at the game over", 700, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string data = folder.str() + "/refused-" + std::to_string(c.frame);
+        std::filesystem::copy(dataDir(), data);
+        const std::string name = "refused-" + std::to_string(c.frame);
+        EXPECT_EQ(runIn("", name, "--headless --resources '" + kGame + "' --data-dir '" + data + "' " + run,
+                        "QUORVEL_REFUSE_MEMORY_AT_FRAME=" + std::to_string(c.frame)),
+                  1)
+            << output(name) << errors(name);
+        EXPECT_NE(errors(name).find("quorvel: out of memory: could not get memory; the program ends, with the progress "
+                                    "as it was last saved\n"),
+                  std::string::npos)
+            << errors(name);
+        const std::map<std::string, std::string> after = propertyListFilesIn(data);
+        if (c.unsaved) {
+            EXPECT_EQ(after, before) << "the progress or the leaderboards changed";
+            continue;
         }
-        for (const auto& [name, bytes] : propertyListFilesIn(dataDir())) {
-            SCOPED_TRACE(name);
-            const auto earlier = before.find(name);
-            if (earlier != before.end() && earlier->second == bytes)
-                continue;
+        // The game over's own saves, whole.
+        EXPECT_EQ(after.size(), before.size());
+        for (const auto& [file, bytes] : after) {
+            SCOPED_TRACE(file);
             host::PlistStatus read = host::PlistStatus::ok;
-            EXPECT_TRUE(host::readPropertyListTreeFile(dataDir() + "/" + name, &read))
-                << "neither as it was nor whole\n" << bytes;
+            EXPECT_TRUE(host::readPropertyListTreeFile(data + "/" + file, &read)) << bytes;
         }
+        EXPECT_NE(after.at("leaderboards.plist"), before.at("leaderboards.plist")) << "the game over's score is gone";
     }
+
+    // No thread of its own: the run is played to its game over and saved as ever.
+    EXPECT_EQ(runProgram("threadless", run, "QUORVEL_REFUSE_THREADS=1"), 0) << output("threadless")
+                                                                            << errors("threadless");
+    EXPECT_NE(errors("threadless").find("[Threads] "), std::string::npos) << errors("threadless");
+    EXPECT_NE(output("threadless").find("died at frame"), std::string::npos) << output("threadless");
+    for (const auto& [file, bytes] : propertyListFilesIn(dataDir())) {
+        SCOPED_TRACE(file);
+        host::PlistStatus read = host::PlistStatus::ok;
+        EXPECT_TRUE(host::readPropertyListTreeFile(dataDir() + "/" + file, &read)) << bytes;
+    }
+    EXPECT_NE(propertyListFilesIn(dataDir()).at("UserDefaults.plist"), before.at("UserDefaults.plist"))
+        << "the run saved nothing";
 }
 
 } // namespace
@@ -1019,10 +1027,11 @@ TEST_F(QuorvelProgramTest, StartedWithItsStandardDescriptorsClosedItWritesNoLogI
     Child child;
     ASSERT_TRUE(spawnProgram(child, withData(kRunWithAShare, kGame, dataDir()), folder.str() + "/closed.out", closed));
     // What the descriptors lead to once the program has opened them (before that they do not exist).
+    // Read from 2 down: the program opens them from 0 up, so once 2 is there, 1 and 0 are too.
     std::vector<std::string> targets(3);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
     while (std::chrono::steady_clock::now() < deadline && targets[2].empty() && !child.ended) {
-        for (int descriptor = 0; descriptor < 3; descriptor++) {
+        for (int descriptor = 2; descriptor >= 0; descriptor--) {
             std::error_code error;
             const auto target = std::filesystem::read_symlink(
                 "/proc/" + std::to_string(child.pid) + "/fd/" + std::to_string(descriptor), error);
@@ -1118,55 +1127,220 @@ TEST_F(QuorvelProgramTest, AFileSizeLimitFailsTheShareAsAFullDiskAndKeepsTheProg
 }
 
 // A program holds its data folder while it runs: a second one started on it says which folder
-// is in use and by which process, and ends (status 2) before it opens anything; once the holder
-// has died (killed, saving nothing), the folder is taken over at once.
+// is in use and by which process, and ends (status 2) before it opens anything, whatever was done
+// to the files in the folder (the lock file of earlier versions a link or a folder, or deleted
+// while held); once the holder has died (killed, saving nothing), the folder is taken over at once.
 TEST_F(QuorvelProgramTest, ASecondProgramOnAHeldDataFolderIsRefusedUntilTheHolderHasGone)
 {
+    struct Case {
+        const char* name;
+        // Done to the folder before the holder starts, and while it holds the folder.
+        std::function<void(const std::string& data)> before;
+        std::function<void(const std::string& data)> whileHeld;
+    };
+    const auto nothing = [](const std::string&) {};
+    const Case cases[] = {
+        {"nothing done", nothing, nothing},
+        {"quorvel.lock a symbolic link",
+         [](const std::string& data) {
+             std::filesystem::create_directories(data);
+             std::filesystem::create_symlink("/nowhere", data + "/quorvel.lock");
+         },
+         nothing},
+        {"quorvel.lock a folder",
+         [](const std::string& data) { std::filesystem::create_directories(data + "/quorvel.lock"); }, nothing},
+        {"every file deleted while held", nothing,
+         [](const std::string& data) {
+             for (const auto& entry : std::filesystem::directory_iterator(data))
+                 std::filesystem::remove_all(entry.path());
+         }},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = std::to_string(index++);
+        const std::string data = folder.str() + "/data-" + name;
+        c.before(data);
+        Child holder;
+        const std::string holderOut = folder.str() + "/holder-" + name + ".out";
+        ASSERT_TRUE(spawnProgram(holder, {"--headless", "--resources", kGame, "--data-dir", data, "--frames", "1000000"},
+                                 holderOut));
+        ASSERT_TRUE(waitForOutput(holder, holderOut, "GL_VENDOR")) << testsupport::readFile(holderOut);
+        c.whileHeld(data);
+        const std::string second = "second-" + name;
+        EXPECT_EQ(runIn("", second, "--headless --frames 30 --resources '" + kGame + "' --data-dir '" + data + "'"), 2)
+            << errors(second);
+        EXPECT_NE(errors(second).find("the data folder " + data + " is in use by another program (process " +
+                                      std::to_string(holder.pid) + ")"),
+                  std::string::npos)
+            << errors(second);
+        EXPECT_EQ(output(second).find("GL_VENDOR"), std::string::npos) << output(second);
+        EXPECT_EQ(output(second).find("[RZPSettingsController] - save"), std::string::npos) << output(second);
+
+        ::kill(holder.pid, SIGKILL);
+        ASSERT_TRUE(holder.wait());
+        const std::string third = "third-" + name;
+        EXPECT_EQ(runIn("", third, "--headless --frames 30 --resources '" + kGame + "' --data-dir '" + data + "'"), 0)
+            << errors(third);
+        EXPECT_NE(output(third).find("GL_VENDOR"), std::string::npos);
+    }
+}
+
+// A folder held by root is held for every other user too: the lock needs only the right to read
+// the folder, which a second user who could do harm there has.
+TEST_F(QuorvelProgramTest, AFolderHeldByOneUserIsRefusedToAnother)
+{
+    QUORVEL_REQUIRE_MACHINE(::geteuid() == 0 && testsupport::machineHasProgram("setpriv"),
+                            "root and setpriv, to start the second program as another user");
+    // Where the other user can reach the folder and the game.
+    ASSERT_EQ(::chmod(folder.str().c_str(), 0755), 0);
+    std::filesystem::create_directories(dataDir());
+    ASSERT_EQ(::chmod(dataDir().c_str(), 0777), 0);
     Child holder;
     const std::string holderOut = folder.str() + "/holder.out";
     ASSERT_TRUE(spawnProgram(holder, {"--headless", "--resources", kGame, "--data-dir", dataDir(), "--frames", "1000000"},
                              holderOut));
     ASSERT_TRUE(waitForOutput(holder, holderOut, "GL_VENDOR")) << testsupport::readFile(holderOut);
-    EXPECT_EQ(runProgram("second", "--frames 30"), 2) << errors("second");
-    EXPECT_NE(errors("second").find("the data folder " + dataDir() + " is in use by another program (process " +
-                                    std::to_string(holder.pid) + ")"),
+    EXPECT_EQ(runProgram("other", "--frames 30", "setpriv --reuid=65534 --regid=65534 --clear-groups env"), 2)
+        << output("other") << errors("other");
+    EXPECT_NE(errors("other").find("the data folder " + dataDir() + " is in use by another program (process " +
+                                   std::to_string(holder.pid) + ")"),
               std::string::npos)
-        << errors("second");
-    EXPECT_EQ(output("second").find("GL_VENDOR"), std::string::npos) << output("second");
-    EXPECT_EQ(output("second").find("[RZPSettingsController] - save"), std::string::npos) << output("second");
-
-    ::kill(holder.pid, SIGKILL);
-    ASSERT_TRUE(holder.wait());
-    EXPECT_EQ(runProgram("third", "--frames 30"), 0) << errors("third");
-    EXPECT_NE(output("third").find("GL_VENDOR"), std::string::npos);
+        << errors("other");
+    EXPECT_EQ(output("other").find("GL_VENDOR"), std::string::npos) << output("other");
 }
 
-// The display going away under a run in a window (the X server killed) ends the program with
-// status 1 and a line that says so, without an abort on the way out, and the progress is saved
-// as an end signal saves it: the live run counts its distance.
-TEST_F(QuorvelProgramTest, ALostDisplaySavesTheRunAndEndsWithStatusOne)
+// Once it holds its data folder, the program removes at its start whatever temporary files saves
+// cut short left there (the progress store's, the leaderboards', the shared pictures' and texts'),
+// however young, and says how many in one line; anything that only looks like one stays.
+TEST_F(QuorvelProgramTest, TheTemporaryFilesOfSavesCutShortAreRemovedAtTheStart)
+{
+    const std::string data = dataDir();
+    const std::vector<std::string> leftovers = {
+        "UserDefaults.plist.tmp-a1B2c3", "leaderboards.plist.tmp-ZZZZZZ",
+        "shared/share-20200101-000000-1.png.tmp-abc123", "shared/share-20200101-000000-1.txt.tmp-xyz789"};
+    const std::vector<std::string> lookAlikes = {
+        "UserDefaults.plist.tmp-a1B2c3d", "UserDefaults.plist.tmp-a1B2c", "Other.plist.tmp-a1B2c3",
+        "shared/picture.png.tmp-abc123", "UserDefaults.plist.tmp-link12", "leaderboards.plist.tmp-folder"};
+    for (const std::string& name : leftovers)
+        folder.write("data/" + name, "half");
+    for (const std::string& name : lookAlikes) {
+        if (name.find("link") != std::string::npos)
+            std::filesystem::create_symlink(data + "/" + leftovers[0], data + "/" + name);
+        else if (name.find("folder") != std::string::npos)
+            std::filesystem::create_directories(data + "/" + name);
+        else
+            folder.write("data/" + name, "not a leftover");
+    }
+    ASSERT_EQ(runProgram("start", "--frames 30"), 0) << errors("start");
+    EXPECT_NE(errors("start").find("[DataFolder] removed 4 temporary files of interrupted saves: 2 from " + data +
+                                   ", 2 from " + data + "/shared\n"),
+              std::string::npos)
+        << errors("start");
+    for (const std::string& name : leftovers)
+        EXPECT_FALSE(std::filesystem::exists(data + "/" + name)) << name;
+    for (const std::string& name : lookAlikes)
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(data + "/" + name))) << name;
+
+    // Nothing left: nothing said.
+    ASSERT_EQ(runProgram("again", "--frames 30"), 0) << errors("again");
+    EXPECT_EQ(errors("again").find("[DataFolder]"), std::string::npos) << errors("again");
+}
+
+// The display going away under the program in a window (the X server killed), at the loading
+// screen, the menu, during a run, at the game over and while the game over's score is written:
+// the program saves what an end signal saves (the live run counted, the leaderboards written),
+// touches nothing of the window, its overlays or the ads on the way (no pause overlay, no ad asked
+// for), and ends with status 1 and a line that says so, never an abort.
+TEST_F(QuorvelProgramTest, ALostDisplaySavesTheProgressAndNothingElseAndEndsWithStatusOne)
+{
+    QUORVEL_REQUIRE_MACHINE(testsupport::machineHasProgram("Xvfb"), "Xvfb (a private X server)");
+    struct Case {
+        const char* name;
+        // The X server is killed once the program's output holds this.
+        const char* after;
+        // Whether a live run is counted, and a score is in the leaderboards.
+        bool runCounted;
+        bool scored;
+    };
+    const Case cases[] = {
+        {"loading", "[RZPScreenLoading] init", false, false},
+        {"the main menu", "[RZPScreenMainMenu] banner", false, false},
+        {"a run", "Activate Powerup", true, false},
+        {"the game over", "[RZPScreenGameOver] banner", true, true},
+        {"the score's write", "Submitting score for identifier", true, true},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::XvfbServer server(1280, 800);
+        QUORVEL_REQUIRE_MACHINE(!server.display().empty(), "an X server that Xvfb can start");
+        const std::string data = folder.str() + "/lost-" + std::to_string(index);
+        const std::string out = folder.str() + "/lost-" + std::to_string(index++) + ".out";
+        Surroundings window;
+        window.environment = {"DISPLAY=" + server.display()};
+        Child child;
+        ASSERT_TRUE(spawnProgram(child, {"--resources", kGame, "--data-dir", data, "--seed", "1", "--tap", "762,300@240",
+                                         "--tap", "60,190@300"},
+                                 out, window));
+        ASSERT_TRUE(waitForOutput(child, out, c.after)) << testsupport::readFile(out);
+        server.stop();
+        ASSERT_TRUE(child.wait());
+        const std::string log = testsupport::readFile(out);
+        ASSERT_TRUE(child.exitedWith(1)) << (WIFSIGNALED(child.status) ? strsignal(WTERMSIG(child.status)) : "") << log;
+        const size_t lost = log.find("quorvel: the connection to the display was lost");
+        ASSERT_NE(lost, std::string::npos) << log;
+        const std::string afterwards = log.substr(lost);
+        for (const char* untouched : {"send game to pause", "[RZPScreenPause]", "show banner", "show interstitial"})
+            EXPECT_EQ(afterwards.find(untouched), std::string::npos) << untouched << "\n" << afterwards;
+        EXPECT_EQ(afterwards.find("the save after the display was lost failed"), std::string::npos) << afterwards;
+
+        host::UserDefaultsStore store(data + "/UserDefaults.plist");
+        if (c.runCounted)
+            EXPECT_GT(store.floatForKey("RZP_BestDistance").value_or(0.0f), 5.0f) << afterwards;
+        app::services::LeaderboardStore leaderboards(data + "/leaderboards.plist");
+        size_t scores = 0;
+        for (const auto& [board, list] : leaderboards.allScores())
+            scores += list.size();
+        EXPECT_EQ(scores, c.scored ? 1u : 0u);
+    }
+}
+
+// What the program was started with goes to no program it starts, also where a library starts it
+// (SDL's dialog helper, zenity, for the reset warning in a window): the signals of failed writes,
+// which the program catches, have their default action there, and descriptors the program was
+// given beyond 0, 1 and 2 are not passed on.
+TEST_F(QuorvelProgramTest, AProgramALibraryStartsGetsNeitherTheCaughtSignalsNorTheInheritedDescriptors)
 {
     QUORVEL_REQUIRE_MACHINE(testsupport::machineHasProgram("Xvfb"), "Xvfb (a private X server)");
     testsupport::XvfbServer server(1280, 800);
     QUORVEL_REQUIRE_MACHINE(!server.display().empty(), "an X server that Xvfb can start");
-    const std::string out = folder.str() + "/lost.out";
-    Surroundings window;
-    window.environment = {"DISPLAY=" + server.display()};
-    Child child;
-    ASSERT_TRUE(spawnProgram(child, {"--resources", kGame, "--data-dir", dataDir(), "--seed", "1", "--tap",
-                                     "762,300@240", "--tap", "60,190@300"},
-                             out, window));
-    // The run is under way once its first power-up is used.
-    ASSERT_TRUE(waitForOutput(child, out, "Activate Powerup")) << testsupport::readFile(out);
-    server.stop();
-    ASSERT_TRUE(child.wait());
-    ASSERT_TRUE(child.exitedWith(1)) << (WIFSIGNALED(child.status) ? strsignal(WTERMSIG(child.status)) : "")
-                                     << testsupport::readFile(out);
-    EXPECT_NE(testsupport::readFile(out).find("quorvel: the connection to the display was lost"), std::string::npos);
-    host::UserDefaultsStore store(dataDir() + "/UserDefaults.plist");
-    const std::optional<float> best = store.floatForKey("RZP_BestDistance");
-    ASSERT_TRUE(best) << "nothing saved";
-    EXPECT_GT(*best, 5.0f);
+    // A zenity that writes what it was started with and answers Cancel.
+    const std::string seen = folder.str() + "/zenity-saw";
+    const std::string bin = folder.str() + "/bin";
+    folder.write("bin/zenity", "#!/bin/sh\n"
+                                            "{ grep -E '^SigIgn:' /proc/$$/status; ls /proc/$$/fd; } > '" + seen + ".part'\n"
+                                            "mv '" + seen + ".part' '" + seen + "'\nexit 1\n");
+    ASSERT_EQ(::chmod((bin + "/zenity").c_str(), 0755), 0);
+    // The information screen at frame 600 (the menu is up well before, however slow the machine),
+    // its Reset button at 660 (960 x 640). A sanitizer build's leak check is off: the window's
+    // libraries keep blocks of their own to the end.
+    EXPECT_EQ(runIn("", "dialog",
+                    "--resources '" + kGame + "' --data-dir '" + dataDir() +
+                        "' --frames 800 --tap 410,580@600 --tap 332,490@660 9>'" + folder.str() + "/inherited'",
+                    "ASAN_OPTIONS=detect_leaks=0 PATH='" + bin + "':\"$PATH\" DISPLAY=" + server.display()),
+              0)
+        << errors("dialog");
+    ASSERT_NE(output("dialog").find("[RZPScreenInfo]"), std::string::npos) << "the information screen was not shown";
+    const std::string text = testsupport::readFile(seen);
+    ASSERT_EQ(text.rfind("SigIgn:", 0), 0u) << "the dialog was not shown\n" << output("dialog") << errors("dialog");
+    const unsigned long long ignored = std::strtoull(text.c_str() + 7, nullptr, 16);
+    for (int signal : {SIGPIPE, SIGXFSZ})
+        EXPECT_EQ(ignored & (1ull << (signal - 1)), 0u) << strsignal(signal) << " ignored\n" << text;
+    // The shell's own descriptors are 0 to 2 and those of its script (10 and up); 9 was the game's.
+    std::istringstream descriptors(text.substr(text.find('\n') + 1));
+    for (int descriptor = 0; descriptors >> descriptor;)
+        EXPECT_TRUE(descriptor <= 2 || descriptor >= 10) << "descriptor " << descriptor << " passed on\n" << text;
 }
 
 } // namespace

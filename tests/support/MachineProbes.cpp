@@ -118,24 +118,6 @@ bool addressSpaceCanBeLimited()
     return kilobytes > 0 && kilobytes < 64ull * 1024 * 1024;
 }
 
-bool programRunsUnderAnAddressSpaceLimit(const std::string& program)
-{
-    std::FILE* file = std::fopen(program.c_str(), "rb");
-    if (!file)
-        return false;
-    std::string bytes;
-    char buffer[1 << 16];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof(buffer), file)) > 0)
-        bytes.append(buffer, got);
-    std::fclose(file);
-    for (const char* symbol : {"__asan_init", "__tsan_init", "__msan_init", "__hwasan_init"}) {
-        if (bytes.find(symbol) != std::string::npos)
-            return false;
-    }
-    return !bytes.empty();
-}
-
 bool machineRequired()
 {
     const char* value = std::getenv("QUORVEL_REQUIRE_MACHINE");

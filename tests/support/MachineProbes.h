@@ -39,9 +39,6 @@ bool machineCountsThreadIo();
 // sanitizers' shadow memory does (asked of /proc/self/status). A property of the build, not of the
 // machine: tests that need it skip without failing under QUORVEL_REQUIRE_MACHINE.
 bool addressSpaceCanBeLimited();
-// The same for the program file: it links no sanitizer runtime that reserves its shadow memory
-// (its file names none of their start-up symbols).
-bool programRunsUnderAnAddressSpaceLimit(const std::string& program);
 
 // Whether a missing machine capability fails the test (QUORVEL_REQUIRE_MACHINE=1).
 bool machineRequired();

@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <span>
 #include <thread>
 #include <vector>
 
@@ -121,11 +123,28 @@ TEST(UrlOpenerTest, TheOpenedProgramGetsOnlyStandardInputOutputAndError)
     EXPECT_NE(text.find("url https://example.com/page\n"), std::string::npos) << text;
 }
 
-// The program ignores the signals of failed writes (a reader gone, a file-size limit) so that they
-// never end it; the program it opens gets their default action back, as any program expects.
-TEST(UrlOpenerTest, TheOpenedProgramDoesNotInheritTheIgnoredWriteFailureSignals)
+// The signals of failed writes (a reader gone, a file-size limit) may reach the program ignored
+// (by whatever started it); the program it opens gets their default action back, as any program
+// expects. The test process ignores them only for the time of the test.
+TEST(UrlOpenerTest, TheOpenedProgramDoesNotInheritIgnoredWriteFailureSignals)
 {
-    host::ignoreWriteFailureSignals();
+    const std::span<const int> signals = host::writeFailureSignals();
+    std::vector<struct sigaction> before(signals.size());
+    struct sigaction ignore = {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    for (size_t i = 0; i < signals.size(); i++)
+        ASSERT_EQ(::sigaction(signals[i], &ignore, &before[i]), 0);
+    struct Restore {
+        std::span<const int> signals;
+        std::vector<struct sigaction>& before;
+        ~Restore()
+        {
+            for (size_t i = 0; i < signals.size(); i++)
+                ::sigaction(signals[i], &before[i], nullptr);
+        }
+    } restore{signals, before};
+
     testsupport::TempDir dir;
     const std::string ignored = dir.str() + "/ignored";
     host::SystemUrlOpenerOptions options;
@@ -140,7 +159,7 @@ TEST(UrlOpenerTest, TheOpenedProgramDoesNotInheritTheIgnoredWriteFailureSignals)
     const std::string line = waitForFile(ignored);
     ASSERT_EQ(line.rfind("SigIgn:", 0), 0u) << line;
     const unsigned long long mask = std::strtoull(line.c_str() + 7, nullptr, 16);
-    for (int signal : host::ignoredWriteFailureSignals()) {
+    for (int signal : signals) {
         SCOPED_TRACE(strsignal(signal));
         EXPECT_EQ(mask & (1ull << (signal - 1)), 0u) << line;
     }

@@ -105,6 +105,11 @@ __attribute__((noinline)) void uncaught(void (*work)()) noexcept
     work();
 }
 
+__attribute__((noinline)) void throwLogicFault()
+{
+    throw std::logic_error("not a lack of anything");
+}
+
 // What nothing catches ends the process with status 1 and one line when it says that memory or a
 // thread could not be had, at once: no exit handler runs (nothing is saved on the way out). Any
 // other exception ends the process as it did before.
@@ -162,6 +167,57 @@ TEST(OutOfMemoryTest, WhatTheSystemCannotGiveEndsTheProgramWithALineAndStatusOne
             uncaught([] { throw std::runtime_error("not a lack of anything"); });
         },
         testing::KilledBySignal(SIGABRT), AllOf(HasSubstr("not a lack of anything"), Not(HasSubstr("quorvel:"))));
+
+    // An allocation failure that was handled (caught, or turned into a null pointer by nothrow new)
+    // is over: a later end without an exception, or with another one, is a logic fault and gets
+    // the abort (and core), not the out-of-memory line.
+    const struct {
+        const char* name;
+        void (*run)();
+    } logicFaults[] = {
+        {"a joinable thread destroyed",
+         [] {
+             std::thread joinable([] {});
+         }},
+        {"another exception stopped by a frame that may not throw",
+         [] {
+             const std::string kept = "a local with a destructor";
+             [&kept]() noexcept {
+                 std::string copy = kept;
+                 throwLogicFault();
+             }();
+         }},
+    };
+    struct Handling {
+        const char* name;
+        void (*handle)();
+    };
+    std::vector<Handling> handlings = {{"caught", [] {
+                                            try {
+                                                host::refuseAllocation();
+                                            } catch (const std::bad_alloc&) {
+                                            }
+                                        }}};
+    // A sanitizer's allocator ends the process on a size no system could give, nothrow or not.
+    if (testsupport::addressSpaceCanBeLimited()) {
+        handlings.push_back({"by nothrow new", [] {
+                                 if (::operator new(size_t(1) << 62, std::nothrow))
+                                     std::_Exit(3);
+                             }});
+    }
+    for (const auto& handling : handlings) {
+        for (const auto& fault : logicFaults) {
+            SCOPED_TRACE(std::string("handled ") + handling.name + ", then " + fault.name);
+            EXPECT_EXIT(
+                {
+                    host::installOutOfMemoryExit("quorvel");
+                    handling.handle();
+                    uncaught(fault.run);
+                    std::exit(0);
+                },
+                testing::KilledBySignal(SIGABRT), Not(HasSubstr("quorvel:")));
+        }
+    }
 
     if (!testsupport::addressSpaceCanBeLimited())
         GTEST_SKIP() << "this build reserves its address space up front (a sanitizer): no limit can be set";
