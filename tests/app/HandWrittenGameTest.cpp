@@ -75,6 +75,26 @@ protected:
         return -1;
     }
 
+    // The run's death line gives the distance that its game over shows and keeps as the best
+    // one, cut to whole metres.
+    void expectTheDeathLineToGiveTheDistanceKept(const std::string& name) const
+    {
+        const std::string log = output(name);
+        ASSERT_NE(log.find("[RZPScreenGameOver] banner"), std::string::npos) << log;
+        const std::string said = "run distance ";
+        const size_t at = log.find(said, log.find(" died at frame "));
+        ASSERT_NE(at, std::string::npos) << log;
+        const long shown = std::strtol(log.c_str() + at + said.size(), nullptr, 10);
+        const std::string progress = testsupport::readFile(folder.str() + "/" + name + "-data/UserDefaults.plist");
+        const std::string key = "<key>RZP_BestDistance</key>";
+        const size_t best = progress.find(key);
+        ASSERT_NE(best, std::string::npos) << progress;
+        const size_t value = progress.find('>', progress.find('<', best + key.size())) + 1;
+        const double kept = std::strtod(progress.c_str() + value, nullptr);
+        ASSERT_GT(kept, 0.0) << progress;
+        EXPECT_EQ(shown, static_cast<long>(kept)) << "the death line said " << shown << ", the game over keeps " << kept;
+    }
+
     testsupport::TempDir folder;
 };
 
@@ -366,11 +386,13 @@ TEST_F(HandWrittenGameTest, WithoutAGameOverScreenTheRunStartsAgainAsTheReferenc
 
 // Every death says its one line with its cause, a power-up's too (one that takes the character out
 // of the level, which used to end the run without a word), and the line gives the run's distance
-// as the game over counts it (whole metres, cut, not rounded).
+// as the game over counts it (whole metres, cut, not rounded; with a "Score Multiplier" of 1, a
+// metre a point, one frame's scroll would show).
 TEST_F(HandWrittenGameTest, EveryDeathSaysItsCauseAndTheDistanceTheGameOverCounts)
 {
     // A poison on the ground of the first section, in the hero's way.
     const fs::path data = game() / "data";
+    edit(data / "RZModelGeneralSettings.0.attributes.xml", "<string>0.05</string>", "<string>1</string>");
     writeDataFile(data / "RZModelAssetPowerup.0.attributes.xml",
                   "\t\t<dict>\n\t\t\t<key>className</key>\n\t\t\t<string>RZModelAssetPowerup</string>\n"
                   "\t\t\t<key>id</key>\n\t\t\t<string>350</string>\n"
@@ -399,7 +421,7 @@ TEST_F(HandWrittenGameTest, EveryDeathSaysItsCauseAndTheDistanceTheGameOverCount
                             "\"kPowerupCharacterDelete\" power-up, which takes it out of the level\n"),
               std::string::npos)
         << poisoned;
-    EXPECT_NE(poisoned.find("[RZPScreenGameOver] banner"), std::string::npos) << poisoned;
+    expectTheDeathLineToGiveTheDistanceKept("poison");
 }
 
 // The part of a row of the data-format reference's table of the class (the row starting "| name |")
@@ -498,27 +520,36 @@ TEST_F(HandWrittenGameTest, ALightWrittenAsTheReferenceSaysShowsItsColourOverThe
     }
 }
 
-// At 1136 x 640 (where the layout is the view: PLAY at its own place) the fall's death line gives
-// the distance that the game over keeps as the best one, cut to whole metres: with a "Score
-// Multiplier" that ends the run past a half metre (84.7), a rounded line would say one more.
+// The fall's death line gives the distance that the game over shows and keeps as the best one,
+// cut to whole metres: with a "Score Multiplier" that ends the run past a half metre (84.7) a
+// rounded line would say one more, and with a multiplier of 1 (a metre a point) the line used to
+// say 4 less, the scroll of the frame of the death, which the run counted after the line. At
+// 1136 x 640, where the layout is the view (PLAY at its own place), and at 960 x 640.
 TEST_F(HandWrittenGameTest, TheDeathLineGivesTheDistanceAsTheGameOverCountsIt)
 {
-    edit(game() / "data" / "RZModelGeneralSettings.0.attributes.xml", "<string>0.05</string>", "<string>0.0502</string>");
-    ASSERT_EQ(run("wide", "--size 1136x640 --tap 568,380@300 --frames 1500"), 0) << errors("wide");
-    const std::string log = output("wide");
-    ASSERT_NE(log.find("[RZPScreenGameOver] banner"), std::string::npos) << log;
-    const std::string said = "run distance ";
-    const size_t at = log.find(said, log.find(" died at frame "));
-    ASSERT_NE(at, std::string::npos) << log;
-    const long shown = std::strtol(log.c_str() + at + said.size(), nullptr, 10);
-    const std::string progress = testsupport::readFile(folder.str() + "/wide-data/UserDefaults.plist");
-    const std::string key = "<key>RZP_BestDistance</key>";
-    const size_t best = progress.find(key);
-    ASSERT_NE(best, std::string::npos) << progress;
-    const size_t value = progress.find('>', progress.find('<', best + key.size())) + 1;
-    const double kept = std::strtod(progress.c_str() + value, nullptr);
-    ASSERT_GT(kept, 0.0) << progress;
-    EXPECT_EQ(shown, static_cast<long>(kept)) << "the death line said " << shown << ", the game over keeps " << kept;
+    struct Case {
+        const char* name;
+        const char* size;
+        const char* tapPlay;
+        const char* multiplier;
+    };
+    const Case cases[] = {
+        {"wide", "1136x640", "568,380@300", "0.0502"},
+        {"wide-metre-a-point", "1136x640", "568,380@300", "1"},
+        {"metre-a-point", "960x640", "480,380@300", "1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(game());
+        std::string error;
+        ASSERT_TRUE(testsupport::assembleFixtureGame("hopper", game(), error)) << error;
+        edit(game() / "data" / "RZModelGeneralSettings.0.attributes.xml", "<string>0.05</string>",
+             std::string("<string>") + c.multiplier + "</string>");
+        ASSERT_EQ(run(c.name, std::string("--size ") + c.size + " --tap " + c.tapPlay + " --frames 1500"), 0)
+            << errors(c.name);
+        EXPECT_NE(output(c.name).find("by its bottom edge: a fall"), std::string::npos) << output(c.name);
+        expectTheDeathLineToGiveTheDistanceKept(c.name);
+    }
 }
 
 } // namespace
