@@ -118,7 +118,7 @@ const Note kAttributeNotes[] = {
      "in an animation from the asset's centre"},
     {kEvery, "Rotation", "turns the object, in degrees, clockwise"},
     {kEvery, "Scale", "scales the object on each axis (1 is its picture's own size; a negative value mirrors it)"},
-    {kEvery, "Opacity", "0 transparent to 1 opaque"},
+    {kEvery, "Opacity", "not read: the object is drawn opaque (a picture on a screen and a text read theirs)"},
     {kEvery, "Asset", "the id of the asset model the placed object stands for"},
     {kEvery, "Collision Shape",
      "the body's outline: `shapeType` 1 and `points`, 3 to 8 corners `{x,y}` in points around the object's centre, "
@@ -209,8 +209,9 @@ const Note kAttributeNotes[] = {
      "what taking it does while the same power-up still runs: both run, the time adds up, it waits, or it replaces "
      "the running one (the name is spelt so)"},
     {"RZModelAssetPowerup", "Appearance Chan\xd1\x81" "e",
-     "the chance, in percent (a whole number, 0 to 100), that a placed copy appears at all; the name's second-last "
-     "letter is the Cyrillic \xd1\x81 (see Names with unusual letters)"},
+     "the chance, in percent, that a placed copy appears at all, cut to a whole number n: from 0 to 98 it appears "
+     "n + 1 times in 100 (0 still once in 100), from 99 on always, below 0 never; the name's second-last letter is "
+     "the Cyrillic \xd1\x81 (see Names with unusual letters)"},
     {"RZModelAssetPowerup", "Activate Effects", "a heading: holds no value"},
     {"RZModelAssetPowerup", "Camera Shake", "seconds the screen shakes when it is taken"},
     {"RZModelAssetPowerup", "Camera Flash", "seconds the screen flashes white when it is taken"},
@@ -360,8 +361,14 @@ const Note kAttributeNotes[] = {
 
     {"RZModelObjectAssetGatekeeper", "Passed Amount", "how many objects may touch it before it removes the rest"},
 
-    {"RZModelObjectAssetLight", "Radius", "the light's radius in points"},
-    {"RZModelObjectAssetLight", "Color", "the light's colour, components 0 to 1 (alpha too)"},
+    {"RZModelObjectAssetLight", "Radius",
+     "the light's reach in metres (20 points each): it lights at most a square reaching 20 x Radius points from its "
+     "place on every side, over whose middle the light map (`data/fx/lightMap.png`) is stretched about 33 x Radius "
+     "points wide (Radius 12: 400 points)"},
+    {"RZModelObjectAssetLight", "Color",
+     "the light's colour, components 0 to 255, alpha too: `r`, `g` and `b` tint the light map and `a` is its "
+     "opacity (255 opaque); written from 0 to 1, as a fraction, the light is all but transparent and does not "
+     "show"},
     {"RZModelObjectAssetLight", "Cast Shadow", "the bodies inside the light cast shadows"},
 
     {"RZModelObjectAssetPath", "Search Radius", "points within which the path takes an object"},
@@ -497,6 +504,10 @@ const Note kAttributeNotes[] = {
     {"RZModelSpriteContainer", "Opacity", "for editing; not read"},
 
     {"RZModelObjectImage", "Image", "the id of the RZModelSpriteContainer shown"},
+    {"RZModelObjectImage", "Opacity",
+     "on a screen: 0 transparent to 1 opaque (a value beyond reads as the nearer end); a picture in an animation is "
+     "drawn opaque"},
+    {"RZModelObjectLabel", "Opacity", "0 transparent to 1 opaque (a value beyond reads as the nearer end)"},
     {"RZModelObjectImage", "Stick To Edge",
      "on a screen: as a button's (see Where an element lands in the view): keeps its distance to the nearer edge of "
      "the visible part of the layout for positions beyond 70 % or within 30 % of it; no effect in an animation"},
@@ -574,7 +585,7 @@ const Note kKeyNotes[] = {
     {"RZModelGeneralSettings", "gameSpeedMax", "the highest game speed; needed"},
     {"RZModelGeneralSettings", "gameSpeedIncrease", "added to the game speed every frame, up to the maximum"},
     {"RZModelGeneralSettings", "gameplayAngleDirection",
-     "the direction the level runs, in degrees (0 to the right, 90 up)"},
+     "the direction the level runs, in degrees clockwise (0 to the right, 90 down, -90 up)"},
     {"RZModelGeneralSettings", "applicationName", "the window's title"},
     {"RZModelGeneralSettings", "resetText", "the question the information screen's `kResetButton` asks"},
     {"RZModelGeneralSettings", "scoreType", "what the leaderboard counts (\"Distance\")"},

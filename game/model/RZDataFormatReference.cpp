@@ -78,7 +78,7 @@ TypeInfo typeInfo(RZPAttributeType type)
     case RZPAttributeTypeGroup:
         return {"Group", "none: a heading that groups the attributes after it"};
     case RZPAttributeTypeColor:
-        return {"Color", "`r`, `g`, `b`, `a` (numbers; a missing one reads 0)"};
+        return {"Color", "`r`, `g`, `b`, `a` (numbers from 0 to 255, alpha too: 255 is full; a missing one reads 0)"};
     case RZPAttributeTypeBoolean:
         return {"Boolean", "`value` (`1` or `0`)"};
     case RZPAttributeTypeSound:

@@ -234,9 +234,16 @@ void RZPInputController::removeCharacter(RZPObjectAssetCharacter* character)
 
 bool RZPInputController::anyCharacterAlive()
 {
-    for (unsigned int i = 0; i < m_pCharacters->count(); i++)
-        if (!isDead(static_cast<RZPObjectAssetCharacter*>(m_pCharacters->objectAtIndex(i))))
+    // A character whose death has ended, or that was taken out of the level, stays in the list
+    // until the camera removes it at its next update: it is no more alive than a dying one. (One
+    // that falls out of the camera's object frame dies within the camera's update, after the
+    // removals: counted alive there, it would add that frame's scroll to the run's distance after
+    // its death line had given the distance.)
+    for (unsigned int i = 0; i < m_pCharacters->count(); i++) {
+        const RZPObjectState state = static_cast<RZPObjectAssetCharacter*>(m_pCharacters->objectAtIndex(i))->state();
+        if (state != RZPObjectStateDead && state != RZPObjectStateDelete)
             return true;
+    }
     return false;
 }
 

@@ -93,6 +93,7 @@ public:
     void addCharacter(RZPObjectAssetCharacter* character);
     void removeCharacter(RZPObjectAssetCharacter* character);
     ge::GEArray* characters() const { return m_pCharacters; }
+    // True while some character is neither dying (state 4) nor on its way out of the level (7).
     bool anyCharacterAlive();
     // Invincibility off and state 4 for every character; each one's death line gives the cause
     // ("it left ...", see RZPObjectAssetCharacter::setDeathCause).

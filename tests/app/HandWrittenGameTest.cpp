@@ -3,6 +3,8 @@
 // an atlas of a few pictures), played by the built quorvel program as a player would run it; and
 // copies of it with the mistakes a hand-written game makes, which the program names instead of
 // playing them in silence.
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +18,7 @@
 #include "host/image/ImageDecoder.h"
 #include "tests/support/FixtureGames.h"
 #include "tests/support/MachineProbes.h"
+#include "tests/support/RenderFixtures.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -70,6 +73,26 @@ protected:
                     return int(y);
             }
         return -1;
+    }
+
+    // The run's death line gives the distance that its game over shows and keeps as the best
+    // one, cut to whole metres.
+    void expectTheDeathLineToGiveTheDistanceKept(const std::string& name) const
+    {
+        const std::string log = output(name);
+        ASSERT_NE(log.find("[RZPScreenGameOver] banner"), std::string::npos) << log;
+        const std::string said = "run distance ";
+        const size_t at = log.find(said, log.find(" died at frame "));
+        ASSERT_NE(at, std::string::npos) << log;
+        const long shown = std::strtol(log.c_str() + at + said.size(), nullptr, 10);
+        const std::string progress = testsupport::readFile(folder.str() + "/" + name + "-data/UserDefaults.plist");
+        const std::string key = "<key>RZP_BestDistance</key>";
+        const size_t best = progress.find(key);
+        ASSERT_NE(best, std::string::npos) << progress;
+        const size_t value = progress.find('>', progress.find('<', best + key.size())) + 1;
+        const double kept = std::strtod(progress.c_str() + value, nullptr);
+        ASSERT_GT(kept, 0.0) << progress;
+        EXPECT_EQ(shown, static_cast<long>(kept)) << "the death line said " << shown << ", the game over keeps " << kept;
     }
 
     testsupport::TempDir folder;
@@ -363,11 +386,13 @@ TEST_F(HandWrittenGameTest, WithoutAGameOverScreenTheRunStartsAgainAsTheReferenc
 
 // Every death says its one line with its cause, a power-up's too (one that takes the character out
 // of the level, which used to end the run without a word), and the line gives the run's distance
-// as the game over counts it (whole metres, cut, not rounded).
+// as the game over counts it (whole metres, cut, not rounded; with a "Score Multiplier" of 1, a
+// metre a point, one frame's scroll would show).
 TEST_F(HandWrittenGameTest, EveryDeathSaysItsCauseAndTheDistanceTheGameOverCounts)
 {
     // A poison on the ground of the first section, in the hero's way.
     const fs::path data = game() / "data";
+    edit(data / "RZModelGeneralSettings.0.attributes.xml", "<string>0.05</string>", "<string>1</string>");
     writeDataFile(data / "RZModelAssetPowerup.0.attributes.xml",
                   "\t\t<dict>\n\t\t\t<key>className</key>\n\t\t\t<string>RZModelAssetPowerup</string>\n"
                   "\t\t\t<key>id</key>\n\t\t\t<string>350</string>\n"
@@ -396,30 +421,135 @@ TEST_F(HandWrittenGameTest, EveryDeathSaysItsCauseAndTheDistanceTheGameOverCount
                             "\"kPowerupCharacterDelete\" power-up, which takes it out of the level\n"),
               std::string::npos)
         << poisoned;
-    EXPECT_NE(poisoned.find("[RZPScreenGameOver] banner"), std::string::npos) << poisoned;
+    expectTheDeathLineToGiveTheDistanceKept("poison");
 }
 
-// At 1136 x 640 (where the layout is the view: PLAY at its own place) the fall's death line gives
-// the distance that the game over keeps as the best one, cut to whole metres: with a "Score
-// Multiplier" that ends the run past a half metre (84.7), a rounded line would say one more.
+// The part of a row of the data-format reference's table of the class (the row starting "| name |")
+// after `before`: its first number.
+double referenceNumber(const std::string& className, const std::string& name, const std::string& before)
+{
+    const std::string reference = rzDataFormatReference();
+    const size_t section = reference.find("\n## " + className + "\n");
+    const size_t row = reference.find("\n| " + name + " |", section);
+    const size_t end = reference.find('\n', row + 1);
+    const size_t at = reference.find(before, row);
+    if (section == std::string::npos || row == std::string::npos || at == std::string::npos || at > end)
+        return -1.0;
+    return std::strtod(reference.c_str() + at + before.size(), nullptr);
+}
+
+// The columns and rows of the screenshot's pixels of the light's yellow: {left, right, top, bottom,
+// count}; a count of 0 when it shows nowhere.
+std::vector<size_t> yellowExtent(const std::string& path)
+{
+    std::vector<size_t> extent = {SIZE_MAX, 0, SIZE_MAX, 0, 0};
+    const std::string png = testsupport::readFile(path);
+    host::DecodedImage image;
+    if (png.empty() || !host::ImageDecoder::decode(png.data(), png.size(), image))
+        return extent;
+    for (size_t y = 0; y < image.height; y++)
+        for (size_t x = 0; x < image.width; x++) {
+            const unsigned char* p = image.pixels.get() + (y * image.width + x) * 4;
+            if (p[0] > 240 && p[1] > 240 && p[2] < 16) {
+                extent = {std::min(extent[0], x), std::max(extent[1], x), std::min(extent[2], y),
+                          std::max(extent[3], y), extent[4] + 1};
+            }
+        }
+    return extent;
+}
+
+// A light placed in the first section as the data-format reference says (its colour's components
+// from 0 to the top of the range its "Color" row gives, alpha too) shows its colour over the square
+// its "Radius" row gives; written as fractions from 0 to 1, as the reference used to say, it does
+// not show at all, as the reference now warns.
+TEST_F(HandWrittenGameTest, ALightWrittenAsTheReferenceSaysShowsItsColourOverTheSquareItGives)
+{
+    const double top = referenceNumber("RZModelObjectAssetLight", "Color", "components 0 to ");
+    ASSERT_GT(top, 1.0) << "the reference gives no range for the light's colour";
+    const double reach = referenceNumber("RZModelObjectAssetLight", "Radius", "a square reaching ");
+    ASSERT_GT(reach, 0.0) << "the reference gives no extent for the light's radius";
+    const double radius = 3.0;
+    struct Case {
+        const char* name;
+        double full;
+        bool shows;
+    };
+    const Case cases[] = {{"as-said", top, true}, {"fractions", 1.0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(game());
+        std::string error;
+        ASSERT_TRUE(testsupport::assembleFixtureGame("hopper", game(), error)) << error;
+        const fs::path data = game() / "data";
+        // A white light map: the light shows its own colour.
+        fs::create_directories(data / "fx");
+        testsupport::writePng((data / "fx" / "lightMap.png").string(),
+                              testsupport::solidPixels(16, 16, {255, 255, 255, 255}), 16, 16);
+        char full[32];
+        std::snprintf(full, sizeof full, "%g", c.full);
+        const auto component = [&](const char* key, const std::string& value) {
+            return std::string("\t\t\t\t<key>") + key + "</key>\n\t\t\t\t<string>" + value + "</string>\n";
+        };
+        writeDataFile(data / "RZModelObjectAssetLight.0.attributes.xml",
+                      "\t\t<dict>\n\t\t\t<key>className</key>\n\t\t\t<string>RZModelObjectAssetLight</string>\n"
+                      "\t\t\t<key>id</key>\n\t\t\t<string>10200</string>\n\t\t\t<key>Position</key>\n\t\t\t<dict>\n"
+                      "\t\t\t\t<key>value</key>\n\t\t\t\t<string>{700,420}</string>\n\t\t\t</dict>\n"
+                      "\t\t\t<key>Radius</key>\n\t\t\t<dict>\n\t\t\t\t<key>value</key>\n\t\t\t\t<string>3</string>\n"
+                      "\t\t\t</dict>\n\t\t\t<key>Color</key>\n\t\t\t<dict>\n" +
+                          component("r", full) + component("g", full) + component("b", "0") + component("a", full) +
+                          "\t\t\t</dict>\n\t\t</dict>\n");
+        edit(data / "RZModelLevelSection.0.connections.xml", "<string>10005</string>\n",
+             "<string>10005</string>\n\t\t\t\t<string>10200</string>\n");
+        ASSERT_EQ(run(c.name, std::string(kTapPlay) + " --frames 330 --screenshot '" + shot(c.name) + "'"), 0)
+            << errors(c.name);
+        ASSERT_NE(output(c.name).find("[RZPScreenGameField] banner"), std::string::npos) << output(c.name);
+        const std::vector<size_t> yellow = yellowExtent(shot(c.name));
+        if (!c.shows) {
+            EXPECT_EQ(yellow[4], 0u);
+            continue;
+        }
+        ASSERT_GT(yellow[4], 0u) << "the light does not show";
+        // A point is a pixel of the 960 x 640 view: the lit square is 2 x reach x Radius wide and
+        // high, and stands wholly in the view, above the ground.
+        const double side = 2.0 * reach * radius;
+        EXPECT_NEAR(double(yellow[1] - yellow[0] + 1), side, 2.0);
+        EXPECT_NEAR(double(yellow[3] - yellow[2] + 1), side, 2.0);
+        EXPECT_NEAR(double(yellow[4]), side * side, 4.0 * side);
+        // Centred 420 points above the bottom of the view.
+        EXPECT_NEAR(double(yellow[2] + yellow[3]) / 2.0, 640.0 - 420.0, 2.0);
+    }
+}
+
+// The fall's death line gives the distance that the game over shows and keeps as the best one,
+// cut to whole metres: with a "Score Multiplier" that ends the run past a half metre (84.7) a
+// rounded line would say one more, and with a multiplier of 1 (a metre a point) the line used to
+// say 4 less, the scroll of the frame of the death, which the run counted after the line. At
+// 1136 x 640, where the layout is the view (PLAY at its own place), and at 960 x 640.
 TEST_F(HandWrittenGameTest, TheDeathLineGivesTheDistanceAsTheGameOverCountsIt)
 {
-    edit(game() / "data" / "RZModelGeneralSettings.0.attributes.xml", "<string>0.05</string>", "<string>0.0502</string>");
-    ASSERT_EQ(run("wide", "--size 1136x640 --tap 568,380@300 --frames 1500"), 0) << errors("wide");
-    const std::string log = output("wide");
-    ASSERT_NE(log.find("[RZPScreenGameOver] banner"), std::string::npos) << log;
-    const std::string said = "run distance ";
-    const size_t at = log.find(said, log.find(" died at frame "));
-    ASSERT_NE(at, std::string::npos) << log;
-    const long shown = std::strtol(log.c_str() + at + said.size(), nullptr, 10);
-    const std::string progress = testsupport::readFile(folder.str() + "/wide-data/UserDefaults.plist");
-    const std::string key = "<key>RZP_BestDistance</key>";
-    const size_t best = progress.find(key);
-    ASSERT_NE(best, std::string::npos) << progress;
-    const size_t value = progress.find('>', progress.find('<', best + key.size())) + 1;
-    const double kept = std::strtod(progress.c_str() + value, nullptr);
-    ASSERT_GT(kept, 0.0) << progress;
-    EXPECT_EQ(shown, static_cast<long>(kept)) << "the death line said " << shown << ", the game over keeps " << kept;
+    struct Case {
+        const char* name;
+        const char* size;
+        const char* tapPlay;
+        const char* multiplier;
+    };
+    const Case cases[] = {
+        {"wide", "1136x640", "568,380@300", "0.0502"},
+        {"wide-metre-a-point", "1136x640", "568,380@300", "1"},
+        {"metre-a-point", "960x640", "480,380@300", "1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(game());
+        std::string error;
+        ASSERT_TRUE(testsupport::assembleFixtureGame("hopper", game(), error)) << error;
+        edit(game() / "data" / "RZModelGeneralSettings.0.attributes.xml", "<string>0.05</string>",
+             std::string("<string>") + c.multiplier + "</string>");
+        ASSERT_EQ(run(c.name, std::string("--size ") + c.size + " --tap " + c.tapPlay + " --frames 1500"), 0)
+            << errors(c.name);
+        EXPECT_NE(output(c.name).find("by its bottom edge: a fall"), std::string::npos) << output(c.name);
+        expectTheDeathLineToGiveTheDistanceKept(c.name);
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <regex>
@@ -135,6 +136,47 @@ TEST_F(RZPGameFieldCameraTest, ScrollsByTheGameSpeedAlongTheGameplayAngle)
         EXPECT_NEAR(camera->deltaMove().y, before.y - camera->getPosition().y, 1e-5);
         GE_SAFE_RELEASE_NULL(camera);
     }
+}
+
+// The data-format reference names the way the level runs for some gameplay angles ("0 to the
+// right, 90 down, ..."): the view travels that way, against the camera's own move.
+TEST_F(RZPGameFieldCameraTest, TheViewRunsTheWayTheReferenceSaysForEachGameplayAngle)
+{
+    const std::string reference = rzDataFormatReference();
+    const size_t row = reference.find("| `gameplayAngleDirection` |", reference.find("\n## RZModelGeneralSettings\n"));
+    ASSERT_NE(row, std::string::npos);
+    const std::string said = reference.substr(row, reference.find('\n', row) - row);
+    const size_t open = said.find("clockwise (");
+    ASSERT_NE(open, std::string::npos) << said;
+    std::string list = said.substr(open + 11, said.find(')', open) - open - 11) + ", ";
+    const struct {
+        const char* word;
+        GEPoint travel;
+    } ways[] = {{"right", {1.0f, 0.0f}}, {"left", {-1.0f, 0.0f}}, {"up", {0.0f, 1.0f}}, {"down", {0.0f, -1.0f}}};
+    int named = 0;
+    for (size_t at = 0, next; (next = list.find(", ", at)) != std::string::npos; at = next + 2) {
+        const std::string item = list.substr(at, next - at);
+        SCOPED_TRACE(item);
+        const float angle = std::strtof(item.c_str(), nullptr);
+        const std::string word = item.substr(item.rfind(' ') + 1);
+        const GEPoint* travel = nullptr;
+        for (const auto& way : ways)
+            if (word == way.word)
+                travel = &way.travel;
+        ASSERT_NE(travel, nullptr) << "no direction named";
+        FieldSettings values;
+        values.gameplayAngle = angle;
+        values.speedMin = 5.0f;
+        makeCamera(values);
+        camera->setFocusPoint(GEPoint(kCentreX, kCentreY));
+        camera->update(kStep);
+        // The view moves by the opposite of the camera node's move.
+        EXPECT_NEAR(-camera->getPosition().x, 5.0f * travel->x, 1e-4);
+        EXPECT_NEAR(-camera->getPosition().y, 5.0f * travel->y, 1e-4);
+        GE_SAFE_RELEASE_NULL(camera);
+        named++;
+    }
+    EXPECT_GE(named, 3);
 }
 
 TEST_F(RZPGameFieldCameraTest, FollowsTheFocusAndAppliesTheEdgeRules)

@@ -178,6 +178,12 @@ TEST_F(RZPInputControllerTest, CharacterActionsStopAtTheFirstDeadCharacterMovesS
     first->RZPObject::setState(RZPObjectStateDead);
     third->RZPObject::setState(RZPObjectStateDead);
     EXPECT_FALSE(controller->anyCharacterAlive());
+    // One whose death has ended (or that was taken out of the level) waits in the list for the
+    // camera to remove it: it is not alive either.
+    third->RZPObject::setState(RZPObjectStateDelete);
+    EXPECT_FALSE(controller->anyCharacterAlive());
+    third->RZPObject::setState(RZPObjectStateRest);
+    EXPECT_TRUE(controller->anyCharacterAlive());
 }
 
 // The one walk over the characters in play (the actions, moves, camera, controls and power-ups

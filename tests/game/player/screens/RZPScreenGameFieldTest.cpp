@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "engine/base/GEArray.h"
 #include "engine/base/GEAutoreleasePool.h"
 #include "engine/base/GEDictionary.h"
+#include "engine/base/GERetained.h"
 #include "engine/base/GEString.h"
 #include "engine/nodes/GEActionManager.h"
 #include "engine/nodes/GEScene.h"
@@ -724,6 +726,55 @@ TEST_F(RZPScreenGameFieldActorTest, WhileACharacterLivesTheRunCountsItsDistanceA
     field->update(0.25f);
     EXPECT_TRUE(field->isGameOver());
     EXPECT_EQ(progress->bestDistance(), distance);
+}
+
+// A fall out of the object frame's deadly bottom edge kills within the camera's update, after the
+// frame's removals, and the character (without a death animation) is on its way out at once: the
+// run counts nothing of the frame of the death, although the camera moved in it, the countdown
+// starts in that frame, and the death line gives the distance that the game over keeps.
+TEST_F(RZPScreenGameFieldActorTest, AFallCountsNothingFromTheFrameOfItsDeathOnAndItsLineGivesTheDistanceKept)
+{
+    firstSectionWithCharacters(1);
+    FieldSettings values;
+    values.speedMin = 4.0f;
+    values.speedMax = 4.0f;
+    values.scoreMultiplier = 1.0f;
+    values.objectFrame = GERect(0.0f, 0.1f, 1.0f, 0.8f);
+    values.edgeStates[0] = 2;
+    makeField(values);
+    field->resetGameplay();
+    RZPInputController* input = RZPInputController::shared();
+    RZPSettingsController* progress = RZPSettingsController::shared();
+    for (int frame = 0; frame < 10; frame++)
+        field->update(kStep);
+    ASSERT_EQ(input->characters()->count(), 1u);
+    GERetained<RZPObjectAssetCharacter> hero(
+        static_cast<RZPObjectAssetCharacter*>(input->characters()->objectAtIndex(0)));
+    ASSERT_EQ(hero->state(), RZPObjectStateRest);
+
+    testsupport::LogCapture log;
+    input->moveCharacters(0.0f, -400.0f);
+    float before = progress->runDistance();
+    for (int frame = 0; frame < 10 && hero->state() != RZPObjectStateDead && hero->state() != RZPObjectStateDelete;
+         frame++) {
+        before = progress->runDistance();
+        field->update(kStep);
+    }
+    ASSERT_EQ(hero->state(), RZPObjectStateDelete) << "no fall";
+    EXPECT_GT(std::fabs(field->camera()->deltaMove().x), 3.0f) << "the camera stood still in the frame of the death";
+    EXPECT_EQ(progress->runDistance(), before);
+    EXPECT_FLOAT_EQ(field->allDeadCountdown(), RZPScreenGameField::kAllDeadCountdown - kStep);
+    const std::string said = "run distance ";
+    const size_t at = log.out().find(said);
+    ASSERT_NE(at, std::string::npos) << log.out();
+    const long shown = std::strtol(log.out().c_str() + at + said.size(), nullptr, 10);
+    EXPECT_EQ(shown, static_cast<long>(before)) << log.out();
+
+    for (int frame = 0; frame < 80 && !field->isGameOver(); frame++)
+        field->update(kStep);
+    ASSERT_TRUE(field->isGameOver());
+    EXPECT_EQ(progress->runDistance(), before);
+    EXPECT_EQ(progress->bestDistance(), before);
 }
 
 TEST_F(RZPScreenGameFieldActorTest, ARestoredCheckpointPutsTheCharactersAtIt)
