@@ -345,13 +345,16 @@ void RZModel::checkNumberText(const std::string& where, const GEString* text, bo
                           dataFile());
         return;
     }
-    // A decimal comma ("0,05") is a decimal point to write; otherwise the number as read.
-    std::string instead = trimmed(written);
-    const size_t comma = instead.find(',');
-    if (comma != std::string::npos)
-        instead[comma] = '.';
-    if (comma == std::string::npos || !readWhole(instead, integer))
-        instead = trimmed(written.substr(0, used));
+    // The number as read; where a decimal comma cut it ("0,05"), the number with a decimal point.
+    std::string instead = trimmed(written.substr(0, used));
+    std::string pointed = written;
+    const size_t comma = pointed.find(',');
+    if (comma != std::string::npos) {
+        pointed[comma] = '.';
+        const size_t usedPointed = readLength(pointed, integer);
+        if (usedPointed > used)
+            instead = trimmed(pointed.substr(0, usedPointed));
+    }
     reportDataMistake(where + " \"" + written + "\" has text after its number: read as " + read + "; write \"" +
                       instead + "\" in " + dataFile());
 }

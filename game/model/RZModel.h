@@ -254,5 +254,7 @@ private:
     bool m_bFromData;
     // The name of that data file, kept by the model controller; null for a model made at run time.
     const std::string* m_pDataFile = nullptr;
+    // Which read of that file built the model (RZDataFileReader::readNumber); 0 for none.
+    uint64_t m_uDataFileRead = 0;
     friend class RZModelController;
 };

@@ -145,10 +145,12 @@ void RZModelController::registerModel(RZModel* model, unsigned int index, bool a
         RZLog("[RZModelController] id %u belongs to a data model: %s moves to id %u", taken, className.c_str(),
               model->id());
     }
-    if (slot != m_idMap.end() && slot->second != model && slot->second->isFromData() && model->isFromData()) {
-        // Two entries of the data with one id: the later takes the id, and with it the connections
-        // entry and every reference of that id; the earlier stays in its class's list only.
-        const RZModel* earlier = slot->second;
+    // Two entries of the data with one id (not one entry of a file read again): the later takes the
+    // id, and with it the connections entry and every reference of that id; the earlier stays in
+    // its class's list only.
+    const RZModel* earlier = slot != m_idMap.end() ? slot->second : nullptr;
+    if (earlier && earlier != model && earlier->isFromData() && model->isFromData() &&
+        !(earlier->m_pDataFile == model->m_pDataFile && earlier->m_uDataFileRead != model->m_uDataFileRead)) {
         m_sharedIds.insert(model->id());
         const std::string id = std::to_string(model->id());
         reportOnce("[RZModelController] id " + id + " is used twice, by " + earlier->logNameWithName() + " in " +
@@ -269,6 +271,7 @@ bool RZModelController::readEntries(RZDataFileReader& file, const std::string& f
             if (RZModel* model = factory ? factory->create() : nullptr) {
                 model->m_bFromData = true;
                 model->m_pDataFile = dataFile;
+                model->m_uDataFileRead = file.readNumber();
                 model->initWithDictionary(entry);
                 reportUnreadKeys(model, entry, type, fileName);
                 addModel(model);
@@ -352,14 +355,18 @@ void RZModelController::reportUnknownClass(GEDictionary* entry, const std::strin
     const std::string name = rzTextForKey(entry ? entry->dictionaryForKey("Name") : nullptr, "value");
     const std::string who = (written.empty() ? std::string() : written + " ") + rzTextForKey(entry, "id") +
                             (name.empty() ? "" : " \"" + name + "\"");
-    // The class names near the one written; without one (or near none), those near the class the
-    // file is named after; without those, every class name.
+    // Without a class name, the class the file is named after when there is one; else the class
+    // names near the one written; when none is near, every class name.
     const std::vector<std::string> names = registeredClassNames();
     const std::string base = fileName.substr(fileName.rfind('/') + 1);
-    std::vector<int> near = rzNearKeys(written.empty() ? base.substr(0, base.find('.')) : written, names);
+    const std::string fileClass = base.substr(0, base.find('.'));
     std::vector<std::string> choices;
-    for (int place : near)
-        choices.push_back(names[static_cast<size_t>(place)]);
+    if (written.empty() && findFactory(fileClass)) {
+        choices.push_back(fileClass);
+    } else {
+        for (int place : rzNearKeys(written, names))
+            choices.push_back(names[static_cast<size_t>(place)]);
+    }
     const std::string instead =
         choices.empty() ? "write one of the class names " + rzQuotedKeys(names)
                         : choices.size() == 1 ? "write \"" + choices.front() + "\""
@@ -374,8 +381,9 @@ void RZModelController::reportUnreadKeys(RZModel* model, GEDictionary* entry, RZ
 {
     // The start-up reads some files again through the queue: each model's key is said once.
     const std::string who = "[RZModelController] " + model->logNameWithName() + ": ";
-    const std::vector<std::string> dataKeys = model->dataKeys();
-    for (const std::string& key : model->unreadDataKeys(entry)) {
+    const std::vector<std::string> unreadKeys = model->unreadDataKeys(entry);
+    const std::vector<std::string> dataKeys = unreadKeys.empty() ? std::vector<std::string>() : model->dataKeys();
+    for (const std::string& key : unreadKeys) {
         const int nearest = rzNearestKey(key, dataKeys);
         reportOnce(who + "the key \"" + key + "\" is not one the class reads: ignored; " +
                    (nearest >= 0 ? "write \"" + dataKeys[static_cast<size_t>(nearest)] + "\" in " + fileName
