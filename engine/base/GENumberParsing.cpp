@@ -21,6 +21,16 @@ bool isCSpace(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
+// strtod in the C locale: the value, and where the reading stopped when end is given.
+double parseCDouble(const char* text, char** end)
+{
+    locale_t locale = cNumericLocale();
+    if (locale)
+        return strtod_l(text, end, locale);
+    // newlocale("C") cannot fail on glibc; this road only exists so a failure is still defined.
+    return std::strtod(text, end);
+}
+
 } // namespace
 
 int32_t geParseInt(const char* text)
@@ -51,14 +61,7 @@ double geParseDouble(const char* text)
 {
     if (!text)
         return 0.0;
-    double value;
-    locale_t locale = cNumericLocale();
-    if (locale) {
-        value = strtod_l(text, nullptr, locale);
-    } else {
-        // newlocale("C") cannot fail on glibc; this road only exists so a failure is still defined.
-        value = std::strtod(text, nullptr);
-    }
+    const double value = parseCDouble(text, nullptr);
     if (std::isnan(value))
         return 0.0;
     if (std::isinf(value))
@@ -75,6 +78,30 @@ float geParseFloat(const char* text)
     if (value < -static_cast<double>(FLT_MAX))
         return -FLT_MAX;
     return static_cast<float>(value);
+}
+
+size_t geParsedIntLength(const char* text)
+{
+    if (!text)
+        return 0;
+    const char* at = text;
+    while (isCSpace(*at))
+        ++at;
+    if (*at == '+' || *at == '-')
+        ++at;
+    const char* digits = at;
+    while (*at >= '0' && *at <= '9')
+        ++at;
+    return at == digits ? 0 : static_cast<size_t>(at - text);
+}
+
+size_t geParsedDoubleLength(const char* text)
+{
+    if (!text)
+        return 0;
+    char* end = nullptr;
+    parseCDouble(text, &end);
+    return end ? static_cast<size_t>(end - text) : 0;
 }
 
 } // namespace ge

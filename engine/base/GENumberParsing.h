@@ -3,6 +3,7 @@
 // (never the process's LC_NUMERIC) and with defined results for values that do not fit.
 // Data files, settings and property lists all store numbers this way.
 
+#include <cstddef>
 #include <cstdint>
 
 namespace ge {
@@ -20,5 +21,12 @@ double geParseDouble(const char* text);
 
 // geParseDouble narrowed to float: values beyond the float range saturate at -FLT_MAX / FLT_MAX.
 float geParseFloat(const char* text);
+
+// How much of the text geParseInt reads: the length of its leading white space, sign and digits;
+// 0 when it holds no digit there (or is null).
+size_t geParsedIntLength(const char* text);
+
+// How much of the text geParseDouble reads (the same rules); 0 when it reads no number there.
+size_t geParsedDoubleLength(const char* text);
 
 } // namespace ge

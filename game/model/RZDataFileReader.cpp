@@ -81,8 +81,11 @@ bool RZDataFileReader::checkWholeFile(const std::string& path, size_t maxSize)
 }
 
 RZDataFileReader::RZDataFileReader(const std::string& fullPath, bool allowWorker)
-    : m_path(fullPath), m_bChecked(false), m_bValid(false), m_bEntriesDone(false)
+    : m_path(fullPath), m_uReadNumber(0), m_bChecked(false), m_bValid(false), m_bEntriesDone(false)
 {
+    // Readers are made on the main thread only (the model controller's).
+    static uint64_t s_reads = 0;
+    m_uReadNumber = ++s_reads;
     struct stat info;
     bool large = ::stat(fullPath.c_str(), &info) == 0 && static_cast<size_t>(info.st_size) > kSynchronousCheckSize;
     if (allowWorker && large) {

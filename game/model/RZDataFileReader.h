@@ -8,6 +8,7 @@
 // utility (it gets a resolved path and reports a status), so the main thread's frames stay short;
 // when no worker can be started, it is checked in slices on the calling thread as a small one is.
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <future>
 #include <memory>
@@ -61,6 +62,10 @@ public:
     // its closing tags: finishing it costs next to nothing.
     bool nearlyFinished() const;
 
+    // Which read of a data file this reader is: a number of its own, counted from 1 across the
+    // process (a file read again gets another).
+    uint64_t readNumber() const { return m_uReadNumber; }
+
 private:
     class Checker;
     class EntryBuilder;
@@ -72,6 +77,7 @@ private:
     static bool checkWholeFile(const std::string& path, size_t maxSize);
 
     std::string m_path;
+    uint64_t m_uReadNumber;
     std::unique_ptr<Checker> m_pChecker;
     std::unique_ptr<host::PlistReader> m_pCheckReader;
     std::future<bool> m_checking;

@@ -1,9 +1,12 @@
 #include "game/model/RZModel.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
 
 #include "engine/base/GEArray.h"
 #include "engine/base/GEDictionary.h"
+#include "engine/base/GENumberParsing.h"
 #include "game/model/RZDataReading.h"
 #include "game/model/RZLog.h"
 #include "game/model/RZModelController.h"
@@ -191,6 +194,11 @@ void RZModel::initWithDictionary(GEDictionary* dictionary)
     if (!dictionary)
         return;
     m_uId = rzUIntForKey(dictionary, "id");
+    // The name is read ahead as well, so that a mistake that the attributes' readings name is
+    // said with the model's name (reading it twice gives the same).
+    if (GEDictionary* nameDictionary = dictionary->dictionaryForKey(m_pNameAttribute->nameText()))
+        m_pNameAttribute->initWithDictionary(nameDictionary);
+    checkNumberText("\"id\"", rzTextObjectForKey(dictionary, "id"), true);
     // Last to first; two attributes may share a name, and each reads the same sub-dictionary.
     for (unsigned int i = m_pAttributes->count(); i > 0; i--) {
         auto* attribute = static_cast<RZPAttribute*>(m_pAttributes->objectAtIndex(i - 1));
@@ -204,21 +212,31 @@ void RZModel::appendDataKeys(std::vector<const char*>& keys) const
     keys.insert(keys.end(), {"className", "id"});
 }
 
+std::vector<std::string> RZModel::dataKeys() const
+{
+    std::vector<std::string> keys;
+    const auto add = [&keys](const std::string& key) {
+        if (std::find(keys.begin(), keys.end(), key) == keys.end())
+            keys.push_back(key);
+    };
+    for (GEObject* object : *m_pAttributes)
+        add(static_cast<RZPAttribute*>(object)->nameText());
+    std::vector<const char*> plain;
+    appendDataKeys(plain);
+    for (const char* key : plain)
+        add(key);
+    return keys;
+}
+
 std::vector<std::string> RZModel::unreadDataKeys(GEDictionary* entry) const
 {
     std::vector<std::string> unread;
     if (!entry)
         return unread;
-    std::vector<const char*> known;
-    appendDataKeys(known);
+    const std::vector<std::string> known = dataKeys();
     for (GEDictElement* element = entry->firstElement(); element; element = element->next()) {
         const std::string key = element->getStrKey();
-        if (std::any_of(known.begin(), known.end(), [&key](const char* k) { return key == k; }))
-            continue;
-        bool isAttribute = false;
-        for (unsigned int i = 0; i < m_pAttributes->count() && !isAttribute; i++)
-            isAttribute = static_cast<RZPAttribute*>(m_pAttributes->objectAtIndex(i))->nameText() == key;
-        if (!isAttribute)
+        if (std::find(known.begin(), known.end(), key) == known.end())
             unread.push_back(key);
     }
     return unread;
@@ -274,6 +292,94 @@ std::vector<const RZPAttributeEnum*> RZModel::unreadEnumerationKeys(GEDictionary
             unread.push_back(attribute);
     }
     return unread;
+}
+
+namespace {
+
+// A number as the log shows what was read: "0", "2304", "0.05".
+std::string shownNumber(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof(text), "%g", value);
+    return text;
+}
+
+// The text without white space around it.
+std::string trimmed(const std::string& text)
+{
+    size_t first = 0;
+    size_t last = text.size();
+    while (first < last && std::isspace(static_cast<unsigned char>(text[first])))
+        first++;
+    while (last > first && std::isspace(static_cast<unsigned char>(text[last - 1])))
+        last--;
+    return text.substr(first, last - first);
+}
+
+// How much of the text the number reader of the kind reads; 0 for no number.
+size_t readLength(const std::string& text, bool integer)
+{
+    return integer ? geParsedIntLength(text.c_str()) : geParsedDoubleLength(text.c_str());
+}
+
+// Whether the reader of the kind reads the whole text (white space around the number aside).
+bool readWhole(const std::string& text, bool integer)
+{
+    const size_t used = readLength(text, integer);
+    return used > 0 && trimmed(text.substr(used)).empty();
+}
+
+} // namespace
+
+void RZModel::checkNumberText(const std::string& where, const GEString* text, bool integer) const
+{
+    if (!text || text->length() == 0 || !isFromData())
+        return;
+    const std::string& written = text->m_sString;
+    if (readWhole(written, integer) || rzNamesNonFiniteNumber(written))
+        return;
+    const std::string read = integer ? std::to_string(geParseInt(written.c_str())) : shownNumber(geParseDouble(written.c_str()));
+    const size_t used = readLength(written, integer);
+    if (used == 0) {
+        reportDataMistake(where + " \"" + written + "\" is no number: read as " + read + "; write a number in " +
+                          dataFile());
+        return;
+    }
+    // The number as read; where a decimal comma cut it ("0,05"), the number with a decimal point.
+    std::string instead = trimmed(written.substr(0, used));
+    std::string pointed = written;
+    const size_t comma = pointed.find(',');
+    if (comma != std::string::npos) {
+        pointed[comma] = '.';
+        const size_t usedPointed = readLength(pointed, integer);
+        if (usedPointed > used)
+            instead = trimmed(pointed.substr(0, usedPointed));
+    }
+    reportDataMistake(where + " \"" + written + "\" has text after its number: read as " + read + "; write \"" +
+                      instead + "\" in " + dataFile());
+}
+
+void RZModel::reportDataMistake(const std::string& mistake) const
+{
+    RZModelController::shared()->reportOnce("[RZModelController] " + logNameWithName() + ": " + mistake);
+}
+
+int RZModel::dataInt(GEDictionary* dictionary, const std::string& key) const
+{
+    checkNumberText("\"" + key + "\"", rzTextObjectForKey(dictionary, key), true);
+    return rzIntForKey(dictionary, key);
+}
+
+unsigned int RZModel::dataUInt(GEDictionary* dictionary, const std::string& key) const
+{
+    checkNumberText("\"" + key + "\"", rzTextObjectForKey(dictionary, key), true);
+    return rzUIntForKey(dictionary, key);
+}
+
+float RZModel::dataFloat(GEDictionary* dictionary, const std::string& key) const
+{
+    checkNumberText("\"" + key + "\"", rzTextObjectForKey(dictionary, key), false);
+    return rzFloatForKey(dictionary, key);
 }
 
 void RZModel::reportOnce(const char* tag, const std::string& fault) const

@@ -145,6 +145,9 @@ public:
     // The keys of an entry that the class reads besides its attributes' names: "className", "id"
     // and its own plain keys and reference lists, of either pass. Subclasses append theirs.
     virtual void appendDataKeys(std::vector<const char*>& keys) const;
+    // The keys of an entry that the class reads: its attribute names (in list order, each once),
+    // then those of appendDataKeys.
+    std::vector<std::string> dataKeys() const;
     // The keys of the entry that the model reads nothing from (a misspelt attribute name, a key
     // of another class), in the entry's order.
     std::vector<std::string> unreadDataKeys(ge::GEDictionary* entry) const;
@@ -195,6 +198,17 @@ public:
     // so that the bad data can be found.
     float checkedNumber(const char* tag, const std::string& key, const ge::GEString* text, float fallback,
                         float min = -FLT_MAX, float max = FLT_MAX) const;
+    // Names a number text of the model's data file that has text after its number ("0,05", "2304
+    // pt") or holds no number: what it is read as (the readers stop at the first character that
+    // cannot continue the number, and read no number as 0) and what to write instead, in which
+    // file (reportDataMistake). `where` is the key as the line shows it ("\"Score Multiplier\"
+    // \"value\"", "\"zDepth\""); `integer` when the text is read as a whole number. Only for a model
+    // read from a data file; a missing or empty text, white space around the number and texts
+    // that name a value that is not finite (said where they are read) are not named.
+    void checkNumberText(const std::string& where, const ge::GEString* text, bool integer) const;
+    // Logs "[RZModelController] <class name> <id> "<name>": <mistake>" whole, once (the model
+    // controller's reportOnce): a mistake of the model's data, said where it is found.
+    void reportDataMistake(const std::string& mistake) const;
     // Logs "[tag] <class name> <id> "<name>": <fault>" the first time the fault is reported for
     // this model, and nothing after: data the runtime cannot use is named once, not every frame.
     void reportOnce(const char* tag, const std::string& fault) const;
@@ -211,6 +225,12 @@ public:
     RZPAttributeString* nameAttribute() const { return m_pNameAttribute; }
 
 protected:
+    // The readers of the entry's plain number keys (rzIntForKey, rzUIntForKey, rzFloatForKey), each
+    // text checked with checkNumberText.
+    int dataInt(ge::GEDictionary* dictionary, const std::string& key) const;
+    unsigned int dataUInt(ge::GEDictionary* dictionary, const std::string& key) const;
+    float dataFloat(ge::GEDictionary* dictionary, const std::string& key) const;
+
     RZPAttributeString* m_pNameAttribute;
     ge::GEString m_sClassName;
     ge::GERetained<ge::GEArray> m_pAttributes;
@@ -234,5 +254,7 @@ private:
     bool m_bFromData;
     // The name of that data file, kept by the model controller; null for a model made at run time.
     const std::string* m_pDataFile = nullptr;
+    // Which read of that file built the model (RZDataFileReader::readNumber); 0 for none.
+    uint64_t m_uDataFileRead = 0;
     friend class RZModelController;
 };

@@ -145,6 +145,19 @@ void RZModelController::registerModel(RZModel* model, unsigned int index, bool a
         RZLog("[RZModelController] id %u belongs to a data model: %s moves to id %u", taken, className.c_str(),
               model->id());
     }
+    // Two entries of the data with one id (not one entry of a file read again): the later takes the
+    // id, and with it the connections entry and every reference of that id; the earlier stays in
+    // its class's list only.
+    const RZModel* earlier = slot != m_idMap.end() ? slot->second : nullptr;
+    if (earlier && earlier != model && earlier->isFromData() && model->isFromData() &&
+        !(earlier->m_pDataFile == model->m_pDataFile && earlier->m_uDataFileRead != model->m_uDataFileRead)) {
+        m_sharedIds.insert(model->id());
+        const std::string id = std::to_string(model->id());
+        reportOnce("[RZModelController] id " + id + " is used twice, by " + earlier->logNameWithName() + " in " +
+                   earlier->dataFile() + " and by " + model->logNameWithName() + " in " + model->dataFile() +
+                   ": the game keeps the later, " + model->logNameWithName() + ", for the id (its connections entry "
+                   "and every reference to " + id + " reach it alone); give one of them an id of its own");
+    }
     m_idMap[model->id()] = model;
     if (model->id() > s_lastModelId && model->id() <= kLargestNamedId)
         s_lastModelId = model->id();
@@ -253,9 +266,12 @@ bool RZModelController::readEntries(RZDataFileReader& file, const std::string& f
         if (type == RZModelControllerDataTypeAttributes) {
             const GEString* className = rzTextObjectForKey(entry, "className");
             const Factory* factory = className ? findFactory(className->m_sString) : nullptr;
+            if (!factory)
+                reportUnknownClass(entry, fileName);
             if (RZModel* model = factory ? factory->create() : nullptr) {
                 model->m_bFromData = true;
                 model->m_pDataFile = dataFile;
+                model->m_uDataFileRead = file.readNumber();
                 model->initWithDictionary(entry);
                 reportUnreadKeys(model, entry, type, fileName);
                 addModel(model);
@@ -271,7 +287,10 @@ bool RZModelController::readEntries(RZDataFileReader& file, const std::string& f
                 RZUnresolvedReferences::setReadingConnections(true);
                 model->initConnectionsWithDictionary(entry);
                 RZUnresolvedReferences::setReadingConnections(false);
-                reportUnreadKeys(model, entry, type, fileName);
+                // The entry of an id that two entries use may be the other one's: its keys say
+                // nothing of this model (the id's line says where its connections go).
+                if (m_sharedIds.count(id) == 0)
+                    reportUnreadKeys(model, entry, type, fileName);
             }
         }
         entry->release();
@@ -290,6 +309,7 @@ void RZModelController::clean()
     m_nProgress = 0;
     m_pClassDictionary->removeAllObjects();
     m_idMap.clear();
+    m_sharedIds.clear();
     RZUnresolvedReferences::restart();
 }
 
@@ -328,13 +348,48 @@ void RZModelController::reportOnce(const std::string& line)
         RZLogLine(line);
 }
 
+void RZModelController::reportUnknownClass(GEDictionary* entry, const std::string& fileName)
+{
+    const GEString* className = rzTextObjectForKey(entry, "className");
+    const std::string written = className ? className->m_sString : std::string();
+    const std::string name = rzTextForKey(entry ? entry->dictionaryForKey("Name") : nullptr, "value");
+    const std::string who = (written.empty() ? std::string() : written + " ") + rzTextForKey(entry, "id") +
+                            (name.empty() ? "" : " \"" + name + "\"");
+    // Without a class name, the class the file is named after when there is one; else the class
+    // names near the one written; when none is near, every class name.
+    const std::vector<std::string> names = registeredClassNames();
+    const std::string base = fileName.substr(fileName.rfind('/') + 1);
+    const std::string fileClass = base.substr(0, base.find('.'));
+    std::vector<std::string> choices;
+    if (written.empty() && findFactory(fileClass)) {
+        choices.push_back(fileClass);
+    } else {
+        for (int place : rzNearKeys(written, names))
+            choices.push_back(names[static_cast<size_t>(place)]);
+    }
+    const std::string instead =
+        choices.empty() ? "write one of the class names " + rzQuotedKeys(names)
+                        : choices.size() == 1 ? "write \"" + choices.front() + "\""
+                                              : "write one of " + rzChoicesFor(choices.front(), choices);
+    reportOnce("[RZModelController] the entry " + who + " of " + fileName + " is skipped: " +
+               (className ? "\"" + written + "\" is no class name of the game" : std::string("it has no \"className\"")) +
+               "; " + instead + " as its \"className\"");
+}
+
 void RZModelController::reportUnreadKeys(RZModel* model, GEDictionary* entry, RZModelControllerDataType type,
                                          const std::string& fileName)
 {
     // The start-up reads some files again through the queue: each model's key is said once.
     const std::string who = "[RZModelController] " + model->logNameWithName() + ": ";
-    for (const std::string& key : model->unreadDataKeys(entry))
-        reportOnce(who + "the key \"" + key + "\" is not one the class reads: ignored");
+    const std::vector<std::string> unreadKeys = model->unreadDataKeys(entry);
+    const std::vector<std::string> dataKeys = unreadKeys.empty() ? std::vector<std::string>() : model->dataKeys();
+    for (const std::string& key : unreadKeys) {
+        const int nearest = rzNearestKey(key, dataKeys);
+        reportOnce(who + "the key \"" + key + "\" is not one the class reads: ignored; " +
+                   (nearest >= 0 ? "write \"" + dataKeys[static_cast<size_t>(nearest)] + "\" in " + fileName
+                                 : "no key it reads is near it (the data-format reference lists them): remove it from " +
+                                       fileName));
+    }
 
     // A file of one pass names the other pass's file; "<class>.<n>.xml" stands in for either.
     const std::string attributesSuffix = ".attributes.xml";
@@ -451,12 +506,30 @@ int RZModelController::updateLoadingQueue(const char* folder)
         m_pDataFile = openDataFile(queueFileName(folder, true), type, true);
     }
     if (!m_pDataFile) {
+        reportFileAfterTheLast(folder);
         m_nClassIndex++;
         m_nFileNumber = 0;
         readAhead(folder);
         return 0;
     }
     return continueDataFile(folder);
+}
+
+void RZModelController::reportFileAfterTheLast(const char* folder)
+{
+    // A file numbered past the missing one is never read: most likely files numbered from 1.
+    GEFileUtils* files = GEFileUtils::sharedFileUtils();
+    const std::string& className = m_factories[static_cast<size_t>(m_nClassIndex + 1)].name;
+    const char* own = m_nPhase == RZModelControllerDataTypeAttributes ? ".attributes.xml" : ".connections.xml";
+    for (const char* suffix : {own, ".xml"}) {
+        const std::string next = dataFileName(folder, className, m_nFileNumber + 1, suffix);
+        if (!files->isFileExist(files->fullPathForFilename(next.c_str())))
+            continue;
+        reportOnce("[RZModelController] " + next + " is not read: the files of a class are read from number 0 up to "
+                   "the first missing number, and " + queueFileName(folder, false) + " (or " +
+                   queueFileName(folder, true) + ") is missing; rename it " +
+                   dataFileName(folder, className, m_nFileNumber, suffix));
+    }
 }
 
 void RZModelController::readAhead(const char* folder)

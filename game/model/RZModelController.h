@@ -156,6 +156,12 @@ private:
     // to write instead, in which file.
     void reportUnreadKeys(RZModel* model, ge::GEDictionary* entry, RZModelControllerDataType type,
                           const std::string& fileName);
+    // Names an attributes entry whose "className" is missing or names no class (it is skipped),
+    // with the class names near it, in which file.
+    void reportUnknownClass(ge::GEDictionary* entry, const std::string& fileName);
+    // Names a data file of the current class numbered one past the file that ends the class:
+    // the queue never reads it.
+    void reportFileAfterTheLast(const char* folder);
     // The queue's step within its open data file.
     int continueDataFile(const char* folder);
     // The name of the current class's current data file ("attributes"/"connections" or fallback).
@@ -167,6 +173,8 @@ private:
     std::vector<Factory> m_factories;
     // Id -> the model last registered with it (not retained).
     std::map<uint32_t, RZModel*> m_idMap;
+    // The ids that two models of the data were registered with (until clean).
+    std::set<uint32_t> m_sharedIds;
     // Index of the last class whose files are finished in the current phase; -1 before the first.
     int32_t m_nClassIndex;
     // Number of the next data file of the current class.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 namespace {
 
@@ -34,19 +35,29 @@ size_t editDistance(const std::string& a, const std::string& b)
 
 } // namespace
 
-int rzNearestKey(const std::string& written, const std::vector<std::string>& keys)
+std::vector<int> rzNearKeys(const std::string& written, const std::vector<std::string>& keys)
 {
-    int nearest = -1;
-    size_t best = 0;
+    std::vector<std::pair<size_t, int>> near;
     for (size_t i = 0; i < keys.size(); i++) {
         const size_t distance = editDistance(written, keys[i]);
         const size_t allowed = std::max<size_t>(2, std::max(written.size(), keys[i].size()) / 4);
-        if (distance > allowed || (nearest >= 0 && distance >= best))
-            continue;
-        nearest = static_cast<int>(i);
-        best = distance;
+        if (distance <= allowed)
+            near.emplace_back(distance, static_cast<int>(i));
     }
-    return nearest;
+    // Closest first; equally close keys keep their order.
+    std::stable_sort(near.begin(), near.end(),
+                     [](const std::pair<size_t, int>& a, const std::pair<size_t, int>& b) { return a.first < b.first; });
+    std::vector<int> places;
+    places.reserve(near.size());
+    for (const auto& [distance, place] : near)
+        places.push_back(place);
+    return places;
+}
+
+int rzNearestKey(const std::string& written, const std::vector<std::string>& keys)
+{
+    const std::vector<int> near = rzNearKeys(written, keys);
+    return near.empty() ? -1 : near.front();
 }
 
 std::string rzChoicesFor(const std::string& written, const std::vector<std::string>& keys)

@@ -10,6 +10,10 @@
 // close; the first of equally close keys wins.
 int rzNearestKey(const std::string& written, const std::vector<std::string>& keys);
 
+// The places among the keys of all those close to the written text (as rzNearestKey judges),
+// the closest first and equally close ones in the keys' order; empty when none is close.
+std::vector<int> rzNearKeys(const std::string& written, const std::vector<std::string>& keys);
+
 // The keys in quotes, separated by ", " ("\"a\", \"b\""), the one at `first` (when it is a place
 // among them) moved to the front.
 std::string rzQuotedKeys(const std::vector<std::string>& keys, int first = -1);

@@ -16,6 +16,7 @@
 
 #include "game/model/RZDataFormatReference.h"
 #include "host/image/ImageDecoder.h"
+#include "tests/support/DataMistakeTexts.h"
 #include "tests/support/FixtureGames.h"
 #include "tests/support/MachineProbes.h"
 #include "tests/support/RenderFixtures.h"
@@ -131,9 +132,11 @@ TEST_F(HandWrittenGameTest, PlaysARunWithAJumpToAGameOver)
     const unsigned char* button = image.pixels.get() + (335 * image.width + 395) * 4;
     EXPECT_TRUE(std::abs(button[0] - 0x2f) < 8 && std::abs(button[1] - 0x7f) < 8 && std::abs(button[2] - 0xd6) < 8)
         << int(button[0]) << "," << int(button[1]) << "," << int(button[2]);
-    for (const char* fault : {"is not one the class reads", "no reference", "no frame", "null sprite", "[RZModelAtlas]",
-                              "[RZModelGeneralSettings]", "run out at distance", "lies off the"})
+    for (const char* fault : {"no reference", "no frame", "null sprite", "[RZModelAtlas]", "[RZModelGeneralSettings]",
+                              "run out at distance", "lies off the"})
         EXPECT_EQ(log.find(fault), std::string::npos) << fault << " in " << log;
+    for (const std::string& mistake : testsupport::dataMistakeTexts())
+        EXPECT_EQ(log.find(mistake), std::string::npos) << mistake << " in " << log;
 }
 
 // The main menu takes taps from the frame the data-format reference gives for a game of this
@@ -219,6 +222,8 @@ TEST_F(HandWrittenGameTest, ItsMistakesAreNamedWithWhatToAddInsteadOfPlayedInSil
         // The line, in the standard output (or, with status 1, the error output), exactly once.
         std::string said;
         std::vector<std::string> unsaid;
+        // More lines said exactly once.
+        std::vector<std::string> alsoSaid = {};
     };
     const std::string settings = "RZModelGeneralSettings.0.attributes.xml";
     const Case cases[] = {
@@ -343,6 +348,110 @@ TEST_F(HandWrittenGameTest, ItsMistakesAreNamedWithWhatToAddInsteadOfPlayedInSil
          "animation: no reference (name an RZModelAnimation whose \"children\" hold an RZModelObjectImage showing the "
          "picture in its \"Image\")",
          {}},
+        {"a class name that is no class",
+         [](const fs::path& data) {
+             edit(data / "RZModelObjectButton.0.attributes.xml",
+                  "<string>RZModelObjectButton</string>\n\t\t\t<key>id</key>\n\t\t\t<string>6002</string>",
+                  "<string>RZModelObjectButon</string>\n\t\t\t<key>id</key>\n\t\t\t<string>6002</string>");
+         },
+         0,
+         "[RZModelController] the entry RZModelObjectButon 6002 \"Jump\" of data/RZModelObjectButton.0.attributes.xml is "
+         "skipped: \"RZModelObjectButon\" is no class name of the game; write one of \"RZModelObjectButton\" (the "
+         "nearest), \"RZModelObjectVector\" as its \"className\"",
+         {}},
+        {"an id used twice",
+         [](const fs::path& data) {
+             edit(data / "RZModelObjectLabel.0.attributes.xml", "<string>6104</string>", "<string>6001</string>");
+         },
+         0,
+         "[RZModelController] id 6001 is used twice, by RZModelObjectButton 6001 \"Play\" in "
+         "data/RZModelObjectButton.0.attributes.xml and by RZModelObjectLabel 6001 \"Play text\" in "
+         "data/RZModelObjectLabel.0.attributes.xml: the game keeps the later, RZModelObjectLabel 6001 \"Play text\", for "
+         "the id (its connections entry and every reference to 6001 reach it alone); give one of them an id of its own",
+         // PLAY is the label now: it starts no run, as before; the button's connections entry, which
+         // the label reads, is not blamed on the label.
+         {"[RZPScreenGameField] banner", "is not one the class reads"}},
+        {"a number with a decimal comma",
+         [&](const fs::path& data) { edit(data / settings, "<string>0.05</string>", "<string>0,05</string>"); }, 0,
+         "[RZModelController] RZModelGeneralSettings 1: \"Score Multiplier\" \"value\" \"0,05\" has text after its "
+         "number: read as 0; write \"0.05\" in data/RZModelGeneralSettings.0.attributes.xml",
+         {}},
+        {"a light's colour past 255 and below 0",
+         [](const fs::path& data) {
+             writeDataFile(data / "RZModelObjectAssetLight.0.attributes.xml",
+                           "\t\t<dict>\n\t\t\t<key>className</key>\n\t\t\t<string>RZModelObjectAssetLight</string>\n"
+                           "\t\t\t<key>id</key>\n\t\t\t<string>10200</string>\n\t\t\t<key>Color</key>\n\t\t\t<dict>\n"
+                           "\t\t\t\t<key>r</key>\n\t\t\t\t<string>300</string>\n\t\t\t\t<key>g</key>\n"
+                           "\t\t\t\t<string>-40</string>\n\t\t\t\t<key>b</key>\n\t\t\t\t<string>140</string>\n"
+                           "\t\t\t\t<key>a</key>\n\t\t\t\t<string>220</string>\n\t\t\t</dict>\n\t\t</dict>\n");
+         },
+         0,
+         "[RZModelController] RZModelObjectAssetLight 10200 \"Untitled\": \"Color\" \"r\" 300 is outside 0 to 255, the "
+         "range of a colour's components: read as 300, which counts as 255; write a number from 0 to 255 in "
+         "data/RZModelObjectAssetLight.0.attributes.xml",
+         {},
+         {"[RZModelController] RZModelObjectAssetLight 10200 \"Untitled\": \"Color\" \"g\" -40 is outside 0 to 255, the "
+          "range of a colour's components: read as -40, which counts as 0; write a number from 0 to 255 in "
+          "data/RZModelObjectAssetLight.0.attributes.xml"}},
+        {"a sound without its file",
+         [](const fs::path& data) {
+             writeDataFile(data / "RZModelSound.0.attributes.xml",
+                           "\t\t<dict>\n\t\t\t<key>className</key>\n\t\t\t<string>RZModelSound</string>\n"
+                           "\t\t\t<key>id</key>\n\t\t\t<string>120</string>\n\t\t\t<key>Name</key>\n\t\t\t<dict>\n"
+                           "\t\t\t\t<key>value</key>\n\t\t\t\t<string>Jump</string>\n\t\t\t</dict>\n\t\t</dict>\n");
+             edit(data / "RZModelAssetCharacter.0.connections.xml", "\t\t\t<key>Default Animation</key>",
+                  "\t\t\t<key>Jump Sound</key>\n\t\t\t<dict>\n\t\t\t\t<key>value</key>\n\t\t\t\t<string>120</string>\n"
+                  "\t\t\t</dict>\n\t\t\t<key>Default Animation</key>");
+         },
+         0,
+         "[RZModelSound] RZModelSound 120 \"Jump\": its sound file data/sounds/RZModelSound_ID120.mp3 is missing: it plays "
+         "nothing; add it (an MP3 file named after the model's id)",
+         {"is no known model"}},
+        {"a misspelt attribute name",
+         [](const fs::path& data) { edit(data / "RZModelObjectButton.0.attributes.xml", "<key>Position</key>", "<key>Postion</key>"); },
+         0,
+         "[RZModelController] RZModelObjectButton 6001 \"Play\": the key \"Postion\" is not one the class reads: ignored; "
+         "write \"Position\" in data/RZModelObjectButton.0.attributes.xml",
+         {}},
+        {"a misspelt key of the entry",
+         [&](const fs::path& data) {
+             edit(data / settings, "<key>objectFrameEdgeState_0</key>", "<key>objectFrameEdgeStat_0</key>");
+         },
+         0,
+         "[RZModelController] RZModelGeneralSettings 1: the key \"objectFrameEdgeStat_0\" is not one the class reads: "
+         "ignored; write \"objectFrameEdgeState_0\" in data/RZModelGeneralSettings.0.attributes.xml",
+         {}},
+        {"an action the pause screen does not bind",
+         [](const fs::path& data) {
+             edit(data / "RZModelObjectButton.0.attributes.xml", "<string>kContinueButton</string>",
+                  "<string>kContinueButon</string>");
+         },
+         0,
+         // Each action once, although the pause screen binds the sound buttons of every screen too.
+         "[RZModelScreen] RZModelObjectButton 6004 \"Continue\" on RZPScreenPause: its \"Action\" \"kContinueButon\" is "
+         "not one RZPScreenPause binds (no screen binds it): a tap on it does nothing; write one of \"kContinueButton\" "
+         "(the nearest), \"kRestartButton\", \"kRestartCheckpointButton\", \"kBackButton\", \"kSoundOff\", \"kSoundOn\", "
+         "\"kCoinShopButton\", \"kGameServices\" in data/RZModelObjectButton.0.attributes.xml",
+         {}},
+        {"an orientation cut short",
+         [&](const fs::path& data) {
+             edit(data / settings, "RZPScreenOrientationLandscape", "RZPScreenOrientationLandscap");
+         },
+         0,
+         "[RZModelGeneralSettings] RZModelGeneralSettings 1 has \"orientation\" \"RZPScreenOrientationLandscap\": played "
+         "upright; add \"orientation\" = \"RZPScreenOrientationLandscape\" (or \"RZPScreenOrientationPortrait\") to "
+         "data/RZModelGeneralSettings.0.attributes.xml",
+         {}},
+        {"sprites numbered from 1",
+         [](const fs::path& data) {
+             fs::rename(data / "RZModelSprite.0.attributes.xml", data / "RZModelSprite.1.attributes.xml");
+         },
+         0,
+         "[RZModelController] data/RZModelSprite.1.attributes.xml is not read: the files of a class are read from number "
+         "0 up to the first missing number, and data/RZModelSprite.0.attributes.xml (or data/RZModelSprite.0.xml) is "
+         "missing; rename it data/RZModelSprite.0.attributes.xml",
+         // The containers list their sprites' ids: no line asks to list them.
+         {"list the ids"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -354,6 +463,8 @@ TEST_F(HandWrittenGameTest, ItsMistakesAreNamedWithWhatToAddInsteadOfPlayedInSil
         EXPECT_EQ(run(name, std::string(kTapPlay) + " --frames 420 --size 960x640"), c.status) << errors(name);
         const std::string said = c.status == 0 ? output(name) : errors(name);
         EXPECT_EQ(testsupport::occurrences(said, c.said), 1u) << said;
+        for (const std::string& line : c.alsoSaid)
+            EXPECT_EQ(testsupport::occurrences(said, line), 1u) << line << " in " << said;
         for (const std::string& line : c.unsaid)
             EXPECT_EQ(said.find(line), std::string::npos) << line << " in " << said;
         if (c.status != 0) {

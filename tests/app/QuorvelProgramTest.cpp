@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -27,6 +28,7 @@
 #include "host/net/Reachability.h"
 #include "host/storage/PropertyList.h"
 #include "host/storage/UserDefaultsStore.h"
+#include "tests/support/DataMistakeTexts.h"
 #include "tests/app/SampleGameCopy.h"
 #include "tests/app/ui/OverlayTestSupport.h"
 #include "tests/support/LoopbackHttpServer.h"
@@ -234,6 +236,9 @@ TEST_F(QuorvelProgramTest, ASecondRunFindsTheProgressTheFirstSaved)
     EXPECT_NE(first.find("loading complete"), std::string::npos);
     // Every screen's music resolves once loading is complete: no reference is reported unknown.
     EXPECT_EQ(first.find("is no known model"), std::string::npos) << first;
+    // The sample's data is clean: no line names a mistake of it.
+    for (const std::string& mistake : testsupport::dataMistakeTexts())
+        EXPECT_EQ(first.find(mistake), std::string::npos) << mistake << " in " << first;
     // The run played music on the game field and left from it: the audio device was opened once
     // and closed once, and nothing opened it again while the program ended.
     const std::string log = errors("first");
@@ -602,6 +607,109 @@ TEST_F(QuorvelProgramTest, ASoundThatCannotBeOpenedIsNamed)
         EXPECT_NE(line.find(".mp3: "), std::string::npos) << line;
     }
     EXPECT_GT(lines, 0u) << out;
+}
+
+// Edits the text of the data file within the entry of the id.
+void editEntry(const std::string& file, const std::string& id, const std::string& from, const std::string& to)
+{
+    std::string text = testsupport::readFile(file);
+    const size_t at = text.find("<key>id</key>\n\t\t\t<string>" + id + "</string>");
+    ASSERT_NE(at, std::string::npos) << id << " not in " << file;
+    const size_t start = text.rfind("\t\t<dict>\n", at);
+    const size_t end = text.find("\n\t\t</dict>\n", at);
+    const size_t found = text.find(from, start);
+    ASSERT_TRUE(start != std::string::npos && found != std::string::npos && found < end) << from << " not in " << id;
+    text.replace(found, from.size(), to);
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    std::fwrite(text.data(), 1, text.size(), out);
+    std::fclose(out);
+}
+
+// Mistakes a game maker makes in the sample's data files, each in a copy of the sample: the log
+// names each once at load, with its file, its model and what to write, and the game plays as it
+// did without the line (PLAY starts a run, except where the mistake took PLAY's id).
+TEST_F(QuorvelProgramTest, MistakesInTheSamplesDataAreNamedOnceAndPlayAsBefore)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& data)> spoil;
+        std::vector<std::string> said;
+        bool runStarts;
+        std::vector<std::string> unsaid;
+    };
+    const std::string tag = "[Quorvel] - [RZModelController] ";
+    const Case cases[] = {
+        {"the Continue button's class name misspelt",
+         [](const std::string& data) {
+             editEntry(data + "/RZModelObjectButton.0.attributes.xml", "6005", "<string>RZModelObjectButton</string>",
+                       "<string>RZModelObjectButon</string>");
+         },
+         {tag + "the entry RZModelObjectButon 6005 \"Continue\" of data/RZModelObjectButton.0.attributes.xml is skipped: "
+                "\"RZModelObjectButon\" is no class name of the game; write one of \"RZModelObjectButton\" (the nearest), "
+                "\"RZModelObjectVector\" as its \"className\"\n"},
+         true,
+         {}},
+        {"the Info button given PLAY's id",
+         [](const std::string& data) {
+             editEntry(data + "/RZModelObjectButton.0.attributes.xml", "6006", "<string>6006</string>", "<string>6004</string>");
+         },
+         {tag + "id 6004 is used twice, by RZModelObjectButton 6004 \"Play\" in data/RZModelObjectButton.0.attributes.xml "
+                "and by RZModelObjectButton 6004 \"Info\" in data/RZModelObjectButton.0.attributes.xml: the game keeps the "
+                "later, RZModelObjectButton 6004 \"Info\", for the id (its connections entry and every reference to 6004 "
+                "reach it alone); give one of them an id of its own\n"},
+         false,
+         {"is not one the class reads"}},
+        {"a light's red 300 and green -40",
+         [](const std::string& data) {
+             const std::string lights = data + "/RZModelObjectAssetLight.0.attributes.xml";
+             editEntry(lights, "17016", "<key>r</key>\n\t\t\t\t<string>255.000000</string>",
+                       "<key>r</key>\n\t\t\t\t<string>300</string>");
+             editEntry(lights, "17016", "<key>g</key>\n\t\t\t\t<string>214.000000</string>",
+                       "<key>g</key>\n\t\t\t\t<string>-40</string>");
+         },
+         {tag + "RZModelObjectAssetLight 17016 \"Untitled\": \"Color\" \"r\" 300 is outside 0 to 255, the range of a "
+                "colour's components: read as 300, which counts as 255; write a number from 0 to 255 in "
+                "data/RZModelObjectAssetLight.0.attributes.xml\n",
+          tag + "RZModelObjectAssetLight 17016 \"Untitled\": \"Color\" \"g\" -40 is outside 0 to 255, the range of a "
+                "colour's components: read as -40, which counts as 0; write a number from 0 to 255 in "
+                "data/RZModelObjectAssetLight.0.attributes.xml\n"},
+         true,
+         {}},
+        {"the Jump sound's file removed",
+         [](const std::string& data) { std::filesystem::remove(data + "/sounds/RZModelSound_ID110.mp3"); },
+         {"[Quorvel] - [RZModelSound] RZModelSound 110 \"Jump\": its sound file data/sounds/RZModelSound_ID110.mp3 is "
+          "missing: it plays nothing; add it (an MP3 file named after the model's id)\n"},
+         true,
+         {}},
+        {"the atlas's width with its unit",
+         [](const std::string& data) {
+             editEntry(data + "/RZModelAtlas.0.attributes.xml", "20", "<string>2048.000000</string>", "<string>2304 pt</string>");
+         },
+         {tag + "RZModelAtlas 20 \"Atlas\": \"width\" \"value\" \"2304 pt\" has text after its number: read as 2304; "
+                "write \"2304\" in data/RZModelAtlas.0.attributes.xml\n"},
+         true,
+         {}},
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = "spoilt" + std::to_string(++number);
+        const std::string game = folder.str() + "/" + name + "-game";
+        std::filesystem::copy(kGame, game, std::filesystem::copy_options::recursive);
+        c.spoil(game + "/data");
+        ASSERT_EQ(runIn("", name,
+                        "--headless --resources '" + game + "' --data-dir '" + folder.str() + "/" + name +
+                            "-data' --seed 1 --frames 700 --tap 675,297@600"),
+                  0)
+            << errors(name);
+        const std::string out = output(name);
+        for (const std::string& line : c.said)
+            EXPECT_EQ(occurrences(out, line), 1u) << line << " in " << out;
+        for (const std::string& text : c.unsaid)
+            EXPECT_EQ(out.find(text), std::string::npos) << text << " in " << out;
+        EXPECT_EQ(out.find("[RZPScreenGameField] banner") != std::string::npos, c.runStarts) << out;
+    }
 }
 
 } // namespace

@@ -182,6 +182,14 @@ RZModel* RZPAttribute::ownerModel() const
     return nullptr;
 }
 
+const GEString* RZPAttribute::numberText(GEDictionary* dictionary, const char* key, bool integer) const
+{
+    const GEString* text = rzTextObjectForKey(dictionary, key);
+    if (const RZModel* model = ownerModel())
+        model->checkNumberText("\"" + m_sName + "\" \"" + key + "\"", text, integer);
+    return text;
+}
+
 void RZPAttribute::attributeDidConnected()
 {
     if (RZModel* model = ownerModel())

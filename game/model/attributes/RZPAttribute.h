@@ -130,6 +130,10 @@ protected:
     bool isLinkedIn() const { return m_pLinkSource && m_nDirection == RZPAttributeDirectionIn; }
     // The model that owns this attribute, directly or through an owning attribute; null otherwise.
     RZModel* ownerModel() const;
+    // The text under the key of the attribute's sub-dictionary, checked as a number of the owner
+    // model's data (RZModel::checkNumberText, the key shown as "\"<name>\" \"<key>\""); null when
+    // the key is missing or holds no text.
+    const ge::GEString* numberText(ge::GEDictionary* dictionary, const char* key, bool integer) const;
 
     RZPAttribute* m_pLinkSource;
     // Plain texts: every model holds a few dozen attributes, and a GEString member would carry an

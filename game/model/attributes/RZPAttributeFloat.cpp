@@ -53,7 +53,7 @@ void RZPAttributeFloat::initWithDictionary(GEDictionary* dictionary)
 float RZPAttributeFloat::checkedNumber(GEDictionary* dictionary, const char* key, const std::string& label,
                                        float fallback, float min, float max) const
 {
-    const GEString* text = rzTextObjectForKey(dictionary, key);
+    const GEString* text = numberText(dictionary, key, false);
     if (const RZModel* model = ownerModel())
         return model->checkedNumber("RZPAttributeFloat", label, text, fallback, min, max);
     if (!text)

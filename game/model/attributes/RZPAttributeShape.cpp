@@ -26,7 +26,7 @@ RZModel* RZPAttributeShape::createShapeModel(RZPShapeType shapeType)
 void RZPAttributeShape::initWithDictionary(GEDictionary* dictionary)
 {
     RZPAttribute::initWithDictionary(dictionary);
-    const GEString* shapeType = rzTextObjectForKey(dictionary, "shapeType");
+    const GEString* shapeType = numberText(dictionary, "shapeType", true);
     if (!shapeType || shapeType->length() == 0)
         return;
     m_nShapeType = shapeType->intValue();

@@ -1,9 +1,11 @@
 #include "game/model/attributes/RZPAttributeValues.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "engine/base/GEDictionary.h"
 #include "game/model/RZDataReading.h"
+#include "game/model/RZModel.h"
 
 using namespace ge;
 
@@ -173,10 +175,27 @@ RZPAttributeColor::RZPAttributeColor(GEObject* owner, RZPAttributeValueType valu
 void RZPAttributeColor::initWithDictionary(GEDictionary* dictionary)
 {
     RZPAttribute::initWithDictionary(dictionary);
-    m_value.r = rzFloatForKey(dictionary, "r");
-    m_value.g = rzFloatForKey(dictionary, "g");
-    m_value.b = rzFloatForKey(dictionary, "b");
-    m_value.a = rzFloatForKey(dictionary, "a");
+    m_value.r = component(dictionary, "r");
+    m_value.g = component(dictionary, "g");
+    m_value.b = component(dictionary, "b");
+    m_value.a = component(dictionary, "a");
+}
+
+float RZPAttributeColor::component(GEDictionary* dictionary, const char* key) const
+{
+    const GEString* text = numberText(dictionary, key, false);
+    const float value = text ? text->floatValue() : 0.0f;
+    // Kept as written; where it is drawn, a component counts for no more than 255 and no less than 0.
+    RZModel* model = ownerModel();
+    if (model && model->isFromData() && (value < 0.0f || value > 255.0f)) {
+        char read[32];
+        std::snprintf(read, sizeof(read), "%g", static_cast<double>(value));
+        model->reportDataMistake("\"" + m_sName + "\" \"" + key + "\" " + read +
+                                 " is outside 0 to 255, the range of a colour's components: read as " + read +
+                                 ", which counts as " + (value < 0.0f ? "0" : "255") +
+                                 "; write a number from 0 to 255 in " + model->dataFile());
+    }
+    return value;
 }
 
 void RZPAttributeColor::setValue(const _geColor4F& value)
@@ -216,7 +235,8 @@ RZPAttributeKey::RZPAttributeKey(GEObject* owner, RZPAttributeValueType valueTyp
 void RZPAttributeKey::initWithDictionary(GEDictionary* dictionary)
 {
     RZPAttribute::initWithDictionary(dictionary);
-    m_nValue = rzIntForKey(dictionary, "value");
+    const GEString* text = numberText(dictionary, "value", true);
+    m_nValue = text ? text->intValue() : 0;
 }
 
 GEDictionary* RZPAttributeKey::getDictionary()

@@ -130,6 +130,10 @@ public:
     void setValue(const ge::_geColor4F& value);
 
 private:
+    // The component under the key (missing reads 0). One outside 0 to 255, the scale of the
+    // colours of the data, is named with the model and its file.
+    float component(ge::GEDictionary* dictionary, const char* key) const;
+
     ge::_geColor4F m_value;
 };
 

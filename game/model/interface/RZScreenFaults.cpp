@@ -27,11 +27,14 @@ RZModelScreen* buildableScreen(GEArray* screens, const std::string& name)
     return nullptr;
 }
 
-// The actions the screen of the role binds: its own, then those of every screen.
+// The actions the screen of the role binds: its own, then those of every screen that it does not
+// bind itself, each once.
 std::vector<std::string> boundActions(const RZScreenRole& role)
 {
     std::vector<std::string> actions(role.actions.begin(), role.actions.end());
-    actions.insert(actions.end(), rzEveryScreenActions().begin(), rzEveryScreenActions().end());
+    for (const char* action : rzEveryScreenActions())
+        if (std::find(actions.begin(), actions.end(), action) == actions.end())
+            actions.push_back(action);
     return actions;
 }
 

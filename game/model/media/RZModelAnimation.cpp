@@ -37,10 +37,13 @@ RZModelAnimation::~RZModelAnimation() = default;
 void RZModelAnimation::initWithDictionary(GEDictionary* dictionary)
 {
     RZModel::initWithDictionary(dictionary);
-    m_fDuration = checkedNumber("RZModelAnimation", "duration", rzTextObjectForKey(dictionary, "duration"), 0.0f);
+    const GEString* durationText = rzTextObjectForKey(dictionary, "duration");
+    checkNumberText("\"duration\"", durationText, false);
+    m_fDuration = checkedNumber("RZModelAnimation", "duration", durationText, 0.0f);
     // The speed scales the frame time every frame: 0 would freeze the animation, anything beyond
     // the limit would skip through all its frames at once.
     const GEString* speedText = rzTextObjectForKey(dictionary, "animationSpeed");
+    checkNumberText("\"animationSpeed\"", speedText, false);
     m_fAnimationSpeed = checkedNumber("RZModelAnimation", "animationSpeed", speedText, 1.0f, -kAnimationSpeedLimit,
                                       kAnimationSpeedLimit);
     if (m_fAnimationSpeed == 0.0f) {

@@ -2,6 +2,8 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/MusicFacade.h"
+#include "engine/base/GEFileUtils.h"
+#include "game/model/RZModelController.h"
 #include "game/model/RZProgress.h"
 
 using namespace ge;
@@ -18,6 +20,19 @@ RZModelSound::~RZModelSound()
         stopBackgroundMusic();
     else
         AudioEngine::uncache(filePath());
+}
+
+void RZModelSound::initWithDictionary(GEDictionary* dictionary)
+{
+    RZModel::initWithDictionary(dictionary);
+    if (!isFromData())
+        return;
+    GEFileUtils* files = GEFileUtils::sharedFileUtils();
+    const std::string path = filePath();
+    if (!files->isFileExist(files->fullPathForFilename(path.c_str())))
+        RZModelController::shared()->reportOnce("[RZModelSound] " + logNameWithName() + ": its sound file " + path +
+                                                " is missing: it plays nothing; add it (an MP3 file named after the "
+                                                "model's id)");
 }
 
 std::string RZModelSound::filePath() const

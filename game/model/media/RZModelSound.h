@@ -20,6 +20,10 @@ public:
     // effect engine's cache.
     ~RZModelSound() override;
 
+    // The base's reading; a sound read from a data file whose file (filePath) is missing is named
+    // once: it would play nothing, and say nothing when it should.
+    void initWithDictionary(ge::GEDictionary* dictionary) override;
+
     // Starts the file on the effect engine and returns its audio id (-1 while muted or when the
     // engine could not start it). A background music this sound plays stops first. The id is
     // remembered until a non-looping play ends, stop, or playAsBackground.

@@ -35,6 +35,12 @@ RZModelSpriteContainer::~RZModelSpriteContainer() = default;
 void RZModelSpriteContainer::initConnectionsWithDictionary(GEDictionary* dictionary)
 {
     rzAppendReferencedModels<RZModelSprite>(dictionary, "sprites", RZIdReading::Signed, m_pSprites);
+    GEArray* ids = dictionary ? dictionary->arrayForKey("sprites") : nullptr;
+    for (unsigned int i = 0; ids && i < ids->count(); i++) {
+        auto* id = geDynamicCast<GEString>(ids->objectAtIndex(i));
+        if (id && !geDynamicCast<RZModelSprite>(rzReferencedModel(id, RZIdReading::Signed)))
+            m_unknownSpriteIds.push_back(id->m_sString);
+    }
 }
 
 GEDictionary* RZModelSpriteContainer::getConnectionsDictionary()
@@ -90,8 +96,20 @@ GESprite* RZModelSpriteContainer::getSprite(float speed)
 {
     unsigned int count = m_pSprites->count();
     if (count == 0) {
-        reportOnce("RZModelSpriteContainer", "null sprite or sprites count: it has no sprites; list the ids of its "
-                                             "RZModelSprite entries under \"sprites\" in its connections entry");
+        if (m_unknownSpriteIds.empty()) {
+            reportOnce("RZModelSpriteContainer", "null sprite or sprites count: it has no sprites; list the ids of its "
+                                                 "RZModelSprite entries under \"sprites\" in its connections entry");
+            return nullptr;
+        }
+        // The ids are listed: the sprites they name were not read (or are no sprites).
+        std::string listed;
+        for (size_t i = 0; i < m_unknownSpriteIds.size() && i < 3; i++)
+            listed += (i > 0 ? ", " : "") + m_unknownSpriteIds[i];
+        if (m_unknownSpriteIds.size() > 3)
+            listed += ", ...";
+        reportOnce("RZModelSpriteContainer", "null sprite or sprites count: no RZModelSprite was read with the ids its "
+                                             "\"sprites\" lists (" + listed + "): it has no sprites; add RZModelSprite "
+                                             "entries of these ids");
         return nullptr;
     }
     // A sprite without a picture has said why (or its atlas has): nothing more to say here.

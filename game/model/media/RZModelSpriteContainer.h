@@ -4,6 +4,7 @@
 // a looping frame animation (action tag 76).
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/base/GEGeometry.h"
 #include "engine/base/GERetained.h"
@@ -70,4 +71,7 @@ private:
     // RZModelSprite members.
     ge::GERetained<ge::GEArray> m_pSprites;
     bool m_bExcludeFromAtlas;
+    // The ids of "sprites" that named no sprite when the connections were read: why the
+    // container has no sprites, when it has none.
+    std::vector<std::string> m_unknownSpriteIds;
 };

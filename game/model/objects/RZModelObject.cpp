@@ -45,7 +45,7 @@ RZModelObject::RZModelObject(const GEString& className, const GEString& name)
 void RZModelObject::initWithDictionary(GEDictionary* dictionary)
 {
     RZModel::initWithDictionary(dictionary);
-    m_nZDepth = rzIntForKey(dictionary, "zDepth");
+    m_nZDepth = dataInt(dictionary, "zDepth");
 }
 
 GEDictionary* RZModelObject::getDictionary()

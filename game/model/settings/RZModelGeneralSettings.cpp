@@ -32,9 +32,10 @@ struct KeyCodeField {
 };
 
 // Replaces the code only with a non-empty text.
-void readKeyCode(GEDictionary* dictionary, const char* key, int32_t& code)
+void readKeyCode(const RZModel& model, GEDictionary* dictionary, const char* key, int32_t& code)
 {
     const GEString* text = rzTextObjectForKey(dictionary, key);
+    model.checkNumberText(std::string("\"") + key + "\"", text, true);
     if (text && text->length() > 0)
         code = text->intValue();
 }
@@ -137,7 +138,7 @@ void RZModelGeneralSettings::initWithDictionary(GEDictionary* dictionary)
     if (!dictionary)
         return;
 
-    m_uLastIdNumber = rzUIntForKey(dictionary, "lastIdNumber");
+    m_uLastIdNumber = dataUInt(dictionary, "lastIdNumber");
     m_sIbVersion.m_sString = rzTextForKey(dictionary, "_ibVersion");
     m_sScoreType.m_sString = rzTextForKey(dictionary, "scoreType");
 
@@ -149,6 +150,7 @@ void RZModelGeneralSettings::initWithDictionary(GEDictionary* dictionary)
     // The game speed moves the camera every frame: a speed that is not a number or beyond any
     // playable pace would throw the whole level out of reach in one step.
     const auto gameSpeed = [&](const char* key) {
+        checkNumberText(std::string("\"") + key + "\"", rzTextObjectForKey(dictionary, key), false);
         return checkedNumber("RZModelGeneralSettings", key, rzTextObjectForKey(dictionary, key), 0.0f, -kGameSpeedLimit,
                              kGameSpeedLimit);
     };
@@ -164,7 +166,7 @@ void RZModelGeneralSettings::initWithDictionary(GEDictionary* dictionary)
         m_sResetText.m_sString = resetText->m_sString;
 
     for (int i = 0; i < 4; i++)
-        m_nObjectFrameEdgeStates[i] = rzIntForKey(dictionary, "objectFrameEdgeState_" + std::to_string(i));
+        m_nObjectFrameEdgeStates[i] = dataInt(dictionary, "objectFrameEdgeState_" + std::to_string(i));
     m_objectFrameRect = rzRectForKey(dictionary, "objectFrameRect");
 
     // Anything but the exact landscape text, a missing key included, means portrait. A game whose
@@ -173,26 +175,26 @@ void RZModelGeneralSettings::initWithDictionary(GEDictionary* dictionary)
     setOrientation(orientation == kLandscape ? OrientationLandscape : OrientationPortrait);
     if (isFromData() && orientation != kLandscape && orientation != kPortrait) {
         const std::string found = rzTextObjectForKey(dictionary, "orientation")
-                                      ? "\"orientation\" \"" + orientation.substr(0, 12) + "\""
+                                      ? "\"orientation\" \"" + orientation + "\""
                                       : "no \"orientation\"";
         RZModelController::shared()->reportOnce("[RZModelGeneralSettings] " + logName() + " has " + found +
                                                 ": played upright; add \"orientation\" = \"" + kLandscape + "\" (or \"" +
                                                 kPortrait + "\") to " + dataFile());
     }
 
-    m_nScreenAdjustment = rzIntForKey(dictionary, "screenAdjustment");
-    setGameplayAngleDirection(rzFloatForKey(dictionary, "gameplayAngleDirection"));
+    m_nScreenAdjustment = dataInt(dictionary, "screenAdjustment");
+    setGameplayAngleDirection(dataFloat(dictionary, "gameplayAngleDirection"));
 
-    readKeyCode(dictionary, "moveUpKey", m_nMoveUpKey);
-    readKeyCode(dictionary, "moveDownKey", m_nMoveDownKey);
-    readKeyCode(dictionary, "moveLeftKey", m_nMoveLeftKey);
-    readKeyCode(dictionary, "moveRightKey", m_nMoveRightKey);
-    readKeyCode(dictionary, "motorCWKey", m_nMotorCWKey);
-    readKeyCode(dictionary, "motorCCWKey", m_nMotorCCWKey);
-    readKeyCode(dictionary, "rotateLeftKey", m_nRotateLeftKey);
-    readKeyCode(dictionary, "rotateRightKey", m_nRotateRightKey);
-    readKeyCode(dictionary, "shootKey", m_nShootKey);
-    readKeyCode(dictionary, "jumpKey", m_nJumpKey);
+    readKeyCode(*this, dictionary, "moveUpKey", m_nMoveUpKey);
+    readKeyCode(*this, dictionary, "moveDownKey", m_nMoveDownKey);
+    readKeyCode(*this, dictionary, "moveLeftKey", m_nMoveLeftKey);
+    readKeyCode(*this, dictionary, "moveRightKey", m_nMoveRightKey);
+    readKeyCode(*this, dictionary, "motorCWKey", m_nMotorCWKey);
+    readKeyCode(*this, dictionary, "motorCCWKey", m_nMotorCCWKey);
+    readKeyCode(*this, dictionary, "rotateLeftKey", m_nRotateLeftKey);
+    readKeyCode(*this, dictionary, "rotateRightKey", m_nRotateRightKey);
+    readKeyCode(*this, dictionary, "shootKey", m_nShootKey);
+    readKeyCode(*this, dictionary, "jumpKey", m_nJumpKey);
 
     m_fBackDeletionThreshold.store(m_pBackDeletionThreshold->value(0.0f), std::memory_order_relaxed);
     m_fSidesDeletionThreshold.store(m_pSidesDeletionThreshold->value(0.0f), std::memory_order_relaxed);

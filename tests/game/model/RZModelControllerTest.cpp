@@ -13,7 +13,9 @@
 #include "game/model/RZDataFileReader.h"
 #include "game/model/RZModel.h"
 #include "game/model/RZModelController.h"
+#include "game/model/RZNearestKey.h"
 #include "game/model/interface/RZModelScreen.h"
+#include "game/model/effects/RZModelObjectAssetLight.h"
 #include "game/model/media/RZModelSound.h"
 #include "game/model/settings/RZModelGeneralSettings.h"
 #include "game/model/attributes/RZPAttributeReference.h"
@@ -114,8 +116,8 @@ TEST_F(RZModelControllerTest, NumberingGapEndsAClassAndTheFallbackServesBothPass
                                                                              {"orientation", ptext("RZPScreenOrientationPortrait")},
                                                                              {"Icon", pdict({{"value", ptext("10")}})},
                                                                          })}));
-    // File 2 is missing, so file 3 is never read.
-    writeData("RZModelGeneralSettings.3.attributes.xml", dataFile({settingsEntry("12")}));
+    // File 2 is missing, so file 3 is never read (and said so).
+    std::string attributes3 = writeData("RZModelGeneralSettings.3.attributes.xml", dataFile({settingsEntry("12")}));
     std::string connections0 = writeData("RZModelGeneralSettings.0.connections.xml",
                                          dataFile({pdict({{"id", ptext("10")}, {"Icon", pdict({{"value", ptext("99")}})}})}));
 
@@ -128,6 +130,11 @@ TEST_F(RZModelControllerTest, NumberingGapEndsAClassAndTheFallbackServesBothPass
     EXPECT_EQ(lines(log.out()), (std::vector<std::string>{
                                     loadLine(0, attributes0),
                                     loadLine(0, fallback1),
+                                    "[Quorvel] - [RZModelController] " + attributes3 +
+                                        " is not read: the files of a class are read from number 0 up to the first "
+                                        "missing number, and " + dataFolder() + "/RZModelGeneralSettings.2.attributes.xml (or " +
+                                        dataFolder() + "/RZModelGeneralSettings.2.xml) is missing; rename it " + dataFolder() +
+                                        "/RZModelGeneralSettings.2.attributes.xml",
                                     kConnectionsLine,
                                     loadLine(1, connections0),
                                     mismatch, // id 99 names no model
@@ -211,8 +218,21 @@ TEST_F(RZModelControllerTest, EntriesWithoutAKnownClassOrOfTheWrongTypeAreSkippe
     EXPECT_EQ(controller->getModelArray(kSettings)->count(), 1u);
     EXPECT_EQ(controller->getModelArray("RZModelNoSuchClass"), nullptr);
     EXPECT_EQ(controller->getModel(std::string("RZModelNoSuchClass")), nullptr);
-    // Only the load line: skipped entries are silent.
-    EXPECT_EQ(lines(log.out()).size(), 1u);
+    // The load line, then a line for each skipped entry that would be a model: its class name, id
+    // and file, and the class names to write instead (those near it, else every one). What is no
+    // entry at all is skipped silently.
+    const std::vector<std::string> out = lines(log.out());
+    ASSERT_EQ(out.size(), 5u) << log.out();
+    const std::string skipped = "[Quorvel] - [RZModelController] the entry ";
+    const std::string every = "; write one of the class names " + rzQuotedKeys(controller->registeredClassNames()) +
+                              " as its \"className\"";
+    EXPECT_EQ(out[1], skipped + "RZModelNoSuchClass 20 of " + path +
+                          " is skipped: \"RZModelNoSuchClass\" is no class name of the game" + every);
+    EXPECT_EQ(out[2], skipped + "21 of " + path + " is skipped: it has no \"className\"" + every);
+    EXPECT_EQ(out[3], skipped + "24 of " + path + " is skipped: it has no \"className\"" + every);
+    EXPECT_EQ(out[4], skipped + "RZModelGeneralSettings  25 of " + path +
+                          " is skipped: \"RZModelGeneralSettings \" is no class name of the game; write "
+                          "\"RZModelGeneralSettings\" as its \"className\"");
 }
 
 TEST_F(RZModelControllerTest, ConnectionsSkipUnknownIdsAndReadIdsAsSignedIntegers)
@@ -324,12 +344,21 @@ TEST_F(RZModelControllerTest, KeysAModelDoesNotReadAreLoggedOncePerModelAndKey)
     ASSERT_TRUE(controller->loadDataForClass(connections, RZModelControllerDataTypeConnections));
     ASSERT_TRUE(controller->loadDataForClass(connections, RZModelControllerDataTypeConnections));
 
+    // Each with the nearest key the class reads and the file, or, when none is near, the file to
+    // take it out of; a key misspelt in both files is said for each.
     const std::string prefix = "[Quorvel] - [RZModelController] ";
+    const std::string noneNear = "no key it reads is near it (the data-format reference lists them): remove it from ";
     const std::vector<std::string> expected = {
-        prefix + "RZModelAssetCharacter 301 \"Nova\": the key \"Default Animaton\" is not one the class reads: ignored",
-        prefix + "RZModelAssetCharacter 301 \"Nova\": the key \"zDepth\" is not one the class reads: ignored",
-        prefix + "RZModelLevelSection 451 \"Untitled\": the key \"Widht\" is not one the class reads: ignored",
-        prefix + "RZModelAssetCharacter 301 \"Nova\": the key \"childs\" is not one the class reads: ignored",
+        prefix + "RZModelAssetCharacter 301 \"Nova\": the key \"Default Animaton\" is not one the class reads: ignored; "
+                 "write \"Default Animation\" in " + characters,
+        prefix + "RZModelAssetCharacter 301 \"Nova\": the key \"zDepth\" is not one the class reads: ignored; " + noneNear +
+            characters,
+        prefix + "RZModelLevelSection 451 \"Untitled\": the key \"Widht\" is not one the class reads: ignored; write "
+                 "\"Width\" in " + sections,
+        prefix + "RZModelAssetCharacter 301 \"Nova\": the key \"Default Animaton\" is not one the class reads: ignored; "
+                 "write \"Default Animation\" in " + connections,
+        prefix + "RZModelAssetCharacter 301 \"Nova\": the key \"childs\" is not one the class reads: ignored; " + noneNear +
+            connections,
     };
     std::vector<std::string> reported;
     for (const std::string& line : lines(log.out()))
@@ -433,6 +462,155 @@ TEST_F(RZModelControllerTest, DuplicateIdsLeaveTheLaterModelInTheMap)
     controller->removeModel(first);
     EXPECT_EQ(controller->getModel(5u), found);
     EXPECT_EQ(controller->getModelArray(kSettings)->count(), 1u);
+}
+
+// The lines of the log that hold the text.
+std::vector<std::string> linesWith(const std::string& out, const std::string& text)
+{
+    std::vector<std::string> found;
+    for (const std::string& line : lines(out))
+        if (line.find(text) != std::string::npos)
+            found.push_back(line);
+    return found;
+}
+
+// A label given the id of a button in another file: one line names the id, both entries and the
+// one kept. A file read again (as start-up and the loading queue read some) is no second entry,
+// and the connections entry of the id, which reaches the kept label, says nothing of its keys.
+TEST_F(RZModelControllerTest, AnIdTwoEntriesUseIsNamedWithBothEntriesAndTheOneKept)
+{
+    auto named = [](const char* className, const char* id, const char* name) {
+        return pdict({{"className", ptext(className)}, {"id", ptext(id)}, {"Name", pdict({{"value", ptext(name)}})}});
+    };
+    const std::string buttons =
+        writeData("RZModelObjectButton.0.attributes.xml", dataFile({named("RZModelObjectButton", "6001", "Play")}));
+    const std::string labels =
+        writeData("RZModelObjectLabel.0.attributes.xml", dataFile({named("RZModelObjectLabel", "6001", "Play text")}));
+    const std::string connections = writeData("RZModelObjectButton.0.connections.xml",
+                                              dataFile({pdict({{"id", ptext("6001")}, {"Image", pdict({{"value", ptext("3001")}})}})}));
+
+    testsupport::LogCapture log;
+    for (const std::string& file : {buttons, buttons, labels})
+        ASSERT_TRUE(controller->loadDataForClass(file, RZModelControllerDataTypeAttributes));
+    ASSERT_TRUE(controller->loadDataForClass(connections, RZModelControllerDataTypeConnections));
+
+    EXPECT_EQ(linesWith(log.out(), "is used twice"),
+              std::vector<std::string>{
+                  "[Quorvel] - [RZModelController] id 6001 is used twice, by RZModelObjectButton 6001 \"Play\" in " +
+                  buttons + " and by RZModelObjectLabel 6001 \"Play text\" in " + labels +
+                  ": the game keeps the later, RZModelObjectLabel 6001 \"Play text\", for the id (its connections entry "
+                  "and every reference to 6001 reach it alone); give one of them an id of its own"})
+        << log.out();
+    ASSERT_NE(controller->getModel(6001u), nullptr);
+    EXPECT_TRUE(controller->getModel(6001u)->isKindOf("RZModelObjectLabel"));
+    EXPECT_EQ(log.out().find("is not one the class reads"), std::string::npos) << log.out();
+}
+
+// A number with text after it is read as before and named once with what was read and what to
+// write: a decimal comma with its decimal point, a unit without it; a text with no number is
+// named too. White space around a number, exponents and texts that say a value is not finite (the
+// float's own line) are not. The colours' components run from 0 to 255: one outside is named
+// with the range and read as before.
+TEST_F(RZModelControllerTest, NumbersWithTextAfterThemAndColoursOutOfRangeAreNamed)
+{
+    const std::string settings = writeData(
+        "RZModelGeneralSettings.0.attributes.xml",
+        dataFile({pdict({{"className", ptext(kSettings)},
+                         {"id", ptext("5")},
+                         {"orientation", ptext("RZPScreenOrientationLandscape")},
+                         {"Score Multiplier", pdict({{"value", ptext("0,05")}})},
+                         {"Jump Timeout", pdict({{"value", ptext("0.2")}, {"variableValue", ptext("0,1 s")}})},
+                         {"gameSpeedMin", ptext("4 ")},
+                         {"gameSpeedMax", ptext(" 6")},
+                         {"gameSpeedIncrease", ptext("nan")},
+                         {"objectFrameEdgeState_0", ptext("2.5")},
+                         {"screenAdjustment", ptext("one")},
+                         {"gameplayAngleDirection", ptext("1e1")},
+                         {"lastIdNumber", ptext("12abc")}})}));
+    const std::string lights = writeData(
+        "RZModelObjectAssetLight.0.attributes.xml",
+        dataFile({pdict({{"className", ptext("RZModelObjectAssetLight")},
+                         {"id", ptext("17016")},
+                         {"Radius", pdict({{"value", ptext("2304 pt")}})},
+                         {"Color", pdict({{"r", ptext("300")}, {"g", ptext("-40")}, {"b", ptext("255")}, {"a", ptext("12,5")}})}})}));
+
+    testsupport::LogCapture log;
+    // Read twice, as start-up and the loading queue read some files: each said once. The
+    // attributes are read last to first, then the plain keys.
+    for (const std::string& file : {settings, lights, lights})
+        ASSERT_TRUE(controller->loadDataForClass(file, RZModelControllerDataTypeAttributes));
+
+    const std::string model = "[Quorvel] - [RZModelController] RZModelGeneralSettings 5: ";
+    const std::string light = "[Quorvel] - [RZModelController] RZModelObjectAssetLight 17016 \"Untitled\": ";
+    const std::string range = " is outside 0 to 255, the range of a colour's components: read as ";
+    EXPECT_EQ(linesWith(log.out(), "[RZModelController] RZModel"),
+              (std::vector<std::string>{
+                  model + "\"Score Multiplier\" \"value\" \"0,05\" has text after its number: read as 0; write \"0.05\" "
+                          "in " + settings,
+                  model + "\"Jump Timeout\" \"variableValue\" \"0,1 s\" has text after its number: read as 0; write "
+                          "\"0.1\" in " + settings,
+                  model + "\"lastIdNumber\" \"12abc\" has text after its number: read as 12; write \"12\" in " + settings,
+                  model + "\"objectFrameEdgeState_0\" \"2.5\" has text after its number: read as 2; write \"2\" in " +
+                      settings,
+                  model + "\"screenAdjustment\" \"one\" is no number: read as 0; write a number in " + settings,
+                  light + "\"Color\" \"r\" 300" + range + "300, which counts as 255; write a number from 0 to 255 in " +
+                      lights,
+                  light + "\"Color\" \"g\" -40" + range + "-40, which counts as 0; write a number from 0 to 255 in " +
+                      lights,
+                  light + "\"Color\" \"a\" \"12,5\" has text after its number: read as 12; write \"12.5\" in " + lights,
+                  light + "\"Radius\" \"value\" \"2304 pt\" has text after its number: read as 2304; write \"2304\" in " +
+                      lights,
+              }))
+        << log.out();
+
+    // Read as before.
+    auto* read = static_cast<RZModelGeneralSettings*>(controller->getModel(5u));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->scoreMultiplier(), 0.0f);
+    EXPECT_EQ(read->objectFrameEdgeState(0), 2);
+    EXPECT_EQ(read->screenAdjustment(), 0);
+    EXPECT_EQ(read->lastIdNumber(), 12u);
+    EXPECT_FLOAT_EQ(read->gameplayAngleDirection(), 10.0f);
+    auto* lamp = static_cast<RZModelObjectAssetLight*>(controller->getModel(17016u));
+    ASSERT_NE(lamp, nullptr);
+    EXPECT_EQ(lamp->color().r, 300.0f);
+    EXPECT_EQ(lamp->color().g, -40.0f);
+    EXPECT_EQ(lamp->color().a, 12.0f);
+    EXPECT_EQ(lamp->radius(), 2304.0f);
+}
+
+// A sound model whose file is missing is named once, with its file; one whose file is there is
+// not.
+TEST_F(RZModelControllerTest, ASoundWithoutItsFileIsNamedWithTheFile)
+{
+    root.write("data/sounds/RZModelSound_ID100.mp3", "ID3");
+    const std::string sounds = writeData(
+        "RZModelSound.0.attributes.xml",
+        dataFile({pdict({{"className", ptext("RZModelSound")}, {"id", ptext("100")}, {"Name", pdict({{"value", ptext("Theme")}})}}),
+                  pdict({{"className", ptext("RZModelSound")}, {"id", ptext("110")}, {"Name", pdict({{"value", ptext("Jump")}})}})}));
+    testsupport::LogCapture log;
+    ASSERT_TRUE(controller->loadDataForClass(sounds, RZModelControllerDataTypeAttributes));
+    ASSERT_TRUE(controller->loadDataForClass(sounds, RZModelControllerDataTypeAttributes));
+    EXPECT_EQ(linesWith(log.out(), "[RZModelSound]"),
+              std::vector<std::string>{"[Quorvel] - [RZModelSound] RZModelSound 110 \"Jump\": its sound file "
+                                       "data/sounds/RZModelSound_ID110.mp3 is missing: it plays nothing; add it (an MP3 file "
+                                       "named after the model's id)"})
+        << log.out();
+}
+
+// An entry without "className" in a file named after a class is told that class's name.
+TEST_F(RZModelControllerTest, AnEntryWithoutAClassNameIsToldTheClassOfItsFile)
+{
+    const std::string buttons = writeData(
+        "RZModelObjectButton.0.attributes.xml",
+        dataFile({pdict({{"id", ptext("6005")}, {"Name", pdict({{"value", ptext("Continue")}})}})}));
+    testsupport::LogCapture log;
+    ASSERT_TRUE(controller->loadDataForClass(buttons, RZModelControllerDataTypeAttributes));
+    EXPECT_EQ(linesWith(log.out(), "is skipped"),
+              std::vector<std::string>{"[Quorvel] - [RZModelController] the entry 6005 \"Continue\" of " + buttons +
+                                       " is skipped: it has no \"className\"; write \"RZModelObjectButton\" as its "
+                                       "\"className\""})
+        << log.out();
 }
 
 TEST_F(RZModelControllerTest, ModelsMadeAfterLoadingNeverTakeADataId)

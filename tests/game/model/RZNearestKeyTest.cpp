@@ -36,6 +36,11 @@ TEST(RZNearestKey, FindsTheCloseKeyAndNoneWhenNothingIsClose)
     EXPECT_EQ(rzChoicesFor("kInfoButon", menu),
               "\"kInfoButton\" (the nearest), \"kStartButton\", \"kStartCheckpointButton\", \"kShareButton\"");
     EXPECT_EQ(rzChoicesFor("kPlayButton", menu), rzQuotedKeys(menu));
+    // Every close key, the closest first: a misspelt class name is near two of the registry's.
+    const std::vector<std::string> classes = {"RZModelObjectVector", "RZModelObjectButtonPowerup", "RZModelObjectButton",
+                                              "RZModelSound"};
+    EXPECT_EQ(rzNearKeys("RZModelObjectButon", classes), (std::vector<int>{2, 0}));
+    EXPECT_EQ(rzNearKeys("kPlayButton", menu), std::vector<int>{});
 }
 
 } // namespace

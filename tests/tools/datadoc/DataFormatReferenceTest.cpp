@@ -32,6 +32,7 @@
 #include "game/model/shapes/RZModelPolygon.h"
 #include "game/player/RZPAppDelegate.h"
 #include "game/player/screens/RZPScreenLoading.h"
+#include "tests/support/DataMistakeTexts.h"
 #include "tests/support/DirectorFixture.h"
 #include "tests/support/RecordingGL.h"
 #include "tests/support/TestSupport.h"
@@ -294,6 +295,16 @@ TEST(DataFormatReference, ShowsTheNamesWithUnusualLettersSoThatTheyCanBeCopied)
 
 // The reference and the runtime agree on what an Animation attribute may name: the class the
 // reference names resolves, and a sprite container, which it says is refused, resolves to nothing.
+// The log section shows each kind of line by which the program names a mistake of the data (the
+// texts the end-to-end tests find in the program's log), so that a game maker can look it up.
+TEST(DataFormatReference, TheLogSectionShowsEveryLineThatNamesAMistakeOfTheData)
+{
+    const std::string log = sectionOf(rzDataFormatReference(), "The log of a run");
+    ASSERT_FALSE(log.empty());
+    for (const std::string& mistake : testsupport::dataMistakeTexts())
+        EXPECT_NE(log.find(mistake), std::string::npos) << mistake << " not in " << log;
+}
+
 TEST(DataFormatReference, AnAnimationReferenceNamesWhatTheRuntimeResolves)
 {
     const std::string types = sectionOf(rzDataFormatReference(), "Attribute types");
