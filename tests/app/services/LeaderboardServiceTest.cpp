@@ -95,14 +95,16 @@ TEST_F(LeaderboardServiceTest, ReportsJoinTheScoresOfTheFileWhenEverTheyCome)
                 service.scores("board");
             for (int64_t value : c.before) {
                 service.report("board", {"Pip", value, 2});
-                if (!worker)
+                if (!worker) {
                     EXPECT_TRUE(inTheFile(value)) << value;
+                }
             }
             shown = values(service.scores("board"));
             for (int64_t value : c.after) {
                 service.report("board", {"Pip", value, 2});
-                if (!worker)
+                if (!worker) {
                     EXPECT_TRUE(inTheFile(value)) << value;
+                }
             }
             shown = values(service.scores("board"));
         }
